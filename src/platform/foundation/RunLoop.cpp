@@ -1,0 +1,196 @@
+#include "platform/foundation/RunLoop.h"
+
+#include <vector>
+
+namespace foundation {
+
+RunLoop::RunLoop() : owner_(std::this_thread::get_id()) {}
+
+RunLoop& RunLoop::main() {
+  static RunLoop* loop = new RunLoop();  // outlives detached threads at exit
+  return *loop;
+}
+
+bool RunLoop::isLoopThread() const {
+  std::lock_guard lock(mutex_);
+  return owner_ == std::this_thread::get_id();
+}
+
+void RunLoop::bindToCurrentThread() {
+  std::lock_guard lock(mutex_);
+  owner_ = std::this_thread::get_id();
+}
+
+void RunLoop::post(Task task) {
+  {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+  }
+  wake_.notify_all();
+}
+
+TimerId RunLoop::addTimer(Duration delay, Task task, bool repeats) {
+  TimerId id;
+  {
+    std::lock_guard lock(mutex_);
+    id = nextTimer_++;
+    if (delay < Duration::zero()) delay = Duration::zero();
+    timers_[id] = Timer{realOrManualNow() + delay, delay, repeats, std::move(task)};
+  }
+  wake_.notify_all();
+  return id;
+}
+
+void RunLoop::cancelTimer(TimerId id) {
+  std::lock_guard lock(mutex_);
+  timers_.erase(id);
+}
+
+TimePoint RunLoop::realOrManualNow() const { return manual_ ? manualNow_ : Clock::now(); }
+
+TimePoint RunLoop::now() const {
+  std::lock_guard lock(mutex_);
+  return realOrManualNow();
+}
+
+void RunLoop::useManualClock(bool manual) {
+  std::lock_guard lock(mutex_);
+  if (manual == manual_) return;
+  // Timers keep their remaining time across the switch.
+  TimePoint from = realOrManualNow();
+  manual_ = manual;
+  if (manual) manualNow_ = Clock::now();
+  TimePoint to = realOrManualNow();
+  for (auto& [id, t] : timers_) t.due = to + (t.due - from);
+}
+
+bool RunLoop::manualClock() const {
+  std::lock_guard lock(mutex_);
+  return manual_;
+}
+
+void RunLoop::advance(Duration by) {
+  TimePoint target;
+  {
+    std::lock_guard lock(mutex_);
+    target = manualNow_ + by;
+  }
+  runDueTimers(target);
+  std::lock_guard lock(mutex_);
+  manualNow_ = target;
+}
+
+// Fires timers due at or before `until` one at a time in due order; on a
+// manual clock the clock stands at each timer's time while it runs.
+bool RunLoop::runDueTimers(TimePoint until) {
+  bool ran = false;
+  for (;;) {
+    Task task;
+    {
+      std::lock_guard lock(mutex_);
+      auto best = timers_.end();
+      for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+        if (it->second.due <= until && (best == timers_.end() || it->second.due < best->second.due))
+          best = it;
+      }
+      if (best == timers_.end()) return ran;
+      Timer& t = best->second;
+      if (manual_ && t.due > manualNow_) manualNow_ = t.due;
+      if (t.repeats) {
+        task = t.task;
+        Duration step = t.interval > Duration::zero() ? t.interval : std::chrono::milliseconds(1);
+        t.due += step;
+      } else {
+        task = std::move(t.task);
+        timers_.erase(best);
+      }
+    }
+    ran = true;
+    task();
+  }
+}
+
+bool RunLoop::runOnce(Duration maxWait) {
+  std::deque<Task> batch;
+  {
+    std::unique_lock lock(mutex_);
+    if (tasks_.empty() && maxWait > Duration::zero()) {
+      TimePoint deadline = Clock::now() + maxWait;
+      if (!manual_) {
+        for (auto& [id, t] : timers_) deadline = std::min(deadline, t.due);
+      }
+      wake_.wait_until(lock, deadline, [&] {
+        if (!tasks_.empty() || stopped_) return true;
+        if (manual_) return false;
+        TimePoint n = Clock::now();
+        for (auto& [id, t] : timers_)
+          if (t.due <= n) return true;
+        return false;
+      });
+    }
+    batch.swap(tasks_);
+  }
+  bool ran = !batch.empty();
+  for (auto& task : batch) task();
+  TimePoint until = now();
+  ran = runDueTimers(until) || ran;
+  return ran;
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& pred, Duration timeout) {
+  TimePoint deadline = Clock::now() + timeout;
+  while (!pred()) {
+    TimePoint n = Clock::now();
+    if (n >= deadline) return pred();
+    runOnce(std::min<Duration>(deadline - n, std::chrono::milliseconds(20)));
+  }
+  return true;
+}
+
+void RunLoop::run() {
+  {
+    std::lock_guard lock(mutex_);
+    stopped_ = false;
+  }
+  for (;;) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stopped_) return;
+    }
+    runOnce(std::chrono::milliseconds(100));
+  }
+}
+
+void RunLoop::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+  }
+  wake_.notify_all();
+}
+
+void RunLoop::reset() {
+  std::deque<Task> tasks;
+  std::map<TimerId, Timer> timers;
+  {
+    std::lock_guard lock(mutex_);
+    tasks.swap(tasks_);
+    timers.swap(timers_);
+    stopped_ = false;
+  }
+  // Destroyed outside the lock: a task's captures may post on destruction.
+}
+
+std::size_t RunLoop::pendingTasks() const {
+  std::lock_guard lock(mutex_);
+  return tasks_.size();
+}
+
+std::size_t RunLoop::pendingTimers() const {
+  std::lock_guard lock(mutex_);
+  return timers_.size();
+}
+
+TimePoint now() { return RunLoop::main().now(); }
+
+}  // namespace foundation

@@ -1,0 +1,92 @@
+#pragma once
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace foundation {
+
+using Task = std::function<void()>;
+using Clock = std::chrono::steady_clock;
+using Duration = std::chrono::steady_clock::duration;
+using TimePoint = std::chrono::steady_clock::time_point;
+using TimerId = std::uint64_t;
+
+// The main run loop: posted tasks and timers, run on the thread that owns it.
+// The app reads time through now(); with a manual clock (tests) that time
+// moves only by advance(), so timers, animations and delays are exact.
+class RunLoop {
+ public:
+  // The process's main loop, bound to the first thread that asks for it.
+  static RunLoop& main();
+
+  bool isLoopThread() const;
+  // Makes the calling thread the loop's thread (a test fixture's thread).
+  void bindToCurrentThread();
+
+  void post(Task task);  // any thread
+  // One-shot or repeating timer; a delay of zero fires on the next turn.
+  TimerId addTimer(Duration delay, Task task, bool repeats = false);
+  void cancelTimer(TimerId id);
+
+  TimePoint now() const;
+  void useManualClock(bool manual);
+  bool manualClock() const;
+  // Moves the manual clock forward, firing due timers in time order.
+  void advance(Duration by);
+
+  // Runs every ready task and due timer once; waits up to maxWait for work.
+  // Returns whether anything ran.
+  bool runOnce(Duration maxWait = Duration::zero());
+  // Pumps the loop until pred holds or the (real) timeout passes.
+  bool runUntil(const std::function<bool()>& pred,
+                Duration timeout = std::chrono::seconds(10));
+  // Pumps until stop() is called.
+  void run();
+  void stop();
+  // Drops every pending task and timer (between tests).
+  void reset();
+
+  std::size_t pendingTasks() const;
+  std::size_t pendingTimers() const;
+
+ private:
+  RunLoop();
+  struct Timer {
+    TimePoint due;
+    Duration interval;
+    bool repeats;
+    Task task;
+  };
+  bool runDueTimers(TimePoint until);
+  TimePoint realOrManualNow() const;
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Task> tasks_;
+  std::map<TimerId, Timer> timers_;
+  TimerId nextTimer_ = 1;
+  std::thread::id owner_;
+  bool manual_ = false;
+  TimePoint manualNow_{};
+  bool stopped_ = false;
+};
+
+// The six ways work moves between threads.
+void dispatchMain(Task task);
+// Runs task on the main thread and waits for it; inline when already there.
+void dispatchMainSync(const Task& task);
+void dispatchMainAfter(Duration delay, Task task);
+// A small pool of background workers.
+void dispatchGlobal(Task task);
+// A detached thread of its own.
+void detachNewThread(Task task);
+
+// The run loop's clock, as the app reads it.
+TimePoint now();
+
+}  // namespace foundation

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+
+using namespace foundation;
+using namespace std::chrono_literals;
+
+class RunLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunLoop::main().reset();
+    RunLoop::main().useManualClock(true);
+  }
+  void TearDown() override {
+    RunLoop::main().reset();
+    RunLoop::main().useManualClock(false);
+  }
+  RunLoop& loop = RunLoop::main();
+};
+
+TEST_F(RunLoopTest, PostedTasksRunInOrderOnTheNextTurn) {
+  std::vector<int> order;
+  dispatchMain([&] { order.push_back(1); });
+  dispatchMain([&] { order.push_back(2); });
+  EXPECT_TRUE(order.empty());
+  loop.runOnce();
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST_F(RunLoopTest, TimersFireByTheManualClockInTimeOrder) {
+  std::vector<std::string> fired;
+  loop.addTimer(300ms, [&] { fired.push_back("late"); });
+  loop.addTimer(100ms, [&] { fired.push_back("early"); });
+  loop.addTimer(0ms, [&] { fired.push_back("next turn"); });
+  loop.runOnce();
+  EXPECT_EQ(fired, (std::vector<std::string>{"next turn"}));
+  loop.advance(99ms);
+  EXPECT_EQ(fired.size(), 1u);
+  loop.advance(250ms);
+  EXPECT_EQ(fired, (std::vector<std::string>{"next turn", "early", "late"}));
+}
+
+TEST_F(RunLoopTest, RepeatingTimerFiresEachIntervalUntilCancelled) {
+  int count = 0;
+  TimePoint start = loop.now();
+  std::vector<Duration> at;
+  TimerId id = loop.addTimer(1s, [&] {
+    ++count;
+    at.push_back(loop.now() - start);
+  }, true);
+  loop.advance(3500ms);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(at.back(), Duration(3s));
+  loop.cancelTimer(id);
+  loop.advance(5s);
+  EXPECT_EQ(count, 3);
+}
+
+TEST_F(RunLoopTest, DispatchMainSyncRunsInlineOnMainAndWaitsElsewhere) {
+  bool inlineRan = false;
+  dispatchMainSync([&] { inlineRan = true; });
+  EXPECT_TRUE(inlineRan);
+
+  std::atomic<bool> workerDone{false};
+  std::thread::id ranOn;
+  detachNewThread([&] {
+    dispatchMainSync([&] { ranOn = std::this_thread::get_id(); });
+    workerDone = true;
+  });
+  EXPECT_TRUE(loop.runUntil([&] { return workerDone.load(); }, 5s));
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST_F(RunLoopTest, DispatchMainSyncWaiterIsReleasedWhenTheLoopDropsTheTask) {
+  std::atomic<bool> workerDone{false};
+  detachNewThread([&] {
+    dispatchMainSync([] {});
+    workerDone = true;
+  });
+  while (loop.pendingTasks() == 0) std::this_thread::yield();
+  loop.reset();
+  for (int i = 0; i < 500 && !workerDone; ++i) std::this_thread::sleep_for(1ms);
+  EXPECT_TRUE(workerDone);
+}
+
+TEST_F(RunLoopTest, GlobalWorkHandsItsResultBackToMain) {
+  std::atomic<int> result{0};
+  bool onMain = false;
+  dispatchGlobal([&] {
+    int v = 6 * 7;
+    dispatchMain([&, v] {
+      result = v;
+      onMain = loop.isLoopThread();
+    });
+  });
+  EXPECT_TRUE(loop.runUntil([&] { return result == 42; }, 5s));
+  EXPECT_TRUE(onMain);
+}
+
+TEST(LogTest, CaptureSeesLinesFromAnyThread) {
+  LogCapture capture;
+  log("one");
+  std::thread([] { log("two"); }).join();
+  EXPECT_EQ(capture.lines(), (std::vector<std::string>{"one", "two"}));
+  EXPECT_TRUE(capture.contains("tw"));
+}

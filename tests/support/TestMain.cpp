@@ -1,0 +1,14 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/foundation/RunLoop.h"
+
+// Every test program starts here: logs stay out of the test output unless
+// LANXI_LOG asks for them, and the test thread is the app's main thread.
+int main(int argc, char** argv) {
+  setenv("LANXI_LOG", "0", 0);
+  foundation::RunLoop::main().bindToCurrentThread();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
