@@ -1,0 +1,27 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace foundation {
+
+// Objects keep the document's key order: several answers are read in it.
+using Json = nlohmann::ordered_json;
+
+// The JSON-text rule of the request road: nothing for an empty text, a text
+// that does not parse, null, a scalar, or an empty object or list.
+std::optional<Json> parseJsonContainer(const std::string& text);
+
+// Reads an envelope code as an integer: a number gives its value; a text gives
+// its leading decimal digits (after blanks and a sign), or 0 when it has none;
+// anything else, missing or null gives 0.
+long long readIntegerCode(const Json* value);
+
+// The text of a value the portal may send as text or as a number: a text
+// stays as it is, an integer becomes its decimal text, anything else "".
+std::string textOrNumberText(const Json& value);
+
+// The value under key when `object` is an object holding it, else nullptr.
+const Json* member(const Json& object, const char* key);
+
+}  // namespace foundation

@@ -1,0 +1,75 @@
+#pragma once
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace portalsim {
+
+// One part of a multipart form as the simulator received it.
+struct ReceivedPart {
+  std::string name;
+  std::string filename;
+  std::string contentType;
+  std::string content;
+};
+
+// One request as the simulator received it, for tests to inspect.
+struct ReceivedRequest {
+  std::string method;
+  std::string path;                                          // without the query
+  std::string query;                                         // raw, as sent
+  std::vector<std::pair<std::string, std::string>> queryFields;  // decoded, in order
+  std::multimap<std::string, std::string> headers;           // names as sent
+  std::string body;                                          // raw bytes
+  std::vector<std::pair<std::string, std::string>> formFields;   // decoded url-encoded or multipart fields, in order
+  std::vector<ReceivedPart> parts;                           // multipart file/data parts
+
+  std::string header(const std::string& name) const;        // case-insensitive; "" when absent
+  std::string field(const std::string& name) const;         // first form field of that name; "" when absent
+  std::string queryField(const std::string& name) const;
+};
+
+// A scripted answer for one path: replaces the simulator's own answer.
+struct ScriptedAnswer {
+  int status = 200;
+  std::string body;
+  std::string contentType = "application/json; charset=utf-8";
+  std::chrono::milliseconds delay{0};
+  bool dropConnection = false;  // close the connection without an answer
+  int times = -1;               // how many requests it answers; -1 for all
+};
+
+// The portal, the comment service, the splash feed and the outside services
+// on loopback, answering from the sample data in its data folder.
+class PortalSim {
+ public:
+  explicit PortalSim(std::string dataDir = LANXI_SIM_DATA_DIR);
+  ~PortalSim();
+  PortalSim(const PortalSim&) = delete;
+  PortalSim& operator=(const PortalSim&) = delete;
+
+  // Listens on 127.0.0.1; port 0 picks a free port. Returns the port, or -1.
+  int start(int port = 0);
+  void stop();
+  int port() const;
+  std::string baseUrl() const;     // "http://127.0.0.1:PORT/"
+  std::string apiBaseUrl() const;  // baseUrl() + "api/"
+
+  // path is matched exactly against the request path (no query).
+  void script(const std::string& path, ScriptedAnswer answer);
+  void clearScripts();
+
+  std::vector<ReceivedRequest> requests() const;
+  std::vector<ReceivedRequest> requestsTo(const std::string& path) const;
+  void clearRequests();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace portalsim
