@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "api/SrvReqMsg.h"
+
+class AMHttpService;
+
+// Parameters in the order they go out: form fields of a POST, request
+// headers of a GET, file parts (name → local path) of a file send.
+using ReqDic = std::vector<std::pair<std::string, std::string>>;
+
+// The request manager: one live AMHttpService per exchange, kept until it
+// reports back or is cancelled. Main thread only.
+class SrvBasicMgr {
+ public:
+  void sendHttpRequestWithUrl(const std::string& url, const std::string& method,
+                              const ReqDic& params, const std::shared_ptr<SrvReqMsg>& req);
+  void sendHttpRequestWithfile(const ReqDic& files, const std::string& url,
+                               const std::string& method, const ReqDic& params,
+                               const std::shared_ptr<SrvReqMsg>& req);
+  void cancelRequest(const std::shared_ptr<SrvReqMsg>& req);
+  void cancelRequestByDelegate(const SrvResponseDelegate* requester);
+  void cancelAllRequest();
+
+  std::vector<std::shared_ptr<AMHttpService>> m_serviceArr;
+};

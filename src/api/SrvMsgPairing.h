@@ -1,0 +1,17 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "api/SrvRespMsg.h"
+
+// The response message paired with a request class: its name with every
+// "Req" replaced by "Resp". Nothing when no response class has that name.
+std::shared_ptr<SrvRespMsg> makePairedResponse(const std::string& requestClassName);
+
+// The response class name the naming rule gives for a request class name.
+std::string pairedResponseName(const std::string& requestClassName);
+
+// Adds a response class to the table (the facade's classes are built in).
+void registerResponseClass(const std::string& responseClassName,
+                           std::function<std::shared_ptr<SrvRespMsg>()> make);
