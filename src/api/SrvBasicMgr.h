@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "api/SrvReqMsg.h"
+#include "api/callMgrCallBack.h"
 
 class AMHttpService;
 
@@ -14,8 +15,13 @@ using ReqDic = std::vector<std::pair<std::string, std::string>>;
 
 // The request manager: one live AMHttpService per exchange, kept until it
 // reports back or is cancelled. Main thread only.
-class SrvBasicMgr {
+class SrvBasicMgr : public callMgrCallBack {
  public:
+  SrvBasicMgr() = default;
+  ~SrvBasicMgr() override;
+  SrvBasicMgr(const SrvBasicMgr&) = delete;
+  SrvBasicMgr& operator=(const SrvBasicMgr&) = delete;
+
   void sendHttpRequestWithUrl(const std::string& url, const std::string& method,
                               const ReqDic& params, const std::shared_ptr<SrvReqMsg>& req);
   void sendHttpRequestWithfile(const ReqDic& files, const std::string& url,
@@ -25,5 +31,13 @@ class SrvBasicMgr {
   void cancelRequestByDelegate(const SrvResponseDelegate* requester);
   void cancelAllRequest();
 
+  void requestOverWithService(const std::shared_ptr<net::HttpRequest>& request) override;
+
   std::vector<std::shared_ptr<AMHttpService>> m_serviceArr;
+
+ private:
+  // The new service for a message that has a requester; nothing otherwise.
+  std::shared_ptr<AMHttpService> serviceFor(const std::shared_ptr<SrvReqMsg>& req);
+  template <class Pred>
+  void cancelWhere(Pred pred);
 };

@@ -1,5 +1,21 @@
 #include "api/SrvMsgPairing.h"
 
+#include "api/SrvGetArticleIdByTargetIdRespMsg.h"
+#include "api/SrvGetCommentsListRespMsg.h"
+#include "api/SrvGetDiscloseDetailRespMsg.h"
+#include "api/SrvGetDisclosesListRespMsg.h"
+#include "api/SrvGetFeaturesRespMsg.h"
+#include "api/SrvGetFocusListRespMsg.h"
+#include "api/SrvGetGuangGaoRespMsg.h"
+#include "api/SrvGetMessageDetailRespMsg.h"
+#include "api/SrvGetMessageRespMsg.h"
+#include "api/SrvGetModifyInformationRespMsg.h"
+#include "api/SrvGetMyReportsListRespMsg.h"
+#include "api/SrvGetNewsDetailRespMsg.h"
+#include "api/SrvGetNewsListRespMsg.h"
+#include "api/SrvGetUserInformationRespMsg.h"
+#include "api/SrvSubmitCommentRespMsg.h"
+
 #include <map>
 #include <mutex>
 
@@ -22,6 +38,21 @@ Table& table() {
     auto* built = new Table;
     built->factories = {
         // One entry per response class of the facade.
+        entry<SrvGetNewsListRespMsg>("SrvGetNewsListRespMsg"),
+        entry<SrvGetNewsDetailRespMsg>("SrvGetNewsDetailRespMsg"),
+        entry<SrvGetFeaturesRespMsg>("SrvGetFeaturesRespMsg"),
+        entry<SrvGetFocusListRespMsg>("SrvGetFocusListRespMsg"),
+        entry<SrvGetCommentsListRespMsg>("SrvGetCommentsListRespMsg"),
+        entry<SrvSubmitCommentRespMsg>("SrvSubmitCommentRespMsg"),
+        entry<SrvGetMessageRespMsg>("SrvGetMessageRespMsg"),
+        entry<SrvGetMessageDetailRespMsg>("SrvGetMessageDetailRespMsg"),
+        entry<SrvGetArticleIdByTargetIdRespMsg>("SrvGetArticleIdByTargetIdRespMsg"),
+        entry<SrvGetDisclosesListRespMsg>("SrvGetDisclosesListRespMsg"),
+        entry<SrvGetMyReportsListRespMsg>("SrvGetMyReportsListRespMsg"),
+        entry<SrvGetDiscloseDetailRespMsg>("SrvGetDiscloseDetailRespMsg"),
+        entry<SrvGetUserInformationRespMsg>("SrvGetUserInformationRespMsg"),
+        entry<SrvGetModifyInformationRespMsg>("SrvGetModifyInformationRespMsg"),
+        entry<SrvGetGuangGaoRespMsg>("SrvGetGuangGaoRespMsg"),
     };
     return built;
   }();

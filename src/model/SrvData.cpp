@@ -1,14 +1,22 @@
 #include "model/SrvData.h"
 
+#include <typeinfo>
+
 using foundation::Json;
 
-std::vector<SrvData::Field> SrvData::ownFields() const {
-  return {{"m_id", "NSString", [](SrvData& self, const Json& v) {
-             if (v.is_string()) self.m_id = v.get<std::string>();
-           }}};
+const SrvData::Fields& SrvData::ownFields() const {
+  static const Fields fields = {text("m_id", &SrvData::m_id)};
+  return fields;
 }
 
-std::vector<SrvData::Property> SrvData::getPropertyList() {
+const SrvData::Fields& SrvData::baseFields() const {
+  static const Fields none;
+  // SrvData's own base is the root object, which declares nothing.
+  if (typeid(*this) == typeid(SrvData)) return none;
+  return SrvData::ownFields();
+}
+
+std::vector<SrvData::Property> SrvData::getPropertyList() const {
   std::vector<Property> list;
   for (const auto& f : baseFields()) list.push_back({f.name, f.type});
   for (const auto& f : ownFields()) list.push_back({f.name, f.type});
@@ -17,13 +25,21 @@ std::vector<SrvData::Property> SrvData::getPropertyList() {
 
 void SrvData::setPropertysWithDictionary(const Json& dictionary) {
   if (!dictionary.is_object()) return;
-  auto fill = [&](const std::vector<Field>& fields) {
+  auto fill = [&](const Fields& fields) {
     for (const auto& f : fields) {
-      std::string key = std::string(f.name) == "nid" ? "id" : f.name;
-      auto it = dictionary.find(key);
-      if (it != dictionary.end() && !it->is_null()) f.store(*this, *it);
+      const Json* value = foundation::member(dictionary, std::string(f.name) == "nid" ? "id" : f.name);
+      if (value && !value->is_null()) f.store(*this, *value);
     }
   };
   fill(baseFields());
   fill(ownFields());
+}
+
+std::vector<std::string> SrvData::urlList(const Json& list) {
+  std::vector<std::string> urls;
+  if (!list.is_array()) return urls;
+  for (const auto& entry : list)
+    if (entry.is_string() && !entry.get_ref<const std::string&>().empty())
+      urls.push_back(entry.get<std::string>());
+  return urls;
 }

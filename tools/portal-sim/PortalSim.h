@@ -58,6 +58,9 @@ class PortalSim {
   int port() const;
   std::string baseUrl() const;     // "http://127.0.0.1:PORT/"
   std::string apiBaseUrl() const;  // baseUrl() + "api/"
+  std::string commentBaseUrl() const;  // baseUrl() + "comment/": the article lookup's base
+  std::string adFeedUrl() const;       // the splash feed, a static file
+  std::string servicesUrl() const;     // baseUrl() + "services/": the outside services
 
   // path is matched exactly against the request path (no query).
   void script(const std::string& path, ScriptedAnswer answer);

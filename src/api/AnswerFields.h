@@ -1,0 +1,34 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Json.h"
+
+// How the response parsers read single values of an answer entry. Every
+// reader takes the entry (any JSON value) and a key; a missing key, or an
+// entry that is no object, reads as absent.
+namespace answer {
+
+// A text as it is, an integer as its decimal text, anything else "".
+std::string text(const foundation::Json& entry, const char* key);
+// The decimal text of the value's integer reading ("0" when absent).
+std::string decimalText(const foundation::Json& entry, const char* key);
+// A text as it is, any other value as its decimal text.
+std::string textOrDecimal(const foundation::Json& entry, const char* key);
+// Whether the value is exactly the text `expected` (a number never is).
+bool isText(const foundation::Json& entry, const char* key, std::string_view expected);
+// The non-empty texts of a list value; empty for anything else.
+std::vector<std::string> urls(const foundation::Json& entry, const char* key);
+
+// The value when it is an object, a list, or a list with entries; else nullptr.
+const foundation::Json* object(const foundation::Json& entry, const char* key);
+const foundation::Json* list(const foundation::Json& entry, const char* key);
+const foundation::Json* nonEmptyList(const foundation::Json& entry, const char* key);
+
+// A summary cut: kept whole below `wholeBelow` UTF-16 units, else its first
+// `keep` units (never half a surrogate pair).
+std::string summaryCut(const std::string& text, std::size_t wholeBelow, std::size_t keep);
+
+}  // namespace answer

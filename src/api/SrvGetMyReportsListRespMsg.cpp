@@ -1,0 +1,38 @@
+#include "api/SrvGetMyReportsListRespMsg.h"
+
+#include "api/AnswerFields.h"
+#include "model/SrvDisCloseData.h"
+#include "platform/foundation/Log.h"
+
+using foundation::Json;
+
+std::optional<Json> SrvGetMyReportsListRespMsg::parseJsonWithJsonString(const std::string& text,
+                                                                        std::int32_t statusCode,
+                                                                        std::int32_t errorCode) {
+  auto json = SrvRespMsg::parseJsonWithJsonString(text, statusCode, errorCode);
+  if (!json || !json->is_object()) return std::nullopt;
+  const Json* data = readSysParamEnvelope(*json);
+  const Json* tips = data ? answer::object(*data, "list") : nullptr;
+  if (!tips) return std::nullopt;
+  // The list is an object keyed by tip id; the key is the tip's id.
+  for (const auto& [id, entry] : tips->items()) {
+    if (!entry.is_object()) continue;
+    auto tip = std::make_shared<SrvDisCloseData>();
+    tip->title = answer::text(entry, "title");
+    tip->content = answer::text(entry, "desc");
+    tip->time = answer::text(entry, "date");
+    tip->m_id = id;
+    tip->imgsArr = answer::urls(entry, "image");
+    tip->audioArr = answer::urls(entry, "audio");
+    tip->videoArr = answer::urls(entry, "video");
+    tip->targetId = answer::text(entry, "targetid");
+    tip->flag = answer::text(entry, "flag");
+    tip->status = answer::text(entry, "status");
+    tip->vote = answer::text(entry, "vote");
+    tip->address = answer::text(entry, "location_label");
+    foundation::log("id=====" + id + "  flag======" + tip->flag + " status======" + tip->status +
+                    " vote=======" + tip->vote);
+    m_data.push_back(std::move(tip));
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,205 @@
+#include "platform/graphics/Canvas.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/graphics/ImageCodecs.h"
+#include "platform/graphics/TextLayout.h"
+
+namespace graphics {
+namespace {
+
+double clampedRadius(const Rect& rect, double radius) {
+  return std::clamp(radius, 0.0, std::min(std::abs(rect.width()), std::abs(rect.height())) / 2);
+}
+
+int pixels(double points, double scale) { return std::max(1, static_cast<int>(std::ceil(points * scale - 1e-9))); }
+
+}  // namespace
+
+Rect contentRect(Size content, const Rect& bounds, ContentMode mode) {
+  const double bw = bounds.width(), bh = bounds.height();
+  const double cw = content.width, ch = content.height;
+  if (mode == ContentMode::ScaleToFill || cw <= 0 || ch <= 0) return bounds;
+  double w = cw, h = ch;
+  if (mode == ContentMode::ScaleAspectFit || mode == ContentMode::ScaleAspectFill) {
+    const double s = mode == ContentMode::ScaleAspectFit ? std::min(bw / cw, bh / ch) : std::max(bw / cw, bh / ch);
+    w = cw * s, h = ch * s;
+  }
+  double x = bounds.x() + (bw - w) / 2, y = bounds.y() + (bh - h) / 2;
+  const auto is = [mode](ContentMode a, ContentMode b, ContentMode c) { return mode == a || mode == b || mode == c; };
+  if (is(ContentMode::Top, ContentMode::TopLeft, ContentMode::TopRight)) y = bounds.y();
+  if (is(ContentMode::Bottom, ContentMode::BottomLeft, ContentMode::BottomRight)) y = bounds.y() + bh - h;
+  if (is(ContentMode::Left, ContentMode::TopLeft, ContentMode::BottomLeft)) x = bounds.x();
+  if (is(ContentMode::Right, ContentMode::TopRight, ContentMode::BottomRight)) x = bounds.x() + bw - w;
+  return {x, y, w, h};
+}
+
+Canvas::Canvas(Size points, double scale) : size_(points), scale_(scale > 0 && std::isfinite(scale) ? scale : 1) {
+  cairo_surface_t* surface = detail::newSurface(pixels(points.width, scale_), pixels(points.height, scale_));
+  if (!surface) return;  // too large: a spent canvas that draws nothing
+  target_ = Image(surface, scale_);
+  cr_ = cairo_create(surface);
+  cairo_scale(cr_, scale_, scale_);
+}
+
+Canvas::~Canvas() {
+  if (cr_) cairo_destroy(cr_);
+}
+
+void Canvas::save() {
+  if (!spent()) cairo_save(cr_);
+}
+
+void Canvas::restore() {
+  if (!spent()) cairo_restore(cr_);
+}
+
+void Canvas::translate(double dx, double dy) {
+  if (!spent()) cairo_translate(cr_, dx, dy);
+}
+
+void Canvas::scaleBy(double sx, double sy) {
+  if (!spent() && sx != 0 && sy != 0) cairo_scale(cr_, sx, sy);
+}
+
+void Canvas::rotate(double angle) {
+  if (!spent()) cairo_rotate(cr_, angle);
+}
+
+void Canvas::concat(const AffineTransform& t) {
+  if (spent() || !t.isInvertible()) return;  // Cairo refuses a flat matrix
+  const cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
+  cairo_transform(cr_, &m);
+}
+
+AffineTransform Canvas::transform() const {
+  if (spent()) return {};
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  return {m.xx / scale_, m.yx / scale_, m.xy / scale_, m.yy / scale_, m.x0 / scale_, m.y0 / scale_};
+}
+
+void Canvas::roundedRectPath(const Rect& rect, double radius) {
+  const Rect r = rect.standardized();
+  radius = clampedRadius(r, radius);
+  if (radius <= 0) {
+    cairo_rectangle(cr_, r.x(), r.y(), r.width(), r.height());
+    return;
+  }
+  constexpr double quarter = std::numbers::pi / 2;
+  cairo_new_sub_path(cr_);
+  cairo_arc(cr_, r.maxX() - radius, r.minY() + radius, radius, -quarter, 0);
+  cairo_arc(cr_, r.maxX() - radius, r.maxY() - radius, radius, 0, quarter);
+  cairo_arc(cr_, r.minX() + radius, r.maxY() - radius, radius, quarter, 2 * quarter);
+  cairo_arc(cr_, r.minX() + radius, r.minY() + radius, radius, 2 * quarter, 3 * quarter);
+  cairo_close_path(cr_);
+}
+
+void Canvas::clipToRect(const Rect& rect) { clipToRoundedRect(rect, 0); }
+
+void Canvas::clipToRoundedRect(const Rect& rect, double radius) {
+  if (spent()) return;
+  cairo_new_path(cr_);
+  roundedRectPath(rect, radius);
+  cairo_clip(cr_);
+}
+
+void Canvas::fillRect(const Rect& rect, Color color) { fillRoundedRect(rect, 0, color); }
+
+void Canvas::fillRoundedRect(const Rect& rect, double radius, Color color) {
+  if (spent() || color.isClear() || rect.standardized().isEmpty()) return;
+  cairo_new_path(cr_);
+  roundedRectPath(rect, radius);
+  cairo_set_source_rgba(cr_, color.red, color.green, color.blue, color.alpha);
+  cairo_fill(cr_);
+}
+
+void Canvas::strokeBorder(const Rect& rect, double width, double radius, Color color) {
+  if (spent() || width <= 0 || color.isClear() || rect.standardized().isEmpty()) return;
+  cairo_save(cr_);
+  cairo_new_path(cr_);
+  roundedRectPath(rect, radius);
+  const Rect inner = rect.standardized().insetBy(width, width);
+  if (!inner.isEmpty()) roundedRectPath(inner, std::max(0.0, radius - width));
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_set_source_rgba(cr_, color.red, color.green, color.blue, color.alpha);
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+}
+
+void Canvas::drawImage(const Image& image, const Rect& rect, double alpha) {
+  if (spent() || image.isNull() || rect.standardized().isEmpty() || alpha <= 0) return;
+  const Rect r = rect.standardized();
+  cairo_save(cr_);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, r.x(), r.y(), r.width(), r.height());
+  cairo_clip(cr_);
+  cairo_translate(cr_, r.x(), r.y());
+  cairo_scale(cr_, r.width() / image.pixelWidth(), r.height() / image.pixelHeight());
+  cairo_set_source_surface(cr_, image.surface(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+  // Padding keeps scaled edges sharp instead of fading them into clear.
+  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+  cairo_paint_with_alpha(cr_, std::min(alpha, 1.0));
+  cairo_restore(cr_);
+}
+
+void Canvas::drawImage(const Image& image, const Rect& bounds, ContentMode mode, bool clip, double alpha) {
+  if (spent() || image.isNull()) return;
+  if (clip) {
+    save();
+    clipToRect(bounds);
+  }
+  drawImage(image, contentRect(image.size(), bounds, mode), alpha);
+  if (clip) restore();
+}
+
+void Canvas::drawText(const AttributedText& text, const Rect& rect, const TextOptions& options) {
+  if (spent() || text.text.empty()) return;
+  detail::showText(cr_, detail::layoutText(text, rect.size, options), text, rect.origin);
+}
+
+void Canvas::drawText(std::string_view text, const Font& font, Color color, const Rect& rect,
+                      const TextOptions& options) {
+  drawText(AttributedText::plain(text, font, color), rect, options);
+}
+
+void Canvas::beginTransparencyLayer() {
+  if (!spent()) cairo_push_group(cr_);
+}
+
+void Canvas::endTransparencyLayer(double alpha) {
+  if (spent()) return;
+  cairo_pop_group_to_source(cr_);
+  cairo_paint_with_alpha(cr_, std::clamp(alpha, 0.0, 1.0));
+}
+
+Image Canvas::image() const {
+  if (spent()) return {};
+  cairo_surface_t* copy = detail::newSurface(target_.pixelWidth(), target_.pixelHeight());
+  if (!copy) return {};
+  cairo_t* cr = cairo_create(copy);
+  cairo_set_source_surface(cr, target_.surface(), 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return Image(copy, scale_);
+}
+
+Image Canvas::takeImage() {
+  if (spent()) return {};
+  cairo_destroy(cr_);
+  cr_ = nullptr;
+  cairo_surface_flush(target_.surface());
+  Image taken = target_;
+  target_ = Image();
+  return taken;
+}
+
+bool Canvas::writePng(const std::string& path) const { return !spent() && target_.writePng(path); }
+
+}  // namespace graphics

@@ -1,0 +1,100 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/Text.h"
+
+typedef struct _cairo cairo_t;
+
+namespace graphics {
+
+// How a picture is placed in a rect, as the phone's image views do.
+enum class ContentMode {
+  ScaleToFill,
+  ScaleAspectFit,
+  ScaleAspectFill,
+  Center,
+  Top,
+  Bottom,
+  Left,
+  Right,
+  TopLeft,
+  TopRight,
+  BottomLeft,
+  BottomRight,
+};
+
+// Where a picture of that size lands in bounds; it may stick out (aspect
+// fill, or a picture larger than the bounds in the fixed modes).
+Rect contentRect(Size content, const Rect& bounds, ContentMode mode);
+
+// A transparent picture being drawn, addressed in points and backed by
+// pixels at the scale. Drawing is Cairo with antialiasing; text goes through
+// the same layout as measureText. Not thread-safe; one canvas per thread.
+class Canvas {
+ public:
+  Canvas(Size points, double scale = 1);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  Size size() const { return size_; }
+  double scale() const { return scale_; }
+
+  // Transform, clip and group state.
+  void save();
+  void restore();
+  void translate(double dx, double dy);
+  void scaleBy(double sx, double sy);
+  void rotate(double angle);  // radians, clockwise on screen
+  void concat(const AffineTransform& transform);
+  AffineTransform transform() const;  // points of the current space to canvas points
+
+  void clipToRect(const Rect& rect);
+  // A radius above half the shorter side is cut to it (a pill or circle).
+  void clipToRoundedRect(const Rect& rect, double radius);
+
+  void fillRect(const Rect& rect, Color color);
+  void fillRoundedRect(const Rect& rect, double radius, Color color);
+  // A border inside the rect, its outer edge following the corner radius,
+  // as a layer's border is drawn.
+  void strokeBorder(const Rect& rect, double width, double radius, Color color);
+
+  // The picture scaled into the rect.
+  void drawImage(const Image& image, const Rect& rect, double alpha = 1);
+  // The picture placed in bounds by the mode, cut at the bounds when clip.
+  void drawImage(const Image& image, const Rect& bounds, ContentMode mode, bool clip, double alpha = 1);
+
+  // Lines from the rect's top, aligned within its width; as many as the
+  // rect's height and the number of lines allow (see measureText).
+  void drawText(const AttributedText& text, const Rect& rect, const TextOptions& options = {});
+  void drawText(std::string_view text, const Font& font, Color color, const Rect& rect,
+                const TextOptions& options = {});
+
+  // Everything drawn between the two is composited at once with the alpha,
+  // so overlapping parts do not show through each other. Pairs nest, and
+  // hold save/restore state like save/restore.
+  void beginTransparencyLayer();
+  void endTransparencyLayer(double alpha);
+
+  // A copy of the pixels so far; the canvas can go on drawing.
+  Image image() const;
+  // The pixels themselves without a copy; the canvas is spent after it and
+  // ignores further drawing.
+  Image takeImage();
+  bool writePng(const std::string& path) const;
+
+ private:
+  void roundedRectPath(const Rect& rect, double radius);
+  bool spent() const { return cr_ == nullptr; }
+
+  Size size_;
+  double scale_;
+  Image target_;
+  cairo_t* cr_ = nullptr;
+};
+
+}  // namespace graphics

@@ -1,0 +1,135 @@
+#include "platform/graphics/FontSet.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/foundation/Log.h"
+
+namespace graphics::detail {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kConfigInResources = "fonts/fonts.conf";
+
+bool isFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+// LANXI_RESOURCES names the resources folder of an installed app; a build
+// finds the one of its source tree above its programs, or beside this file.
+std::string findFontConfig() {
+  if (const char* dir = std::getenv("LANXI_RESOURCES"); dir && *dir) {
+    const fs::path path = fs::path(dir) / kConfigInResources;
+    if (isFile(path)) return path.string();
+  }
+  std::error_code ec;
+  for (fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path(); !ec && !dir.empty();
+       dir = dir.parent_path()) {
+    const fs::path path = dir / "resources" / kConfigInResources;
+    if (isFile(path)) return path.string();
+    if (dir == dir.root_path()) break;
+  }
+  const fs::path besideSource = fs::path(__FILE__).parent_path() / "../../../resources" / kConfigInResources;
+  if (isFile(besideSource)) return besideSource.lexically_normal().string();
+  return {};
+}
+
+FcConfig* loadAppFontConfig() {
+  const std::string path = findFontConfig();
+  if (path.empty()) {
+    foundation::log("fonts: the app's fonts.conf was not found; using the system's fonts");
+    return nullptr;
+  }
+  FcConfig* config = FcConfigCreate();
+  if (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue) ||
+      !FcConfigBuildFonts(config)) {
+    foundation::log("fonts: " + path + " could not be loaded; using the system's fonts");
+    FcConfigDestroy(config);
+    return nullptr;
+  }
+  return config;
+}
+
+// Made fontconfig's current configuration before Pango starts, so that
+// Pango's own start-up loads no other, and shared by every thread's font
+// map, which takes a reference of its own. Ours is given back at exit.
+struct AppFontConfig {
+  FcConfig* config = loadAppFontConfig();
+  AppFontConfig() {
+    if (config) FcConfigSetCurrent(config);
+  }
+  ~AppFontConfig() {
+    if (!config) return;
+    FcConfigDestroy(config);
+  }
+};
+
+FcConfig* appFontConfig() {
+  static AppFontConfig shared;
+  return shared.config;
+}
+
+struct ThreadText {
+  PangoFontMap* fontMap = nullptr;
+  PangoContext* context = nullptr;
+  PangoLayout* layout = nullptr;
+
+  ThreadText() {
+    fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    if (!fontMap) fontMap = pango_cairo_font_map_new();
+    if (FcConfig* config = appFontConfig(); config && PANGO_IS_FC_FONT_MAP(fontMap)) {
+      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap), config);
+    }
+    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap), 72);
+    context = pango_font_map_create_context(fontMap);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(context, 72);
+    pango_context_set_round_glyph_positions(context, FALSE);
+    pango_context_set_language(context, pango_language_from_string("zh-cn"));
+    pango_context_set_base_dir(context, PANGO_DIRECTION_LTR);
+    layout = pango_layout_new(context);
+  }
+  ~ThreadText() {
+    g_object_unref(layout);
+    g_object_unref(context);
+    g_object_unref(fontMap);
+  }
+  ThreadText(const ThreadText&) = delete;
+  ThreadText& operator=(const ThreadText&) = delete;
+};
+
+ThreadText& threadText() {
+  thread_local ThreadText text;
+  return text;
+}
+
+}  // namespace
+
+PangoContext* threadContext() { return threadText().context; }
+
+PangoLayout* threadLayout() { return threadText().layout; }
+
+PangoFontDescription* newFontDescription(const Font& font) {
+  PangoFontDescription* description = pango_font_description_new();
+  pango_font_description_set_family(description, font.family().c_str());
+  pango_font_description_set_absolute_size(description, font.pointSize() * PANGO_SCALE);
+  pango_font_description_set_weight(description, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(description, font.isItalic() ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  return description;
+}
+
+}  // namespace graphics::detail

@@ -1,0 +1,146 @@
+#include "platform/graphics/Image.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/foundation/Files.h"
+#include "platform/graphics/ImageCodecs.h"
+
+namespace graphics {
+namespace {
+
+enum class Format { Png, Jpeg, Gif, Unknown };
+
+Format formatOf(std::string_view bytes) {
+  if (bytes.starts_with("\x89PNG\r\n\x1a\n")) return Format::Png;
+  if (bytes.starts_with("\xff\xd8\xff")) return Format::Jpeg;
+  if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) return Format::Gif;
+  return Format::Unknown;
+}
+
+double scaleInName(const std::string& path) {
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  if (name.find("@3x") != std::string::npos) return 3;
+  if (name.find("@2x") != std::string::npos) return 2;
+  return 1;
+}
+
+double validScale(double scale) { return scale > 0 && std::isfinite(scale) ? scale : 1; }
+
+int pixelsFor(double points, double scale) { return std::max(1, static_cast<int>(std::lround(points * scale))); }
+
+}  // namespace
+
+Image::Image(cairo_surface_t* surface, double scale)
+    : surface_(surface, cairo_surface_destroy), scale_(validScale(scale)) {}
+
+Image Image::decode(std::string_view bytes, double scale) {
+  switch (formatOf(bytes)) {
+    case Format::Png:
+      if (cairo_surface_t* s = detail::decodePng(bytes)) return Image(s, scale);
+      break;
+    case Format::Jpeg:
+      if (cairo_surface_t* s = detail::decodeJpeg(bytes)) return Image(s, scale);
+      break;
+    case Format::Gif:
+      if (auto frames = detail::decodeGif(bytes, false); !frames.empty()) return Image(frames.front(), scale);
+      break;
+    case Format::Unknown:
+      break;
+  }
+  return {};
+}
+
+std::vector<Image> Image::decodeFrames(std::string_view bytes, double scale) {
+  std::vector<Image> images;
+  if (formatOf(bytes) == Format::Gif) {
+    for (cairo_surface_t* s : detail::decodeGif(bytes, true)) images.push_back(Image(s, scale));
+  } else if (Image single = decode(bytes, scale)) {
+    images.push_back(single);
+  }
+  return images;
+}
+
+Image Image::fromFile(const std::string& path, double scale) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return {};
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  return decode(bytes, scale > 0 ? scale : scaleInName(path));
+}
+
+Image Image::filled(Color color, Size points, double scale) {
+  scale = validScale(scale);
+  cairo_surface_t* surface = detail::newSurface(pixelsFor(points.width, scale), pixelsFor(points.height, scale));
+  if (!surface) return {};
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return Image(surface, scale);
+}
+
+Size Image::size() const {
+  if (isNull()) return {};
+  return {pixelWidth() / scale_, pixelHeight() / scale_};
+}
+
+int Image::pixelWidth() const { return surface_ ? cairo_image_surface_get_width(surface_.get()) : 0; }
+
+int Image::pixelHeight() const { return surface_ ? cairo_image_surface_get_height(surface_.get()) : 0; }
+
+Color Image::pixelAt(int x, int y) const {
+  if (isNull() || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return Color::clear();
+  cairo_surface_flush(surface_.get());
+  const std::uint32_t p = detail::row(surface_.get(), y)[x];
+  const double a = (p >> 24) / 255.0;
+  if (a == 0) return Color::clear();
+  const auto channel = [a](std::uint32_t c) { return std::min(1.0, c / 255.0 / a); };
+  return {channel((p >> 16) & 0xff), channel((p >> 8) & 0xff), channel(p & 0xff), a};
+}
+
+const unsigned char* Image::pixelData() const {
+  if (isNull()) return nullptr;
+  cairo_surface_flush(surface_.get());
+  return cairo_image_surface_get_data(surface_.get());
+}
+
+int Image::bytesPerRow() const { return surface_ ? cairo_image_surface_get_stride(surface_.get()) : 0; }
+
+Image Image::withScale(double scale) const {
+  Image copy = *this;
+  copy.scale_ = validScale(scale);
+  return copy;
+}
+
+Image Image::scaledTo(Size points) const {
+  if (isNull()) return {};
+  const int width = pixelsFor(points.width, scale_), height = pixelsFor(points.height, scale_);
+  cairo_surface_t* surface = detail::newSurface(width, height);
+  if (!surface) return {};
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, static_cast<double>(width) / pixelWidth(), static_cast<double>(height) / pixelHeight());
+  cairo_set_source_surface(cr, surface_.get(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return Image(surface, scale_);
+}
+
+std::string Image::pngData() const { return isNull() ? std::string{} : detail::encodePng(surface_.get()); }
+
+std::string Image::jpegData(double quality) const {
+  if (isNull()) return {};
+  return detail::encodeJpeg(surface_.get(), static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)));
+}
+
+bool Image::writePng(const std::string& path) const {
+  const std::string png = pngData();
+  return !png.empty() && foundation::writeFileAtomically(path, png, 0644);
+}
+
+}  // namespace graphics

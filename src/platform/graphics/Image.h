@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Geometry.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace graphics {
+
+// An immutable picture: a shared ARGB32 premultiplied pixel buffer and a
+// scale (pixels per point). Copies share the pixels. A default-made Image
+// is "no image"; every operation on it is harmless.
+class Image {
+ public:
+  Image() = default;
+
+  // PNG, JPEG or GIF (its first frame), told apart by their first bytes.
+  // Anything else, broken or oversized data gives no image.
+  static Image decode(std::string_view bytes, double scale = 1);
+  // Every frame of a GIF, each drawn over the ones before as the GIF says;
+  // one frame for PNG or JPEG; none for data that does not decode.
+  static std::vector<Image> decodeFrames(std::string_view bytes, double scale = 1);
+  // Scale 0 takes it from the file name: "name@2x.png" is 2, "@3x" 3, else 1.
+  static Image fromFile(const std::string& path, double scale = 0);
+  // A picture of one colour.
+  static Image filled(Color color, Size points, double scale = 1);
+
+  bool isNull() const { return !surface_; }
+  explicit operator bool() const { return !isNull(); }
+
+  Size size() const;  // in points
+  double scale() const { return scale_; }
+  int pixelWidth() const;
+  int pixelHeight() const;
+  // Not premultiplied; clear outside the picture.
+  Color pixelAt(int x, int y) const;
+  // The raw pixels for handing to a display: rows of native-endian 32-bit
+  // premultiplied ARGB, bytesPerRow apart. Null when there is no image.
+  const unsigned char* pixelData() const;
+  int bytesPerRow() const;
+
+  // The same picture with another number of pixels per point.
+  Image withScale(double scale) const;
+  // Resampled to the size in points, at this image's scale.
+  Image scaledTo(Size points) const;
+
+  // Empty when there is no image.
+  std::string pngData() const;
+  // Quality 0…1; alpha is dropped (transparent pixels become black).
+  std::string jpegData(double quality) const;
+  bool writePng(const std::string& path) const;
+
+ private:
+  friend class Canvas;
+  // Takes over one reference to an ARGB32 image surface.
+  Image(cairo_surface_t* surface, double scale);
+  cairo_surface_t* surface() const { return surface_.get(); }
+
+  std::shared_ptr<cairo_surface_t> surface_;
+  double scale_ = 1;
+};
+
+}  // namespace graphics

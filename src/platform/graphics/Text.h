@@ -1,0 +1,62 @@
+#pragma once
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Geometry.h"
+
+namespace graphics {
+
+// A constraint without a limit; a width or height of 0 or less means the same.
+inline constexpr double kUnlimited = std::numeric_limits<double>::max();
+
+enum class TextAlignment { Left, Center, Right, Justified, Natural };
+
+// Word wrapping breaks between words, and inside a word only where the word
+// alone is wider than the line; CJK text breaks between characters. The
+// truncating modes wrap as word wrapping does and cut the last visible line
+// with an ellipsis when text is left over.
+enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
+
+struct TextOptions {
+  TextAlignment alignment = TextAlignment::Left;
+  LineBreakMode lineBreak = LineBreakMode::WordWrap;
+  int numberOfLines = 0;  // 0: as many as the height allows
+};
+
+// A stretch of an attributed text with its own colour or font. Positions
+// count UTF-16 units, as the screens' ranges do.
+struct TextRun {
+  std::size_t location = 0;
+  std::size_t length = 0;
+  std::optional<Color> color;
+  std::optional<Font> font;
+};
+
+struct AttributedText {
+  std::string text;  // UTF-8
+  Font font;
+  Color color = Color::black();
+  double lineSpacing = 0;  // points added between lines
+  std::vector<TextRun> runs;
+
+  static AttributedText plain(std::string_view text, const Font& font, Color color = Color::black()) {
+    return {std::string(text), font, color, 0, {}};
+  }
+};
+
+// The size the text needs within the constraint: the widest visible line
+// and the height of the visible lines, fractions kept. Lines are visible
+// while they fit in the constraint's height and the number of lines (at
+// least one line is). Empty text needs no room. The same layout draws the
+// text (Canvas::drawText), so what is measured is what is drawn.
+// Thread-safe: each thread keeps its own layout context.
+Size measureText(const AttributedText& text, Size constraint, const TextOptions& options = {});
+Size measureText(std::string_view text, const Font& font, Size constraint, const TextOptions& options = {});
+
+}  // namespace graphics

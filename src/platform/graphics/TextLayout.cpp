@@ -1,0 +1,171 @@
+#include "platform/graphics/TextLayout.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <pango/pangocairo.h>
+
+#include "platform/graphics/FontSet.h"
+
+namespace graphics::detail {
+namespace {
+
+// Bottoms are sums of fractions; a line that fits exactly must count.
+constexpr double kFitTolerance = 1e-6;
+// Pango sizes are ints of 1/1024 point; wider than this counts as unlimited.
+constexpr double kMaxPangoExtent = INT_MAX / PANGO_SCALE / 2;
+
+bool isLimited(double extent) { return extent > 0 && extent < kMaxPangoExtent; }
+
+double points(int pangoUnits) { return static_cast<double>(pangoUnits) / PANGO_SCALE; }
+
+// The byte offset in UTF-8 text of a position counted in UTF-16 units.
+std::size_t byteOffset(std::string_view text, std::size_t units) {
+  std::size_t at = 0;
+  while (at < text.size() && units > 0) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+    const std::size_t width = length == 4 ? 2 : 1;
+    at = std::min(text.size(), at + length);
+    units = units > width ? units - width : 0;
+  }
+  return at;
+}
+
+PangoAttrList* runAttributes(const AttributedText& text, std::string_view valid) {
+  PangoAttrList* list = pango_attr_list_new();
+  const auto add = [&](PangoAttribute* attribute, std::size_t start, std::size_t end) {
+    attribute->start_index = static_cast<guint>(start);
+    attribute->end_index = static_cast<guint>(end);
+    pango_attr_list_insert(list, attribute);
+  };
+  // The phone breaks long words without adding hyphens.
+  add(pango_attr_insert_hyphens_new(FALSE), 0, valid.size());
+  const auto channel = [](double c) { return static_cast<guint16>(std::clamp(c, 0.0, 1.0) * 65535 + 0.5); };
+  for (const TextRun& run : text.runs) {
+    const std::size_t start = byteOffset(valid, run.location);
+    const std::size_t end = byteOffset(valid, run.location + std::min(run.length, SIZE_MAX - run.location));
+    if (start >= end) continue;
+    if (run.color) {
+      add(pango_attr_foreground_new(channel(run.color->red), channel(run.color->green), channel(run.color->blue)),
+          start, end);
+      add(pango_attr_foreground_alpha_new(channel(run.color->alpha)), start, end);
+    }
+    if (run.font) {
+      PangoFontDescription* description = newFontDescription(*run.font);
+      add(pango_attr_font_desc_new(description), start, end);
+      pango_font_description_free(description);
+    }
+  }
+  return list;
+}
+
+void configure(PangoLayout* layout, const AttributedText& text, std::string_view valid, double width,
+               const TextOptions& options) {
+  pango_layout_set_text(layout, valid.data(), static_cast<int>(valid.size()));
+  PangoAttrList* attributes = runAttributes(text, valid);
+  pango_layout_set_attributes(layout, attributes);
+  pango_attr_list_unref(attributes);
+  PangoFontDescription* description = newFontDescription(text.font);
+  pango_layout_set_font_description(layout, description);
+  pango_font_description_free(description);
+
+  pango_layout_set_spacing(layout, static_cast<int>(text.lineSpacing * PANGO_SCALE));
+  pango_layout_set_width(layout, isLimited(width) ? static_cast<int>(width * PANGO_SCALE) : -1);
+  pango_layout_set_wrap(layout, options.lineBreak == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+  pango_layout_set_justify(layout, options.alignment == TextAlignment::Justified);
+  pango_layout_set_alignment(layout, options.alignment == TextAlignment::Center  ? PANGO_ALIGN_CENTER
+                                     : options.alignment == TextAlignment::Right ? PANGO_ALIGN_RIGHT
+                                                                                 : PANGO_ALIGN_LEFT);
+  pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
+  pango_layout_set_height(layout, -1);
+}
+
+PangoEllipsizeMode ellipsizeMode(LineBreakMode mode) {
+  switch (mode) {
+    case LineBreakMode::TruncateHead: return PANGO_ELLIPSIZE_START;
+    case LineBreakMode::TruncateMiddle: return PANGO_ELLIPSIZE_MIDDLE;
+    case LineBreakMode::TruncateTail: return PANGO_ELLIPSIZE_END;
+    default: return PANGO_ELLIPSIZE_NONE;
+  }
+}
+
+// How many lines fit the height and the number of lines; at least one.
+int countVisibleLines(PangoLayout* layout, double height, int numberOfLines) {
+  const int total = pango_layout_get_line_count(layout);
+  int visible = numberOfLines > 0 ? std::min(total, numberOfLines) : total;
+  if (isLimited(height)) {
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    int fitting = 0;
+    do {
+      PangoRectangle logical;
+      pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+      if (points(logical.y + logical.height) > height + kFitTolerance) break;
+      ++fitting;
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    visible = std::min(visible, fitting);
+  }
+  return std::max(1, visible);
+}
+
+Size sizeOfLines(PangoLayout* layout, int lines) {
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  double width = 0, bottom = 0;
+  for (int i = 0; i < lines; ++i) {
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+    width = std::max(width, points(logical.width));
+    bottom = points(logical.y + logical.height);
+    if (!pango_layout_iter_next_line(iter)) break;
+  }
+  pango_layout_iter_free(iter);
+  return {width, bottom};
+}
+
+}  // namespace
+
+TextLayout layoutText(const AttributedText& text, Size constraint, const TextOptions& options) {
+  PangoLayout* layout = threadLayout();
+  if (text.text.empty()) {
+    pango_layout_set_text(layout, "", 0);
+    return {layout, 0, {}};
+  }
+  // Pango needs valid UTF-8; broken bytes become U+FFFD.
+  gchar* repaired = g_utf8_validate(text.text.data(), static_cast<gssize>(text.text.size()), nullptr)
+                        ? nullptr
+                        : g_utf8_make_valid(text.text.data(), static_cast<gssize>(text.text.size()));
+  const std::string_view valid = repaired ? std::string_view(repaired) : std::string_view(text.text);
+
+  configure(layout, text, valid, constraint.width, options);
+  int visible = countVisibleLines(layout, constraint.height, options.numberOfLines);
+  const PangoEllipsizeMode ellipsize = ellipsizeMode(options.lineBreak);
+  if (ellipsize != PANGO_ELLIPSIZE_NONE && visible < pango_layout_get_line_count(layout)) {
+    pango_layout_set_ellipsize(layout, ellipsize);
+    pango_layout_set_height(layout, -visible);
+    visible = std::min(visible, pango_layout_get_line_count(layout));
+  }
+  g_free(repaired);
+  return {layout, visible, sizeOfLines(layout, visible)};
+}
+
+void showText(cairo_t* cr, const TextLayout& laidOut, const AttributedText& text, Point origin) {
+  if (laidOut.visibleLines == 0) return;
+  cairo_save(cr);
+  cairo_set_source_rgba(cr, text.color.red, text.color.green, text.color.blue, text.color.alpha);
+  PangoLayoutIter* iter = pango_layout_get_iter(laidOut.layout);
+  for (int i = 0; i < laidOut.visibleLines; ++i) {
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+    cairo_move_to(cr, origin.x + points(logical.x), origin.y + points(pango_layout_iter_get_baseline(iter)));
+    pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+    if (!pango_layout_iter_next_line(iter)) break;
+  }
+  pango_layout_iter_free(iter);
+  cairo_restore(cr);
+}
+
+}  // namespace graphics::detail

@@ -1,0 +1,38 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "platform/net/HttpRequest.h"
+
+namespace net {
+
+// Runs every request on one network thread (libcurl's multi interface) and
+// hands each outcome to the main run loop. Requests are started and
+// cancelled on the main thread.
+class HttpClient {
+ public:
+  static HttpClient& shared();
+
+  void start(const std::shared_ptr<HttpRequest>& request);
+
+  // For requests that set no time-out of their own; 10 s unless changed.
+  void setDefaultTimeout(std::chrono::milliseconds timeout) { defaultTimeout_ = timeout; }
+  std::chrono::milliseconds defaultTimeout() const { return defaultTimeout_; }
+
+ private:
+  friend class HttpRequest;
+  class Network;
+  HttpClient();
+  void cancel(std::uint64_t transfer);
+  void deliver(std::uint64_t transfer, HttpRequest::Outcome outcome);
+
+  std::unique_ptr<Network> network_;
+  // Requests on their way, kept alive until their outcome is delivered.
+  std::map<std::uint64_t, std::shared_ptr<HttpRequest>> inFlight_;
+  std::uint64_t nextTransfer_ = 1;
+  std::chrono::milliseconds defaultTimeout_{10000};
+};
+
+}  // namespace net

@@ -1,0 +1,87 @@
+#include "platform/net/TextDecoding.h"
+
+#include <errno.h>
+#include <iconv.h>
+#include <strings.h>
+
+#include <optional>
+
+#include "platform/foundation/Text.h"
+
+namespace net {
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool isUtf8Name(const std::string& charset) {
+  return strcasecmp(charset.c_str(), "utf-8") == 0 || strcasecmp(charset.c_str(), "utf8") == 0;
+}
+
+// Nothing when iconv does not know the set; "" when the bytes do not decode.
+std::optional<std::string> convertToUtf8(std::string_view bytes, const std::string& charset) {
+  iconv_t cd = iconv_open("UTF-8", charset.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out(bytes.size() * 4 + 16, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  char* to = out.data();
+  std::size_t outLeft = out.size();
+  bool ok = true;
+  while (inLeft > 0) {
+    if (iconv(cd, &in, &inLeft, &to, &outLeft) != static_cast<std::size_t>(-1)) continue;
+    if (errno != E2BIG) {
+      ok = false;
+      break;
+    }
+    const std::size_t used = out.size() - outLeft;
+    out.resize(out.size() * 2);
+    to = out.data() + used;
+    outLeft = out.size() - used;
+  }
+  // Flush any shift state the set keeps.
+  if (ok && iconv(cd, nullptr, nullptr, &to, &outLeft) == static_cast<std::size_t>(-1)) ok = false;
+  const std::size_t used = out.size() - outLeft;
+  iconv_close(cd);
+  if (!ok) return std::string();
+  out.resize(used);
+  return out;
+}
+
+}  // namespace
+
+std::string charsetOfContentType(std::string_view contentType) {
+  std::size_t at = 0;
+  while ((at = contentType.find(';', at)) != std::string_view::npos) {
+    ++at;
+    std::string_view param = contentType.substr(at, contentType.find(';', at) - at);
+    const std::size_t equals = param.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string name(trimmed(param.substr(0, equals)));
+    if (strcasecmp(name.c_str(), "charset") != 0) continue;
+    std::string_view value = trimmed(param.substr(equals + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+      value = value.substr(1, value.size() - 2);
+    }
+    return std::string(value);
+  }
+  return {};
+}
+
+std::string decodeAnswerText(const Bytes& body, std::string_view contentType,
+                             const std::string& fallbackCharset) {
+  const std::string_view bytes(reinterpret_cast<const char*>(body.data()), body.size());
+  const std::string declared = charsetOfContentType(contentType);
+  if (!declared.empty()) {
+    if (isUtf8Name(declared)) return foundation::isValidUtf8(bytes) ? std::string(bytes) : "";
+    if (auto text = convertToUtf8(bytes, declared)) return *text;
+  }
+  if (foundation::isValidUtf8(bytes)) return std::string(bytes);
+  return convertToUtf8(bytes, fallbackCharset.empty() ? "GB18030" : fallbackCharset)
+      .value_or(std::string());
+}
+
+}  // namespace net

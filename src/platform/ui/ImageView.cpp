@@ -1,0 +1,65 @@
+#include "platform/ui/ImageView.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace ui {
+
+ImageView::ImageView(const graphics::Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
+
+ImageView::ImageView(const graphics::Image& image) : ImageView(graphics::Rect{{0, 0}, image.size()}) {
+  image_ = image;
+}
+
+void ImageView::setImage(const graphics::Image& image) {
+  image_ = image;
+  setNeedsDisplay();
+}
+
+void ImageView::setAnimationImages(std::vector<graphics::Image> images) {
+  frames_ = std::move(images);
+  if (frames_.empty()) animating_ = false;
+  setNeedsDisplay();
+}
+
+void ImageView::startAnimating() {
+  if (frames_.empty()) return;
+  animating_ = true;
+  started_ = foundation::now();
+  setNeedsDisplay();
+}
+
+void ImageView::stopAnimating() {
+  animating_ = false;
+  setNeedsDisplay();
+}
+
+double ImageView::cycleSeconds() const {
+  return duration_ > 0 ? duration_ : static_cast<double>(frames_.size()) / 30.0;
+}
+
+bool ImageView::isAnimating() const {
+  if (!animating_ || frames_.empty()) return false;
+  if (repeatCount_ <= 0) return true;
+  const double elapsed = std::chrono::duration<double>(foundation::now() - started_).count();
+  return elapsed < cycleSeconds() * repeatCount_;
+}
+
+graphics::Image ImageView::currentImage() const {
+  if (!isAnimating()) return image_;
+  const double elapsed = std::chrono::duration<double>(foundation::now() - started_).count();
+  const double cycle = cycleSeconds();
+  const double into = cycle > 0 ? std::fmod(elapsed, cycle) / cycle : 0;
+  const std::size_t index = std::min(frames_.size() - 1, static_cast<std::size_t>(into * double(frames_.size()) + 1e-9));
+  return frames_[index];
+}
+
+graphics::Size ImageView::sizeThatFits(graphics::Size) const { return image_.size(); }
+
+void ImageView::draw(graphics::Canvas& canvas, const graphics::Rect&) const {
+  const graphics::Image shown = currentImage();
+  if (shown.isNull()) return;
+  canvas.drawImage(shown, bounds(), contentMode(), false);
+}
+
+}  // namespace ui

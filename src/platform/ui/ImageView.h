@@ -1,0 +1,50 @@
+#pragma once
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+// A picture placed by the content mode, or a run of frames played on the
+// run loop's clock. Image views take no touches unless told to.
+class ImageView : public View {
+ public:
+  explicit ImageView(const graphics::Rect& frame = {});
+  // Sized to the picture, as the phone's does.
+  explicit ImageView(const graphics::Image& image);
+
+  const graphics::Image& image() const { return image_; }
+  void setImage(const graphics::Image& image);
+
+  const std::vector<graphics::Image>& animationImages() const { return frames_; }
+  void setAnimationImages(std::vector<graphics::Image> images);
+  // Seconds for one run through the frames; 0 means 30 frames a second.
+  double animationDuration() const { return duration_; }
+  void setAnimationDuration(double seconds) { duration_ = seconds; }
+  // Runs through the frames; 0 repeats for ever.
+  int animationRepeatCount() const { return repeatCount_; }
+  void setAnimationRepeatCount(int count) { repeatCount_ = count; }
+  void startAnimating();
+  void stopAnimating();
+  // Playing now: started, with frames, and not through its repeats.
+  bool isAnimating() const;
+  // The picture shown at this moment of the clock.
+  graphics::Image currentImage() const;
+
+  graphics::Size sizeThatFits(graphics::Size size) const override;
+  void draw(graphics::Canvas& canvas, const graphics::Rect& rect) const override;
+
+ private:
+  double cycleSeconds() const;
+
+  graphics::Image image_;
+  std::vector<graphics::Image> frames_;
+  double duration_ = 0;
+  int repeatCount_ = 0;
+  bool animating_ = false;
+  foundation::TimePoint started_{};
+};
+
+}  // namespace ui

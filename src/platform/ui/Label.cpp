@@ -1,0 +1,102 @@
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+
+namespace ui {
+
+using graphics::Rect;
+using graphics::Size;
+
+Label::Label(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
+
+void Label::changed() { setNeedsDisplay(); }
+
+void Label::setText(std::string text) {
+  if (text == text_ && !attributed_) return;
+  text_ = std::move(text);
+  attributed_.reset();
+  changed();
+}
+
+void Label::setFont(const graphics::Font& font) {
+  font_ = font;
+  if (attributed_) attributed_->font = font;
+  changed();
+}
+
+void Label::setTextColor(graphics::Color color) {
+  textColor_ = color;
+  if (attributed_) attributed_->color = color;
+  setNeedsDisplay();
+}
+
+void Label::setTextAlignment(graphics::TextAlignment alignment) {
+  alignment_ = alignment;
+  setNeedsDisplay();
+}
+
+void Label::setNumberOfLines(int lines) {
+  lines_ = std::max(lines, 0);
+  changed();
+}
+
+void Label::setLineBreakMode(graphics::LineBreakMode mode) {
+  lineBreak_ = mode;
+  changed();
+}
+
+void Label::setAttributedText(const graphics::AttributedText& text) {
+  attributed_ = text;
+  text_ = text.text;
+  font_ = text.font;
+  textColor_ = text.color;
+  changed();
+}
+
+void Label::setShadowColor(std::optional<graphics::Color> color) {
+  shadowColor_ = color;
+  setNeedsDisplay();
+}
+
+void Label::setShadowOffset(Size offset) {
+  shadowOffset_ = offset;
+  setNeedsDisplay();
+}
+
+graphics::AttributedText Label::displayedText() const {
+  if (attributed_) return *attributed_;
+  return graphics::AttributedText::plain(text_, font_, textColor_);
+}
+
+graphics::TextOptions Label::textOptions() const {
+  graphics::TextOptions options;
+  options.alignment = alignment_ == graphics::TextAlignment::Natural ? graphics::TextAlignment::Left : alignment_;
+  options.lineBreak = lineBreak_;
+  options.numberOfLines = lines_;
+  return options;
+}
+
+Size Label::sizeThatFits(Size size) const {
+  if (text_.empty()) return {0, 0};
+  const double width = size.width > 0 ? size.width : graphics::kUnlimited;
+  return graphics::measureText(displayedText(), {width, graphics::kUnlimited}, textOptions());
+}
+
+void Label::draw(graphics::Canvas& canvas, const Rect&) const {
+  if (text_.empty()) return;
+  const Rect b = bounds();
+  const graphics::AttributedText text = displayedText();
+  const graphics::TextOptions options = textOptions();
+  // As many lines as the height holds, the block centred in the height.
+  const Size used = graphics::measureText(text, b.size, options);
+  const Rect box{b.x(), b.y() + std::max(0.0, (b.height() - used.height) / 2), b.width(), std::min(used.height, b.height())};
+  if (shadowColor_ && !shadowColor_->isClear()) {
+    graphics::AttributedText shadow = text;
+    shadow.color = *shadowColor_;
+    for (auto& run : shadow.runs) run.color = *shadowColor_;
+    canvas.drawText(shadow, box.offsetBy(shadowOffset_.width, shadowOffset_.height), options);
+  }
+  canvas.drawText(text, box, options);
+}
+
+}  // namespace ui

@@ -1,0 +1,96 @@
+#include "platform/ui/ProgressOverlay.h"
+
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+constexpr double kMargin = 20;
+constexpr double kGap = 4;
+
+}  // namespace
+
+ProgressOverlay::ProgressOverlay(const graphics::Rect& frame)
+    : View(frame),
+      box_(std::make_shared<View>()),
+      spinner_(std::make_shared<ActivityIndicatorView>(ActivityIndicatorStyle::WhiteLarge)),
+      label_(std::make_shared<Label>()) {
+  setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+  box_->setBackgroundColor(graphics::Color{0, 0, 0, 0.8});
+  box_->layer().setCornerRadius(10);
+  label_->setFont(graphics::Font::boldSystemFont(16));
+  label_->setTextColor(graphics::Color::white());
+  label_->setTextAlignment(graphics::TextAlignment::Center);
+  label_->setHidden(true);
+  addSubview(box_);
+  box_->addSubview(spinner_);
+  box_->addSubview(label_);
+}
+
+std::shared_ptr<ProgressOverlay> ProgressOverlay::showOn(View& view, bool animated) {
+  auto overlay = std::make_shared<ProgressOverlay>(view.bounds());
+  view.addSubview(overlay);
+  overlay->show(animated);
+  return overlay;
+}
+
+std::shared_ptr<ProgressOverlay> ProgressOverlay::overlayOf(View& view) {
+  const auto& subs = view.subviews();
+  for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+    if (auto overlay = std::dynamic_pointer_cast<ProgressOverlay>(*it); overlay && !overlay->hiding_) return overlay;
+  return nullptr;
+}
+
+bool ProgressOverlay::hideFrom(View& view, bool animated) {
+  auto overlay = overlayOf(view);
+  if (!overlay) return false;
+  overlay->hide(animated);
+  return true;
+}
+
+void ProgressOverlay::setLabelText(std::string text) {
+  label_->setHidden(text.empty());
+  label_->setText(std::move(text));
+  setNeedsLayout();
+}
+
+void ProgressOverlay::show(bool animated) {
+  hiding_ = false;
+  spinner_->startAnimating();
+  setHidden(false);
+  if (!animated) {
+    setAlpha(1);
+    return;
+  }
+  performWithoutAnimation([this] { setAlpha(0); });
+  // It holds back touches from the moment it appears, fading or not.
+  animate(kFadeDuration, 0, AnimationOptions::AllowUserInteraction, [this] { setAlpha(1); });
+}
+
+void ProgressOverlay::hide(bool animated) {
+  if (hiding_) return;
+  hiding_ = true;
+  std::weak_ptr<View> weak = weak_from_this();
+  auto done = [weak](bool) {
+    auto self = std::static_pointer_cast<ProgressOverlay>(weak.lock());
+    if (!self || !self->hiding_) return;  // shown again meanwhile
+    self->spinner_->stopAnimating();
+    self->removeFromSuperview();
+  };
+  if (!animated) return done(true);
+  animate(kFadeDuration, 0, AnimationOptions::AllowUserInteraction, [this] { setAlpha(0); }, done);
+}
+
+void ProgressOverlay::layoutSubviews() {
+  const graphics::Size spin = spinner_->sizeThatFits({});
+  graphics::Size text;
+  if (!label_->text().empty()) text = label_->sizeThatFits({std::max(0.0, bounds().width() - 4 * kMargin), 0});
+  const double width = std::max(spin.width, text.width) + 2 * kMargin;
+  const double height = spin.height + (text.height > 0 ? kGap + text.height : 0) + 2 * kMargin;
+  const graphics::Rect b = bounds();
+  box_->setFrame({b.midX() - width / 2, b.midY() - height / 2, width, height});
+  spinner_->setFrame({(width - spin.width) / 2, kMargin, spin.width, spin.height});
+  label_->setFrame({(width - text.width) / 2, kMargin + spin.height + kGap, text.width, text.height});
+}
+
+}  // namespace ui

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Image.h"
+
+namespace ui {
+
+class View;
+
+// Draws a view and its tree with the canvas in the view's bounds space:
+// backgrounds, the views' own drawing, subviews, borders, corner radii,
+// clipping, transforms and alpha, each as it shows at `now` (running
+// animations interpolated). Subtrees outside the visible area are skipped.
+void renderView(const View& view, graphics::Canvas& canvas, foundation::TimePoint now);
+
+// A picture of the view's bounds at the scale (0: the main screen's), after
+// a layout pass. One image; nothing of it is kept.
+graphics::Image capture(View& view, double scale = 0);
+// The whole screen: every shown window by level over black.
+graphics::Image captureScreen(double scale = 0);
+bool writeScreenshot(const std::string& path, double scale = 0);
+
+}  // namespace ui

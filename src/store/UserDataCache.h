@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// The process-wide preference store: the draft of the tip being written and
+// the font size of article and tip texts, kept in the standard user defaults.
+// Nothing is kept here: every read goes to the defaults, every write is
+// synchronised to disk at once.
+class UserDataCache {
+ public:
+  static UserDataCache& sharedInstance();
+
+  // Nothing when the key is absent or holds no text.
+  std::optional<std::string> discloseTitleStr() const;
+  std::optional<std::string> discloseContentStr() const;
+  // "20", "22", "24" or "26"; readers apply 20 when there is none.
+  std::optional<std::string> discloseFontSizeStr() const;
+
+  // Nothing removes the key.
+  void setDiscloseTitleStr(std::optional<std::string> value);
+  void setDiscloseContentStr(std::optional<std::string> value);
+  void setDiscloseFontSizeStr(std::optional<std::string> value);
+
+ private:
+  UserDataCache() = default;
+};

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "Pixels.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Text.h"
+
+using namespace graphics;
+
+namespace {
+
+const char* const kLatin = "The quick brown fox jumps over the lazy dog";
+// Twenty ideographs without punctuation, so every break is between two.
+const char* const kIdeographs = "岚汐报事岚汐报事岚汐报事岚汐报事岚汐报事";
+const char* const kParagraph =
+    "岚汐报事是一个地方新闻阅读应用，读者可以在这里浏览报料、评论和分享新闻。"
+    "Readers can also send a tip with photos, 还能附上语音和视频。";
+
+const Size kOpen{kUnlimited, kUnlimited};
+
+struct Ink {
+  int minX = INT32_MAX, minY = INT32_MAX, maxX = -1, maxY = -1;
+  bool any() const { return maxX >= 0; }
+};
+
+// The box of pixels that are not clear, in pixels.
+Ink inkOf(const Image& image) {
+  Ink ink;
+  for (int y = 0; y < image.pixelHeight(); ++y) {
+    for (int x = 0; x < image.pixelWidth(); ++x) {
+      if (image.pixelAt(x, y).alpha > 0.05) {
+        ink.minX = std::min(ink.minX, x), ink.maxX = std::max(ink.maxX, x);
+        ink.minY = std::min(ink.minY, y), ink.maxY = std::max(ink.maxY, y);
+      }
+    }
+  }
+  return ink;
+}
+
+}  // namespace
+
+TEST(Text, EmptyTextNeedsNoRoom) {
+  EXPECT_EQ(measureText("", Font::systemFont(16), {300, 100}), (Size{}));
+}
+
+TEST(Text, OneLineOrWrappedAtWords) {
+  const Font font = Font::systemFont(16);
+  const double line = font.lineHeight();
+  const Size one = measureText(kLatin, font, kOpen);
+  EXPECT_NEAR(one.height, line, 1e-9);
+  EXPECT_GT(one.width, 200);
+  EXPECT_NE(one.width, std::round(one.width));  // fractions are kept
+
+  const Size wrapped = measureText(kLatin, font, {100, kUnlimited});
+  EXPECT_LE(wrapped.width, 100);
+  const double lines = wrapped.height / line;
+  EXPECT_NEAR(lines, std::round(lines), 1e-6);
+  EXPECT_GE(lines, 3);
+
+  // Room for "aaaa bb": word wrapping moves "bbbb" down whole, character
+  // wrapping fills the first line.
+  const double room = measureText("aaaa bb", font, kOpen).width + 0.5;
+  const Size byWord = measureText("aaaa bbbb", font, {room, kUnlimited});
+  const Size byChar =
+      measureText("aaaa bbbb", font, {room, kUnlimited}, {TextAlignment::Left, LineBreakMode::CharWrap, 0});
+  EXPECT_NEAR(byWord.height, 2 * line, 1e-6);
+  EXPECT_LT(byWord.width, measureText("aaaa b", font, kOpen).width);
+  EXPECT_GE(byChar.width, measureText("aaaa bb", font, kOpen).width - 1e-6);
+
+  EXPECT_EQ(measureText(kLatin, font, {0, 0}), one);  // 0 means unlimited
+}
+
+TEST(Text, IdeographsWrapPerCharacter) {
+  const Font font = Font::systemFont(16);
+  const double glyph = measureText("岚", font, kOpen).width;
+  const Size size = measureText(kIdeographs, font, {glyph * 9 + 1, kUnlimited});
+  EXPECT_NEAR(size.width, glyph * 9, 1e-6);
+  EXPECT_NEAR(size.height, font.lineHeight() * 3, 1e-6);  // 9 + 9 + 2
+  EXPECT_NEAR(measureText(kIdeographs, font, {glyph * 10 + 1, kUnlimited}).height, font.lineHeight() * 2, 1e-6);
+}
+
+TEST(Text, VisibleLinesBySpacingHeightAndCount) {
+  const Font font = Font::systemFont(16);
+  const double line = font.lineHeight();
+  const double glyph = measureText("岚", font, kOpen).width;
+  const Size box{glyph * 5 + 1, kUnlimited};  // four lines of five
+
+  AttributedText spaced = AttributedText::plain(kIdeographs, font);
+  spaced.lineSpacing = 8;
+  EXPECT_NEAR(measureText(spaced, box).height, 4 * line + 3 * 8, 1e-6);
+
+  struct Case {
+    const char* name;
+    double height;
+    int numberOfLines;
+    int expectedLines;
+  } cases[] = {
+      {"height for two and a half", line * 2.5, 0, 2},
+      {"exact height for three", line * 3, 0, 3},
+      {"number of lines", kUnlimited, 2, 2},
+      {"the smaller of both", line * 3, 1, 1},
+      {"less than a line still shows one", 4, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TextOptions options{TextAlignment::Left, LineBreakMode::WordWrap, c.numberOfLines};
+    const Size size = measureText(kIdeographs, font, {box.width, c.height}, options);
+    EXPECT_NEAR(size.height, line * c.expectedLines, 1e-6);
+  }
+}
+
+TEST(Text, TruncationCutsTheLastVisibleLine) {
+  const Font font = Font::systemFont(16);
+  const double line = font.lineHeight();
+  const double full = measureText(kLatin, font, kOpen).width;
+  for (LineBreakMode mode : {LineBreakMode::TruncateHead, LineBreakMode::TruncateMiddle, LineBreakMode::TruncateTail}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    const Size one = measureText(kLatin, font, {120, kUnlimited}, {TextAlignment::Left, mode, 1});
+    EXPECT_NEAR(one.height, line, 1e-6);
+    EXPECT_LE(one.width, 120);
+    EXPECT_GT(one.width, 80);  // filled up to the ellipsis, not just one word
+    const Size two = measureText(kParagraph, font, {120, line * 2}, {TextAlignment::Left, mode, 0});
+    EXPECT_NEAR(two.height, line * 2, 1e-6);
+    // Text that fits is left whole.
+    EXPECT_NEAR(measureText(kLatin, font, {full + 1, kUnlimited}, {TextAlignment::Left, mode, 1}).width, full, 1e-6);
+  }
+}
+
+TEST(Text, FontsAtFractionalSizesAndByName) {
+  const double at16 = measureText("Wide words", Font::systemFont(16), kOpen).width;
+  const double at165 = measureText("Wide words", Font::systemFont(16.5), kOpen).width;
+  EXPECT_NEAR(at165, at16 * 16.5 / 16, 0.01);  // unhinted: widths scale with the size
+
+  const Font arialBold = Font::named("Arial-BoldMT", 18);
+  EXPECT_EQ(arialBold.family(), "Arial");
+  EXPECT_TRUE(arialBold.isBold());
+  const Font arial = Font::named("ArialMT", 15);
+  EXPECT_EQ(arial.family(), "Arial");
+  EXPECT_FALSE(arial.isBold());
+  EXPECT_NE(measureText("Hello", arial, kOpen).width, measureText("Hello", Font::systemFont(15), kOpen).width);
+  EXPECT_GT(measureText("Hello", arialBold.withSize(15), kOpen).width, measureText("Hello", arial, kOpen).width);
+  // The substitute has no ideographs; they still measure, from the system face.
+  EXPECT_NEAR(measureText("岚汐", arial, kOpen).width, 30, 1e-6);
+  // An unknown family falls back to the system face.
+  EXPECT_EQ(measureText(kParagraph, Font::named("NoSuchFace", 15), {200, kUnlimited}),
+            measureText(kParagraph, Font::systemFont(15), {200, kUnlimited}));
+}
+
+TEST(Text, BrokenUtf8AndOtherThreadsMeasureTheSame) {
+  const Font font = Font::systemFont(14);
+  EXPECT_GT(measureText("abc\xff\xfe def \xe4\xb8", font, {100, kUnlimited}).width, 0);
+  const Size here = measureText(kParagraph, font, {150, kUnlimited});
+  Size there;
+  std::thread([&] { there = measureText(kParagraph, font, {150, kUnlimited}); }).join();
+  EXPECT_EQ(here, there);
+}
+
+// The drawn ink of a paragraph stays inside the measured box and reaches
+// its last line, at two widths and two scales.
+TEST(Text, DrawingStaysInsideTheMeasuredBox) {
+  const Font font = Font::systemFont(16);
+  for (double width : {150.0, 260.0}) {
+    for (double scale : {2.0, 3.0}) {
+      SCOPED_TRACE(testing::Message() << width << " @" << scale);
+      AttributedText text = AttributedText::plain(kParagraph, font);
+      text.lineSpacing = 6;
+      const Size size = measureText(text, {width, kUnlimited});
+      const Point at{10, 10};
+      Canvas canvas({width + 20, size.height + 40}, scale);
+      canvas.drawText(text, {at, {width, kUnlimited}});
+      const Ink ink = inkOf(canvas.takeImage());
+      ASSERT_TRUE(ink.any());
+      const double slack = 1;  // antialiasing
+      EXPECT_GE(ink.minX, (at.x - slack) * scale);
+      EXPECT_GE(ink.minY, (at.y - slack) * scale);
+      EXPECT_LE(ink.maxX, (at.x + size.width + slack) * scale);
+      EXPECT_LE(ink.maxY, (at.y + size.height + slack) * scale);
+      EXPECT_GE(ink.maxY, (at.y + size.height - font.lineHeight()) * scale);
+    }
+  }
+}
+
+TEST(Text, DrawsOnlyTheVisibleLinesAligned) {
+  const Font font = Font::systemFont(16);
+  const double line = font.lineHeight();
+  Canvas canvas({200, 100}, 1);
+  canvas.drawText(kIdeographs, font, Color::black(), {0, 0, 200, line * 2},
+                  {TextAlignment::Right, LineBreakMode::WordWrap, 0});
+  const Ink ink = inkOf(canvas.takeImage());
+  EXPECT_LE(ink.maxY, line * 2 + 1);  // the third line is not drawn
+  EXPECT_GE(ink.maxX, 197);           // pushed to the right edge
+}
+
+TEST(Text, ColouredRunKeepsItsColour) {
+  const Font font = Font::systemFont(20);
+  AttributedText text = AttributedText::plain("回复岚汐：好", font, Color::black());
+  text.runs.push_back({2, 2, Color{1, 0, 0, 1}, std::nullopt});  // "岚汐", counted in UTF-16 units
+  const double glyph = measureText("岚", font, kOpen).width;
+  Canvas canvas({200, 40}, 1);
+  canvas.drawText(text, {0, 0, 200, 40});
+  const Image image = canvas.takeImage();
+  const auto strongest = [&](double fromX, double toX) {
+    Color best = Color::clear();
+    for (int y = 0; y < 30; ++y) {
+      for (int x = static_cast<int>(fromX); x < static_cast<int>(toX); ++x) {
+        if (image.pixelAt(x, y).alpha > best.alpha) best = image.pixelAt(x, y);
+      }
+    }
+    return best;
+  };
+  EXPECT_TRUE(colorNear(strongest(glyph * 2 + 1, glyph * 4 - 1), Color{1, 0, 0, 1}, 0.02));
+  EXPECT_TRUE(colorNear(strongest(1, glyph * 2 - 1), Color::black(), 0.02));
+  EXPECT_TRUE(colorNear(strongest(glyph * 4 + 1, glyph * 6 - 1), Color::black(), 0.02));
+
+  // A run in a larger font makes its line taller.
+  text.runs.push_back({4, 1, std::nullopt, Font::systemFont(30)});
+  EXPECT_NEAR(measureText(text, kOpen).height, Font::systemFont(30).lineHeight(), 1e-6);
+}

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "portal-sim/PortalSim.h"
+
+using namespace portalsim;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Percent-escapes everything but unreserved characters, as a client would.
+std::string escape(const std::string& text) {
+  std::ostringstream out;
+  for (const unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out << c;
+    } else {
+      out << '%' << std::uppercase << std::hex << (c >> 4) << (c & 15);
+    }
+  }
+  return out.str();
+}
+
+// The field cipher written once more here, so the test checks the
+// simulator against the algorithm rather than against itself.
+std::string runAes(const std::string& input, bool encrypt) {
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  EVP_CipherInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>("lomadenicarqswob"),
+                    reinterpret_cast<const unsigned char*>("a1e7b3c0f28d4e61"), encrypt);
+  EVP_CIPHER_CTX_set_padding(ctx, 0);
+  std::string out(input.size() + 16, '\0');
+  int n = 0, tail = 0;
+  EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
+                   reinterpret_cast<const unsigned char*>(input.data()), static_cast<int>(input.size()));
+  EVP_CipherFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + n, &tail);
+  EVP_CIPHER_CTX_free(ctx);
+  out.resize(static_cast<std::size_t>(n + tail));
+  return out;
+}
+
+std::string encipher(std::string plain) {
+  plain.append(16 - plain.size() % 16, '\0');
+  const std::string bytes = runAes(plain, true);
+  std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+  text.resize(static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                                                       reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                       static_cast<int>(bytes.size()))));
+  return text;
+}
+
+std::string decipher(const std::string& base64) {
+  std::string bytes(base64.size(), '\0');
+  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                                reinterpret_cast<const unsigned char*>(base64.data()), static_cast<int>(base64.size()));
+  bytes.resize(static_cast<std::size_t>(std::max(0, n)) / 16 * 16);  // DecodeBlock keeps the "=" fill as zeros
+  std::string plain = runAes(bytes, false);
+  std::erase(plain, '\0');
+  return plain;
+}
+
+class PortalApiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_GT(sim.start(), 0);
+    client = std::make_unique<httplib::Client>("127.0.0.1", sim.port());
+    client->set_url_encode(false);
+  }
+
+  Json get(const std::string& path) {
+    auto res = client->Get(path.c_str());
+    EXPECT_TRUE(res) << path;
+    return res ? Json::parse(res->body, nullptr, false) : Json();
+  }
+
+  Json post(const std::string& path, const std::string& form) {
+    auto res = client->Post(path.c_str(), form, "application/x-www-form-urlencoded; charset=UTF-8");
+    EXPECT_TRUE(res) << path;
+    return res ? Json::parse(res->body, nullptr, false) : Json();
+  }
+
+  PortalSim sim;
+  std::unique_ptr<httplib::Client> client;
+};
+
+}  // namespace
+
+TEST_F(PortalApiTest, NewsListAnswersInItsEnvelopeWithLinksToTheSimulator) {
+  const Json answer = get("/api/news/getindexlist?num=20&pageno=1");
+  EXPECT_EQ(answer["sys_param"]["ret_code"], 0);
+  ASSERT_EQ(answer["data"]["list"].size(), 20u);
+  EXPECT_FALSE(answer["data"]["focus_list"].empty());
+  const std::string picture = answer["data"]["list"][0]["list_pic"];
+  ASSERT_EQ(picture.rfind(sim.baseUrl(), 0), 0u) << picture;
+  auto image = client->Get(picture.substr(sim.baseUrl().size() - 1).c_str());
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->status, 200);
+  EXPECT_EQ(image->get_header_value("Content-Type"), "image/jpeg");
+  EXPECT_EQ(image->body.substr(0, 2), "\xFF\xD8");
+  EXPECT_LT(get("/api/news/getindexlist?num=20&pageno=2")["data"]["list"].size(), 20u);
+}
+
+TEST_F(PortalApiTest, ProfileWriteIsReadBackEnciphered) {
+  ASSERT_EQ(encipher(""), "8Q54sku6NXMnL3lUkqqhyQ==");  // a known block: zero fill of 16
+  ASSERT_EQ(encipher("林晓岚"), "hRcIH5pGIJPbPfYJQOGzTQ==");
+  // The app escapes the Base64 text itself and the form encoding escapes it again.
+  auto form = [](const std::string& vexo, const std::string& phone) {
+    auto value = [](const std::string& plain) { return escape(escape(encipher(plain))); };
+    return "iosvexo=" + value(vexo) + "&name=" + value("林晓岚") + "&phone=" + value(phone) +
+           "&address=" + value("岚州市汐湾区海港路1号");
+  };
+  const std::string path = "/api/api/uin/ajaxsetinfoios";
+  EXPECT_EQ(post(path, form("kvrl", "13900001111"))["state"], 0);  // no account number
+  const Json badPhone = post(path, form("kvrl20481357", "12345"));
+  EXPECT_EQ(badPhone["state"], 0);
+  EXPECT_FALSE(badPhone["mess"].get<std::string>().empty());
+  EXPECT_EQ(post(path, form("kvrl20481357", "13900001111"))["state"], 1);
+
+  auto res = client->Get("/api/uin/getuserreportinfoios?uin=20481357&account_type=2&act=refresh");
+  ASSERT_TRUE(res);
+  const Json profile = Json::parse(decipher(res->body), nullptr, false);
+  EXPECT_EQ(profile["userinfo"]["name"], "林晓岚");
+  EXPECT_EQ(profile["userinfo"]["phone"], "13900001111");
+  EXPECT_EQ(profile["userinfo"]["address"], "岚州市汐湾区海港路1号");
+}
+
+TEST_F(PortalApiTest, PostedCommentIsListedAndChecked) {
+  const std::string path = "/api/comment/PostComment/of/json";
+  // g_tk of "@k" with the comment service's seed 5381 and multiplier 33.
+  const std::string login = "&uin=o0012345678&skey=%40k&logintype=1&g_tk=" +
+                            std::to_string(((5381u * 33u + '@') * 33u + 'k') & 0x7fffffffu);
+  EXPECT_EQ(post(path, "targetid=2741004&content=" + escape("说得好") + "&uin=o0012345678&skey=%40k&g_tk=1")["errCode"],
+            8);
+  EXPECT_EQ(post(path, "content=" + escape("说得好") + login)["errCode"], 3);
+  EXPECT_EQ(post(path, "targetid=2741004&content=" + escape("说得好") + login)["errCode"], 0);
+  EXPECT_EQ(post(path, "targetid=2741004&content=" + escape("说得好") + login)["errCode"], 14);
+
+  const Json list = get("/api/comment/GetCommentsList/targetid/2741004/of/json?reqnum=20");
+  ASSERT_EQ(list["data"]["commentid"].size(), 1u);
+  EXPECT_EQ(list["data"]["commentid"][0]["content"], "说得好");
+  EXPECT_EQ(list["data"]["commentid"][0]["userinfo"]["nick"], "岚汐读者");
+  const Json mine = get("/api/comment/GetCommentidByAccount/of/json?account=12345678&page=0&lastid=0");
+  EXPECT_EQ(mine["data"]["commentid"][0]["targetid"], "2741004");
+  EXPECT_EQ(get("/comment/article/2741004?source=17&from=web")["data"]["articleid"], "880121");
+}
+
+TEST_F(PortalApiTest, SavedTipWithItsUploadShowsInMyTips) {
+  const std::string token = get("/api/upload/getUploadToken/of/json")["data"]["token"];
+  std::ifstream file(std::string(LANXI_SIM_DATA_DIR) + "/media/tip_1.jpg", std::ios::binary);
+  const std::string jpeg((std::istreambuf_iterator<char>(file)), {});
+  httplib::MultipartFormDataItems form{
+      {"MOD_CSRF_TOKEN", token, "", ""}, {"uin", "1234", "", ""}, {"Filedata", jpeg, "file", "application/octet-stream"}};
+  auto uploaded = client->Post("/api/upload/fileupload/of/json", form);
+  ASSERT_TRUE(uploaded);
+  const Json data = Json::parse(uploaded->body)["data"];
+  const std::string attachment = data["type"].get<std::string>() + "_" + data["aid"].get<std::string>();
+
+  const Json saved = post("/api/report/saveReport/of/json?uin=12345678",
+                          "MOD_CSRF_TOKEN=" + token + "&cateid=1&uin=o0012345678&title=" + escape("井盖破损") +
+                              "&content=" + escape("路口井盖破了") + "&attachments=" + attachment +
+                              "&location_label=%20%20%20&source=5&username=" + escape("宁澈手机用户"));
+  ASSERT_EQ(saved["sys_param"]["ret_code"], 0) << saved;
+
+  httplib::Headers cookie{{"Cookie", "skey=@k;uin=o0012345678;Path=/;Domain=example;expires=End Of Session"}};
+  auto res = client->Get("/api/report/getMyReportsList/of/json?uin=12345678&num=20&pageno=1", cookie);
+  ASSERT_TRUE(res);
+  const Json tip = Json::parse(res->body)["data"]["list"][saved["data"]["report_id"].get<std::string>()];
+  EXPECT_EQ(tip["title"], "井盖破损");
+  EXPECT_EQ(tip["status"], "1");
+  const std::string picture = tip["image"][0];
+  EXPECT_EQ(client->Get(picture.substr(sim.baseUrl().size() - 1).c_str())->body, jpeg);
+  EXPECT_EQ(get("/api/report/getMyReportsList/of/json?uin=12345678&num=20&pageno=1")["sys_param"]["ret_code"], -1);
+}

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "support/TempHome.h"
+#include "platform/foundation/UserDefaults.h"
+#include "store/UserDataCache.h"
+
+namespace {
+
+struct Preference {
+  const char* name;
+  std::optional<std::string> (UserDataCache::*get)() const;
+  void (UserDataCache::*set)(std::optional<std::string>);
+};
+
+const Preference kPreferences[] = {
+    {"discloseTitleStr", &UserDataCache::discloseTitleStr, &UserDataCache::setDiscloseTitleStr},
+    {"discloseContentStr", &UserDataCache::discloseContentStr, &UserDataCache::setDiscloseContentStr},
+    {"FontSizeSetting", &UserDataCache::discloseFontSizeStr, &UserDataCache::setDiscloseFontSizeStr},
+};
+
+}  // namespace
+
+TEST(UserDataCache, PreferencesSurviveAReloadOfTheDefaults) {
+  TempHome home;
+  auto& cache = UserDataCache::sharedInstance();
+  auto& defaults = foundation::UserDefaults::standard();
+  for (const auto& p : kPreferences) {
+    SCOPED_TRACE(p.name);
+    EXPECT_EQ((cache.*p.get)(), std::nullopt);
+
+    (cache.*p.set)("24 It's");
+    defaults.reload();
+    EXPECT_EQ((cache.*p.get)(), "24 It's");
+    EXPECT_EQ(defaults.stringForKey(p.name), "24 It's");
+
+    (cache.*p.set)("");
+    defaults.reload();
+    EXPECT_EQ((cache.*p.get)(), "");
+
+    (cache.*p.set)(std::nullopt);
+    defaults.reload();
+    EXPECT_EQ((cache.*p.get)(), std::nullopt);
+  }
+}

@@ -1,0 +1,246 @@
+#include "portal-sim/PortalSim.h"
+
+#include <httplib.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <condition_variable>
+#include <optional>
+#include <thread>
+
+#include "portal-sim/ConnectionCutter.h"
+#include "portal-sim/FormCodec.h"
+#include "portal-sim/PortalApi.h"
+
+namespace portalsim {
+
+namespace {
+
+// Enough workers that a test can hold several delayed answers at once.
+constexpr std::size_t kWorkers = 16;
+
+bool startsWith(const std::string& text, const char* prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
+
+// Facts the HTTP library adds to the request headers; they were not sent.
+bool isAddedHeader(const std::string& name) {
+  return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
+         name == "LOCAL_PORT";
+}
+
+ReceivedRequest record(const httplib::Request& req, const httplib::ContentReader* reader) {
+  ReceivedRequest r;
+  r.method = req.method;
+  const auto mark = req.target.find('?');
+  r.path = req.target.substr(0, mark);
+  if (mark != std::string::npos) r.query = req.target.substr(mark + 1);
+  r.queryFields = parseFormFields(r.query);
+  for (const auto& [name, value] : req.headers) {
+    if (!isAddedHeader(name)) r.headers.emplace(name, value);
+  }
+  if (!reader) return r;
+  if (req.is_multipart_form_data()) {
+    // The library parses multipart bodies itself and keeps no raw copy, so a
+    // multipart request is recorded as its parts.
+    (*reader)(
+        [&](const httplib::MultipartFormData& head) {
+          r.parts.push_back({head.name, head.filename, head.content_type, {}});
+          return true;
+        },
+        [&](const char* data, std::size_t size) {
+          if (!r.parts.empty()) r.parts.back().content.append(data, size);
+          return true;
+        });
+    for (const auto& part : r.parts) {
+      if (part.filename.empty()) r.formFields.emplace_back(part.name, part.content);
+    }
+  } else {
+    (*reader)([&](const char* data, std::size_t size) {
+      r.body.append(data, size);
+      return true;
+    });
+    if (startsWith(req.get_header_value("Content-Type"), "application/x-www-form-urlencoded")) {
+      r.formFields = parseFormFields(r.body);
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+struct PortalSim::Impl {
+  std::string dataDir;
+  std::unique_ptr<PortalApi> api;
+  std::unique_ptr<httplib::Server> server;
+  std::thread listener;
+  int port = -1;
+
+  mutable std::mutex mutex;
+  std::condition_variable wake;  // cuts scripted delays short on stop
+  bool stopping = false;
+  std::map<std::string, ScriptedAnswer> scripts;
+  std::vector<ReceivedRequest> received;
+
+  std::optional<ScriptedAnswer> takeScript(const std::string& path) {
+    std::lock_guard lock(mutex);
+    const auto it = scripts.find(path);
+    if (it == scripts.end()) return std::nullopt;
+    ScriptedAnswer answer = it->second;
+    if (it->second.times > 0 && --it->second.times == 0) scripts.erase(it);
+    return answer;
+  }
+
+  // Returns false when the simulator is stopping.
+  bool waitFor(std::chrono::milliseconds delay) {
+    std::unique_lock lock(mutex);
+    return !wake.wait_for(lock, delay, [&] { return stopping; });
+  }
+
+  void serve(const httplib::Request& req, httplib::Response& res,
+             const httplib::ContentReader* reader) {
+    ReceivedRequest request = record(req, reader);
+    {
+      std::lock_guard lock(mutex);
+      received.push_back(request);
+    }
+    Answer answer;
+    if (auto scripted = takeScript(request.path)) {
+      if (scripted->delay.count() > 0) waitFor(scripted->delay);
+      if (scripted->dropConnection) {
+        cutConnection(req.local_port, req.remote_port);
+        res.status = 500;
+        return;
+      }
+      answer = {scripted->status, scripted->body, scripted->contentType};
+    } else {
+      // Links in answers use the address the client reached us by.
+      const std::string host = request.header("Host");
+      answer = api->answer(request, host.empty() ? baseUrl() : "http://" + host + "/");
+    }
+    res.status = answer.status;
+    if (answer.contentType.empty()) {
+      res.body = std::move(answer.body);
+    } else {
+      res.set_content(answer.body, answer.contentType.c_str());
+    }
+  }
+
+  std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
+};
+
+PortalSim::PortalSim(std::string dataDir) : impl_(std::make_unique<Impl>()) {
+  impl_->dataDir = std::move(dataDir);
+}
+
+PortalSim::~PortalSim() { stop(); }
+
+int PortalSim::start(int port) {
+  if (impl_->server) return impl_->port;
+  Impl& impl = *impl_;
+  impl.api = std::make_unique<PortalApi>(impl.dataDir);
+  impl.server = std::make_unique<httplib::Server>();
+  httplib::Server& server = *impl.server;
+  server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  server.set_keep_alive_timeout(2);
+  const auto plain = [&impl](const httplib::Request& req, httplib::Response& res) {
+    impl.serve(req, res, nullptr);
+  };
+  const auto withBody = [&impl](const httplib::Request& req, httplib::Response& res,
+                                const httplib::ContentReader& reader) {
+    impl.serve(req, res, &reader);
+  };
+  server.Get(".*", plain);
+  server.Post(".*", withBody);
+  server.Put(".*", withBody);
+  server.Patch(".*", withBody);
+  server.Delete(".*", withBody);
+  {
+    std::lock_guard lock(impl.mutex);
+    impl.stopping = false;
+  }
+  if (port == 0) {
+    impl.port = server.bind_to_any_port("127.0.0.1");
+  } else {
+    impl.port = server.bind_to_port("127.0.0.1", port) ? port : -1;
+  }
+  if (impl.port <= 0) {
+    impl.server.reset();
+    impl.port = -1;
+    return -1;
+  }
+  impl.listener = std::thread([&server] {
+    // A client that gives up mid-answer must not kill the process: writes to
+    // its closed socket fail with EPIPE instead. The workers inherit this mask.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    server.listen_after_bind();
+  });
+  // The socket already listens; waiting for the accept loop makes stop() safe
+  // to call at once.
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return impl.port;
+}
+
+void PortalSim::stop() {
+  Impl& impl = *impl_;
+  if (!impl.server) return;
+  {
+    std::lock_guard lock(impl.mutex);
+    impl.stopping = true;
+  }
+  impl.wake.notify_all();
+  impl.server->stop();
+  cutAllConnections(impl.port);
+  if (impl.listener.joinable()) impl.listener.join();
+  impl.server.reset();
+}
+
+int PortalSim::port() const { return impl_->port; }
+
+std::string PortalSim::baseUrl() const { return impl_->baseUrl(); }
+
+std::string PortalSim::apiBaseUrl() const { return baseUrl() + "api/"; }
+
+std::string PortalSim::commentBaseUrl() const { return baseUrl() + "comment/"; }
+
+std::string PortalSim::adFeedUrl() const { return baseUrl() + "static/ad/splash.json"; }
+
+std::string PortalSim::servicesUrl() const { return baseUrl() + "services/"; }
+
+void PortalSim::script(const std::string& path, ScriptedAnswer answer) {
+  std::lock_guard lock(impl_->mutex);
+  if (answer.times == 0) {
+    impl_->scripts.erase(path);
+    return;
+  }
+  impl_->scripts[path] = std::move(answer);
+}
+
+void PortalSim::clearScripts() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->scripts.clear();
+}
+
+std::vector<ReceivedRequest> PortalSim::requests() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->received;
+}
+
+std::vector<ReceivedRequest> PortalSim::requestsTo(const std::string& path) const {
+  std::lock_guard lock(impl_->mutex);
+  std::vector<ReceivedRequest> matching;
+  for (const auto& request : impl_->received) {
+    if (request.path == path) matching.push_back(request);
+  }
+  return matching;
+}
+
+void PortalSim::clearRequests() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->received.clear();
+}
+
+}  // namespace portalsim
