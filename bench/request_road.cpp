@@ -68,8 +68,8 @@ void BM_RequestRoad(benchmark::State& state) {
   if (!counter->ok || counter->answers != static_cast<long>(state.iterations())) {
     state.SkipWithError("the road lost or spoiled an answer");
   }
-  state.counters["round_trips"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+  state.counters["round_trips"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 std::size_t keep(char* data, std::size_t size, std::size_t count, void* into) {
@@ -93,8 +93,8 @@ void BM_BareCurl(benchmark::State& state) {
   curlSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() /
                 static_cast<double>(state.iterations());
   curl_easy_cleanup(easy);
-  state.counters["round_trips"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+  state.counters["round_trips"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_RequestRoad)->MinTime(1.0)->UseRealTime();
@@ -105,7 +105,8 @@ BENCHMARK(BM_BareCurl)->MinTime(1.0)->UseRealTime();
 int main(int argc, char** argv) {
   setenv("LANXI_LOG", "0", 0);
   foundation::RunLoop::main().bindToCurrentThread();
-  registerResponseClass("SrvBenchProbeRespMsg", [] { return std::make_shared<SrvBenchProbeRespMsg>(); });
+  registerResponseClass("SrvBenchProbeRespMsg",
+                        [] { return std::make_shared<SrvBenchProbeRespMsg>(); });
   portalsim::PortalSim portal;
   if (portal.start() <= 0) return 1;
   portalsim::ScriptedAnswer answer;

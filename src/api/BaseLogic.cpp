@@ -5,5 +5,5 @@ const std::shared_ptr<net::RequestQueue>& BaseLogic::netQueue() {
   return netQueue_;
 }
 
-void BaseLogic::handleReuquestError(const std::shared_ptr<net::HttpRequest>&,
-                                    const net::HttpError&, const std::any&) {}
+void BaseLogic::handleReuquestError(const std::shared_ptr<net::HttpRequest>&, const net::HttpError&,
+                                    const std::any&) {}

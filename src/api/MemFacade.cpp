@@ -186,7 +186,8 @@ std::int32_t MemFacade::getG_tk(std::string_view key) {
   for (char byte : key) {
     // One step per character, by the first byte of its UTF-8 form, signed.
     if ((static_cast<unsigned char>(byte) & 0xC0) == 0x80) continue;
-    hash = hash * kG_tkMultiplier + static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(byte)));
+    const auto signedByte = static_cast<std::int32_t>(static_cast<signed char>(byte));
+    hash = hash * kG_tkMultiplier + static_cast<std::uint32_t>(signedByte);
   }
   return static_cast<std::int32_t>(hash & 0x7FFFFFFFu);
 }

@@ -61,8 +61,12 @@ void RequestHandler::requestFinished(const std::shared_ptr<net::HttpRequest>&) {
       if (value.is_structured()) json = std::move(value);
     }
     foundation::dispatchMain([request, json = std::move(json)] {
-      if (!json) request->setError({net::FailureKind::other, "the answer is not a JSON object or list"});
-      if (request->requestCompletionBlock_) request->requestCompletionBlock_(json, request->error(), request);
+      if (!json) {
+        request->setError({net::FailureKind::other, "the answer is not a JSON object or list"});
+      }
+      if (request->requestCompletionBlock_) {
+        request->requestCompletionBlock_(json, request->error(), request);
+      }
     });
   });
 }

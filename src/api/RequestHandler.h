@@ -40,7 +40,9 @@ class RequestHandler : public net::HttpRequest, public net::HttpRequestDelegate 
   static std::string getUrlStringWithUrl(const std::string& url, const ReqDic& params);
 
   const CompletionBlock& requestCompletionBlock() const { return requestCompletionBlock_; }
-  void setRequestCompletionBlock(CompletionBlock block) { requestCompletionBlock_ = std::move(block); }
+  void setRequestCompletionBlock(CompletionBlock block) {
+    requestCompletionBlock_ = std::move(block);
+  }
 
   void requestFinished(const std::shared_ptr<net::HttpRequest>& request) override;
   void requestFailed(const std::shared_ptr<net::HttpRequest>& request) override;

@@ -47,8 +47,8 @@ template <class Pred>
 void SrvBasicMgr::cancelWhere(Pred pred) {
   auto dropped = std::stable_partition(m_serviceArr.begin(), m_serviceArr.end(),
                                        [&](const auto& service) { return !pred(*service); });
-  std::vector<std::shared_ptr<AMHttpService>> cancelled(std::make_move_iterator(dropped),
-                                                        std::make_move_iterator(m_serviceArr.end()));
+  std::vector<std::shared_ptr<AMHttpService>> cancelled(
+      std::make_move_iterator(dropped), std::make_move_iterator(m_serviceArr.end()));
   m_serviceArr.erase(dropped, m_serviceArr.end());
   for (const auto& service : cancelled) service->cancel();
 }

@@ -37,7 +37,9 @@ std::optional<Json> SrvGetCommentsListRespMsg::parseJsonWithJsonString(const std
   if (!data || !data->is_object()) return std::nullopt;
   // A numeric cursor is still a cursor: dropping it would restart the list.
   const Json* last = foundation::member(*data, "last");
-  if (last && (last->is_string() || last->is_number_integer())) lastCommentId = foundation::textOrNumberText(*last);
+  if (last && (last->is_string() || last->is_number_integer())) {
+    lastCommentId = foundation::textOrNumberText(*last);
+  }
   const Json* total = foundation::member(*data, "total");
   if (total && total->is_number()) {
     using Limits = std::numeric_limits<std::int32_t>;

@@ -11,7 +11,9 @@ std::shared_ptr<SrvDisCloseData> listTip(const Json& entry) {
   auto tip = std::make_shared<SrvDisCloseData>();
   tip->title = answer::text(entry, "title");
   const Json* summary = foundation::member(entry, "summary");
-  if (summary && summary->is_string()) tip->content = foundation::trimBlanksAndTabs(summary->get<std::string>());
+  if (summary && summary->is_string()) {
+    tip->content = foundation::trimBlanksAndTabs(summary->get_ref<const std::string&>());
+  }
   tip->m_id = answer::text(entry, "report_id");
   tip->disCloseType = answer::text(entry, "report_type");
   // Only a picture tip marked by the text "2" brings its pictures in the list.

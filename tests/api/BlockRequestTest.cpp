@@ -21,10 +21,11 @@ class BlockRequestTest : public SimTest {
  protected:
   std::optional<BlockResult> get(const std::string& target) {
     std::optional<BlockResult> result;
-    LSNetManager::shareInstance().requestGetWithUrl(target, [&](bool success, std::optional<Json> json) {
-      EXPECT_TRUE(foundation::RunLoop::main().isLoopThread());
-      result = BlockResult{success, std::move(json)};
-    });
+    LSNetManager::shareInstance().requestGetWithUrl(
+        target, [&](bool success, std::optional<Json> json) {
+          EXPECT_TRUE(foundation::RunLoop::main().isLoopThread());
+          result = BlockResult{success, std::move(json)};
+        });
     EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }));
     return result;
   }
@@ -90,7 +91,8 @@ TEST_F(BlockRequestTest, AGetEscapesTheUrlAndLogsItWithoutItsQuery) {
 
   const auto got = sim.requests();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].path, "/api/search/GetList_withimglink/pageno/1/num/20/title/%E5%B2%9A%20%E6%B1%90");
+  EXPECT_EQ(got[0].path,
+            "/api/search/GetList_withimglink/pageno/1/num/20/title/%E5%B2%9A%20%E6%B1%90");
   EXPECT_EQ(got[0].query, "uin=12345&a=b");
   EXPECT_TRUE(logs.contains("request URL:" + sim.apiBaseUrl() +
                             "search/GetList_withimglink/pageno/1/num/20/title/岚 汐"));
@@ -98,7 +100,8 @@ TEST_F(BlockRequestTest, AGetEscapesTheUrlAndLogsItWithoutItsQuery) {
 }
 
 TEST_F(BlockRequestTest, AGetAnswerWithoutCharsetIsReadAsGb18030WhenNotUtf8) {
-  sim.script("/api/box", {.body = "{\"t\":\"\xe1\xb0\xcf\xab\"}", .contentType = "application/json"});
+  sim.script("/api/box",
+             {.body = "{\"t\":\"\xe1\xb0\xcf\xab\"}", .contentType = "application/json"});
   auto result = get(sim.apiBaseUrl() + "box");
   ASSERT_TRUE(result && result->json);
   EXPECT_EQ((*result->json)["t"], "岚汐");
@@ -106,7 +109,8 @@ TEST_F(BlockRequestTest, AGetAnswerWithoutCharsetIsReadAsGb18030WhenNotUtf8) {
 
 TEST_F(BlockRequestTest, APostSendsItsFieldsUrlEncodedAndLogsOnlyTheirNames) {
   sim.script("/api/guestbook/saveios", {.body = R"({"state":1})"});
-  auto result = post(sim.apiBaseUrl() + "guestbook/saveios", {{"content", "反馈 a&b"}, {"tel", "13800000000"}});
+  auto result = post(sim.apiBaseUrl() + "guestbook/saveios",
+                     {{"content", "反馈 a&b"}, {"tel", "13800000000"}});
   ASSERT_TRUE(result);
   EXPECT_TRUE(result->success);
   auto empty = post(sim.apiBaseUrl() + "guestbook/saveios", {});
@@ -120,7 +124,8 @@ TEST_F(BlockRequestTest, APostSendsItsFieldsUrlEncodedAndLogsOnlyTheirNames) {
   EXPECT_EQ(got[1].header("Content-Type"), "application/x-www-form-urlencoded");
   EXPECT_EQ(got[1].body, "");
   EXPECT_TRUE(logs.contains("key= tel"));
-  for (const auto& line : logs.lines()) EXPECT_EQ(line.find("13800000000"), std::string::npos) << line;
+  for (const auto& line : logs.lines())
+    EXPECT_EQ(line.find("13800000000"), std::string::npos) << line;
 }
 
 // Requests of the upload path: they run on a queue and report through their block.
@@ -133,7 +138,8 @@ class UploadRequestTest : public SimTest {
   };
 
   void enqueue(const std::shared_ptr<RequestHandler>& request) {
-    request->setRequestCompletionBlock([this](const std::optional<Json>& json, const net::HttpError& error,
+    request->setRequestCompletionBlock([this](const std::optional<Json>& json,
+                                              const net::HttpError& error,
                                               const std::shared_ptr<RequestHandler>& done) {
       EXPECT_TRUE(foundation::RunLoop::main().isLoopThread());
       reports.push_back({json, error, done});
@@ -151,9 +157,10 @@ TEST_F(UploadRequestTest, TheUploadFormCarriesFilePartsDataPartsAndFields) {
   auto byPath = RequestHandler::requestWithURL(
       sim.apiBaseUrl() + "upload/fileupload/of/json",
       {{"MOD_CSRF_TOKEN", std::string("tok")}, {"uin", std::string("1234")}, {"Filedata", voice}});
-  auto byData = RequestHandler::requestWithURL(
-      sim.apiBaseUrl() + "upload/fileupload/of/json",
-      {{"Filedata", net::Bytes{0xff, 0xd8}}, {"thumb", net::Bytes{1, 2}}, {"uin", std::string("1234")}});
+  auto byData = RequestHandler::requestWithURL(sim.apiBaseUrl() + "upload/fileupload/of/json",
+                                               {{"Filedata", net::Bytes{0xff, 0xd8}},
+                                                {"thumb", net::Bytes{1, 2}},
+                                                {"uin", std::string("1234")}});
   ASSERT_TRUE(byPath && byData);
   EXPECT_EQ(byPath->method(), "POST");
   EXPECT_EQ(byPath->timeout(), std::chrono::seconds(30));
@@ -208,7 +215,8 @@ TEST_F(UploadRequestTest, AnswersThatAreNoJsonGiveAParseError) {
   sim.script("/api/html", {.body = "<html>busy</html>", .contentType = "text/html"});
   sim.script("/api/latin", {.body = "{\"a\":\"\xe9\"}", .contentType = "text/plain"});
   sim.script("/api/empty", {.body = "{}"});
-  for (const char* path : {"html", "latin", "empty"}) enqueue(RequestHandler::requestWithTargetURL(sim.apiBaseUrl() + path));
+  for (const char* path : {"html", "latin", "empty"})
+    enqueue(RequestHandler::requestWithTargetURL(sim.apiBaseUrl() + path));
   queue->go();
   ASSERT_TRUE(pumpUntil([&] { return reports.size() == 3; }));
   for (const auto& report : reports) {
@@ -265,7 +273,8 @@ TEST(RequestHandlerUrls, TargetUrlsAndQueryStrings) {
   EXPECT_EQ(plain->url(), "http://h/p");
   EXPECT_EQ(plain->method(), "GET");
   EXPECT_EQ(plain->timeout(), std::chrono::milliseconds(0));  // the client's default
-  EXPECT_EQ(RequestHandler::requestWithTargetURL("http://h/p", {{"a", "1"}})->url(), "http://h/pa=1");
+  EXPECT_EQ(RequestHandler::requestWithTargetURL("http://h/p", {{"a", "1"}})->url(),
+            "http://h/pa=1");
 
   EXPECT_EQ(RequestHandler::requestWithURL("", {}), nullptr);
   EXPECT_EQ(RequestHandler::requestWithURL("not a url", {}), nullptr);

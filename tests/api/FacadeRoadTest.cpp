@@ -81,8 +81,8 @@ class FacadeRoad : public ::testing::Test {
   void SetUp() override {
     ASSERT_GT(sim.start(), 0);
     setenv("LANXI_API_BASE_URL", sim.apiBaseUrl().c_str(), 1);
-    setenv("LANXI_COMMENT_BASE_URL", (sim.baseUrl() + "comment/").c_str(), 1);
-    setenv("LANXI_AD_FEED_URL", (sim.baseUrl() + "static/ad/splash.json").c_str(), 1);
+    setenv("LANXI_COMMENT_BASE_URL", sim.commentBaseUrl().c_str(), 1);
+    setenv("LANXI_AD_FEED_URL", sim.adFeedUrl().c_str(), 1);
     facade.m_vexoNum = kAccount;
     facade.m_uin = kUin;
     facade.m_key = kKey;

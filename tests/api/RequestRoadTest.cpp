@@ -55,7 +55,8 @@ class Requester : public SrvResponseDelegate {
 class RequestRoadTest : public SimTest {
  protected:
   static void SetUpTestSuite() {
-    registerResponseClass("SrvRoadProbeRespMsg", [] { return std::make_shared<SrvRoadProbeRespMsg>(); });
+    registerResponseClass("SrvRoadProbeRespMsg",
+                          [] { return std::make_shared<SrvRoadProbeRespMsg>(); });
   }
 
   std::shared_ptr<SrvRoadProbeReqMsg> message() {
@@ -127,7 +128,8 @@ TEST_F(RequestRoadTest, TransportOutcomesBecomeNetworkCodes) {
     ASSERT_NE(resp, nullptr);
     EXPECT_EQ(resp->m_NetWorkCode, row.netWorkCode);
     EXPECT_EQ(resp->m_returnCode, row.returnCode);
-    const foundation::Json payload = row.returnCode == 0 ? foundation::Json{{"n", 1}} : foundation::Json();
+    const foundation::Json payload =
+        row.returnCode == 0 ? foundation::Json{{"n", 1}} : foundation::Json();
     EXPECT_EQ(resp->payload, payload);
     EXPECT_NE(resp->parseThread, std::this_thread::get_id());
     EXPECT_LE(sim.requests().size(), 1u);  // a redirect is not followed
@@ -160,9 +162,8 @@ TEST_F(RequestRoadTest, APostSendsItsFieldsAndLogsOnlyTheirNames) {
   const auto got = sim.requests();
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].method, "POST");
-  EXPECT_EQ(got[0].formFields,
-            (std::vector<std::pair<std::string, std::string>>{{"content", "好 评&=%2B"},
-                                                               {"key", "@Lk93xQ"}}));
+  EXPECT_EQ(got[0].formFields, (std::vector<std::pair<std::string, std::string>>{
+                                   {"content", "好 评&=%2B"}, {"key", "@Lk93xQ"}}));
   EXPECT_TRUE(logs.contains("key= content"));
   EXPECT_TRUE(logs.contains("key= key"));
   for (const auto& line : logs.lines()) {

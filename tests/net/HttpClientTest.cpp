@@ -53,7 +53,8 @@ TEST_F(HttpClientTest, FormPostSendsItsFieldsUrlEncodedInOrder) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].method, "POST");
   EXPECT_EQ(got[0].header("Content-Type"), "application/x-www-form-urlencoded");
-  EXPECT_EQ(got[0].formFields, (std::vector<std::pair<std::string, std::string>>{{"title", "岚汐 a&b=c"}, {"a", "1 + 1"}, {"empty", ""}}));
+  EXPECT_EQ(got[0].formFields, (std::vector<std::pair<std::string, std::string>>{
+                                   {"title", "岚汐 a&b=c"}, {"a", "1 + 1"}, {"empty", ""}}));
 }
 
 TEST_F(HttpClientTest, PostWithoutFieldsSendsAnEmptyForm) {
@@ -217,7 +218,8 @@ TEST_F(HttpClientTest, ACancelThatRacesTheAnswerIsStillHonoured) {
   request->start();
   // Without pumping, wait until the answer waits on the main loop.
   const auto until = std::chrono::steady_clock::now() + 10s;
-  while (foundation::RunLoop::main().pendingTasks() == 0 && std::chrono::steady_clock::now() < until) {
+  while (foundation::RunLoop::main().pendingTasks() == 0 &&
+         std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(1ms);
   }
   ASSERT_GT(foundation::RunLoop::main().pendingTasks(), 0u);
@@ -230,7 +232,9 @@ TEST_F(HttpClientTest, TheCompletionRunsOnceAfterTheDelegateAndIsLetGo) {
   std::vector<std::string> order;
   struct Delegate : net::HttpRequestDelegate {
     std::vector<std::string>* order;
-    void requestFinished(const std::shared_ptr<HttpRequest>&) override { order->push_back("delegate"); }
+    void requestFinished(const std::shared_ptr<HttpRequest>&) override {
+      order->push_back("delegate");
+    }
     void requestFailed(const std::shared_ptr<HttpRequest>&) override { order->push_back("failed"); }
   };
   auto delegate = std::make_shared<Delegate>();

@@ -1,6 +1,5 @@
-#include "platform/net/RequestQueue.h"
-
 #include "NetTestSupport.h"
+#include "platform/net/RequestQueue.h"
 
 using namespace nettest;
 using net::FailureKind;
@@ -33,7 +32,7 @@ TEST_F(RequestQueueTest, NothingStartsBeforeGo) {
 }
 
 TEST_F(RequestQueueTest, AtMostFourRunAtOnceAndTheRestFollow) {
-  sim.script("/slow", {.body = "{}", .delay = 500ms});
+  sim.script("/slow", {.body = "{}", .delay = 1s});
   for (int i = 0; i < 6; ++i) add("slow");
   queue->go();
   ASSERT_TRUE(pumpUntil([&] { return sim.requests().size() == 4; }));

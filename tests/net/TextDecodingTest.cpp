@@ -1,8 +1,7 @@
-#include "platform/net/TextDecoding.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/net/ContentTypes.h"
+#include "platform/net/TextDecoding.h"
 
 namespace {
 

@@ -175,3 +175,37 @@ TEST_F(PortalApiTest, SavedTipWithItsUploadShowsInMyTips) {
   EXPECT_EQ(client->Get(picture.substr(sim.baseUrl().size() - 1).c_str())->body, jpeg);
   EXPECT_EQ(get("/api/report/getMyReportsList/of/json?uin=12345678&num=20&pageno=1")["sys_param"]["ret_code"], -1);
 }
+
+TEST_F(PortalApiTest, EveryGetCallAnswersInItsShape) {
+  const struct {
+    const char* path;
+    const char* pointer;  // a value the answer must hold
+  } calls[] = {
+      {"/api/news/Getnews?id=610009", "/data/media/0/bimg"},
+      {"/api/news/Getnews?articleid=880100", "/data/targetid_num"},
+      {"/api/news/GetSubject?id=301", "/data/articles/0/list/0/newsid"},
+      {"/api/focus/getfocuslist", "/data/0/articles/0/focus_pic"},
+      {"/api/comment/GetCommentsList/targetid/2741001/of/json?reqnum=20&commentid=", "/data/last"},
+      {"/api/comment/GetCommentsByCommentids/of/json?targetid=2741001&commentid=5000045", "/data/commentid/0/targetid"},
+      {"/api/report/GetReportsListForMobile/of/json?num=20&pageno=1", "/data/focus/0/report_id"},
+      {"/api/report/getReportForMobile/of/json?id=91002&accounttype=2", "/data/follow"},
+      {"/api/report/getMyReport?id=91101&accounttype=2&accountid=o0012345678", "/data/status"},
+      {"/api/search/GetReportForMobile/cateid/1/id/91004", "/data/report_id"},
+      {"/api/search/GetList_withimglink/pageno/1/num/20/title/%E8%B7%AF%E7%81%AF", "/data/page/count"},
+      {"/api/version/getversion", "/ios_version/value"},
+      {"/api/active/status", "/status"},
+      {"/api/ad/GetAdForMobile/of/json?id=8", "/data/img_url"},
+      {"/static/ad/splash.json", "/data/0/picScr"},
+      {"/comment/article/2745003?source=17&from=web", "/data/url"},
+  };
+  for (const auto& call : calls) {
+    const Json answer = get(call.path);
+    EXPECT_TRUE(answer.contains(Json::json_pointer(call.pointer))) << call.path << ": " << answer.dump();
+    EXPECT_EQ(answer.value("/sys_param/ret_code"_json_pointer, 0), 0) << call.path;
+    EXPECT_EQ(answer.value("errCode", 0), 0) << call.path;
+  }
+  EXPECT_EQ(get("/api/report/getReportForMobile/of/json?id=91101&accounttype=2")["sys_param"]["ret_code"], 2);
+  auto rules = client->Get("/api/mobile/agreement");
+  ASSERT_TRUE(rules);
+  EXPECT_NE(rules->body.find("管理规定"), std::string::npos);
+}

@@ -50,13 +50,12 @@ Answer profileWrite(PortalStore& store, const Call& call) {
   return stateAnswer(1, "修改成功");
 }
 
-Answer feedback(PortalStore& store, const Call& call) {
+Answer feedback(PortalStore&, const Call& call) {
   // Feedback needs no login: the account text may be "kvrl" alone.
   const auto account = accountOfVexoField(call.field("iosvexo"));
   const auto content = decipherFormValue(call.field("content"));
   if (!account || !content) return stateAnswer(0, "提交的信息有误");
   if (content->empty()) return stateAnswer(0, "反馈内容不能为空");
-  store.feedback.push_back({{"account", *account}, {"content", *content}, {"time", nowText("%Y-%m-%d %H:%M:%S")}});
   return stateAnswer(1, "提交成功，感谢您的反馈");
 }
 

@@ -52,23 +52,6 @@ int alphabetIndex(char c) {
   return -1;
 }
 
-}  // namespace
-
-std::string encipherField(std::string_view plain) {
-  std::string filled(plain);
-  filled.append(kBlock - plain.size() % kBlock, '\0');
-  return base64Encode(runCipher(filled, true).value_or(""));
-}
-
-std::optional<std::string> decipherField(std::string_view base64) {
-  const auto bytes = base64Decode(base64);
-  if (!bytes || bytes->empty()) return std::nullopt;
-  auto plain = runCipher(*bytes, false);
-  if (!plain) return std::nullopt;
-  std::erase(*plain, '\0');
-  return plain;
-}
-
 std::string base64Encode(std::string_view bytes) {
   std::string out;
   std::size_t i = 0;
@@ -115,6 +98,23 @@ std::optional<std::string> base64Decode(std::string_view text) {
     if (fill < 1) out += static_cast<char>(v & 255);
   }
   return out;
+}
+
+}  // namespace
+
+std::string encipherField(std::string_view plain) {
+  std::string filled(plain);
+  filled.append(kBlock - plain.size() % kBlock, '\0');
+  return base64Encode(runCipher(filled, true).value_or(""));
+}
+
+std::optional<std::string> decipherField(std::string_view base64) {
+  const auto bytes = base64Decode(base64);
+  if (!bytes || bytes->empty()) return std::nullopt;
+  auto plain = runCipher(*bytes, false);
+  if (!plain) return std::nullopt;
+  std::erase(*plain, '\0');
+  return plain;
 }
 
 }  // namespace portalsim

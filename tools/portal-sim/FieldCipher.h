@@ -14,7 +14,4 @@ std::string encipherField(std::string_view plain);
 // Base64 or not whole blocks.
 std::optional<std::string> decipherField(std::string_view base64);
 
-std::string base64Encode(std::string_view bytes);
-std::optional<std::string> base64Decode(std::string_view text);
-
 }  // namespace portalsim

@@ -20,7 +20,4 @@ std::string decodePercent(std::string_view text);
 // empty value and empty pieces are skipped.
 Fields parseFormFields(std::string_view text);
 
-// Percent-encodes everything outside A-Za-z0-9-._~ (for URLs the simulator writes).
-std::string encodeComponent(std::string_view text);
-
 }  // namespace portalsim

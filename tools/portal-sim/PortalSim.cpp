@@ -91,10 +91,9 @@ struct PortalSim::Impl {
     return answer;
   }
 
-  // Returns false when the simulator is stopping.
-  bool waitFor(std::chrono::milliseconds delay) {
+  void waitFor(std::chrono::milliseconds delay) {
     std::unique_lock lock(mutex);
-    return !wake.wait_for(lock, delay, [&] { return stopping; });
+    wake.wait_for(lock, delay, [&] { return stopping; });
   }
 
   void serve(const httplib::Request& req, httplib::Response& res,

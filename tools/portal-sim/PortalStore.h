@@ -3,7 +3,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +20,7 @@ struct Upload {
 };
 
 // The sample data of the data folder and everything readers have written
-// since the start (comments, tips, uploads, profiles, feedback). The answer
+// since the start (comments, tips, uploads, profiles). The answer
 // handlers hold `mutex` for the whole of one answer.
 struct PortalStore {
   explicit PortalStore(std::string dataDir);
@@ -40,7 +39,6 @@ struct PortalStore {
 
   std::set<std::string> uploadTokens;
   std::map<std::string, Upload> uploads;  // by "type_aid"
-  std::vector<Json> feedback;
   long nextId = 0;  // comments, tips and uploads draw their ids from here
 
   std::string newId();

@@ -19,8 +19,7 @@ class CurlTransfer {
   // Nothing, with the reason in `refusal`, for a request that must not go
   // out (a header that would split the request, a file part it cannot read).
   static std::unique_ptr<CurlTransfer> make(std::uint64_t id, const HttpRequest& request,
-                                            std::chrono::milliseconds timeout,
-                                            HttpError& refusal);
+                                            std::chrono::milliseconds timeout, HttpError& refusal);
   ~CurlTransfer();
   CurlTransfer(const CurlTransfer&) = delete;
   CurlTransfer& operator=(const CurlTransfer&) = delete;

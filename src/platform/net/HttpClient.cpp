@@ -159,9 +159,8 @@ void HttpClient::start(const std::shared_ptr<HttpRequest>& request) {
   // Refused before sending: the failure still arrives later, like any other.
   HttpRequest::Outcome outcome;
   outcome.error = std::move(refusal);
-  foundation::dispatchMain([this, id, outcome = std::move(outcome)]() mutable {
-    deliver(id, std::move(outcome));
-  });
+  foundation::dispatchMain(
+      [this, id, outcome = std::move(outcome)]() mutable { deliver(id, std::move(outcome)); });
 }
 
 void HttpClient::cancel(std::uint64_t transfer) {

@@ -10,8 +10,9 @@ namespace net {
 
 // Runs its requests at most four at a time, once told to go; requests added
 // while it runs start at once when a place is free. When one request fails,
-// after that request has reported, every other request it holds at that
-// moment is cancelled and reports its own failure (kind cancelled), once.
+// after that request has reported, every other request it holds (and any
+// that those reports queue) is cancelled and reports its own failure, kind
+// cancelled, once.
 // The queue keeps running for requests added later. A queue that goes away
 // cancels what it still holds without a report. Main thread only.
 class RequestQueue : public std::enable_shared_from_this<RequestQueue> {

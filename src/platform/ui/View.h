@@ -159,10 +159,13 @@ class View : public Responder, public std::enable_shared_from_this<View> {
 
   // Block animations. Changes of frame, bounds, centre, transform, alpha
   // and background colour (and of the layer's transform) made inside
-  // `changes` take effect at once and leave an animation on the layer; the
-  // completion runs on the run loop when the clock reaches the end, with
-  // false when the animations were taken off before it. A block that
-  // animates nothing completes on the next turn.
+  // `changes` take effect at once and leave an animation on the layer under
+  // the property's key ("position", "bounds", "transform", "opacity",
+  // "backgroundColor"), even when the value stays the same; the completion
+  // runs on the run loop when the clock reaches delay + duration, with false
+  // when the animations were taken off before it. A block that sets nothing
+  // completes on the next turn. Without AllowUserInteraction the animated
+  // views take no touches until the end.
   static void animate(double duration, double delay, AnimationOptions options, const std::function<void()>& changes,
                       std::function<void(bool finished)> completion = {});
   static void animate(double duration, const std::function<void()>& changes,

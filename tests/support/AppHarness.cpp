@@ -1,0 +1,111 @@
+#include "support/AppHarness.h"
+
+#include <chrono>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBarItem.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/ViewTreeDump.h"
+#include "platform/ui/Window.h"
+
+namespace harness {
+
+namespace {
+
+// Process-wide state a run leaves behind, put back to a fresh start.
+void resetPlatform() {
+  ui::AlertView::reset();
+  ui::Keyboard::shared().reset();
+  ui::Application::shared().reset();
+  ui::NavigationBar::appearance() = {};
+  ui::TabBarItem::appearance().reset();
+  foundation::RunLoop::main().reset();
+}
+
+}  // namespace
+
+AppHarness::AppHarness(graphics::Size screen) {
+  resetPlatform();
+  foundation::RunLoop::main().useManualClock(true);
+  ui::Screen::main().configure(screen.width, screen.height);
+  window_ = std::make_shared<ui::Window>();
+  window_->makeKeyAndVisible();
+}
+
+AppHarness::~AppHarness() {
+  ui::setRootViewController(*window_, nullptr);
+  window_.reset();
+  resetPlatform();
+  foundation::RunLoop::main().useManualClock(false);
+  ui::Screen::main().reset();
+}
+
+std::shared_ptr<ui::NavigationController> AppHarness::start(std::shared_ptr<ui::ViewController> screen) {
+  auto navigation = std::make_shared<ui::NavigationController>(std::move(screen));
+  startRoot(navigation);
+  return navigation;
+}
+
+void AppHarness::startRoot(std::shared_ptr<ui::ViewController> root) {
+  ui::setRootViewController(*window_, std::move(root));
+  advance(0);
+}
+
+std::shared_ptr<ui::View> AppHarness::findText(const std::string& text) const { return finder_.byText(text); }
+
+std::shared_ptr<ui::View> AppHarness::findTag(int tag) const { return finder_.byTag(tag); }
+
+std::shared_ptr<ui::View> AppHarness::findClass(const std::string& className) const {
+  return finder_.byClass(className);
+}
+
+std::shared_ptr<ui::View> AppHarness::findPath(const std::string& path) const { return finder_.byPath(path); }
+
+bool AppHarness::tap(const std::shared_ptr<ui::View>& view) {
+  if (!view || !ui::TouchSynthesizer::reaches(*view)) return false;
+  fingers_.tap(ui::TouchSynthesizer::screenCenter(*view));
+  return true;
+}
+
+bool AppHarness::doubleTap(const std::shared_ptr<ui::View>& view) {
+  if (!view || !ui::TouchSynthesizer::reaches(*view)) return false;
+  fingers_.tap(ui::TouchSynthesizer::screenCenter(*view), 2);
+  return true;
+}
+
+bool AppHarness::type(const std::string& text) {
+  const bool typed = ui::Keyboard::shared().type(text);
+  advance(0);
+  return typed;
+}
+
+void AppHarness::showKeyboard() {
+  ui::Keyboard::shared().show();
+  advance(0);
+}
+
+void AppHarness::hideKeyboard() {
+  ui::Keyboard::shared().hide();
+  advance(0);
+}
+
+bool AppHarness::runUntil(const std::function<bool()>& predicate, double timeoutSeconds) {
+  const auto timeout =
+      std::chrono::duration_cast<foundation::Duration>(std::chrono::duration<double>(timeoutSeconds));
+  const bool met = foundation::RunLoop::main().runUntil(predicate, timeout);
+  ui::Application::shared().layoutIfNeeded();
+  return met;
+}
+
+foundation::Json AppHarness::dumpTree() const { return ui::dumpScreen(); }
+
+bool AppHarness::screenshot(const std::string& path) const { return ui::writeScreenshot(path); }
+
+}  // namespace harness

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/graphics/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/PinchGestureRecognizer.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "support/AppHarness.h"
+
+using graphics::Color;
+using graphics::Rect;
+
+namespace {
+
+// A screen with a counting button, a caption and a touch pad.
+class PadScreen : public ui::ViewController {
+ public:
+  void viewDidLoad() override {
+    view()->setBackgroundColor(Color::white());
+    button = std::make_shared<ui::Button>(Rect(20, 20, 100, 40));
+    button->setTitle("加一", ui::ControlState::Normal);
+    button->setTag(7);
+    button->addTarget([this](ui::Control&) { caption->setText(std::to_string(++count)); },
+                      ui::ControlEvent::TouchUpInside);
+    caption = std::make_shared<ui::Label>(Rect(20, 80, 100, 20));
+    caption->setText("0");
+    caption->setTextColor(Color::fromHex("34adff"));
+    pad = std::make_shared<ui::View>(Rect(0, 120, 320, 300));
+    view()->addSubview(button);
+    view()->addSubview(caption);
+    view()->addSubview(pad);
+  }
+  std::shared_ptr<ui::Button> button;
+  std::shared_ptr<ui::Label> caption;
+  std::shared_ptr<ui::View> pad;
+  int count = 0;
+};
+
+}  // namespace
+
+TEST(Harness, FindsAndTapsAButtonThenDumpsAndShootsTheScreen) {
+  harness::AppHarness app(harness::kScreen320x480);
+  auto screen = std::make_shared<PadScreen>();
+  app.start(screen);
+
+  ASSERT_TRUE(app.tapText("加一"));
+  ASSERT_TRUE(app.tapTag(7));
+  EXPECT_EQ(screen->count, 2);
+  EXPECT_EQ(app.findClass("Button"), screen->button);
+  EXPECT_EQ(app.find<ui::Label>([](const ui::Label& l) { return l.text() == "2"; }), screen->caption);
+  auto path = ui::ViewFinder::pathOf(*screen->caption);
+  EXPECT_EQ(app.findPath(path), screen->caption);
+  EXPECT_EQ(app.findPath("View/View/#7"), screen->button);
+
+  // What covers a view takes its taps.
+  auto cover = std::make_shared<ui::View>(Rect(0, 0, 320, 480));
+  screen->view()->addSubview(cover);
+  EXPECT_FALSE(app.tap(screen->button));
+  cover->setHidden(true);
+  EXPECT_EQ(app.findText("missing"), nullptr);
+
+  auto tree = app.dumpTree();
+  ASSERT_EQ(tree.size(), 1u);
+  EXPECT_TRUE(tree[0]["key"].get<bool>());
+  const std::string dump = tree.dump();
+  EXPECT_NE(dump.find(R"("class":"ui::Label","frame":[20.0,80.0,100.0,20.0],"text":"2","textColor":"34adff")"),
+            std::string::npos)
+      << dump;
+
+  const std::string png = app.home() + "/screen.png";
+  ASSERT_TRUE(app.screenshot(png));
+  auto shot = graphics::Image::fromFile(png);
+  EXPECT_EQ(shot.pixelWidth(), 640);
+  EXPECT_EQ(shot.pixelHeight(), 960);
+  EXPECT_EQ(shot.pixelAt(600, 900), Color::white());
+}
+
+TEST(Harness, GesturesReachRecognizersStepByStep) {
+  harness::AppHarness app(harness::kScreen320x480);
+  auto screen = std::make_shared<PadScreen>();
+  app.start(screen);
+  std::vector<ui::GestureState> panStates;
+  double scale = 0;
+  int doubleTaps = 0;
+  auto pan = std::make_shared<ui::PanGestureRecognizer>();
+  pan->addTarget([&](ui::GestureRecognizer& r) { panStates.push_back(r.state()); });
+  auto pinch = std::make_shared<ui::PinchGestureRecognizer>();
+  pinch->addTarget([&](ui::GestureRecognizer& r) { scale = static_cast<ui::PinchGestureRecognizer&>(r).scale(); });
+  auto taps = std::make_shared<ui::TapGestureRecognizer>();
+  taps->setNumberOfTapsRequired(2);
+  taps->addTarget([&](ui::GestureRecognizer&) { ++doubleTaps; });
+  screen->pad->addGestureRecognizer(pan);
+  screen->pad->addGestureRecognizer(pinch);
+  screen->pad->addGestureRecognizer(taps);
+
+  app.pan({20, 300}, {200, 300}, 6);
+  ASSERT_GE(panStates.size(), 3u);
+  EXPECT_EQ(panStates.front(), ui::GestureState::Began);
+  EXPECT_EQ(panStates[1], ui::GestureState::Changed);
+  EXPECT_EQ(panStates.back(), ui::GestureState::Ended);
+
+  app.pinch({160, 300}, 60, 120);
+  EXPECT_NEAR(scale, 2.0, 0.01);
+
+  ASSERT_TRUE(app.doubleTap(screen->pad));
+  EXPECT_EQ(doubleTaps, 1);
+}

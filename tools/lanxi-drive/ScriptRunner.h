@@ -1,0 +1,43 @@
+#pragma once
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "platform/ui/TouchSynthesizer.h"
+#include "platform/ui/ViewFinder.h"
+
+// Runs a script of reader steps against whatever the windows show, one
+// step per line ("#" starts a comment):
+//
+//   tap text <text> | tap tag <n> | tap at <x> <y>
+//   doubletap text <text> | doubletap tag <n>
+//   type <text>            ("\n" in the text is the return key)
+//   delete                 (one backspace)
+//   keyboard show | keyboard hide
+//   pan <x0> <y0> <x1> <y1> [steps]
+//   pinch <cx> <cy> <from> <to> [steps]
+//   advance <seconds>      (the app's clock only)
+//   wait <seconds>         (real time for network answers, then the clock)
+//   waitfor <text> [seconds]
+//   expect <text>          (fails unless the text shows)
+//   screenshot <file.png>
+//   dump <file.json | ->
+//
+// Coordinates are screen points; texts are the rest of the line.
+class ScriptRunner {
+ public:
+  ScriptRunner(std::ostream& report, std::ostream& out) : report_(report), out_(out) {}
+
+  // Stops at the first step that fails; returns its line number, or 0.
+  int run(std::istream& script);
+  // One step; on failure `error` says why.
+  bool step(const std::string& line, std::string& error);
+
+ private:
+  bool tapTarget(const std::string& how, const std::string& rest, int taps, std::string& error);
+
+  std::ostream& report_;
+  std::ostream& out_;
+  ui::ViewFinder finder_;
+  ui::TouchSynthesizer fingers_;
+};

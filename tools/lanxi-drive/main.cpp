@@ -1,0 +1,98 @@
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "lanxi-drive/DriveRoot.h"
+#include "lanxi-drive/ScriptRunner.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+int usage(const char* program) {
+  std::fprintf(stderr, "usage: %s [--portal URL] [--screen WxH] [--home DIR] SCRIPT|-\n", program);
+  return 2;
+}
+
+// The portal simulator serves everything under one address.
+void usePortal(std::string base) {
+  if (base.empty() || base.back() != '/') base += '/';
+  setenv("LANXI_API_BASE_URL", (base + "api/").c_str(), 1);
+  setenv("LANXI_COMMENT_BASE_URL", (base + "comment/").c_str(), 1);
+  setenv("LANXI_AD_FEED_URL", (base + "static/ad/splash.json").c_str(), 1);
+  setenv("LANXI_SERVICES_URL", (base + "services/").c_str(), 1);
+}
+
+}  // namespace
+
+// lanxi-drive: starts the root headless on a chosen screen with the manual
+// clock and runs the script's steps; exits 1 at the first failing step.
+int main(int argc, char** argv) {
+  std::string scriptPath, home;
+  double width = 375, height = 667;
+  for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--portal") == 0 && hasValue) {
+      usePortal(argv[++i]);
+    } else if (std::strcmp(argv[i], "--screen") == 0 && hasValue) {
+      if (std::sscanf(argv[++i], "%lfx%lf", &width, &height) != 2 || width <= 0 || height <= 0) return usage(argv[0]);
+    } else if (std::strcmp(argv[i], "--home") == 0 && hasValue) {
+      home = argv[++i];
+    } else if (scriptPath.empty() && (argv[i][0] != '-' || std::strcmp(argv[i], "-") == 0)) {
+      scriptPath = argv[i];
+    } else {
+      return usage(argv[0]);
+    }
+  }
+  if (scriptPath.empty()) return usage(argv[0]);
+
+  // A run of its own unless told where the data lives.
+  std::string made;
+  if (home.empty() && !std::getenv("LANXI_HOME")) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lanxi-drive-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return 1;
+    home = made = pattern;
+  }
+  if (!home.empty()) setenv("LANXI_HOME", home.c_str(), 1);
+
+  std::ifstream file;
+  if (scriptPath != "-") {
+    file.open(scriptPath);
+    if (!file) {
+      std::fprintf(stderr, "lanxi-drive: cannot read %s\n", scriptPath.c_str());
+      return 2;
+    }
+  }
+  std::istream& script = scriptPath == "-" ? std::cin : file;
+
+  auto& loop = foundation::RunLoop::main();
+  loop.bindToCurrentThread();
+  loop.useManualClock(true);
+  ui::Screen::main().configure(width, height);
+  int failedLine = 0;
+  {
+    auto window = std::make_shared<ui::Window>();
+    window->makeKeyAndVisible();
+    if (auto root = makeDriveRoot()) ui::setRootViewController(*window, root);
+    ScriptRunner runner(std::cerr, std::cout);
+    failedLine = runner.run(script);
+    ui::setRootViewController(*window, nullptr);
+  }
+  ui::AlertView::reset();
+  ui::Application::shared().reset();
+  loop.reset();
+  if (!made.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(made, ec);
+  }
+  return failedLine == 0 ? 0 : 1;
+}
