@@ -126,7 +126,9 @@ TEST_F(HttpClientTest, StatusesAreDeliveredAsTheyCameAndRedirectsAreNotFollowed)
     SCOPED_TRACE(status);
     sim.clearRequests();
     recorder = std::make_shared<Recorder>();
-    sim.script("/status", {.status = status, .body = status == 204 ? "" : "x"});
+    sim.script("/status", {.status = status,
+                           .body = status == 204 ? "" : "x",
+                           .headers = {{"Location", url("elsewhere")}}});
     auto request = run(HttpRequest::make(url("status")));
     ASSERT_EQ(recorder->finished.size(), 1u);
     EXPECT_EQ(request->status(), status);

@@ -17,19 +17,32 @@ using graphics::Rect;
 
 namespace {
 
+// Builds its tabs when its view loads, as the app's shell does.
+class ShellTabs : public ui::TabBarController {
+ public:
+  explicit ShellTabs(std::vector<std::shared_ptr<ui::ViewController>> roots) : roots_(std::move(roots)) {}
+  void viewDidLoad() override {
+    std::vector<std::shared_ptr<ui::ViewController>> stacks;
+    for (auto& root : roots_) stacks.push_back(std::make_shared<ui::NavigationController>(root));
+    setViewControllers(stacks);
+  }
+
+ private:
+  std::vector<std::shared_ptr<ui::ViewController>> roots_;
+};
+
 struct Shell {
   std::shared_ptr<Calls> log = std::make_shared<Calls>();
   std::shared_ptr<ViewControllerRecorder> tips = std::make_shared<ViewControllerRecorder>("tips", log);
   std::shared_ptr<ViewControllerRecorder> news = std::make_shared<ViewControllerRecorder>("news", log);
-  std::shared_ptr<ui::TabBarController> tabs = std::make_shared<ui::TabBarController>();
+  std::shared_ptr<ui::TabBarController> tabs =
+      std::make_shared<ShellTabs>(std::vector<std::shared_ptr<ui::ViewController>>{tips, news});
   graphics::Image normal = graphics::Image::filled(Color::gray(), {20, 20});
   graphics::Image selected = graphics::Image::filled(Color::black(), {20, 20});
 
   Shell() {
     tips->setTabBarItem(std::make_shared<ui::TabBarItem>("报料", normal, selected));
     news->setTabBarItem(std::make_shared<ui::TabBarItem>("新闻", normal, selected));
-    tabs->setViewControllers({std::make_shared<ui::NavigationController>(tips),
-                              std::make_shared<ui::NavigationController>(news)});
   }
   std::shared_ptr<ui::NavigationController> stack(std::size_t i) const {
     return std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers()[i]);

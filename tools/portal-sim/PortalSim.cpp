@@ -112,6 +112,7 @@ struct PortalSim::Impl {
         return;
       }
       answer = {scripted->status, scripted->body, scripted->contentType};
+      for (const auto& [name, value] : scripted->headers) res.set_header(name, value);
     } else {
       // Links in answers use the address the client reached us by.
       const std::string host = request.header("Host");
@@ -142,6 +143,8 @@ int PortalSim::start(int port) {
   httplib::Server& server = *impl.server;
   server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   server.set_keep_alive_timeout(2);
+  // Small answers would otherwise wait on the peer's delayed ACK.
+  server.set_tcp_nodelay(true);
   const auto plain = [&impl](const httplib::Request& req, httplib::Response& res) {
     impl.serve(req, res, nullptr);
   };

@@ -17,7 +17,6 @@ class Transition {
 
   void start(bool animated, double duration, const std::function<void()>& changes, std::function<void()> finish);
   void finishNow();
-  bool isPending() const { return pending_ && *pending_; }
 
  private:
   std::shared_ptr<std::function<void()>> pending_;

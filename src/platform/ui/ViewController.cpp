@@ -60,8 +60,9 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
   auto keep = weak_from_this().lock();
   if (appearing) {
     if (appearance_ == AppearanceState::Appearing || appearance_ == AppearanceState::Appeared) return;
-    appearance_ = AppearanceState::Appearing;
+    // Loaded first: what viewDidLoad sets up is not on the screen yet.
     view();
+    appearance_ = AppearanceState::Appearing;
     viewWillAppear(animated);
   } else {
     if (appearance_ == AppearanceState::Disappearing || appearance_ == AppearanceState::Disappeared) return;

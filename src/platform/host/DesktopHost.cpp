@@ -1,0 +1,248 @@
+#include "platform/host/DesktopHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace host {
+
+namespace {
+
+// The mouse is one finger; the wheel drags with another so a wheel turn
+// never ends a press that is still down.
+constexpr int kMouseFinger = 1;
+constexpr int kWheelFinger = 2;
+
+using DesktopClock = std::chrono::steady_clock;
+
+bool animating(const ui::View& view) {
+  if (view.layer().hasAnimations()) return true;
+  for (const auto& child : view.subviews())
+    if (animating(*child)) return true;
+  return false;
+}
+
+int pixels(double points, double zoom) { return std::max(1, static_cast<int>(std::lround(points * zoom))); }
+
+}  // namespace
+
+struct DesktopHost::Sdl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureWidth = 0;
+  int textureHeight = 0;
+};
+
+DesktopHost::DesktopHost(double zoom, std::string title)
+    : zoom_(zoom > 0 ? zoom : 1), title_(std::move(title)) {}
+
+DesktopHost::~DesktopHost() { close(); }
+
+bool DesktopHost::open() {
+  if (sdl_) return true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    foundation::log(std::string("host: no display: ") + SDL_GetError());
+    return false;
+  }
+  auto sdl = std::make_unique<Sdl>();
+  const graphics::Rect screen = ui::Screen::main().bounds();
+  sdl->window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 pixels(screen.size.width, zoom_), pixels(screen.size.height, zoom_), 0);
+  if (sdl->window) sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
+  if (!sdl->renderer) {
+    foundation::log(std::string("host: cannot open the window: ") + SDL_GetError());
+    if (sdl->window) SDL_DestroyWindow(sdl->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  sdl_ = std::move(sdl);
+  SDL_StartTextInput();
+  exposed_ = true;
+  return true;
+}
+
+bool DesktopHost::isOpen() const { return sdl_ != nullptr; }
+
+std::uint32_t DesktopHost::windowId() const { return sdl_ ? SDL_GetWindowID(sdl_->window) : 0; }
+
+void DesktopHost::close() {
+  if (!sdl_) return;
+  // A finger still down when the window goes would stay down forever.
+  if (mouseDown_) release(mouseAt_, true);
+  if (wheelDragging_) {
+    wheelDragging_ = false;
+    ui::Application::shared().sendTouches(ui::TouchPhase::Cancelled, {{kWheelFinger, wheelAt_}});
+  }
+  SDL_StopTextInput();
+  if (sdl_->texture) SDL_DestroyTexture(sdl_->texture);
+  SDL_DestroyRenderer(sdl_->renderer);
+  SDL_DestroyWindow(sdl_->window);
+  sdl_.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void DesktopHost::run() {
+  while (runFrame()) {
+  }
+}
+
+bool DesktopHost::runFrame() {
+  if (!sdl_) return false;
+  const auto deadline = DesktopClock::now() + std::chrono::duration_cast<DesktopClock::duration>(
+                                                  std::chrono::duration<double>(1 / kFramesPerSecond));
+  pumpEvents();
+  if (!sdl_) return false;
+  stepWheelDrag();
+  if (needsRedraw()) draw();
+  auto& loop = foundation::RunLoop::main();
+  do {
+    loop.runOnce(std::max(DesktopClock::duration::zero(), deadline - DesktopClock::now()));
+  } while (DesktopClock::now() < deadline);
+  return sdl_ != nullptr;
+}
+
+void DesktopHost::pumpEvents() {
+  SDL_Event event;
+  while (sdl_ && SDL_PollEvent(&event)) handle(event);
+}
+
+void DesktopHost::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      close();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) close();
+      else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
+      else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) release(mouseAt_, true);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) press(toScreen(event.button.x, event.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (mouseDown_) drag(toScreen(event.motion.x, event.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) release(toScreen(event.button.x, event.button.y), false);
+      break;
+    case SDL_MOUSEWHEEL: {
+      const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+      wheel(toScreen(event.wheel.mouseX, event.wheel.mouseY), flip * event.wheel.preciseX, flip * event.wheel.preciseY);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      ui::Keyboard::shared().type(event.text.text);
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_BACKSPACE) ui::Keyboard::shared().deleteBackward();
+      else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) ui::Keyboard::shared().type("\n");
+      break;
+    default:
+      break;
+  }
+}
+
+void DesktopHost::press(graphics::Point at) {
+  // A wheel drag in progress gives way to the reader's press.
+  if (wheelDragging_) {
+    wheelDragging_ = false;
+    wheelPending_ = {};
+    ui::Application::shared().sendTouches(ui::TouchPhase::Ended, {{kWheelFinger, wheelAt_}});
+  }
+  mouseDown_ = true;
+  mouseAt_ = at;
+  ui::Application::shared().sendTouches(ui::TouchPhase::Began, {{kMouseFinger, at}});
+}
+
+void DesktopHost::drag(graphics::Point at) {
+  mouseAt_ = at;
+  ui::Application::shared().sendTouches(ui::TouchPhase::Moved, {{kMouseFinger, at}});
+}
+
+void DesktopHost::release(graphics::Point at, bool cancelled) {
+  mouseDown_ = false;
+  ui::Application::shared().sendTouches(cancelled ? ui::TouchPhase::Cancelled : ui::TouchPhase::Ended,
+                                        {{kMouseFinger, at}});
+}
+
+void DesktopHost::wheel(graphics::Point at, double dx, double dy) {
+  if (mouseDown_) return;
+  if (!wheelDragging_ && wheelPending_.x == 0 && wheelPending_.y == 0) wheelAt_ = at;
+  // Turning the wheel away from the reader shows what is above: the finger
+  // moves down the page.
+  wheelPending_.x -= dx * kWheelStep;
+  wheelPending_.y += dy * kWheelStep;
+  lastWheel_ = DesktopClock::now();
+}
+
+// The drag is spread over frames so recognizers see it begin, move and end
+// at distinct times, as a finger's would be.
+void DesktopHost::stepWheelDrag() {
+  auto& app = ui::Application::shared();
+  const bool pending = wheelPending_.x != 0 || wheelPending_.y != 0;
+  if (pending && !wheelDragging_) {
+    wheelDragging_ = true;
+    app.sendTouches(ui::TouchPhase::Began, {{kWheelFinger, wheelAt_}});
+  } else if (pending) {
+    wheelAt_ = {wheelAt_.x + wheelPending_.x, wheelAt_.y + wheelPending_.y};
+    wheelPending_ = {};
+    app.sendTouches(ui::TouchPhase::Moved, {{kWheelFinger, wheelAt_}});
+  } else if (wheelDragging_ &&
+             DesktopClock::now() - lastWheel_ >= std::chrono::duration<double>(kWheelIdleSeconds)) {
+    wheelDragging_ = false;
+    app.sendTouches(ui::TouchPhase::Ended, {{kWheelFinger, wheelAt_}});
+  }
+}
+
+bool DesktopHost::needsRedraw() const {
+  if (exposed_ || framesDrawn_ == 0 || ui::View::displayGeneration() != drawnGeneration_) return true;
+  const auto windows = ui::Application::shared().windows();
+  if (windows.size() != drawnWindows_) return true;
+  for (const auto& window : windows)
+    if (animating(*window)) return true;
+  return false;
+}
+
+void DesktopHost::draw() {
+  frame_ = ui::captureScreen(zoom_);
+  // Taken after the capture: its layout pass may itself have changed things.
+  drawnGeneration_ = ui::View::displayGeneration();
+  drawnWindows_ = ui::Application::shared().windows().size();
+  exposed_ = false;
+  if (frame_.isNull()) return;
+  const int width = frame_.pixelWidth(), height = frame_.pixelHeight();
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetWindowSize(sdl_->window, &windowWidth, &windowHeight);
+  // The app may have chosen another screen size since the window opened.
+  if (windowWidth != width || windowHeight != height) SDL_SetWindowSize(sdl_->window, width, height);
+  if (!sdl_->texture || sdl_->textureWidth != width || sdl_->textureHeight != height) {
+    if (sdl_->texture) SDL_DestroyTexture(sdl_->texture);
+    // Cairo's ARGB32 is native-endian 32-bit words, which is SDL's ARGB8888.
+    sdl_->texture = SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    sdl_->textureWidth = width;
+    sdl_->textureHeight = height;
+    if (!sdl_->texture) {
+      foundation::log(std::string("host: cannot make the frame texture: ") + SDL_GetError());
+      return;
+    }
+  }
+  SDL_UpdateTexture(sdl_->texture, nullptr, frame_.pixelData(), frame_.bytesPerRow());
+  SDL_RenderClear(sdl_->renderer);
+  SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
+  SDL_RenderPresent(sdl_->renderer);
+  ++framesDrawn_;
+}
+
+}  // namespace host

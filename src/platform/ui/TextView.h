@@ -1,0 +1,97 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Text.h"
+#include "platform/ui/KeyInput.h"
+#include "platform/ui/TextViewDelegate.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+// Several lines of typed text that scroll within the view. A tap makes it
+// the first responder (when it is editable and its delegate lets editing
+// begin), which brings the keyboard up; typing goes through the delegate
+// one key at a time, so a change it refuses leaves the text as it was.
+// The content grows with the text, measured as it is drawn, and the view
+// follows the end of the text while it is typed.
+//
+// The scroll offset is the bounds' origin, as a scroll view keeps it.
+class TextView : public View, public KeyInput {
+ public:
+  // Room around the text inside the content, as the phone leaves it.
+  static constexpr graphics::EdgeInsets kTextInsets{8, 5, 8, 5};
+
+  explicit TextView(const graphics::Rect& frame = {});
+
+  std::string text() const override { return text_; }
+  void setText(std::string text);
+  const graphics::Font& font() const { return font_; }
+  void setFont(const graphics::Font& font);
+  graphics::Color textColor() const { return textColor_; }
+  void setTextColor(graphics::Color color);
+  graphics::TextAlignment textAlignment() const { return alignment_; }
+  void setTextAlignment(graphics::TextAlignment alignment);
+  bool isEditable() const { return editable_; }
+  // A view that is not editable resigns and takes no typing.
+  void setEditable(bool editable);
+  bool isEditing() const { return isFirstResponder(); }
+
+  std::weak_ptr<TextViewDelegate> delegate() const { return delegate_; }
+  void setDelegate(std::weak_ptr<TextViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+  // The text's room: as wide as the view, as tall as the text with its
+  // insets (one line when empty), never lower than the view.
+  graphics::Size contentSize() const;
+  graphics::Point contentOffset() const { return bounds().origin; }
+  void setContentOffset(graphics::Point offset, bool animated = false);
+  // Whether a tap on the status bar scrolls it to the top.
+  bool scrollsToTop() const { return scrollsToTop_; }
+  void setScrollsToTop(bool scrolls) { scrollsToTop_ = scrolls; }
+  // Back to the first line, when the view scrolls to the top at all.
+  bool scrollToTop(bool animated = true);
+
+  bool canBecomeFirstResponder() const override;
+  bool becomeFirstResponder() override;
+  bool resignFirstResponder() override;
+
+  // Typing: a character, or "\n" for the return key.
+  void insertText(const std::string& text) override;
+  void deleteBackward() override;
+
+  void layoutSubviews() override;
+  void draw(graphics::Canvas& canvas, const graphics::Rect& rect) const override;
+  // A single tap of a view around keeps off the view's own taps, as the
+  // phone's text view keeps its tap to place the caret.
+  bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
+  // A touch is the view's own: it focuses the view and goes no further.
+  void touchesBegan(const TouchSet& touches, const Event& event) override;
+  void touchesMoved(const TouchSet& touches, const Event& event) override;
+  void touchesEnded(const TouchSet& touches, const Event& event) override;
+  void touchesCancelled(const TouchSet& touches, const Event& event) override;
+
+ protected:
+  // After every change of the text, typed or set; subclasses follow it.
+  virtual void textDidChange() {}
+  // Where the text sits in the content.
+  graphics::Rect textRect() const;
+
+ private:
+  void replace(TextRange range, const std::string& replacement);
+  void changed();
+  // The text's height within the width, a trailing line break counting as
+  // a line, as the caret then sits on a new one.
+  double textHeight() const;
+  void scrollToEnd();
+
+  std::string text_;
+  graphics::Font font_ = graphics::Font::systemFont(12);
+  graphics::Color textColor_ = graphics::Color::black();
+  graphics::TextAlignment alignment_ = graphics::TextAlignment::Left;
+  bool editable_ = true;
+  bool scrollsToTop_ = true;
+  std::weak_ptr<TextViewDelegate> delegate_;
+};
+
+}  // namespace ui

@@ -1,0 +1,124 @@
+#include "platform/web/Page.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "platform/web/MasterStyleSheet.h"
+#include "platform/web/PageContainer.h"
+#include "platform/web/UrlResolve.h"
+
+namespace web {
+
+namespace {
+
+// The defaults are parsed once; documents keep a reference to them.
+litehtml::context& sharedContext() {
+  static litehtml::context* context = [] {
+    auto* made = new litehtml::context;
+    made->load_master_stylesheet(masterStyleSheet());
+    return made;
+  }();
+  return *context;
+}
+
+bool isTag(const litehtml::element::ptr& el, const char* name) {
+  const char* tag = el->get_tagName();
+  return tag && litehtml::t_strcasecmp(tag, name) == 0;
+}
+
+std::string collapsed(const std::string& text) {
+  std::string out;
+  bool space = false;
+  for (const char c : text) {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      space = !out.empty();
+    } else {
+      if (space) out += ' ';
+      space = false;
+      out += c;
+    }
+  }
+  return out;
+}
+
+template <class Visit>
+bool visitLinks(const litehtml::element::ptr& el, const Visit& visit) {
+  if (isTag(el, "a") && el->get_attr("href") && visit(el)) return true;
+  for (std::size_t i = 0; i < el->get_children_count(); ++i) {
+    if (visitLinks(el->get_child(static_cast<int>(i)), visit)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+struct Page::Document {
+  litehtml::document::ptr doc;
+};
+
+Page::Page(const std::string& html, std::string url, std::function<void()> onImageArrival)
+    : url_(std::move(url)),
+      container_(std::make_unique<PageContainer>(url_, std::move(onImageArrival))),
+      document_(std::make_unique<Document>()) {
+  document_->doc = litehtml::document::createFromString(html.c_str(), container_.get(), &sharedContext());
+}
+
+// The document goes before the container it calls while being torn down.
+Page::~Page() { document_.reset(); }
+
+std::string Page::title() const { return container_->caption(); }
+
+graphics::Size Page::layout(int width, int viewportHeight) {
+  container_->setViewport(width, viewportHeight);
+  if (!document_->doc) return {double(width), 0};
+  document_->doc->render(width);
+  return size();
+}
+
+graphics::Size Page::size() const {
+  if (!document_->doc) return {};
+  return {double(document_->doc->width()), double(document_->doc->height())};
+}
+
+void Page::draw(graphics::Canvas& canvas, const graphics::Rect& clip) const {
+  if (!document_->doc) return;
+  const litehtml::position area(static_cast<int>(std::floor(clip.origin.x)), static_cast<int>(std::floor(clip.origin.y)),
+                                static_cast<int>(std::ceil(clip.size.width)) + 1,
+                                static_cast<int>(std::ceil(clip.size.height)) + 1);
+  container_->beginDrawing(&canvas);
+  document_->doc->draw(reinterpret_cast<litehtml::uint_ptr>(&canvas), 0, 0, &area);
+  container_->endDrawing();
+}
+
+std::optional<std::string> Page::linkAt(graphics::Point point) const {
+  if (!document_->doc || !document_->doc->root()) return std::nullopt;
+  const int x = static_cast<int>(std::floor(point.x));
+  const int y = static_cast<int>(std::floor(point.y));
+  for (auto el = document_->doc->root()->get_element_by_point(x, y, x, y); el; el = el->parent()) {
+    if (isTag(el, "a")) {
+      if (const char* href = el->get_attr("href")) return resolveUrl(container_->baseUrl(), href);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Page::findLink(const std::string& textOrHref) const {
+  if (!document_->doc || !document_->doc->root()) return std::nullopt;
+  std::optional<std::string> found;
+  visitLinks(document_->doc->root(), [&](const litehtml::element::ptr& el) {
+    const std::string href = el->get_attr("href");
+    const std::string resolved = resolveUrl(container_->baseUrl(), href);
+    litehtml::tstring text;
+    el->get_text(text);
+    if (href == textOrHref || resolved == textOrHref || collapsed(text) == collapsed(textOrHref)) {
+      found = resolved;
+      return true;
+    }
+    return false;
+  });
+  return found;
+}
+
+bool Page::isLoadingImages() const { return container_->images().hasPending(); }
+
+}  // namespace web

@@ -1,0 +1,285 @@
+#include "platform/web/PageContainer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+
+#include "platform/graphics/Text.h"
+#include "platform/web/UrlResolve.h"
+
+namespace web {
+
+namespace {
+
+struct PageFont {
+  graphics::Font font;
+  unsigned decoration = 0;
+  int ascent = 0;
+};
+
+const PageFont& fontOf(litehtml::uint_ptr handle) { return *reinterpret_cast<const PageFont*>(handle); }
+
+graphics::Color colorOf(const litehtml::web_color& c) {
+  return {c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0};
+}
+
+graphics::Rect rectOf(const litehtml::position& p) {
+  return {static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.width),
+          static_cast<double>(p.height)};
+}
+
+// The first family of a CSS list, as the font set's names go: generic
+// families by their short name, and no dash, which would read as a style.
+std::string firstFamily(const char* faceName) {
+  std::string list = faceName ? faceName : "";
+  std::string family = list.substr(0, list.find(','));
+  std::string clean;
+  for (const char c : family) {
+    if (c != '"' && c != '\'') clean += c == '-' ? ' ' : c;
+  }
+  while (!clean.empty() && std::isspace(static_cast<unsigned char>(clean.front()))) clean.erase(0, 1);
+  while (!clean.empty() && std::isspace(static_cast<unsigned char>(clean.back()))) clean.pop_back();
+  if (clean == "sans serif" || clean.empty()) return "sans";
+  return clean;
+}
+
+}  // namespace
+
+PageContainer::PageContainer(std::string pageUrl, std::function<void()> onImageArrival)
+    : pageUrl_(std::move(pageUrl)), baseUrl_(pageUrl_), images_(std::move(onImageArrival)) {}
+
+void PageContainer::setViewport(int width, int height) {
+  viewportWidth_ = width;
+  viewportHeight_ = height;
+}
+
+void PageContainer::beginDrawing(graphics::Canvas* canvas) {
+  canvas_ = canvas;
+  clipDepth_ = 0;
+}
+
+void PageContainer::endDrawing() {
+  for (; clipDepth_ > 0; --clipDepth_) canvas_->restore();
+  canvas_ = nullptr;
+}
+
+litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* faceName, int size, int weight,
+                                              litehtml::font_style italic, unsigned int decoration,
+                                              litehtml::font_metrics* fm) {
+  std::string style;
+  if (weight >= 600) style += "Bold";
+  if (italic == litehtml::fontStyleItalic) style += "Italic";
+  auto font = std::make_unique<PageFont>();
+  font->font = graphics::Font::named(firstFamily(faceName) + (style.empty() ? "" : "-" + style), size);
+  font->decoration = decoration;
+  font->ascent = static_cast<int>(std::ceil(font->font.ascender()));
+  if (fm) {
+    fm->ascent = font->ascent;
+    fm->descent = static_cast<int>(std::ceil(font->font.descender()));
+    fm->height = fm->ascent + fm->descent;
+    fm->x_height = static_cast<int>(std::lround(font->font.ascender() * 0.55));
+    fm->draw_spaces = italic == litehtml::fontStyleItalic || decoration != 0;
+  }
+  return reinterpret_cast<litehtml::uint_ptr>(font.release());
+}
+
+void PageContainer::delete_font(litehtml::uint_ptr hFont) { delete reinterpret_cast<PageFont*>(hFont); }
+
+int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) {
+  const auto measured = graphics::measureText(text, fontOf(hFont).font, {graphics::kUnlimited, graphics::kUnlimited},
+                                              {graphics::TextAlignment::Left, graphics::LineBreakMode::Clip, 1});
+  return static_cast<int>(std::lround(measured.width));
+}
+
+void PageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
+                              litehtml::web_color color, const litehtml::position& pos) {
+  if (!canvas_) return;
+  const PageFont& font = fontOf(hFont);
+  const graphics::Color ink = colorOf(color);
+  // Widths are rounded for layout; room to spare keeps the last glyph whole.
+  const graphics::Rect box{static_cast<double>(pos.x), static_cast<double>(pos.y), pos.width * 2.0 + 16,
+                           pos.height * 2.0 + 4};
+  canvas_->drawText(text, font.font, ink, box,
+                    {graphics::TextAlignment::Left, graphics::LineBreakMode::Clip, 1});
+  const double thickness = std::max(1.0, font.font.pointSize() / 16);
+  if (font.decoration & litehtml::font_decoration_underline) {
+    canvas_->fillRect({rectOf(pos).origin.x, pos.y + font.ascent + thickness, double(pos.width), thickness}, ink);
+  }
+  if (font.decoration & litehtml::font_decoration_linethrough) {
+    canvas_->fillRect({rectOf(pos).origin.x, pos.y + font.ascent * 0.65, double(pos.width), thickness}, ink);
+  }
+}
+
+int PageContainer::pt_to_px(int pt) const { return pt * 96 / 72; }
+
+int PageContainer::get_default_font_size() const { return 16; }
+
+const litehtml::tchar_t* PageContainer::get_default_font_name() const { return "sans-serif"; }
+
+void PageContainer::draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker& marker) {
+  if (!canvas_) return;
+  const graphics::Rect box = rectOf(marker.pos);
+  const graphics::Color ink = colorOf(marker.color);
+  switch (marker.marker_type) {
+    case litehtml::list_style_type_none:
+      return;
+    case litehtml::list_style_type_disc:
+      canvas_->fillRoundedRect(box, box.size.width / 2, ink);
+      return;
+    case litehtml::list_style_type_circle:
+      canvas_->strokeBorder(box, 1, box.size.width / 2, ink);
+      return;
+    case litehtml::list_style_type_square:
+      canvas_->fillRect(box, ink);
+      return;
+    default:
+      break;
+  }
+  // Numbered kinds all show the plain number, right-aligned before the item.
+  if (!marker.font) return;
+  const std::string number = std::to_string(marker.index) + ".";
+  const auto& font = fontOf(marker.font).font;
+  const double width = graphics::measureText(number, font, {graphics::kUnlimited, graphics::kUnlimited}).width;
+  const double top = box.origin.y + box.size.height - font.lineHeight();
+  canvas_->drawText(number, font, ink, {box.origin.x + box.size.width - width, top, width + 4, font.lineHeight() + 2},
+                    {graphics::TextAlignment::Left, graphics::LineBreakMode::Clip, 1});
+}
+
+std::string PageContainer::imageUrl(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl) const {
+  const std::string base = baseurl && *baseurl ? resolveUrl(baseUrl_, baseurl) : baseUrl_;
+  return resolveUrl(base, src ? src : "");
+}
+
+void PageContainer::load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, bool) {
+  images_.fetch(imageUrl(src, baseurl));
+}
+
+void PageContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,
+                                   litehtml::size& sz) {
+  const graphics::Image image = images_.image(imageUrl(src, baseurl));
+  sz.width = static_cast<int>(std::lround(image.size().width));
+  sz.height = static_cast<int>(std::lround(image.size().height));
+}
+
+void PageContainer::draw_background(litehtml::uint_ptr, const litehtml::background_paint& bg) {
+  if (!canvas_) return;
+  const graphics::Rect clip = rectOf(bg.clip_box);
+  if (bg.color.alpha > 0) {
+    const double radius = bg.border_radius.top_left_x;
+    canvas_->fillRoundedRect(clip, radius, colorOf(bg.color));
+  }
+  if (bg.image.empty()) return;
+  const graphics::Image image = images_.image(imageUrl(bg.image.c_str(), bg.baseurl.c_str()));
+  if (!image || bg.image_size.width <= 0 || bg.image_size.height <= 0) return;
+  const double w = bg.image_size.width;
+  const double h = bg.image_size.height;
+  const bool repeatX =
+      bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
+  const bool repeatY =
+      bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
+  // Tiles start a whole number of tiles before the clip so they line up with the origin.
+  double startX = bg.position_x;
+  double startY = bg.position_y;
+  if (repeatX) startX -= std::ceil((startX - clip.origin.x) / w) * w;
+  if (repeatY) startY -= std::ceil((startY - clip.origin.y) / h) * h;
+  const double endX = repeatX ? clip.origin.x + clip.size.width : startX + w;
+  const double endY = repeatY ? clip.origin.y + clip.size.height : startY + h;
+  canvas_->save();
+  canvas_->clipToRect(clip);
+  for (double y = startY; y < endY; y += h) {
+    for (double x = startX; x < endX; x += w) canvas_->drawImage(image, {x, y, w, h});
+  }
+  canvas_->restore();
+}
+
+void PageContainer::draw_borders(litehtml::uint_ptr, const litehtml::borders& borders,
+                                 const litehtml::position& draw_pos, bool) {
+  if (!canvas_) return;
+  const auto shows = [](const litehtml::border& b) {
+    return b.width > 0 && b.style != litehtml::border_style_none && b.style != litehtml::border_style_hidden;
+  };
+  const double x = draw_pos.x, y = draw_pos.y, w = draw_pos.width, h = draw_pos.height;
+  if (shows(borders.top)) canvas_->fillRect({x, y, w, double(borders.top.width)}, colorOf(borders.top.color));
+  if (shows(borders.bottom)) {
+    canvas_->fillRect({x, y + h - borders.bottom.width, w, double(borders.bottom.width)},
+                      colorOf(borders.bottom.color));
+  }
+  if (shows(borders.left)) canvas_->fillRect({x, y, double(borders.left.width), h}, colorOf(borders.left.color));
+  if (shows(borders.right)) {
+    canvas_->fillRect({x + w - borders.right.width, y, double(borders.right.width), h}, colorOf(borders.right.color));
+  }
+}
+
+void PageContainer::set_caption(const litehtml::tchar_t* caption) { caption_ = caption ? caption : ""; }
+
+void PageContainer::set_base_url(const litehtml::tchar_t* base_url) {
+  if (base_url && *base_url) baseUrl_ = resolveUrl(pageUrl_, base_url);
+}
+
+// Outside style sheets are not fetched: the pages shown carry their own.
+void PageContainer::link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) {}
+void PageContainer::import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) {}
+
+// Links are found by hit-testing the tapped point (see Page), not here.
+void PageContainer::on_anchor_click(const litehtml::tchar_t*, const litehtml::element::ptr&) {}
+
+void PageContainer::set_cursor(const litehtml::tchar_t*) {}
+
+void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_transform tt) {
+  bool wordStart = true;
+  for (char& c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (tt == litehtml::text_transform_uppercase || (tt == litehtml::text_transform_capitalize && wordStart)) {
+      c = static_cast<char>(std::toupper(u));
+    } else if (tt == litehtml::text_transform_lowercase) {
+      c = static_cast<char>(std::tolower(u));
+    }
+    wordStart = std::isspace(u) != 0;
+  }
+}
+
+void PageContainer::set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool valid_x,
+                             bool valid_y) {
+  if (!canvas_) return;
+  constexpr double kOpen = 1e7;
+  graphics::Rect clip = rectOf(pos);
+  if (!valid_x) clip = {-kOpen, clip.origin.y, 2 * kOpen, clip.size.height};
+  if (!valid_y) clip = {clip.origin.x, -kOpen, clip.size.width, 2 * kOpen};
+  canvas_->save();
+  canvas_->clipToRect(clip);
+  ++clipDepth_;
+}
+
+void PageContainer::del_clip() {
+  if (!canvas_ || clipDepth_ == 0) return;
+  canvas_->restore();
+  --clipDepth_;
+}
+
+void PageContainer::get_client_rect(litehtml::position& client) const {
+  client = litehtml::position(0, 0, viewportWidth_, viewportHeight_);
+}
+
+std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml::tchar_t*,
+                                                                  const litehtml::string_map&,
+                                                                  const std::shared_ptr<litehtml::document>&) {
+  return nullptr;
+}
+
+void PageContainer::get_media_features(litehtml::media_features& media) const {
+  media.type = litehtml::media_type_screen;
+  media.width = media.device_width = viewportWidth_;
+  media.height = media.device_height = viewportHeight_;
+  media.color = 8;
+  media.monochrome = 0;
+  media.color_index = 256;
+  media.resolution = 96;
+}
+
+void PageContainer::get_language(litehtml::tstring& language, litehtml::tstring& culture) const {
+  language = "en";
+  culture.clear();
+}
+
+}  // namespace web

@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+
+#include "platform/ui/View.h"
+#include "platform/web/Page.h"
+
+namespace web {
+
+// The drawn page inside a web view's scroll view, at the page's scale.
+class PageView : public ui::View {
+ public:
+  using ui::View::View;
+
+  Page* page() const { return page_.get(); }
+  void setPage(std::unique_ptr<Page> page);
+  double scale() const { return scale_; }
+  void setScale(double scale);
+
+  void draw(graphics::Canvas& canvas, const graphics::Rect& rect) const override;
+
+ private:
+  std::unique_ptr<Page> page_;
+  double scale_ = 1;
+};
+
+}  // namespace web

@@ -1,0 +1,178 @@
+#include "platform/web/WebView.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/UrlParts.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/web/PageView.h"
+#include "platform/web/UrlResolve.h"
+
+namespace web {
+
+namespace {
+
+constexpr const char* kBlankPage = "about:blank";
+
+bool isWebAddress(const std::string& url) {
+  const std::string scheme = schemeOf(url);
+  return (scheme == "http" || scheme == "https") && net::isValidUrl(url);
+}
+
+}  // namespace
+
+WebView::WebView(const graphics::Rect& frame)
+    : ui::View(frame),
+      scrollView_(std::make_shared<ui::ScrollView>(graphics::Rect{{0, 0}, frame.size})),
+      pageView_(std::make_shared<PageView>()) {
+  setBackgroundColor(graphics::Color::white());
+  scrollView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+  scrollView_->setBackgroundColor(graphics::Color::clear());
+  pageView_->setBackgroundColor(graphics::Color::clear());
+  auto tap = std::make_shared<ui::TapGestureRecognizer>();
+  // The recognizer lives on the page view, which this view owns.
+  tap->addTarget([this](ui::GestureRecognizer& recognizer) { handleTap(recognizer); });
+  pageView_->addGestureRecognizer(tap);
+  scrollView_->addSubview(pageView_);
+  addSubview(scrollView_);
+}
+
+WebView::~WebView() { cancelPending(); }
+
+void WebView::loadRequest(const std::string& url) { navigate({url, std::nullopt}, NavigationType::Other, std::nullopt); }
+
+void WebView::loadHTMLString(const std::string& html, const std::string& baseUrl) {
+  navigate({baseUrl.empty() ? kBlankPage : baseUrl, html}, NavigationType::Other, std::nullopt);
+}
+
+bool WebView::canGoBack() const { return !history_.empty() && current_ > 0; }
+
+void WebView::goBack() {
+  if (canGoBack()) navigate(history_[current_ - 1], NavigationType::BackForward, current_ - 1);
+}
+
+bool WebView::canGoForward() const { return !history_.empty() && current_ + 1 < history_.size(); }
+
+void WebView::goForward() {
+  if (canGoForward()) navigate(history_[current_ + 1], NavigationType::BackForward, current_ + 1);
+}
+
+void WebView::setScalesPageToFit(bool scales) {
+  scalesPageToFit_ = scales;
+  layoutPage();
+}
+
+double WebView::pageScale() const { return pageView_->scale(); }
+
+std::string WebView::url() const { return pageView_->page() ? pageView_->page()->url() : std::string(); }
+
+std::string WebView::title() const { return pageView_->page() ? pageView_->page()->title() : std::string(); }
+
+bool WebView::followLink(const std::string& textOrHref) {
+  const Page* page = pageView_->page();
+  const auto link = page ? page->findLink(textOrHref) : std::nullopt;
+  if (!link) return false;
+  navigate({*link, std::nullopt}, NavigationType::LinkClicked, std::nullopt);
+  return true;
+}
+
+void WebView::layoutSubviews() {
+  if (bounds().size.width != laidOutWidth_) layoutPage();
+}
+
+void WebView::navigate(const Entry& entry, NavigationType type, std::optional<std::size_t> historyIndex) {
+  if (auto delegate = delegate_.lock()) {
+    if (!delegate->shouldStartLoadWithRequest(*this, entry.url, type)) return;
+  }
+  if (!entry.html && !isWebAddress(entry.url)) {
+    foundation::log("web view: not loading a non-web address");
+    return;
+  }
+  cancelPending();
+  loading_ = true;
+  const std::uint64_t generation = generation_;
+  std::weak_ptr<View> weak = weak_from_this();
+  if (auto delegate = delegate_.lock()) delegate->didStartLoad(*this);
+  if (generation != generation_) return;  // the delegate started another load
+
+  if (entry.html) {
+    // As on the phone, the page arrives on a later turn of the run loop.
+    foundation::dispatchMain([weak, generation, entry, historyIndex] {
+      auto self = std::static_pointer_cast<WebView>(weak.lock());
+      if (self && self->generation_ == generation) self->commit(*entry.html, entry, historyIndex);
+    });
+    return;
+  }
+  pending_ = net::HttpRequest::make(entry.url);
+  pending_->setCompletion([weak, generation, entry, historyIndex](const std::shared_ptr<net::HttpRequest>& done) {
+    auto self = std::static_pointer_cast<WebView>(weak.lock());
+    if (!self || self->generation_ != generation) return;
+    self->pending_.reset();
+    if (done->failed()) {
+      self->fail({0, done->error().message});
+    } else if (done->status() / 100 != 2) {
+      self->fail({done->status(), "the server answered " + std::to_string(done->status())});
+    } else {
+      self->commit(done->responseString(), entry, historyIndex);
+    }
+  });
+  pending_->start();
+}
+
+void WebView::commit(const std::string& html, const Entry& entry, std::optional<std::size_t> historyIndex) {
+  std::weak_ptr<View> weak = weak_from_this();
+  pageView_->setPage(std::make_unique<Page>(html, entry.url, [weak] {
+    if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->layoutPage();
+  }));
+  scrollView_->setContentOffset({0, 0});
+  layoutPage();
+  if (historyIndex) {
+    current_ = *historyIndex;
+  } else {
+    if (!history_.empty()) history_.resize(current_ + 1);
+    history_.push_back(entry);
+    current_ = history_.size() - 1;
+  }
+  loading_ = false;
+  if (auto delegate = delegate_.lock()) delegate->didFinishLoad(*this);
+}
+
+void WebView::fail(LoadError error) {
+  loading_ = false;
+  foundation::log("web view: load failed (" + std::to_string(error.status) + ")");
+  if (auto delegate = delegate_.lock()) delegate->didFailLoadWithError(*this, error);
+}
+
+void WebView::cancelPending() {
+  ++generation_;
+  if (pending_) pending_->cancel();
+  pending_.reset();
+  loading_ = false;
+}
+
+void WebView::layoutPage() {
+  const graphics::Size viewport = bounds().size;
+  laidOutWidth_ = viewport.width;
+  Page* page = pageView_->page();
+  if (!page) return;
+  const graphics::Size size = page->layout(static_cast<int>(viewport.width), static_cast<int>(viewport.height));
+  const double scale =
+      scalesPageToFit_ && size.width > viewport.width && viewport.width > 0 ? viewport.width / size.width : 1;
+  pageView_->setScale(scale);
+  const graphics::Size shown{size.width * scale, size.height * scale};
+  pageView_->setFrame({{0, 0}, shown});
+  scrollView_->setContentSize(shown);
+}
+
+void WebView::handleTap(ui::GestureRecognizer& tap) {
+  const Page* page = pageView_->page();
+  if (!page || tap.state() != ui::GestureState::Ended) return;
+  const graphics::Point at = tap.locationInView(pageView_.get());
+  const double scale = pageView_->scale();
+  if (const auto link = page->linkAt({at.x / scale, at.y / scale})) {
+    navigate({*link, std::nullopt}, NavigationType::LinkClicked, std::nullopt);
+  }
+}
+
+}  // namespace web

@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/View.h"
+#include "platform/web/WebViewDelegate.h"
+
+namespace net {
+class HttpRequest;
+}
+namespace ui {
+class GestureRecognizer;
+class ScrollView;
+}  // namespace ui
+
+namespace web {
+
+class PageView;
+
+// A page of the web inside the app: fetched over http(s) or given as an
+// HTML string, laid out and drawn by the layout engine in a scroll view.
+// No script ever runs. Every load asks the delegate's policy first; after
+// the policy allows it, an address that is not http(s) still loads nothing.
+// A tap on a link, or followLink, is a "link clicked" load. Main thread only.
+class WebView : public ui::View {
+ public:
+  explicit WebView(const graphics::Rect& frame = {});
+  ~WebView() override;
+
+  void setDelegate(std::weak_ptr<WebViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+  void loadRequest(const std::string& url);
+  // An empty base leaves relative links as written (the policy sees them so).
+  void loadHTMLString(const std::string& html, const std::string& baseUrl);
+  bool isLoading() const { return loading_; }
+
+  bool canGoBack() const;
+  void goBack();
+  bool canGoForward() const;
+  void goForward();
+
+  // A page wider than the view is shrunk to its width.
+  bool scalesPageToFit() const { return scalesPageToFit_; }
+  void setScalesPageToFit(bool scales);
+  double pageScale() const;
+
+  const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
+  // The page shown: its address ("about:blank" for an HTML string without
+  // a base; empty before the first page) and its title.
+  std::string url() const;
+  std::string title() const;
+
+  // Follows the page's first link with this text or address, as a tap
+  // would; false when the page has no such link.
+  bool followLink(const std::string& textOrHref);
+
+  void layoutSubviews() override;
+
+ private:
+  struct Entry {
+    std::string url;
+    std::optional<std::string> html;  // an HTML string's own text
+  };
+
+  void navigate(const Entry& entry, NavigationType type, std::optional<std::size_t> historyIndex);
+  void commit(const std::string& html, const Entry& entry, std::optional<std::size_t> historyIndex);
+  void fail(LoadError error);
+  void cancelPending();
+  void layoutPage();
+  void handleTap(ui::GestureRecognizer& tap);
+
+  std::weak_ptr<WebViewDelegate> delegate_;
+  std::shared_ptr<ui::ScrollView> scrollView_;
+  std::shared_ptr<PageView> pageView_;
+  std::shared_ptr<net::HttpRequest> pending_;
+  std::uint64_t generation_ = 0;
+  bool loading_ = false;
+  bool scalesPageToFit_ = false;
+  double laidOutWidth_ = -1;
+  std::vector<Entry> history_;
+  std::size_t current_ = 0;  // index into history_ when it is not empty
+};
+
+}  // namespace web
