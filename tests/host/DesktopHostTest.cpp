@@ -149,9 +149,12 @@ TEST_F(DesktopHostTest, RedrawsOnlyWhenTheModelChanges) {
 TEST_F(DesktopHostTest, WheelDragsTheViewUnderThePointer) {
   auto page = std::make_shared<ui::View>(Rect{0, 0, 320, 480});
   auto pan = std::make_shared<ui::PanGestureRecognizer>();
-  Point moved;
+  Point moved, velocity;
+  bool ended = false;
   pan->addTarget([&](ui::GestureRecognizer&) {
-    if (pan->state() == ui::GestureState::Changed) moved = pan->translationInView(page.get());
+    moved = pan->translationInView(page.get());
+    velocity = pan->velocityInView(page.get());
+    ended = pan->state() == ui::GestureState::Ended;
   });
   page->addGestureRecognizer(pan);
   app_.window()->addSubview(page);
@@ -167,10 +170,12 @@ TEST_F(DesktopHostTest, WheelDragsTheViewUnderThePointer) {
   wheel.wheel.mouseX = static_cast<Sint32>(host_.toWindow({160, 240}).x);
   wheel.wheel.mouseY = static_cast<Sint32>(host_.toWindow({160, 240}).y);
   push(wheel);
-  for (int i = 0; i < 60 && pan->state() != ui::GestureState::Ended; ++i) frames(1);
-  EXPECT_EQ(pan->state(), ui::GestureState::Ended);
+  for (int i = 0; i < 60 && !ended; ++i) frames(1);
+  EXPECT_TRUE(ended);
   EXPECT_EQ(moved.x, 0);
   EXPECT_EQ(moved.y, -host::DesktopHost::kWheelStep);
+  // It lifts at rest: a wheel notch scrolls its step and does not fling.
+  EXPECT_EQ(velocity.y, 0);
   EXPECT_EQ(ui::Application::shared().activeTouchCount(), 0u);
 }
 

@@ -31,7 +31,8 @@ TEST(Alert, TappedButtonIndexReachesTheDelegateAndTheAlertCloses) {
     auto taps = std::make_shared<Taps>();
     {
       // The caller lets go; the alert keeps itself while it shows.
-      auto alert = std::make_shared<ui::AlertView>("有新版本啦", "修复了问题", taps, "暂不更新", c.others);
+      auto alert =
+          std::make_shared<ui::AlertView>("有新版本啦", "修复了问题", taps, "暂不更新", c.others);
       alert->setTag(39030);
       alert->show();
       EXPECT_EQ(alert->cancelButtonIndex(), 0);

@@ -19,11 +19,12 @@ struct KeyboardWatch {
   std::vector<std::pair<std::string, ui::KeyboardInfo>> seen;
 
   KeyboardWatch() {
+    auto record = [this](const foundation::Notification& n) {
+      seen.emplace_back(n.name, std::any_cast<ui::KeyboardInfo>(n.object));
+    };
     for (auto* name : {&ui::kKeyboardWillShowNotification, &ui::kKeyboardDidShowNotification,
                        &ui::kKeyboardWillHideNotification, &ui::kKeyboardDidHideNotification})
-      foundation::NotificationCenter::defaultCenter().addObserver(owner, *name, [this](const foundation::Notification& n) {
-        seen.emplace_back(n.name, std::any_cast<ui::KeyboardInfo>(n.object));
-      });
+      foundation::NotificationCenter::defaultCenter().addObserver(owner, *name, record);
   }
   std::vector<std::string> names() const {
     std::vector<std::string> out;

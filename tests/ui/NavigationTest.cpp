@@ -121,8 +121,8 @@ TEST(Navigation, BarLaysOutTheTopItemAndTakesTheAppearanceWhenItFirstShows) {
   auto navigation = app.start(a);
   auto bar = navigation->navigationBar();
   EXPECT_EQ(bar->frame(), Rect(0, 20, 375, 44));
-  EXPECT_EQ(left->frame(), Rect(8, 0, 44, 44));
-  EXPECT_EQ(right->frame(), Rect(375 - 8 - 30, 7, 30, 30));
+  EXPECT_EQ(left->frame(), Rect(16, 0, 44, 44));
+  EXPECT_EQ(right->frame(), Rect(375 - 16 - 30, 7, 30, 30));
   auto title = std::dynamic_pointer_cast<ui::Label>(app.findText("标题"));
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->font(), graphics::Font::boldSystemFont(21));

@@ -70,6 +70,8 @@ TEST(SearchBar, TypingSearchingAndCancellingReachTheDelegate) {
   app.advance(0.25);
 
   app.type("暴雨");
+  EXPECT_TRUE(bar->searchField()->isClearButtonShown());
+  EXPECT_TRUE(app.screenshot(app.home() + "/editing.png"));  // caret, clear button and all draw
   app.type("\n");
   EXPECT_EQ(recorder->take(), (Calls{"shouldBegin", "didBegin", "change 暴", "change 暴雨", "search 暴雨", "shouldEnd",
                                      "didEnd"}));

@@ -7,6 +7,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/PlaceholderTextView.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "support/AppHarness.h"
@@ -36,7 +37,7 @@ class Recorder : public ui::TextFieldDelegate, public ui::TextViewDelegate {
   bool textFieldShouldEndEditing(ui::TextField&) override { return add("shouldEnd", allowEnd); }
   void textFieldDidEndEditing(ui::TextField&) override { add("didEnd"); }
   bool textFieldShouldChangeCharactersInRange(ui::TextField&, ui::TextRange range, const std::string& text) override {
-    return add("change " + rangeText(range, text), text != refused);
+    return add("change " + rangeText(range, text), refused.empty() || text != refused);
   }
 
   bool textViewShouldBeginEditing(ui::TextView&) override { return add("shouldBegin", allowBegin); }
@@ -44,7 +45,7 @@ class Recorder : public ui::TextFieldDelegate, public ui::TextViewDelegate {
   bool textViewShouldEndEditing(ui::TextView&) override { return add("shouldEnd", allowEnd); }
   void textViewDidEndEditing(ui::TextView&) override { add("didEnd"); }
   bool textViewShouldChangeTextInRange(ui::TextView&, ui::TextRange range, const std::string& text) override {
-    return add("change " + rangeText(range, text), text != refused);
+    return add("change " + rangeText(range, text), refused.empty() || text != refused);
   }
   void textViewDidChange(ui::TextView& view) override { add("didChange " + view.text()); }
 
@@ -53,7 +54,7 @@ class Recorder : public ui::TextFieldDelegate, public ui::TextViewDelegate {
   Calls calls;
   bool allowBegin = true;
   bool allowEnd = true;
-  std::string refused;
+  std::string refused;  // typing this text is refused; nothing when empty
 
  private:
   bool add(const std::string& call, bool answer = true) {
@@ -195,13 +196,16 @@ TEST(TextInput, TextViewContentGrowsByALineAndFollowsTheEnd) {
   app.type("b");
   EXPECT_NEAR(form.box->contentSize().height, one + line, 1);
   EXPECT_NEAR(form.box->contentOffset().y, form.box->contentSize().height - form.box->bounds().height(), 0.001);
+  EXPECT_TRUE(app.screenshot(app.home() + "/scrolled.png"));
 
-  // Back to the top, unless the view opts out, as the comment bar's does.
-  EXPECT_TRUE(form.box->scrollToTop(false));
+  // A tap on the status bar takes it back to the top, unless it opts out,
+  // as the comment bar's does.
+  EXPECT_TRUE(ui::ScrollView::handleStatusBarTap());
+  app.advance(ui::ScrollView::kScrollAnimationSeconds);
   EXPECT_EQ(form.box->contentOffset().y, 0);
   form.box->setContentOffset({0, 5});
   form.box->setScrollsToTop(false);
-  EXPECT_FALSE(form.box->scrollToTop(false));
+  EXPECT_FALSE(ui::ScrollView::handleStatusBarTap());
   EXPECT_EQ(form.box->contentOffset().y, 5);
 
   // Deleting the second line shrinks the content and the offset with it.
@@ -210,4 +214,20 @@ TEST(TextInput, TextViewContentGrowsByALineAndFollowsTheEnd) {
   form.box->layoutIfNeeded();
   EXPECT_NEAR(form.box->contentSize().height, one, 1);
   EXPECT_EQ(form.box->contentOffset().y, 0);
+}
+
+TEST(TextInput, TapOnTheScreenAroundClosesTheKeyboardButATapOnTheBoxFocusesIt) {
+  harness::AppHarness app;
+  Form form(app);
+  auto tap = std::make_shared<ui::TapGestureRecognizer>();
+  auto box = form.box;
+  tap->addTarget([box](ui::GestureRecognizer&) { box->resignFirstResponder(); });
+  form.screen->view()->addGestureRecognizer(tap);
+
+  ASSERT_TRUE(app.tap(form.box));
+  EXPECT_TRUE(form.box->isFirstResponder());
+  EXPECT_TRUE(ui::Keyboard::shared().isVisible());
+  app.tapAt({160, 400});
+  EXPECT_FALSE(form.box->isFirstResponder());
+  EXPECT_FALSE(ui::Keyboard::shared().isVisible());
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
 // A screen that writes its life-cycle calls, as "name.call", to a log
@@ -15,7 +16,8 @@ class ViewControllerRecorder : public ui::ViewController {
 
   void viewDidLoad() override { add("didLoad"); }
   void viewWillAppear(bool) override { add("willAppear"); }
-  void viewDidAppear(bool) override { add("didAppear"); }
+  // Appeared means in a window; anything else is a container's fault.
+  void viewDidAppear(bool) override { add(view()->window() ? "didAppear" : "didAppear-offscreen"); }
   void viewWillDisappear(bool) override { add("willDisappear"); }
   void viewDidDisappear(bool) override { add("didDisappear"); }
   void didReceiveMemoryWarning() override { add("memoryWarning"); }

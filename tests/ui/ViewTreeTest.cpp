@@ -130,6 +130,30 @@ TEST_F(UiFixture, LayoutRunsOncePerPassAfterChanges) {
   EXPECT_EQ(view->passes, 2);
 }
 
+// Asks for one more pass from inside its own layout, as a table that
+// reloads while it lays out does.
+class RelayoutOnceView : public CountingView {
+ public:
+  using CountingView::CountingView;
+  void layoutSubviews() override {
+    CountingView::layoutSubviews();
+    if (passes == 1) setNeedsLayout();
+  }
+};
+
+TEST_F(UiFixture, ALayoutRequestMadeDuringLayoutRunsInTheNextPass) {
+  auto outer = std::make_shared<View>(Rect{0, 0, 200, 200});
+  auto view = std::make_shared<RelayoutOnceView>(Rect{0, 0, 100, 100});
+  outer->addSubview(view);
+  window->addSubview(outer);
+  window->layoutIfNeeded();
+  EXPECT_EQ(view->passes, 1);
+  window->layoutIfNeeded();
+  EXPECT_EQ(view->passes, 2);
+  window->layoutIfNeeded();
+  EXPECT_EQ(view->passes, 2);
+}
+
 TEST_F(UiFixture, FirstResponderResignsWhenItsViewLeavesTheWindow) {
   class Field : public View {
    public:

@@ -202,6 +202,9 @@ void DesktopHost::stepWheelDrag() {
   } else if (wheelDragging_ &&
              DesktopClock::now() - lastWheel_ >= std::chrono::duration<double>(kWheelIdleSeconds)) {
     wheelDragging_ = false;
+    // The finger rests before it lifts, so a scroll view stops where the
+    // wheel left it instead of flinging on.
+    app.sendTouches(ui::TouchPhase::Moved, {{kWheelFinger, wheelAt_}});
     app.sendTouches(ui::TouchPhase::Ended, {{kWheelFinger, wheelAt_}});
   }
 }

@@ -78,6 +78,12 @@ bool ImageLoader::isLoading(const ImageView& view) const { return pending_.count
 ImageLoader::Pending* ImageLoader::pendingFor(const ImageView* key, std::uint64_t token) {
   const auto found = pending_.find(key);
   if (found == pending_.end() || found->second.token != token) return nullptr;
+  // A view that went away wants nothing more: no decoding, no disk write.
+  if (found->second.view.expired()) {
+    if (found->second.request) found->second.request->cancel();
+    pending_.erase(found);
+    return nullptr;
+  }
   return &found->second;
 }
 

@@ -136,14 +136,15 @@ void NavigationBar::layoutSubviews() {
     if (v->superview() != this) addSubview(v);
   shown_ = now;
 
+  const double edge = margin(width);
   auto centredY = [](const View& v) { return (kHeight - v.frame().height()) / 2; };
-  if (left) left->setFrame({{kMargin, centredY(*left)}, left->frame().size});
-  if (right) right->setFrame({{width - kMargin - right->frame().width(), centredY(*right)}, right->frame().size});
+  if (left) left->setFrame({{edge, centredY(*left)}, left->frame().size});
+  if (right) right->setFrame({{width - edge - right->frame().width(), centredY(*right)}, right->frame().size});
   if (title) {
     // Centred on the bar when it fits between the side views, else pushed
     // clear of them.
-    const double lo = left ? left->frame().maxX() + kMargin : kMargin;
-    const double hi = right ? right->frame().minX() - kMargin : width - kMargin;
+    const double lo = left ? left->frame().maxX() + edge : edge;
+    const double hi = right ? right->frame().minX() - edge : width - edge;
     const double w = std::min(title->frame().width(), std::max(hi - lo, 0.0));
     double x = (width - w) / 2;
     if (x + w > hi) x = hi - w;

@@ -23,7 +23,8 @@ class NavigationItem;
 class NavigationBar : public View {
  public:
   static constexpr double kHeight = 44;
-  static constexpr double kMargin = 8;
+  // The side views' distance from the edges: wider on the widest phones.
+  static double margin(double barWidth) { return barWidth >= 414 ? 20 : 16; }
 
   NavigationBar();
 

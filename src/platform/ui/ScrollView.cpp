@@ -176,7 +176,7 @@ bool ScrollView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
 }
 
 void ScrollView::handlePan() {
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   switch (pan_->state()) {
     case GestureState::Began: {
       stopMotion();
@@ -279,7 +279,7 @@ void ScrollView::stopMotion() {
 }
 
 void ScrollView::step() {
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   const double now = clockSeconds();
   const double dt = now - lastStep_;
   lastStep_ = now;
@@ -360,7 +360,7 @@ void ScrollView::applyZoom(double scale, Point anchor) {
 }
 
 void ScrollView::handlePinch() {
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   switch (pinch_->state()) {
     case GestureState::Began:
       stopMotion();
@@ -381,6 +381,9 @@ void ScrollView::handlePinch() {
 void ScrollView::layoutSubviews() { updateIndicators(); }
 
 void ScrollView::flashIndicators(bool shown) {
+  // Screens that clear a scroll view's subviews take the bars too; they come back.
+  for (auto* bar : {&vIndicator_, &hIndicator_})
+    if (shown && (*bar)->superview() != this) addSubview(*bar);
   vIndicator_->setHidden(!shown || !showsVertical_);
   hIndicator_->setHidden(!shown || !showsHorizontal_);
   updateIndicators();

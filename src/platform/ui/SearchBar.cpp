@@ -78,7 +78,7 @@ SearchBar::SearchBar(const Rect& frame)
   cancelButton_->setHidden(true);
   cancelButton_->addTarget(
       [this](Control&) {
-        auto keep = shared_from_this();
+        auto keep = weak_from_this().lock();
         if (auto d = delegate_.lock()) d->searchBarCancelButtonClicked(*this);
       },
       ControlEvent::TouchUpInside);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -121,6 +122,9 @@ class TableView : public ScrollView {
   std::shared_ptr<View> tableFooterView_;
 
   bool loaded_ = false;
+  // Rises with every reload, so a reload from inside a data source's
+  // answer is noticed by the layout pass that asked.
+  std::uint64_t reloads_ = 0;
   std::vector<Section> sections_;
   std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
   std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusable_;

@@ -100,7 +100,7 @@ bool TextField::canBecomeFirstResponder() const { return isEnabled() && isUserIn
 bool TextField::becomeFirstResponder() {
   if (isFirstResponder()) return true;
   if (!canBecomeFirstResponder() || !window()) return false;
-  auto self = shared_from_this();  // a delegate may drop the field
+  auto self = weak_from_this().lock();  // a delegate may drop the field
   if (auto d = delegate_.lock(); d && !d->textFieldShouldBeginEditing(*this)) return false;
   Keyboard::FocusChange change;
   if (!Control::becomeFirstResponder()) return false;
@@ -113,7 +113,7 @@ bool TextField::becomeFirstResponder() {
 
 bool TextField::resignFirstResponder() {
   if (!isFirstResponder()) return true;
-  auto self = shared_from_this();
+  auto self = weak_from_this().lock();
   if (auto d = delegate_.lock(); d && !d->textFieldShouldEndEditing(*this)) return false;
   Keyboard::FocusChange change;
   Control::resignFirstResponder();
@@ -126,7 +126,7 @@ bool TextField::resignFirstResponder() {
 
 void TextField::insertText(const std::string& text) {
   if (text == "\n") {
-    auto self = shared_from_this();
+    auto self = weak_from_this().lock();
     auto d = delegate_.lock();
     if (!d || d->textFieldShouldReturn(*this)) sendActionsForControlEvents(ControlEvent::EditingDidEndOnExit);
     return;
@@ -139,7 +139,7 @@ void TextField::deleteBackward() {
 }
 
 void TextField::replace(TextRange range, const std::string& replacement) {
-  auto self = shared_from_this();
+  auto self = weak_from_this().lock();
   if (auto d = delegate_.lock(); d && !d->textFieldShouldChangeCharactersInRange(*this, range, replacement)) return;
   text_ = replaceTextInRange(text_, range, replacement);
   textChanged();
@@ -201,7 +201,9 @@ void TextField::draw(graphics::Canvas& canvas, const Rect&) const {
   if (isClearButtonShown()) {
     const Rect button = clearButtonRect();
     canvas.fillRoundedRect(button, button.width() / 2, graphics::Color::fromWhite(0.75));
-    canvas.drawText("\u00d7", graphics::Font::boldSystemFont(13), graphics::Color::white(), button,
+    const graphics::Font cross = graphics::Font::boldSystemFont(13);
+    canvas.drawText("\u00d7", cross, graphics::Color::white(),
+                    {button.x(), button.midY() - cross.lineHeight() / 2, button.width(), cross.lineHeight()},
                     {graphics::TextAlignment::Center, graphics::LineBreakMode::Clip, 1});
   }
 }

@@ -13,15 +13,9 @@ using graphics::Point;
 using graphics::Rect;
 using graphics::Size;
 
-namespace {
-
-constexpr double kScrollDuration = 0.3;
-
-}  // namespace
-
-TextView::TextView(const Rect& frame) : View(frame) {
+TextView::TextView(const Rect& frame) : ScrollView(frame) {
   setBackgroundColor(graphics::Color::white());
-  setClipsToBounds(true);
+  updateContentSize();
 }
 
 void TextView::setText(std::string text) {
@@ -60,33 +54,17 @@ double TextView::textHeight() const {
   if (text_.empty()) return line;
   const double width = std::max(bounds().width() - kTextInsets.left - kTextInsets.right, 1.0);
   const graphics::TextOptions options{alignment_, graphics::LineBreakMode::WordWrap, 0};
-  double height = graphics::measureText(text_, font_, {width, graphics::kUnlimited}, options).height;
-  if (text_.back() == '\n') height += line;
-  return std::max(height, line);
+  return std::max(graphics::measureText(text_, font_, {width, graphics::kUnlimited}, options).height, line);
 }
 
-Size TextView::contentSize() const {
-  const double height = textHeight() + kTextInsets.top + kTextInsets.bottom;
-  return {bounds().width(), std::max(height, bounds().height())};
-}
-
-void TextView::setContentOffset(Point offset, bool animated) {
-  Rect b = bounds();
-  if (b.origin == offset) return;
-  b.origin = offset;
-  if (animated) View::animate(kScrollDuration, [this, b] { setBounds(b); });
-  else setBounds(b);
-}
-
-bool TextView::scrollToTop(bool animated) {
-  if (!scrollsToTop_) return false;
-  setContentOffset({0, 0}, animated);
-  return true;
+void TextView::updateContentSize() {
+  const Size size{bounds().width(), textHeight() + kTextInsets.top + kTextInsets.bottom};
+  if (size != contentSize()) setContentSize(size);
 }
 
 void TextView::scrollToEnd() {
-  const double bottom = std::max(contentSize().height - bounds().height(), 0.0);
-  if (contentOffset().y != bottom) setContentOffset({0, bottom});
+  const Point end{contentOffset().x, maximumContentOffset().y};
+  if (contentOffset() != end) setContentOffset(end);
 }
 
 bool TextView::canBecomeFirstResponder() const { return editable_ && isUserInteractionEnabled(); }
@@ -94,10 +72,10 @@ bool TextView::canBecomeFirstResponder() const { return editable_ && isUserInter
 bool TextView::becomeFirstResponder() {
   if (isFirstResponder()) return true;
   if (!canBecomeFirstResponder() || !window()) return false;
-  auto self = shared_from_this();  // a delegate may drop the view
+  auto self = weak_from_this().lock();  // a delegate may drop the view
   if (auto d = delegate_.lock(); d && !d->textViewShouldBeginEditing(*this)) return false;
   Keyboard::FocusChange change;
-  if (!View::becomeFirstResponder()) return false;
+  if (!ScrollView::becomeFirstResponder()) return false;
   if (auto d = delegate_.lock()) d->textViewDidBeginEditing(*this);
   setNeedsDisplay();
   return true;
@@ -105,10 +83,10 @@ bool TextView::becomeFirstResponder() {
 
 bool TextView::resignFirstResponder() {
   if (!isFirstResponder()) return true;
-  auto self = shared_from_this();
+  auto self = weak_from_this().lock();
   if (auto d = delegate_.lock(); d && !d->textViewShouldEndEditing(*this)) return false;
   Keyboard::FocusChange change;
-  View::resignFirstResponder();
+  ScrollView::resignFirstResponder();
   if (auto d = delegate_.lock()) d->textViewDidEndEditing(*this);
   setNeedsDisplay();
   return true;
@@ -123,7 +101,7 @@ void TextView::deleteBackward() {
 }
 
 void TextView::replace(TextRange range, const std::string& replacement) {
-  auto self = shared_from_this();
+  auto self = weak_from_this().lock();
   if (auto d = delegate_.lock(); d && !d->textViewShouldChangeTextInRange(*this, range, replacement)) return;
   text_ = replaceTextInRange(text_, range, replacement);
   changed();
@@ -133,14 +111,16 @@ void TextView::replace(TextRange range, const std::string& replacement) {
 
 void TextView::changed() {
   textDidChange();
-  setNeedsLayout();
+  updateContentSize();
   setNeedsDisplay();
 }
 
 void TextView::layoutSubviews() {
-  // A view grown taller, or text cut shorter, leaves no room below the end.
-  const double bottom = std::max(contentSize().height - bounds().height(), 0.0);
-  if (contentOffset().y > bottom) setContentOffset({contentOffset().x, bottom});
+  updateContentSize();
+  ScrollView::layoutSubviews();
+  // Text cut shorter leaves no room below its end, unless a finger holds it.
+  const double bottom = maximumContentOffset().y;
+  if (!isTracking() && !isDecelerating() && contentOffset().y > bottom) setContentOffset({contentOffset().x, bottom});
 }
 
 void TextView::draw(graphics::Canvas& canvas, const Rect&) const {
@@ -150,9 +130,10 @@ void TextView::draw(graphics::Canvas& canvas, const Rect&) const {
 }
 
 bool TextView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
-  if (recognizer.view() == this) return true;
   auto* tap = dynamic_cast<TapGestureRecognizer*>(&recognizer);
-  return !(tap && tap->numberOfTapsRequired() == 1 && tap->numberOfTouchesRequired() == 1);
+  if (recognizer.view() != this && tap && tap->numberOfTapsRequired() == 1 && tap->numberOfTouchesRequired() == 1)
+    return false;
+  return ScrollView::gestureRecognizerShouldBegin(recognizer);
 }
 
 void TextView::touchesBegan(const TouchSet&, const Event&) {}

@@ -5,8 +5,8 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Text.h"
 #include "platform/ui/KeyInput.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextViewDelegate.h"
-#include "platform/ui/View.h"
 
 namespace ui {
 
@@ -16,9 +16,7 @@ namespace ui {
 // one key at a time, so a change it refuses leaves the text as it was.
 // The content grows with the text, measured as it is drawn, and the view
 // follows the end of the text while it is typed.
-//
-// The scroll offset is the bounds' origin, as a scroll view keeps it.
-class TextView : public View, public KeyInput {
+class TextView : public ScrollView, public KeyInput {
  public:
   // Room around the text inside the content, as the phone leaves it.
   static constexpr graphics::EdgeInsets kTextInsets{8, 5, 8, 5};
@@ -38,19 +36,9 @@ class TextView : public View, public KeyInput {
   void setEditable(bool editable);
   bool isEditing() const { return isFirstResponder(); }
 
+  // The text delegate; the scroll view's own stays ScrollView::setDelegate.
   std::weak_ptr<TextViewDelegate> delegate() const { return delegate_; }
   void setDelegate(std::weak_ptr<TextViewDelegate> delegate) { delegate_ = std::move(delegate); }
-
-  // The text's room: as wide as the view, as tall as the text with its
-  // insets (one line when empty), never lower than the view.
-  graphics::Size contentSize() const;
-  graphics::Point contentOffset() const { return bounds().origin; }
-  void setContentOffset(graphics::Point offset, bool animated = false);
-  // Whether a tap on the status bar scrolls it to the top.
-  bool scrollsToTop() const { return scrollsToTop_; }
-  void setScrollsToTop(bool scrolls) { scrollsToTop_ = scrolls; }
-  // Back to the first line, when the view scrolls to the top at all.
-  bool scrollToTop(bool animated = true);
 
   bool canBecomeFirstResponder() const override;
   bool becomeFirstResponder() override;
@@ -62,8 +50,9 @@ class TextView : public View, public KeyInput {
 
   void layoutSubviews() override;
   void draw(graphics::Canvas& canvas, const graphics::Rect& rect) const override;
-  // A single tap of a view around keeps off the view's own taps, as the
-  // phone's text view keeps its tap to place the caret.
+  // A single-tap recognizer of a view around does not begin on a touch
+  // here: the view keeps its taps, as the phone's text view does to place
+  // the caret.
   bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
   // A touch is the view's own: it focuses the view and goes no further.
   void touchesBegan(const TouchSet& touches, const Event& event) override;
@@ -80,9 +69,12 @@ class TextView : public View, public KeyInput {
  private:
   void replace(TextRange range, const std::string& replacement);
   void changed();
-  // The text's height within the width, a trailing line break counting as
-  // a line, as the caret then sits on a new one.
+  // The text's height within the width (a trailing line break counts as
+  // a line, as the caret then sits on a new one); one line when empty.
   double textHeight() const;
+  // The text's room: as wide as the view, as tall as the text with its
+  // insets.
+  void updateContentSize();
   void scrollToEnd();
 
   std::string text_;
@@ -90,7 +82,6 @@ class TextView : public View, public KeyInput {
   graphics::Color textColor_ = graphics::Color::black();
   graphics::TextAlignment alignment_ = graphics::TextAlignment::Left;
   bool editable_ = true;
-  bool scrollsToTop_ = true;
   std::weak_ptr<TextViewDelegate> delegate_;
 };
 

@@ -251,12 +251,19 @@ void View::markSubtreeNeedsLayout() {
 
 void View::layoutIfNeeded() {
   if (!needsLayout_ && !subtreeNeedsLayout_) return;
+  // Cleared first, so a request the view makes on itself while it lays out
+  // walks up and marks its ancestors for the next pass instead of being lost.
+  subtreeNeedsLayout_ = false;
   if (needsLayout_) {
     needsLayout_ = false;
     layoutSubviews();
   }
-  subtreeNeedsLayout_ = false;
   for (auto& sub : std::vector(subviews_)) sub->layoutIfNeeded();
+  // Requests the children made of themselves were served above unless one
+  // came from inside its own layout: those stay marked for the next pass.
+  subtreeNeedsLayout_ = needsLayout_ || std::any_of(subviews_.begin(), subviews_.end(), [](const auto& sub) {
+                          return sub->needsLayout_ || sub->subtreeNeedsLayout_;
+                        });
 }
 
 void View::boundsSizeChanged(Size old) {

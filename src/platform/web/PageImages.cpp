@@ -1,9 +1,7 @@
 #include "platform/web/PageImages.h"
 
-#include <string_view>
-
-#include "platform/net/HttpRequest.h"
-#include "platform/web/UrlResolve.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
 
 namespace web {
 
@@ -13,28 +11,26 @@ PageImages::PageImages(std::function<void()> onArrival) : state_(std::make_share
 
 PageImages::~PageImages() {
   for (auto& [url, entry] : state_->entries) {
-    if (entry.request) entry.request->cancel();
+    if (entry.pending) ui::ImageLoader::shared().cancel(*entry.holder);
   }
 }
 
 void PageImages::fetch(const std::string& url) {
-  const std::string scheme = schemeOf(url);
-  if ((scheme != "http" && scheme != "https") || state_->entries.contains(url)) return;
-  auto request = net::HttpRequest::make(url);
-  state_->entries[url].request = request;
+  if (url.empty() || state_->entries.contains(url)) return;
+  Entry& entry = state_->entries[url];
+  entry.holder = std::make_shared<ui::ImageView>();
   std::weak_ptr<State> weak = state_;
-  request->setCompletion([weak, url](const std::shared_ptr<net::HttpRequest>& done) {
-    auto state = weak.lock();
-    if (!state) return;
-    Entry& entry = state->entries[url];
-    entry.request.reset();
-    if (done->failed() || done->status() / 100 != 2) return;
-    const auto& bytes = done->responseData();
-    entry.image = graphics::Image::decode(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (entry.image && state->onArrival) state->onArrival();
-  });
-  request->start();
+  state_->fetching = true;
+  ui::ImageLoader::shared().setImageWithURL(
+      entry.holder, url, {}, [weak, url](const graphics::Image& image, ui::ImageLoadError) {
+        auto state = weak.lock();
+        if (!state) return;
+        Entry& done = state->entries[url];
+        done.pending = false;
+        done.image = image;
+        if (image && !state->fetching && state->onArrival) state->onArrival();
+      });
+  state_->fetching = false;
 }
 
 graphics::Image PageImages::image(const std::string& url) const {
@@ -44,7 +40,7 @@ graphics::Image PageImages::image(const std::string& url) const {
 
 bool PageImages::hasPending() const {
   for (const auto& [url, entry] : state_->entries) {
-    if (entry.request) return true;
+    if (entry.pending) return true;
   }
   return false;
 }

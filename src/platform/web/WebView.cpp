@@ -82,37 +82,59 @@ void WebView::layoutSubviews() {
 }
 
 void WebView::navigate(const Entry& entry, NavigationType type, std::optional<std::size_t> historyIndex) {
-  if (auto delegate = delegate_.lock()) {
-    if (!delegate->shouldStartLoadWithRequest(*this, entry.url, type)) return;
-  }
-  if (!entry.html && !isWebAddress(entry.url)) {
-    foundation::log("web view: not loading a non-web address");
-    return;
-  }
+  if (!allows(entry, type)) return;
   cancelPending();
   loading_ = true;
   const std::uint64_t generation = generation_;
-  std::weak_ptr<View> weak = weak_from_this();
   if (auto delegate = delegate_.lock()) delegate->didStartLoad(*this);
   if (generation != generation_) return;  // the delegate started another load
 
   if (entry.html) {
     // As on the phone, the page arrives on a later turn of the run loop.
+    std::weak_ptr<View> weak = weak_from_this();
     foundation::dispatchMain([weak, generation, entry, historyIndex] {
       auto self = std::static_pointer_cast<WebView>(weak.lock());
       if (self && self->generation_ == generation) self->commit(*entry.html, entry, historyIndex);
     });
     return;
   }
+  fetch(entry, historyIndex, kMaxRedirects);
+}
+
+bool WebView::allows(const Entry& entry, NavigationType type) {
+  if (auto delegate = delegate_.lock()) {
+    if (!delegate->shouldStartLoadWithRequest(*this, entry.url, type)) return false;
+  }
+  if (!entry.html && !isWebAddress(entry.url)) {
+    foundation::log("web view: not loading a non-web address");
+    return false;
+  }
+  return true;
+}
+
+void WebView::fetch(const Entry& entry, std::optional<std::size_t> historyIndex, int redirectsLeft) {
+  const std::uint64_t generation = generation_;
+  std::weak_ptr<View> weak = weak_from_this();
   pending_ = net::HttpRequest::make(entry.url);
-  pending_->setCompletion([weak, generation, entry, historyIndex](const std::shared_ptr<net::HttpRequest>& done) {
+  pending_->setCompletion([weak, generation, entry, historyIndex,
+                           redirectsLeft](const std::shared_ptr<net::HttpRequest>& done) {
     auto self = std::static_pointer_cast<WebView>(weak.lock());
     if (!self || self->generation_ != generation) return;
     self->pending_.reset();
+    const int status = done->status();
+    const std::string location = done->responseHeader("Location");
     if (done->failed()) {
       self->fail({0, done->error().message});
-    } else if (done->status() / 100 != 2) {
-      self->fail({done->status(), "the server answered " + std::to_string(done->status())});
+    } else if (status / 100 == 3 && !location.empty()) {
+      const Entry next{resolveUrl(entry.url, location), std::nullopt};
+      if (redirectsLeft > 0 && self->allows(next, NavigationType::Other)) {
+        if (self->generation_ != generation) return;  // the delegate started another load
+        self->fetch(next, historyIndex, redirectsLeft - 1);
+      } else {
+        self->fail({status, "a redirect was not followed"});
+      }
+    } else if (status / 100 != 2) {
+      self->fail({status, "the server answered " + std::to_string(status)});
     } else {
       self->commit(done->responseString(), entry, historyIndex);
     }

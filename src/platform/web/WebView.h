@@ -24,6 +24,7 @@ class PageView;
 // HTML string, laid out and drawn by the layout engine in a scroll view.
 // No script ever runs. Every load asks the delegate's policy first; after
 // the policy allows it, an address that is not http(s) still loads nothing.
+// A page that fails to load leaves the page shown before.
 // A tap on a link, or followLink, is a "link clicked" load. Main thread only.
 class WebView : public ui::View {
  public:
@@ -65,7 +66,14 @@ class WebView : public ui::View {
     std::optional<std::string> html;  // an HTML string's own text
   };
 
+  // Redirects are followed here (the HTTP client does not), each asking the
+  // policy again as part of the same load, up to a limit that stops loops.
+  static constexpr int kMaxRedirects = 10;
+
+  // Asks the policy and starts the load; a refused one leaves no trace.
   void navigate(const Entry& entry, NavigationType type, std::optional<std::size_t> historyIndex);
+  bool allows(const Entry& entry, NavigationType type);
+  void fetch(const Entry& entry, std::optional<std::size_t> historyIndex, int redirectsLeft);
   void commit(const std::string& html, const Entry& entry, std::optional<std::size_t> historyIndex);
   void fail(LoadError error);
   void cancelPending();

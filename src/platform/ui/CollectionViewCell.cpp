@@ -1,0 +1,16 @@
+#include "platform/ui/CollectionViewCell.h"
+
+namespace ui {
+
+CollectionViewCell::CollectionViewCell(const graphics::Rect& frame)
+    : View(frame), contentView_(std::make_shared<View>(graphics::Rect{{0, 0}, frame.size})) {
+  setBackgroundColor(graphics::Color::clear());
+  setOpaque(false);
+  contentView_->setBackgroundColor(graphics::Color::clear());
+  contentView_->setOpaque(false);
+  addSubview(contentView_);
+}
+
+void CollectionViewCell::layoutSubviews() { contentView_->setFrame(bounds()); }
+
+}  // namespace ui

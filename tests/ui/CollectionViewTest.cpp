@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "UiFixture.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/TouchSynthesizer.h"
+
+using graphics::Rect;
+using ui::IndexPath;
+
+namespace {
+
+class Tiles : public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
+ public:
+  int count = 0;
+  int made = 0;
+  std::vector<int> asked;
+  std::vector<IndexPath> selected;
+  std::vector<IndexPath> deselected;
+
+  int numberOfItemsInSection(ui::CollectionView&, int) override { return count; }
+  std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView& view, const IndexPath& path) override {
+    asked.push_back(path.row);
+    auto cell = view.dequeueReusableCellWithReuseIdentifier("tile", path);
+    if (cell) cell->setTag(path.row + 1);
+    return cell;
+  }
+  void didSelectItemAtIndexPath(ui::CollectionView&, const IndexPath& path) override { selected.push_back(path); }
+  void didDeselectItemAtIndexPath(ui::CollectionView&, const IndexPath& path) override { deselected.push_back(path); }
+};
+
+// The photo strip's layout: 70-point tiles, insets 15/15/10/15, gaps 3 and 5.
+ui::CollectionViewFlowLayout stripLayout() {
+  ui::CollectionViewFlowLayout layout;
+  layout.itemSize = {70, 70};
+  layout.sectionInset = {15, 15, 10, 15};
+  layout.minimumInteritemSpacing = 3;
+  layout.minimumLineSpacing = 5;
+  return layout;
+}
+
+}  // namespace
+
+TEST_F(UiFixture, FlowLayoutFillsLinesAndMakesCellsOnlyForItemsInView) {
+  struct Case {
+    double width;
+    int perLine;
+  };
+  for (const Case& c : {Case{319, 4}, Case{391, 4}, Case{392, 5}}) {
+    SCOPED_TRACE(c.width);
+    auto tiles = std::make_shared<Tiles>();
+    tiles->count = 30;
+    auto strip = std::make_shared<ui::CollectionView>(Rect{0, 0, c.width, 175}, stripLayout());
+    strip->registerClass("tile", [&] {
+      ++tiles->made;
+      return std::make_shared<ui::CollectionViewCell>();
+    });
+    strip->setDataSource(tiles);
+    strip->setDelegate(tiles);
+    window->addSubview(strip);
+    ui::Application::shared().layoutIfNeeded();
+
+    EXPECT_EQ(strip->frameForItemAtIndexPath({0, 0}), (Rect{15, 15, 70, 70}));
+    EXPECT_DOUBLE_EQ(strip->frameForItemAtIndexPath({0, c.perLine - 1}).maxX(), c.width - 15);
+    EXPECT_EQ(strip->frameForItemAtIndexPath({0, c.perLine}), (Rect{15, 90, 70, 70}));
+    // Three lines reach into the 175 points: only their cells are made.
+    EXPECT_EQ(tiles->made, 3 * c.perLine);
+    EXPECT_EQ(static_cast<int>(tiles->asked.size()), 3 * c.perLine);
+    strip->removeFromSuperview();
+  }
+}
+
+TEST_F(UiFixture, CollectionViewReloadsReusesAndSelectsByTap) {
+  auto tiles = std::make_shared<Tiles>();
+  tiles->count = 6;
+  auto strip = std::make_shared<ui::CollectionView>(Rect{0, 0, 319, 175}, stripLayout());
+  strip->registerClass("tile", [&] {
+    ++tiles->made;
+    return std::make_shared<ui::CollectionViewCell>();
+  });
+  strip->setAllowsMultipleSelection(true);
+  strip->setDataSource(tiles);
+  strip->setDelegate(tiles);
+  window->addSubview(strip);
+  ui::Application::shared().layoutIfNeeded();
+  EXPECT_DOUBLE_EQ(strip->contentSize().height, 15 + 70 + 5 + 70 + 10);
+
+  tiles->count = 2;
+  tiles->asked.clear();
+  strip->reloadData();
+  ui::Application::shared().layoutIfNeeded();
+  EXPECT_EQ(tiles->asked, (std::vector<int>{0, 1}));
+  EXPECT_EQ(tiles->made, 6);  // the two came from the freed cells
+  EXPECT_EQ(strip->visibleCells().size(), 2u);
+
+  ui::TouchSynthesizer fingers;
+  fingers.tap({50, 50});
+  fingers.tap({120, 50});
+  EXPECT_EQ(strip->indexPathsForSelectedItems(), (std::vector<IndexPath>{{0, 0}, {0, 1}}));
+  fingers.tap({50, 50});
+  EXPECT_EQ(tiles->deselected, (std::vector<IndexPath>{{0, 0}}));
+  EXPECT_FALSE(strip->cellForItemAtIndexPath({0, 0})->isSelected());
+  EXPECT_TRUE(strip->cellForItemAtIndexPath({0, 1})->isSelected());
+  fingers.tap({250, 150});  // between items: nothing
+  EXPECT_EQ(tiles->selected.size(), 2u);
+}

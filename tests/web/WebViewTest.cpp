@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Renderer.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+#include "platform/web/WebView.h"
+#include "portal-sim/PortalSim.h"
+#include "support/AppHarness.h"
+
+namespace {
+
+using web::NavigationType;
+
+// Writes down what the web view tells it; refuses addresses containing
+// `refuse` when set.
+class Recorder : public web::WebViewDelegate {
+ public:
+  bool shouldStartLoadWithRequest(web::WebView&, const std::string& url, NavigationType type) override {
+    asked.emplace_back(url, type);
+    return refuse.empty() || url.find(refuse) == std::string::npos;
+  }
+  void didStartLoad(web::WebView&) override { events.push_back("start"); }
+  void didFinishLoad(web::WebView&) override { events.push_back("finish"); }
+  void didFailLoadWithError(web::WebView&, const web::LoadError& error) override {
+    events.push_back("fail " + std::to_string(error.status));
+  }
+
+  std::string refuse;
+  std::vector<std::pair<std::string, NavigationType>> asked;
+  std::vector<std::string> events;
+};
+
+const char* kLinksPage =
+    "<html><head><title>Links</title></head><body style=\"margin:0;font-size:30px\">"
+    "<div><a href=\"ad.html\">Next page</a></div>"
+    "<div><a href=\"refused.html\">Refused page</a></div>"
+    "<div><a href=\"mailto:desk@example.com\">Mail us</a></div>"
+    "<div><a href=\"missing.html\">Missing page</a></div>"
+    "</body></html>";
+
+class WebViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_GT(sim.start(), 0);
+    sim.script("/web/links.html", {.body = kLinksPage, .contentType = "text/html; charset=utf-8"});
+    harness.window()->addSubview(webView);
+    webView->setDelegate(recorder);
+  }
+
+  std::string url(const std::string& path) const { return sim.baseUrl() + path; }
+  bool settle() {
+    return harness.runUntil([&] { return !webView->isLoading(); });
+  }
+  void open(const std::string& address) {
+    webView->loadRequest(address);
+    ASSERT_TRUE(settle());
+  }
+
+  harness::AppHarness harness;
+  portalsim::PortalSim sim;
+  std::shared_ptr<web::WebView> webView = std::make_shared<web::WebView>(graphics::Rect{0, 0, 375, 600});
+  std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+};
+
+bool isInk(graphics::Color c) { return c.alpha > 0.5 && c.red < 0.5 && c.green < 0.5 && c.blue < 0.5; }
+
+TEST_F(WebViewTest, AnHtmlStringWithoutBaseIsAskedForThenDrawnAndNoScriptRuns) {
+  webView->loadHTMLString(
+      "<html><head><title>Local</title><script>document.title = 'ran';</script></head>"
+      "<body style=\"margin:0\"><div style=\"background:#ff0000;width:100px;height:50px\"></div>"
+      "<p style=\"margin:0;font-size:40px;color:#000000\">WWWW</p><script>document.write('XXXX')</script></body></html>",
+      "");
+  EXPECT_EQ(recorder->events, std::vector<std::string>{"start"});  // the page itself comes on a later turn
+  ASSERT_TRUE(settle());
+
+  ASSERT_EQ(recorder->asked.size(), 1u);
+  EXPECT_EQ(recorder->asked[0].first, "about:blank");
+  EXPECT_EQ(recorder->asked[0].second, NavigationType::Other);
+  EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "finish"}));
+  EXPECT_EQ(webView->title(), "Local");
+
+  const graphics::Image shot = ui::capture(*webView, 1);
+  EXPECT_EQ(shot.pixelAt(50, 25), (graphics::Color{1, 0, 0, 1}));
+  int inkInText = 0, inkBelow = 0;
+  for (int y = 50; y < 100; ++y) {
+    for (int x = 0; x < 200; ++x) inkInText += isInk(shot.pixelAt(x, y));
+  }
+  for (int y = 120; y < 600; ++y) {
+    for (int x = 0; x < 375; ++x) inkBelow += isInk(shot.pixelAt(x, y));
+  }
+  EXPECT_GT(inkInText, 100);
+  EXPECT_EQ(inkBelow, 0);  // the script's text never shows
+}
+
+TEST_F(WebViewTest, ATappedLinkLoadsTheNextPageAndBackAndForwardWalkTheHistory) {
+  open(url("web/links.html"));
+  EXPECT_EQ(webView->title(), "Links");
+  EXPECT_FALSE(webView->canGoBack());
+  recorder->events.clear();
+
+  // The first link's line is at the top of the page; tap it where it is drawn.
+  harness.tapAt(webView->convertPointToView({30, 15}, nullptr));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(recorder->asked.back(), std::make_pair(url("web/ad.html"), NavigationType::LinkClicked));
+  EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "finish"}));
+  EXPECT_EQ(webView->url(), url("web/ad.html"));
+  EXPECT_EQ(webView->title(), "澜屿网");
+  EXPECT_EQ(sim.requestsTo("/web/ad.html").size(), 1u);
+
+  ASSERT_TRUE(webView->canGoBack());
+  webView->goBack();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(recorder->asked.back(), std::make_pair(url("web/links.html"), NavigationType::BackForward));
+  EXPECT_EQ(webView->url(), url("web/links.html"));
+  EXPECT_FALSE(webView->canGoBack());
+  ASSERT_TRUE(webView->canGoForward());
+
+  webView->goForward();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(webView->url(), url("web/ad.html"));
+  EXPECT_FALSE(webView->canGoForward());
+}
+
+TEST_F(WebViewTest, WhatThePolicyRefusesAndWhatIsNotWebLoadNothing) {
+  open(url("web/links.html"));
+  recorder->refuse = "refused";
+  recorder->events.clear();
+  sim.clearRequests();
+
+  ASSERT_TRUE(webView->followLink("Refused page"));
+  ASSERT_TRUE(webView->followLink("mailto:desk@example.com"));  // by its address
+  webView->loadRequest("ftp://127.0.0.1:" + std::to_string(sim.port()) + "/web/ad.html");
+  webView->loadRequest("not an address");
+  harness.runUntil([] { return false; }, 0.3);
+
+  const std::vector<std::pair<std::string, NavigationType>> lastAsked(recorder->asked.end() - 4, recorder->asked.end());
+  EXPECT_EQ(lastAsked[0], std::make_pair(url("web/refused.html"), NavigationType::LinkClicked));
+  EXPECT_EQ(lastAsked[1], std::make_pair(std::string("mailto:desk@example.com"), NavigationType::LinkClicked));
+  EXPECT_TRUE(recorder->events.empty());
+  EXPECT_TRUE(sim.requests().empty());
+  EXPECT_EQ(webView->url(), url("web/links.html"));
+  EXPECT_FALSE(webView->canGoBack());
+  EXPECT_FALSE(webView->followLink("No such link"));
+}
+
+TEST_F(WebViewTest, FailedLoadsReportTheirErrorAndKeepThePageShown) {
+  open(url("web/links.html"));
+  recorder->events.clear();
+
+  ASSERT_TRUE(webView->followLink("Missing page"));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "fail 404"}));
+  EXPECT_EQ(webView->url(), url("web/links.html"));
+
+  portalsim::PortalSim gone;
+  const int port = gone.start();
+  gone.stop();
+  recorder->events.clear();
+  open("http://127.0.0.1:" + std::to_string(port) + "/web/ad.html");
+  EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "fail 0"}));
+  EXPECT_FALSE(webView->canGoBack());
+}
+
+TEST_F(WebViewTest, RedirectsAreFollowedAsOneLoadThatAsksThePolicyAgain) {
+  sim.script("/web/moved.html", {.status = 302, .body = "", .contentType = "text/html", .headers = {{"Location", "ad.html"}}});
+  sim.script("/web/away.html", {.status = 301, .body = "", .contentType = "text/html", .headers = {{"Location", "refused.html"}}});
+  recorder->refuse = "refused";
+
+  open(url("web/moved.html"));
+  EXPECT_EQ(recorder->asked.back(), std::make_pair(url("web/ad.html"), NavigationType::Other));
+  EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "finish"}));
+  EXPECT_EQ(webView->url(), url("web/ad.html"));
+
+  recorder->events.clear();
+  open(url("web/away.html"));
+  EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "fail 301"}));
+  EXPECT_TRUE(sim.requestsTo("/web/refused.html").empty());
+  EXPECT_EQ(webView->url(), url("web/ad.html"));
+}
+
+TEST_F(WebViewTest, AWidePageIsScaledToFitAndItsPicturesAreFetched) {
+  sim.script("/web/wide.html",
+             {.body = "<body style=\"margin:0\"><div style=\"width:750px;height:100px\"></div>"
+                      "<img src=\"/media/banner.png\"></body>",
+              .contentType = "text/html"});
+  open(url("web/wide.html"));
+  EXPECT_DOUBLE_EQ(webView->pageScale(), 1.0);  // not asked to fit
+  EXPECT_EQ(webView->scrollView()->contentSize().width, 750);
+
+  webView->setScalesPageToFit(true);
+  EXPECT_DOUBLE_EQ(webView->pageScale(), 0.5);
+  EXPECT_EQ(webView->scrollView()->contentSize().width, 375);
+
+  const double before = webView->scrollView()->contentSize().height;
+  ASSERT_TRUE(harness.runUntil([&] { return webView->scrollView()->contentSize().height > before; }));
+  EXPECT_EQ(sim.requestsTo("/media/banner.png").size(), 1u);
+}
+
+}  // namespace
