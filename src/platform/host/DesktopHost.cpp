@@ -32,6 +32,14 @@ bool animating(const ui::View& view) {
   return false;
 }
 
+// Video stays up until the process ends: quitting it unloads the X
+// libraries SDL loaded, stranding what they still hold, and the next window
+// would only load them again.
+bool startVideo() {
+  static bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  return started;
+}
+
 int pixels(double points, double zoom) { return std::max(1, static_cast<int>(std::lround(points * zoom))); }
 
 }  // namespace
@@ -52,7 +60,7 @@ DesktopHost::~DesktopHost() { close(); }
 bool DesktopHost::open() {
   if (sdl_) return true;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!startVideo()) {
     foundation::log(std::string("host: no display: ") + SDL_GetError());
     return false;
   }
@@ -64,10 +72,11 @@ bool DesktopHost::open() {
   if (!sdl->renderer) {
     foundation::log(std::string("host: cannot open the window: ") + SDL_GetError());
     if (sdl->window) SDL_DestroyWindow(sdl->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   sdl_ = std::move(sdl);
+  // What an earlier window left in the queue is not this one's.
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   SDL_StartTextInput();
   exposed_ = true;
   return true;
@@ -90,7 +99,6 @@ void DesktopHost::close() {
   SDL_DestroyRenderer(sdl_->renderer);
   SDL_DestroyWindow(sdl_->window);
   sdl_.reset();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void DesktopHost::run() {
@@ -119,6 +127,7 @@ void DesktopHost::pumpEvents() {
 }
 
 void DesktopHost::handle(const SDL_Event& event) {
+  if (!forThisWindow(event)) return;
   switch (event.type) {
     case SDL_QUIT:
       close();
@@ -152,6 +161,23 @@ void DesktopHost::handle(const SDL_Event& event) {
     default:
       break;
   }
+}
+
+// Input with no window (no window manager gives focus) is the reader's;
+// events of another window are not.
+bool DesktopHost::forThisWindow(const SDL_Event& event) const {
+  Uint32 id = 0;
+  switch (event.type) {
+    case SDL_WINDOWEVENT: return event.window.windowID == windowId();
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: id = event.button.windowID; break;
+    case SDL_MOUSEMOTION: id = event.motion.windowID; break;
+    case SDL_MOUSEWHEEL: id = event.wheel.windowID; break;
+    case SDL_TEXTINPUT: id = event.text.windowID; break;
+    case SDL_KEYDOWN: id = event.key.windowID; break;
+    default: return true;
+  }
+  return id == 0 || id == windowId();
 }
 
 void DesktopHost::press(graphics::Point at) {

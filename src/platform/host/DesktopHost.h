@@ -57,6 +57,7 @@ class DesktopHost {
   bool needsRedraw() const;
   void draw();
   void handle(const SDL_Event& event);
+  bool forThisWindow(const SDL_Event& event) const;
   void press(graphics::Point at);
   void drag(graphics::Point at);
   void release(graphics::Point at, bool cancelled);
