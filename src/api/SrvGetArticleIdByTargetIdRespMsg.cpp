@@ -8,8 +8,7 @@ std::optional<Json> SrvGetArticleIdByTargetIdRespMsg::parseJsonWithJsonString(co
                                                                               std::int32_t statusCode,
                                                                               std::int32_t errorCode) {
   auto json = SrvRespMsg::parseJsonWithJsonString(text, statusCode, errorCode);
-  if (!json || !json->is_object()) return std::nullopt;
-  const Json* data = readErrCodeEnvelope(*json);
+  const Json* data = readErrCodeEnvelope(json);
   if (!data || !data->is_object()) return std::nullopt;
   auto article = std::make_shared<SrvCommentData>();
   article->m_id = answer::text(*data, "targetid");

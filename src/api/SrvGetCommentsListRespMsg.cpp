@@ -32,8 +32,7 @@ std::optional<Json> SrvGetCommentsListRespMsg::parseJsonWithJsonString(const std
                                                                        std::int32_t statusCode,
                                                                        std::int32_t errorCode) {
   auto json = SrvRespMsg::parseJsonWithJsonString(text, statusCode, errorCode);
-  if (!json || !json->is_object()) return std::nullopt;
-  const Json* data = readSysParamEnvelope(*json);
+  const Json* data = readSysParamEnvelope(json);
   if (!data || !data->is_object()) return std::nullopt;
   // A numeric cursor is still a cursor: dropping it would restart the list.
   const Json* last = foundation::member(*data, "last");

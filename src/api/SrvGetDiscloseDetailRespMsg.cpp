@@ -9,8 +9,7 @@ std::optional<Json> SrvGetDiscloseDetailRespMsg::parseJsonWithJsonString(const s
                                                                          std::int32_t statusCode,
                                                                          std::int32_t errorCode) {
   auto json = SrvRespMsg::parseJsonWithJsonString(text, statusCode, errorCode);
-  if (!json || !json->is_object()) return std::nullopt;
-  const Json* data = readSysParamEnvelope(*json);
+  const Json* data = readSysParamEnvelope(json);
   if (!data || !data->is_object()) return std::nullopt;
   auto tip = std::make_shared<SrvDisCloseData>();
   tip->m_id = answer::text(*data, "report_id");

@@ -54,8 +54,7 @@ std::optional<Json> SrvGetDisclosesListRespMsg::parseJsonWithJsonString(const st
                                                                         std::int32_t statusCode,
                                                                         std::int32_t errorCode) {
   auto json = SrvRespMsg::parseJsonWithJsonString(text, statusCode, errorCode);
-  if (!json || !json->is_object()) return std::nullopt;
-  const Json* data = readSysParamEnvelope(*json);
+  const Json* data = readSysParamEnvelope(json);
   if (!data || !data->is_object()) return std::nullopt;
   if (const Json* tips = answer::nonEmptyList(*data, "list")) {
     for (const Json& entry : *tips)

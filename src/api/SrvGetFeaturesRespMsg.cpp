@@ -30,8 +30,7 @@ std::optional<Json> SrvGetFeaturesRespMsg::parseJsonWithJsonString(const std::st
                                                                    std::int32_t statusCode,
                                                                    std::int32_t errorCode) {
   auto json = SrvRespMsg::parseJsonWithJsonString(text, statusCode, errorCode);
-  if (!json || !json->is_object()) return std::nullopt;
-  const Json* data = readSysParamEnvelope(*json);
+  const Json* data = readSysParamEnvelope(json);
   if (!data || !data->is_object()) return std::nullopt;
   title = answer::text(*data, "title");
   content = answer::text(*data, "desc");

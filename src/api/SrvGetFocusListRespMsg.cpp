@@ -29,8 +29,7 @@ std::optional<Json> SrvGetFocusListRespMsg::parseJsonWithJsonString(const std::s
                                                                     std::int32_t statusCode,
                                                                     std::int32_t errorCode) {
   auto json = SrvRespMsg::parseJsonWithJsonString(text, statusCode, errorCode);
-  if (!json || !json->is_object()) return std::nullopt;
-  const Json* data = readSysParamEnvelope(*json);
+  const Json* data = readSysParamEnvelope(json);
   if (!data || !data->is_array()) return std::nullopt;
   for (const Json& entry : *data) {
     if (!entry.is_object()) continue;

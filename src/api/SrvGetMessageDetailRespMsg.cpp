@@ -9,8 +9,7 @@ std::optional<Json> SrvGetMessageDetailRespMsg::parseJsonWithJsonString(const st
                                                                         std::int32_t statusCode,
                                                                         std::int32_t errorCode) {
   auto json = SrvRespMsg::parseJsonWithJsonString(text, statusCode, errorCode);
-  if (!json || !json->is_object()) return std::nullopt;
-  const Json* data = readErrCodeEnvelope(*json);
+  const Json* data = readErrCodeEnvelope(json);
   const Json* comments = data ? answer::nonEmptyList(*data, "commentid") : nullptr;
   if (!comments) return std::nullopt;
   for (const Json& entry : *comments) {

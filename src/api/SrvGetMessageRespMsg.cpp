@@ -9,8 +9,7 @@ std::optional<Json> SrvGetMessageRespMsg::parseJsonWithJsonString(const std::str
                                                                   std::int32_t statusCode,
                                                                   std::int32_t errorCode) {
   auto json = SrvRespMsg::parseJsonWithJsonString(text, statusCode, errorCode);
-  if (!json || !json->is_object()) return std::nullopt;
-  const Json* data = readErrCodeEnvelope(*json);
+  const Json* data = readErrCodeEnvelope(json);
   if (!data || !data->is_object()) return std::nullopt;
   lastId = answer::text(*data, "last");
   if (const Json* ids = answer::nonEmptyList(*data, "commentid")) {

@@ -10,8 +10,7 @@ std::optional<Json> SrvGetMyReportsListRespMsg::parseJsonWithJsonString(const st
                                                                         std::int32_t statusCode,
                                                                         std::int32_t errorCode) {
   auto json = SrvRespMsg::parseJsonWithJsonString(text, statusCode, errorCode);
-  if (!json || !json->is_object()) return std::nullopt;
-  const Json* data = readSysParamEnvelope(*json);
+  const Json* data = readSysParamEnvelope(json);
   const Json* tips = data ? answer::object(*data, "list") : nullptr;
   if (!tips) return std::nullopt;
   // The list is an object keyed by tip id; the key is the tip's id.

@@ -28,8 +28,7 @@ std::optional<Json> SrvGetNewsDetailRespMsg::parseJsonWithJsonString(const std::
                                                                      std::int32_t statusCode,
                                                                      std::int32_t errorCode) {
   auto json = SrvRespMsg::parseJsonWithJsonString(text, statusCode, errorCode);
-  if (!json || !json->is_object()) return std::nullopt;
-  const Json* data = readSysParamEnvelope(*json);
+  const Json* data = readSysParamEnvelope(json);
   if (!data || !data->is_object()) return std::nullopt;
   auto article = std::make_shared<SrvNewsData>();
   article->m_id = answer::text(*data, "id");

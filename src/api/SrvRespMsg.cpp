@@ -37,16 +37,18 @@ std::optional<Json> SrvRespMsg::parseJsonWithString(const std::string& text) {
   return foundation::parseJsonContainer(text);
 }
 
-const Json* SrvRespMsg::readSysParamEnvelope(const Json& answer) {
-  const Json* sysParam = foundation::member(answer, "sys_param");
+const Json* SrvRespMsg::readSysParamEnvelope(const std::optional<Json>& answer) {
+  if (!answer || !answer->is_object()) return nullptr;
+  const Json* sysParam = foundation::member(*answer, "sys_param");
   const Json* code = sysParam ? foundation::member(*sysParam, "ret_code") : nullptr;
   if (foundation::readIntegerCode(code) != 0) return nullptr;
   m_returnCode = 0;
-  return foundation::member(answer, "data");
+  return foundation::member(*answer, "data");
 }
 
-const Json* SrvRespMsg::readErrCodeEnvelope(const Json& answer) {
-  if (foundation::readIntegerCode(foundation::member(answer, "errCode")) != 0) return nullptr;
+const Json* SrvRespMsg::readErrCodeEnvelope(const std::optional<Json>& answer) {
+  if (!answer || !answer->is_object()) return nullptr;
+  if (foundation::readIntegerCode(foundation::member(*answer, "errCode")) != 0) return nullptr;
   m_returnCode = 0;
-  return foundation::member(answer, "data");
+  return foundation::member(*answer, "data");
 }

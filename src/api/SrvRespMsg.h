@@ -35,10 +35,12 @@ class SrvRespMsg {
   static std::optional<foundation::Json> parseJsonWithString(const std::string& text);
 
  protected:
-  // Envelope readers: set m_returnCode to 0 on success and return the value
-  // under "data" (nullptr when absent) for the payload to be read.
-  const foundation::Json* readSysParamEnvelope(const foundation::Json& answer);
-  const foundation::Json* readErrCodeEnvelope(const foundation::Json& answer);
+  // Envelope readers of the base parse's answer: on success m_returnCode
+  // becomes 0 and the value under "data" is returned for the payload to be
+  // read; nullptr when it is absent, when no object came back, or when the
+  // envelope reports failure.
+  const foundation::Json* readSysParamEnvelope(const std::optional<foundation::Json>& answer);
+  const foundation::Json* readErrCodeEnvelope(const std::optional<foundation::Json>& answer);
 };
 
 #define LANXI_RESPONSE_CLASS(Name) \

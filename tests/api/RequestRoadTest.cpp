@@ -27,9 +27,7 @@ class SrvRoadProbeRespMsg : public SrvRespMsg {
                                                           std::int32_t errorCode) override {
     parseThread = std::this_thread::get_id();
     auto json = SrvRespMsg::parseJsonWithJsonString(text, statusCode, errorCode);
-    if (json) {
-      if (const foundation::Json* data = readSysParamEnvelope(*json)) payload = *data;
-    }
+    if (const foundation::Json* data = readSysParamEnvelope(json)) payload = *data;
     return std::nullopt;
   }
   std::thread::id parseThread;
