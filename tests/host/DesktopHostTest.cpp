@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "support/AppHarness.h"
 
@@ -176,6 +177,32 @@ TEST_F(DesktopHostTest, WheelDragsTheViewUnderThePointer) {
   EXPECT_EQ(moved.y, -host::DesktopHost::kWheelStep);
   // It lifts at rest: a wheel notch scrolls its step and does not fling.
   EXPECT_EQ(velocity.y, 0);
+  EXPECT_EQ(ui::Application::shared().activeTouchCount(), 0u);
+}
+
+TEST_F(DesktopHostTest, WheelScrollsAScrollViewAndAStatusBarClickTakesItBackToTheTop) {
+  auto list = std::make_shared<ui::ScrollView>(Rect{0, 20, 320, 460});
+  list->setContentSize({320, 2000});
+  app_.window()->addSubview(list);
+  frames(1);
+
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.windowID = host_.windowId();
+  wheel.wheel.y = -3;
+  wheel.wheel.preciseY = -3;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  wheel.wheel.mouseX = static_cast<Sint32>(host_.toWindow({160, 240}).x);
+  wheel.wheel.mouseY = static_cast<Sint32>(host_.toWindow({160, 240}).y);
+  push(wheel);
+  for (int i = 0; i < 60 && list->contentOffset().y < 3 * host::DesktopHost::kWheelStep; ++i) frames(1);
+  frames(20);
+  EXPECT_EQ(list->contentOffset().y, 3 * host::DesktopHost::kWheelStep);
+
+  mouseButton(SDL_MOUSEBUTTONDOWN, {160, 10});
+  mouseButton(SDL_MOUSEBUTTONUP, {160, 10});
+  for (int i = 0; i < 120 && list->contentOffset().y > 0; ++i) frames(1);
+  EXPECT_EQ(list->contentOffset().y, 0);
   EXPECT_EQ(ui::Application::shared().activeTouchCount(), 0u);
 }
 

@@ -11,6 +11,8 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TouchSynthesizer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -138,7 +140,13 @@ void DesktopHost::handle(const SDL_Event& event) {
       else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) release(mouseAt_, true);
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button == SDL_BUTTON_LEFT) press(toScreen(event.button.x, event.button.y));
+      if (event.button.button != SDL_BUTTON_LEFT) break;
+      // The status bar is the system's: a click on it scrolls back to the
+      // top, as a tap there does on the phone, and reaches no view.
+      if (const graphics::Point at = toScreen(event.button.x, event.button.y); at.y < ui::Screen::main().applicationFrame().minY())
+        ui::ScrollView::handleStatusBarTap();
+      else
+        press(at);
       break;
     case SDL_MOUSEMOTION:
       if (mouseDown_) drag(toScreen(event.motion.x, event.motion.y));
@@ -205,12 +213,30 @@ void DesktopHost::release(graphics::Point at, bool cancelled) {
 
 void DesktopHost::wheel(graphics::Point at, double dx, double dy) {
   if (mouseDown_) return;
+  if (scrollViewUnder(at, dx, dy)) return;
   if (!wheelDragging_ && wheelPending_.x == 0 && wheelPending_.y == 0) wheelAt_ = at;
   // Turning the wheel away from the reader shows what is above: the finger
   // moves down the page.
   wheelPending_.x -= dx * kWheelStep;
   wheelPending_.y += dy * kWheelStep;
   lastWheel_ = DesktopClock::now();
+}
+
+// A scroll view under the pointer scrolls by the wheel's step at once, as a
+// desktop reader expects; a finger's drag would lose its first points to the
+// scroll view's start-of-drag slop.
+bool DesktopHost::scrollViewUnder(graphics::Point at, double dx, double dy) {
+  for (auto view = ui::TouchSynthesizer::hitView(at); view; view = view->superview() ? view->superview()->shared_from_this() : nullptr) {
+    auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(view);
+    if (!scroll || !scroll->isScrollEnabled()) continue;
+    const graphics::Point low = scroll->minimumContentOffset(), high = scroll->maximumContentOffset();
+    const graphics::Point from = scroll->contentOffset();
+    const graphics::Point to{std::clamp(from.x + dx * kWheelStep, low.x, std::max(low.x, high.x)),
+                             std::clamp(from.y - dy * kWheelStep, low.y, std::max(low.y, high.y))};
+    scroll->setContentOffset(to);
+    return true;
+  }
+  return false;
 }
 
 // The drag is spread over frames so recognizers see it begin, move and end

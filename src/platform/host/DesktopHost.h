@@ -12,9 +12,11 @@ union SDL_Event;
 namespace host {
 
 // The phone's screen as one desktop window: it draws every shown window of
-// the application, turns the mouse into a finger (press, drag, release; the
-// wheel into a short drag under the pointer) and the keyboard into typing
-// for the first responder, and runs the main run loop between frames.
+// the application, turns the mouse into a finger (press, drag, release; a
+// click on the status bar scrolls to the top; the wheel scrolls the scroll
+// view under the pointer, or makes a short drag where there is none) and the
+// keyboard into typing for the first responder, and runs the main run loop
+// between frames.
 // A point is `zoom` desktop pixels. Main thread only; one host at a time.
 class DesktopHost {
  public:
@@ -58,6 +60,7 @@ class DesktopHost {
   void draw();
   void handle(const SDL_Event& event);
   bool forThisWindow(const SDL_Event& event) const;
+  bool scrollViewUnder(graphics::Point at, double dx, double dy);
   void press(graphics::Point at);
   void drag(graphics::Point at);
   void release(graphics::Point at, bool cancelled);
