@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/ResponseCache.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
@@ -122,6 +123,21 @@ TEST_F(WebViewTest, ATappedLinkLoadsTheNextPageAndBackAndForwardWalkTheHistory) 
   ASSERT_TRUE(settle());
   EXPECT_EQ(webView->url(), url("web/ad.html"));
   EXPECT_FALSE(webView->canGoForward());
+}
+
+TEST_F(WebViewTest, LoadedPagesGoIntoTheSharedResponseCacheAndFailuresDoNot) {
+  auto& cache = net::ResponseCache::shared();
+  open(url("web/ad.html"));
+  ASSERT_TRUE(harness.runUntil([&] { return cache.lookup(url("web/ad.html")).has_value(); }));
+  EXPECT_GT(cache.diskSize(), 0u);
+
+  sim.script("/web/gone.html", {.status = 404, .body = "gone", .contentType = "text/html"});
+  open(url("web/gone.html"));
+  harness.runUntil([] { return false; }, 0.2);
+  EXPECT_FALSE(cache.lookup(url("web/gone.html")).has_value());
+
+  cache.removeAll();
+  EXPECT_EQ(cache.diskSize(), 0u);
 }
 
 TEST_F(WebViewTest, WhatThePolicyRefusesAndWhatIsNotWebLoadNothing) {

@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/net/ResponseCache.h"
 #include "platform/net/UrlParts.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -136,6 +137,9 @@ void WebView::fetch(const Entry& entry, std::optional<std::size_t> historyIndex,
     } else if (status / 100 != 2) {
       self->fail({status, "the server answered " + std::to_string(status)});
     } else {
+      // Pages go into the shared response cache, which the reader can size
+      // and clear in the settings.
+      foundation::dispatchGlobal([done] { net::ResponseCache::shared().storeAnswer(*done); });
       self->commit(done->responseString(), entry, historyIndex);
     }
   });
