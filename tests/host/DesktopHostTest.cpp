@@ -137,8 +137,8 @@ TEST_F(DesktopHostTest, MouseClickIsATapTheButtonReceivesAndTheFrameShowsTheTree
 TEST_F(DesktopHostTest, RedrawsOnlyWhenTheModelChanges) {
   auto button = addButton();
   // The display's own first events (shown, exposed) may come a little late
-  // on a busy machine; wait until ten frames in a row draw nothing.
-  for (int quiet = 0, i = 0; quiet < 10 && i < 300; ++i) {
+  // on a busy machine; wait until half a second of frames draws nothing.
+  for (int quiet = 0, i = 0; quiet < 30 && i < 600; ++i) {
     const auto before = host_.framesDrawn();
     frames(1);
     quiet = host_.framesDrawn() == before ? quiet + 1 : 0;
