@@ -70,6 +70,20 @@ class DesktopHostTest : public ::testing::Test {
     push(event);
   }
 
+  // Notches away from the reader are positive, as SDL counts them.
+  void wheelNotches(Point screen, int notches) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.windowID = host_.windowId();
+    event.wheel.y = notches;
+    event.wheel.preciseY = static_cast<float>(notches);
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    const Point at = host_.toWindow(screen);
+    event.wheel.mouseX = static_cast<Sint32>(at.x);
+    event.wheel.mouseY = static_cast<Sint32>(at.y);
+    push(event);
+  }
+
   void key(SDL_Keycode sym) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
@@ -168,15 +182,7 @@ TEST_F(DesktopHostTest, WheelDragsTheViewUnderThePointer) {
   frames(1);
 
   // A notch toward the reader scrolls on: the finger moves up the page.
-  SDL_Event wheel{};
-  wheel.type = SDL_MOUSEWHEEL;
-  wheel.wheel.windowID = host_.windowId();
-  wheel.wheel.y = -1;
-  wheel.wheel.preciseY = -1;
-  wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-  wheel.wheel.mouseX = static_cast<Sint32>(host_.toWindow({160, 240}).x);
-  wheel.wheel.mouseY = static_cast<Sint32>(host_.toWindow({160, 240}).y);
-  push(wheel);
+  wheelNotches({160, 240}, -1);
   for (int i = 0; i < 60 && !ended; ++i) frames(1);
   EXPECT_TRUE(ended);
   EXPECT_EQ(moved.x, 0);
@@ -192,15 +198,7 @@ TEST_F(DesktopHostTest, WheelScrollsAScrollViewAndAStatusBarClickTakesItBackToTh
   app_.window()->addSubview(list);
   frames(1);
 
-  SDL_Event wheel{};
-  wheel.type = SDL_MOUSEWHEEL;
-  wheel.wheel.windowID = host_.windowId();
-  wheel.wheel.y = -3;
-  wheel.wheel.preciseY = -3;
-  wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-  wheel.wheel.mouseX = static_cast<Sint32>(host_.toWindow({160, 240}).x);
-  wheel.wheel.mouseY = static_cast<Sint32>(host_.toWindow({160, 240}).y);
-  push(wheel);
+  wheelNotches({160, 240}, -3);
   for (int i = 0; i < 60 && list->contentOffset().y < 3 * host::DesktopHost::kWheelStep; ++i) frames(1);
   frames(20);
   EXPECT_EQ(list->contentOffset().y, 3 * host::DesktopHost::kWheelStep);
