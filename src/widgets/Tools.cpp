@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/foundation/Files.h"
+#include "platform/ui/Screen.h"
 
 namespace {
 
@@ -66,4 +67,8 @@ std::optional<std::string> Tools::saveFileWithFileData(std::string_view data,
   if (foundation::writeFileAtomically(*path, data, 0600)) return path;
   ::unlink(path->c_str());
   return std::nullopt;
+}
+
+graphics::Image Tools::createImageWithColor(graphics::Color color) {
+  return graphics::Image::filled(color, {1, 1}, ui::Screen::main().scale());
 }

@@ -3,6 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Image.h"
+
 class Tools {
  public:
   // Local wall-clock time as "yyyyMMddHHmmss"; names captured media files.
@@ -18,4 +21,7 @@ class Tools {
   static std::optional<std::string> saveFileWithFileData(std::string_view data,
                                                          const std::string& folderPath,
                                                          const std::string& fileName);
+  // A one-point picture of the colour at the main screen's scale, for
+  // button backgrounds.
+  static graphics::Image createImageWithColor(graphics::Color color);
 };

@@ -12,5 +12,10 @@ std::string documentsDirectory();
 std::string cachesDirectory();
 // home/Library/Preferences/defaults.json (not created here).
 std::string preferencesFile();
+// A file the app ships, by its path under the resources folder
+// ("fonts/fonts.conf"); empty when it is not there. The folder is
+// $LANXI_RESOURCES for an installed app; a build finds the one of its
+// source tree above its programs, or beside this file.
+std::string resourcePath(const std::string& relative);
 
 }  // namespace foundation

@@ -5,46 +5,16 @@
 #include <pango/pangofc-fontmap.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
 
 namespace graphics::detail {
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr const char* kConfigInResources = "fonts/fonts.conf";
-
-bool isFile(const fs::path& path) {
-  std::error_code ec;
-  return fs::is_regular_file(path, ec);
-}
-
-// LANXI_RESOURCES names the resources folder of an installed app; a build
-// finds the one of its source tree above its programs, or beside this file.
-std::string findFontConfig() {
-  if (const char* dir = std::getenv("LANXI_RESOURCES"); dir && *dir) {
-    const fs::path path = fs::path(dir) / kConfigInResources;
-    if (isFile(path)) return path.string();
-  }
-  std::error_code ec;
-  for (fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path(); !ec && !dir.empty();
-       dir = dir.parent_path()) {
-    const fs::path path = dir / "resources" / kConfigInResources;
-    if (isFile(path)) return path.string();
-    if (dir == dir.root_path()) break;
-  }
-  const fs::path besideSource = fs::path(__FILE__).parent_path() / "../../../resources" / kConfigInResources;
-  if (isFile(besideSource)) return besideSource.lexically_normal().string();
-  return {};
-}
-
 FcConfig* loadAppFontConfig() {
-  const std::string path = findFontConfig();
+  const std::string path = foundation::resourcePath("fonts/fonts.conf");
   if (path.empty()) {
     foundation::log("fonts: the app's fonts.conf was not found; using the system's fonts");
     return nullptr;

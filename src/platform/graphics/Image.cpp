@@ -6,8 +6,11 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Paths.h"
 #include "platform/graphics/ImageCodecs.h"
 
 namespace graphics {
@@ -70,6 +73,26 @@ Image Image::fromFile(const std::string& path, double scale) {
   if (!file) return {};
   const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   return decode(bytes, scale > 0 ? scale : scaleInName(path));
+}
+
+Image Image::named(const std::string& name) {
+  static std::mutex lock;
+  static std::map<std::string, Image> loaded;
+  std::lock_guard guard(lock);
+  if (auto found = loaded.find(name); found != loaded.end()) return found->second;
+  // Names are ours, but a path separator would leave the images folder.
+  Image image;
+  if (!name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos) {
+    for (const char* suffix : {"@2x.png", ".png"}) {
+      const std::string path = foundation::resourcePath("images/" + name + suffix);
+      if (path.empty()) continue;
+      image = fromFile(path);
+      if (image) break;
+    }
+  }
+  image.name_ = name;
+  loaded.emplace(name, image);
+  return image;
 }
 
 Image Image::filled(Color color, Size points, double scale) {

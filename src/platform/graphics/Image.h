@@ -27,6 +27,9 @@ class Image {
   static std::vector<Image> decodeFrames(std::string_view bytes, double scale = 1);
   // Scale 0 takes it from the file name: "name@2x.png" is 2, "@3x" 3, else 1.
   static Image fromFile(const std::string& path, double scale = 0);
+  // A picture the app ships (resources/images/<name>@2x.png, else
+  // <name>.png), loaded once and kept; no image when there is none.
+  static Image named(const std::string& name);
   // A picture of one colour.
   static Image filled(Color color, Size points, double scale = 1);
 
@@ -35,6 +38,9 @@ class Image {
 
   Size size() const;  // in points
   double scale() const { return scale_; }
+  // The resource name of a picture made by named(), else empty; it lets
+  // tests and tree dumps tell which picture a view shows.
+  const std::string& name() const { return name_; }
   int pixelWidth() const;
   int pixelHeight() const;
   // Not premultiplied; clear outside the picture.
@@ -63,6 +69,7 @@ class Image {
 
   std::shared_ptr<cairo_surface_t> surface_;
   double scale_ = 1;
+  std::string name_;
 };
 
 }  // namespace graphics

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewFinder.h"
 #include "platform/ui/Window.h"
@@ -33,6 +34,9 @@ foundation::Json dumpViewTree(const View& view) {
   foundation::Json node = {{"class", view.className()}, {"frame", {f.x(), f.y(), f.width(), f.height()}}};
   if (const std::string text = ViewFinder::text(view); !text.empty()) node["text"] = text;
   if (auto* label = dynamic_cast<const Label*>(&view)) node["textColor"] = colorText(label->displayedText().color);
+  if (auto* imageView = dynamic_cast<const ImageView*>(&view); imageView && !imageView->image().name().empty()) {
+    node["image"] = imageView->image().name();
+  }
   if (!view.backgroundColor().isClear()) node["color"] = colorText(view.backgroundColor());
   node["hidden"] = view.isHidden();
   node["alpha"] = view.alpha();
