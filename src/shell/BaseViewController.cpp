@@ -1,30 +1,289 @@
 #include "shell/BaseViewController.h"
 
-#include "platform/net/RequestQueue.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/PlaceholderTextView.h"
-#include "platform/ui/View.h"
+#include <any>
+#include <cstdio>
 
-BaseViewController::BaseViewController() : netQueue_(net::RequestQueue::make()) {}
+#include "platform/foundation/Log.h"
+#include "platform/net/RequestQueue.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/PlaceholderTextView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "widgets/ColorExtend.h"
+#include "widgets/Tools.h"
+
+namespace {
+
+constexpr double kTabBarHeight = 49;
+constexpr double kBarsHeight = 64;  // status bar and navigation bar
+constexpr double kCollapsedHeight = 45;
+constexpr double kEditingHeight = 138;
+constexpr double kBarAnimation = 0.25;
+
+double screenWidth() { return ui::Screen::main().applicationFrame().width(); }
+double screenHeight() { return ui::Screen::main().bounds().height(); }
+
+// A screen outside a navigation stack counts as showing the bar, as the
+// comment bar's places assume one.
+bool navigationBarHidden(const ui::ViewController& screen) {
+  auto nav = screen.navigationController();
+  return nav && nav->isNavigationBarHidden();
+}
+
+// The bottom edge the comment bar sits against: the screen's, less the
+// bars on top while the navigation bar shows.
+double barBottom(const ui::ViewController& screen) {
+  return navigationBarHidden(screen) ? screenHeight() : screenHeight() - kBarsHeight;
+}
+
+void setThinBorder(ui::View& view, double width, const char* hex) {
+  view.layer().setBorderWidth(width);
+  view.layer().setBorderColor(getColor(hex));
+}
+
+void setBoxLook(ui::View& view) {
+  view.setBackgroundColor(graphics::Color::clear());
+  setThinBorder(view, 1, "d2d2d2");
+  view.layer().setCornerRadius(1);
+}
+
+}  // namespace
+
+BaseViewController::BaseViewController() : netQueue_(net::RequestQueue::make(4)) {}
 
 BaseViewController::~BaseViewController() = default;
 
-void BaseViewController::viewDidLoad() { initNavBar(); }
+void BaseViewController::viewDidLoad() {
+  ui::ViewController::viewDidLoad();
+  view()->setBackgroundColor(graphics::Color::white());
 
-void BaseViewController::initNavBar() {}
-void BaseViewController::goBackBtnClick() {}
+  const graphics::Rect app = ui::Screen::main().applicationFrame();
+  char height[64];
+  std::snprintf(height, sizeof height, "%f", app.height());
+  foundation::log(height);
+
+  auto nav = navigationController();
+  const float navH = nav ? static_cast<float>(nav->navigationBar()->frame().height()) : 0.0f;
+  initNavBar();
+  const double bottomBar = hidesBottomBarWhenPushed() ? 0 : kTabBarHeight;
+  view()->setFrame({app.x(), app.y(), app.width(), app.height() - navH - bottomBar});
+
+  isWriteingComment = false;
+
+  // Weak, so the observation ends with the screen.
+  std::weak_ptr<BaseViewController> weak = std::static_pointer_cast<BaseViewController>(shared_from_this());
+  auto& center = foundation::NotificationCenter::defaultCenter();
+  center.addObserver(weak, ui::kKeyboardWillShowNotification, [weak](const foundation::Notification& n) {
+    if (auto self = weak.lock()) self->keyboardWillShow(n);
+  });
+  center.addObserver(weak, ui::kKeyboardWillHideNotification, [weak](const foundation::Notification& n) {
+    if (auto self = weak.lock()) self->keyboardWillHide(n);
+  });
+}
+
+void BaseViewController::initNavBar() {
+  auto back = std::make_shared<ui::Button>(graphics::Rect{0, 0, 44, 44});
+  back->setImageEdgeInsets({11, 5, 11, 25});
+  back->setBackgroundColor(graphics::Color::clear());
+  const graphics::Image image = graphics::Image::named("back");
+  back->setImage(image, ui::ControlState::Normal);
+  back->setImage(image, ui::ControlState::Highlighted);
+  back->addTarget(std::static_pointer_cast<BaseViewController>(shared_from_this()),
+                  &BaseViewController::goBackBtnClick, ui::ControlEvent::TouchUpInside);
+  navigationItem()->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(back));
+}
+
+void BaseViewController::goBackBtnClick() {
+  if (auto nav = navigationController()) nav->popViewControllerAnimated(false);
+}
+
 void BaseViewController::HiddenCommentOrShare(ui::Button*) {}
 void BaseViewController::gotoComment(ui::Button*) {}
 void BaseViewController::shareBtnclick(ui::Button*) {}
-void BaseViewController::setTitleText(const std::string&) {}
-const std::shared_ptr<ui::Button>& BaseViewController::leftButton() { return leftButton_; }
-const std::shared_ptr<ui::Button>& BaseViewController::rightButton() { return rightButton_; }
-void BaseViewController::leftBtnClicked(ui::Button*) {}
+
+void BaseViewController::setTitleText(const std::string& text) {
+  auto label = std::make_shared<ui::Label>(graphics::Rect{0, 0, 200, 44});
+  label->setBackgroundColor(graphics::Color::clear());
+  label->setText(text);
+  label->setTextColor(graphics::Color::white());
+  label->setFont(graphics::Font::systemFont(18));
+  label->setTextAlignment(graphics::TextAlignment::Center);
+  navigationItem()->setTitleView(label);
+}
+
+namespace {
+
+std::shared_ptr<ui::Button> makeTitleButton() {
+  auto button = std::make_shared<ui::Button>(graphics::Rect{0, 0, 44, 44});
+  button->setBackgroundImage(graphics::Image::named("title_left_btn"), ui::ControlState::Normal);
+  button->setBackgroundImage(graphics::Image::named("title_left_btn_sel"), ui::ControlState::Highlighted);
+  return button;
+}
+
+// Calls the screen's method with the tapping button, as long as the screen lives.
+template <class Method>
+void addButtonTarget(ui::Button& button, const std::shared_ptr<BaseViewController>& screen, Method method) {
+  std::weak_ptr<BaseViewController> weak = screen;
+  button.addTarget(
+      [weak, method](ui::Control& sender) {
+        if (auto self = weak.lock()) ((*self).*method)(dynamic_cast<ui::Button*>(&sender));
+      },
+      ui::ControlEvent::TouchUpInside);
+}
+
+}  // namespace
+
+const std::shared_ptr<ui::Button>& BaseViewController::leftButton() {
+  if (!leftButton_) {
+    leftButton_ = makeTitleButton();
+    addButtonTarget(*leftButton_, std::static_pointer_cast<BaseViewController>(shared_from_this()),
+                    &BaseViewController::leftBtnClicked);
+  }
+  return leftButton_;
+}
+
+const std::shared_ptr<ui::Button>& BaseViewController::rightButton() {
+  if (!rightButton_) {
+    rightButton_ = makeTitleButton();
+    addButtonTarget(*rightButton_, std::static_pointer_cast<BaseViewController>(shared_from_this()),
+                    &BaseViewController::rightBtnClicked);
+  }
+  return rightButton_;
+}
+
+void BaseViewController::leftBtnClicked(ui::Button*) {
+  if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
 void BaseViewController::rightBtnClicked(ui::Button*) {}
-void BaseViewController::addNavBtnWithBackgroundImage(const graphics::Image&, bool) {}
-void BaseViewController::showLoading() {}
-void BaseViewController::hideLoading() {}
-void BaseViewController::createCommentViewWithCommentCount(int) {}
-std::string BaseViewController::CommentCountText(int) { return {}; }
-void BaseViewController::keyboardWillShow(const foundation::Notification&) {}
-void BaseViewController::keyboardWillHide(const foundation::Notification&) {}
+
+void BaseViewController::addNavBtnWithBackgroundImage(const graphics::Image& image, bool isLeftBtn) {
+  const auto& item = isLeftBtn ? navigationItem()->leftBarButtonItem() : navigationItem()->rightBarButtonItem();
+  if (!item) return;
+  const graphics::Size size = image.size();
+  auto button = std::make_shared<ui::Button>(graphics::Rect{0, 0, size.width, size.height});
+  button->setBackgroundImage(image, ui::ControlState::Normal);
+  item->setCustomView(button);
+}
+
+void BaseViewController::showLoading() { Tools::showLoading(*view(), std::nullopt); }
+
+void BaseViewController::hideLoading() { Tools::hideLoading(*view()); }
+
+std::string BaseViewController::CommentCountText(int count) {
+  if (count == 0) return "评论";
+  char text[32];
+  if (count < 10000) {
+    std::snprintf(text, sizeof text, "%d评", count);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f万评", count / 10000.0);
+  }
+  return text;
+}
+
+void BaseViewController::createCommentViewWithCommentCount(int count) {
+  const double W = screenWidth();
+  const double H = screenHeight();
+  auto self = std::static_pointer_cast<BaseViewController>(shared_from_this());
+
+  bigBtn_ = std::make_shared<ui::Button>(graphics::Rect{0, 0, W, H});
+  bigBtn_->setBackgroundColor(graphics::Color::black());
+  bigBtn_->setAlpha(0.5);
+  bigBtn_->setHidden(true);
+  addButtonTarget(*bigBtn_, self, &BaseViewController::HiddenCommentOrShare);
+  view()->addSubview(bigBtn_);
+
+  const graphics::Rect barFrame =
+      navigationBarHidden(*this) ? graphics::Rect{-1, H - kCollapsedHeight, W + 2, kCollapsedHeight}
+                : graphics::Rect{0, H - kBarsHeight - kCollapsedHeight, W + 2, kCollapsedHeight};
+  commentView_ = std::make_shared<ui::View>(barFrame);
+  commentView_->setBackgroundColor(getColor("f3f3f3"));
+  setThinBorder(*commentView_, 0.5, "cecece");
+  view()->addSubview(commentView_);
+
+  commentTextView_ = std::make_shared<ui::PlaceholderTextView>(graphics::Rect{10, 7, W - 138, 31});
+  commentTextView_->setBackgroundColor(graphics::Color::white());
+  commentTextView_->setFont(graphics::Font::systemFont(16));
+  commentTextView_->setPlaceholder("我来说两句...");
+  setThinBorder(*commentTextView_, 1, "d2d2d2");
+  commentTextView_->layer().setCornerRadius(1);
+  commentTextView_->setScrollsToTop(false);
+  commentView_->addSubview(commentTextView_);
+
+  commentBtn_ = std::make_shared<ui::Button>(graphics::Rect{W - 123, 7, 72, 31});
+  setBoxLook(*commentBtn_);
+  commentBtn_->setTitleColor(getColor("5d90de"), ui::ControlState::Normal);
+  commentBtn_->setTitle(CommentCountText(count), ui::ControlState::Normal);
+  addButtonTarget(*commentBtn_, self, &BaseViewController::gotoComment);
+  commentView_->addSubview(commentBtn_);
+
+  // A wider touch area than the share button's own box.
+  auto shareArea = std::make_shared<ui::Button>(graphics::Rect{W - 46, 0, 46, kCollapsedHeight});
+  shareArea->setBackgroundColor(graphics::Color::clear());
+  addButtonTarget(*shareArea, self, &BaseViewController::shareBtnclick);
+  commentView_->addSubview(shareArea);
+
+  shareBtn_ = std::make_shared<ui::Button>(graphics::Rect{W - 46, 7, 33, 31});
+  setBoxLook(*shareBtn_);
+  shareBtn_->setImage(graphics::Image::named("share"), ui::ControlState::Normal);
+  shareBtn_->setImageEdgeInsets({7, 7, 7, 7});
+  addButtonTarget(*shareBtn_, self, &BaseViewController::shareBtnclick);
+  commentView_->addSubview(shareBtn_);
+}
+
+void BaseViewController::keyboardWillShow(const foundation::Notification& notification) {
+  isWriteingComment = true;
+  // Screens without a comment bar only track the flag.
+  if (!commentView_) return;
+  const double W = screenWidth();
+  bigBtn_->setHidden(false);
+  if (!sendBtn_) {
+    sendBtn_ = std::make_shared<ui::Button>(graphics::Rect{W - 92, 92, 82, 36});
+    sendBtn_->setBackgroundColor(getColor("2791dc"));
+    sendBtn_->setTitle("发表", ui::ControlState::Normal);
+    sendBtn_->setTitleColor(graphics::Color::white(), ui::ControlState::Normal);
+    sendBtn_->layer().setCornerRadius(5);
+    sendBtn_->setClipsToBounds(true);
+    addButtonTarget(*sendBtn_, std::static_pointer_cast<BaseViewController>(shared_from_this()),
+                    &BaseViewController::gotoComment);
+    commentView_->addSubview(sendBtn_);
+  } else {
+    sendBtn_->setHidden(false);
+    sendBtn_->setTitle("发表", ui::ControlState::Normal);
+  }
+
+  double keyboardHeight = 0;
+  if (const auto* info = std::any_cast<ui::KeyboardInfo>(&notification.object)) {
+    keyboardHeight = info->endFrame.height();
+  }
+  commentBtn_->setHidden(true);
+  shareBtn_->setHidden(true);
+
+  const double top = barBottom(*this) - kEditingHeight - keyboardHeight;
+  ui::View::animate(kBarAnimation, [&] {
+    commentView_->setFrame({-1, top, W + 2, kEditingHeight});
+    commentTextView_->setFrame({12, 8, W - 16, 72});
+  });
+}
+
+void BaseViewController::keyboardWillHide(const foundation::Notification&) {
+  isWriteingComment = false;
+  if (!commentView_) return;
+  const double W = screenWidth();
+  bigBtn_->setHidden(true);
+  if (sendBtn_) sendBtn_->setHidden(true);
+  commentBtn_->setHidden(false);
+  shareBtn_->setHidden(false);
+
+  const double top = barBottom(*this) - kCollapsedHeight;
+  ui::View::animate(kBarAnimation, [&] {
+    commentView_->setFrame({-1, top, W + 2, kCollapsedHeight});
+    commentTextView_->setFrame({10, 7, W - 138, 31});
+  });
+}

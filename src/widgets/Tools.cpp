@@ -9,6 +9,8 @@
 #include <system_error>
 
 #include "platform/foundation/Files.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -71,4 +73,16 @@ std::optional<std::string> Tools::saveFileWithFileData(std::string_view data,
 
 graphics::Image Tools::createImageWithColor(graphics::Color color) {
   return graphics::Image::filled(color, {1, 1}, ui::Screen::main().scale());
+}
+
+void Tools::showLoading(ui::View& view, std::optional<std::string> message) {
+  auto overlay = ui::ProgressOverlay::showOn(view, true);
+  if (message) overlay->setLabelText(std::move(*message));
+}
+
+void Tools::hideLoading(ui::View& view) { ui::ProgressOverlay::hideFrom(view, true); }
+
+void Tools::showAlertWithMessage(std::optional<std::string> message) {
+  auto alert = std::make_shared<ui::AlertView>("", message.value_or(""), std::weak_ptr<ui::AlertViewDelegate>{}, "确定");
+  alert->show();
 }

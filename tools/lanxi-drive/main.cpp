@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/PortalAddress.h"
 #include "lanxi-drive/DriveRoot.h"
 #include "lanxi-drive/ScriptRunner.h"
 #include "platform/foundation/RunLoop.h"
@@ -23,15 +24,6 @@ int usage(const char* program) {
   return 2;
 }
 
-// The portal simulator serves everything under one address.
-void usePortal(std::string base) {
-  if (base.empty() || base.back() != '/') base += '/';
-  setenv("LANXI_API_BASE_URL", (base + "api/").c_str(), 1);
-  setenv("LANXI_COMMENT_BASE_URL", (base + "comment/").c_str(), 1);
-  setenv("LANXI_AD_FEED_URL", (base + "static/ad/splash.json").c_str(), 1);
-  setenv("LANXI_SERVICES_URL", (base + "services/").c_str(), 1);
-}
-
 }  // namespace
 
 // lanxi-drive: starts the root headless on a chosen screen with the manual
@@ -42,7 +34,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--portal") == 0 && hasValue) {
-      usePortal(argv[++i]);
+      usePortalAddress(argv[++i]);
     } else if (std::strcmp(argv[i], "--screen") == 0 && hasValue) {
       if (std::sscanf(argv[++i], "%lfx%lf", &width, &height) != 2 || width <= 0 || height <= 0) return usage(argv[0]);
     } else if (std::strcmp(argv[i], "--home") == 0 && hasValue) {

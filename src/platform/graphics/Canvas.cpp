@@ -131,6 +131,19 @@ void Canvas::strokeBorder(const Rect& rect, double width, double radius, Color c
   cairo_restore(cr_);
 }
 
+void Canvas::strokeArc(Point center, double radius, double startAngle, double endAngle, double width,
+                       Color color) {
+  if (spent() || width <= 0 || radius < 0 || color.isClear()) return;
+  cairo_save(cr_);
+  cairo_new_path(cr_);
+  cairo_arc(cr_, center.x, center.y, radius, startAngle, std::max(startAngle, endAngle));
+  cairo_set_line_width(cr_, width);
+  cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+  cairo_set_source_rgba(cr_, color.red, color.green, color.blue, color.alpha);
+  cairo_stroke(cr_);
+  cairo_restore(cr_);
+}
+
 void Canvas::drawImage(const Image& image, const Rect& rect, double alpha) {
   if (spent() || image.isNull() || rect.standardized().isEmpty() || alpha <= 0) return;
   const Rect r = rect.standardized();

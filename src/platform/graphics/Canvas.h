@@ -62,6 +62,9 @@ class Canvas {
   // A border inside the rect, its outer edge following the corner radius,
   // as a layer's border is drawn.
   void strokeBorder(const Rect& rect, double width, double radius, Color color);
+  // An arc around the centre from one angle to the other (radians, growing
+  // clockwise on screen), stroked with round ends.
+  void strokeArc(Point center, double radius, double startAngle, double endAngle, double width, Color color);
 
   // The picture scaled into the rect.
   void drawImage(const Image& image, const Rect& rect, double alpha = 1);

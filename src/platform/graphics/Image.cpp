@@ -81,10 +81,12 @@ Image Image::named(const std::string& name) {
   std::lock_guard guard(lock);
   if (auto found = loaded.find(name); found != loaded.end()) return found->second;
   // Names are ours, but a path separator would leave the images folder.
+  // As on the phone, "intro0.png" names the same picture as "intro0".
+  const std::string base = name.ends_with(".png") ? name.substr(0, name.size() - 4) : name;
   Image image;
-  if (!name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos) {
+  if (!base.empty() && base.find('/') == std::string::npos && base.find("..") == std::string::npos) {
     for (const char* suffix : {"@2x.png", ".png"}) {
-      const std::string path = foundation::resourcePath("images/" + name + suffix);
+      const std::string path = foundation::resourcePath("images/" + base + suffix);
       if (path.empty()) continue;
       image = fromFile(path);
       if (image) break;

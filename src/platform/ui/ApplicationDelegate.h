@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 namespace ui {
 
 class Application;
+class Window;
 
 // What a background fetch found, as the phone's codes.
 enum class FetchResult { NewData = 0, NoData = 1, Failed = 2 };
@@ -18,6 +20,10 @@ enum class FetchResult { NewData = 0, NoData = 1, Failed = 2 };
 class ApplicationDelegate {
  public:
   virtual ~ApplicationDelegate() = default;
+
+  // The app's main window, which takes the key back from the passing
+  // windows (toast, alerts) when they go; none until the app makes one.
+  virtual std::shared_ptr<Window> mainWindow() const { return nullptr; }
 
   virtual bool didFinishLaunchingWithOptions(Application&, const foundation::Json& /*options*/) { return true; }
   virtual void willResignActive(Application&) {}

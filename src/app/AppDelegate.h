@@ -1,0 +1,154 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "api/SrvResponseDelegate.h"
+#include "platform/foundation/Json.h"
+#include "platform/graphics/Image.h"
+#include "platform/kits/MurmelApiDelegate.h"
+#include "platform/kits/UserNotificationCenterDelegate.h"
+#include "platform/kits/VexoApiDelegate.h"
+#include "platform/kits/WeiboSDKDelegate.h"
+#include "platform/ui/AlertViewDelegate.h"
+#include "platform/ui/ApplicationDelegate.h"
+
+namespace ui {
+class Window;
+}
+class HXTabBarController;
+class IntroViewController;
+class qucikLoginSuccesss;
+class loginByVexosdkDelegate;
+
+// The process's application delegate: the main window and the tab shell
+// that every screen lives in, the launch sequence, push and open-URL
+// routing, the splash feed's answer and the sharing kits' answers. The
+// application object keeps it for the whole process; shared() finds it.
+class AppDelegate : public ui::ApplicationDelegate,
+                    public SrvResponseDelegate,
+                    public ui::AlertViewDelegate,
+                    public kits::UserNotificationCenterDelegate,
+                    public kits::VexoApiDelegate,
+                    public kits::MurmelApiDelegate,
+                    public kits::WeiboSDKDelegate,
+                    public std::enable_shared_from_this<AppDelegate> {
+ public:
+  static constexpr const char* kDiscloseRefreshNotification = "DISCLOSEREFRESHVIEWNOTIFICATION";
+  static constexpr const char* kNewsRefreshNotification = "NEWSREFRESHVIEWNOTIFICATION";
+  static constexpr const char* kFocusRefreshNotification = "FOCUSREFRESHVIEWNOTIFICATION";
+  static constexpr const char* kFirstLaunchKey = "USER_DEFAULTS_IS_FIRSTTIMELAUNCH";
+  static constexpr const char* kFirstLaunchYes = "IS_FIRSTTIMELAUNCH_YES";
+  static constexpr const char* kFirstLaunchNo = "IS_FIRSTTIMELAUNCH_NO";
+  static constexpr int kUpdateAlertTag = 39030;
+
+  // The application's delegate, or null when it is not an AppDelegate.
+  static std::shared_ptr<AppDelegate> shared();
+  // The shell of the application's delegate, or null before there is one.
+  static std::shared_ptr<HXTabBarController> shareInstanceTabBarController();
+  // The tab bar shows and hides with the pushed screens; nothing to do.
+  static void hiddenTabbar(bool hidden, bool animated);
+  // The tab shell becomes the window's root and the window shows.
+  static void showHomePage();
+
+  // Launch.
+  bool didFinishLaunchingWithOptions(ui::Application& app, const foundation::Json& options) override;
+  std::shared_ptr<ui::Window> mainWindow() const override { return window_; }
+  void regisiterThirdPart();
+  void createHomePage();
+  void getLoginInformation();
+  void showIntroWithISAdvertisement(bool isAdvertisement);
+  void FlickPushWithApplication(ui::Application& app, const foundation::Json& launchOptions);
+  void registerAPNS();
+  void registerPush10();
+  void registerPush8to9();
+  void registerPushBefore8();
+  void guanggao();
+  static bool isFirstTimeLaunch();
+  static void setIsFirstTimeLaunch(bool first);
+  void versionCheck();
+  void showAlertView(const std::string& title, const std::string& message);
+  // The window on the screen's bounds with a new tab shell as its root,
+  // made key and visible (createHomePage + showHomePage for a bare shell).
+  void makeShell();
+  // Asks the selected tab's list to reload (tips, news, or the headline
+  // list for the me tab).
+  void refreshView();
+
+  // Life events and pushes.
+  void willEnterForeground(ui::Application& app) override;
+  void didRegisterForRemoteNotificationsWithDeviceToken(ui::Application& app,
+                                                        const std::vector<std::uint8_t>& token) override;
+  void didFailToRegisterForRemoteNotificationsWithError(ui::Application& app, const std::string& error) override;
+  void didReceiveRemoteNotification(ui::Application& app, const foundation::Json& userInfo) override;
+  void didReceiveRemoteNotification(ui::Application& app, const foundation::Json& userInfo,
+                                    const std::function<void(ui::FetchResult)>& completion) override;
+  void handleActionWithIdentifier(ui::Application& app, const std::string& identifier,
+                                  const foundation::Json& userInfo, const std::function<void()>& completion) override;
+  void willPresentNotification(const foundation::Json& userInfo,
+                               const std::function<void(int options)>& completion) override;
+  void didReceiveNotificationResponse(const foundation::Json& userInfo,
+                                      const std::function<void()>& completion) override;
+
+  // Incoming URLs.
+  bool openURL(ui::Application& app, const std::string& url, const std::string& sourceApplication) override;
+  bool handleOpenURL(ui::Application& app, const std::string& url) override;
+  bool openurl(const std::string& url, const std::string& sourceApplication);
+
+  // Answers of the portal (splash feed, pushed news items).
+  void callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvReqMsg>& req,
+                                    const std::shared_ptr<SrvRespMsg>& resp) override;
+  // The update offer's answer.
+  void clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
+
+  // Login.
+  static bool unlogin();
+  static void gotoLoginWithDelegate(const std::shared_ptr<loginByVexosdkDelegate>& delegate);
+  void login() {}
+
+  // Sharing.
+  void gotoShareMurmelWithImageUrl(const graphics::Image& thumbnail, const std::optional<std::string>& shareUrl,
+                                   int tag, const std::string& text,
+                                   const std::optional<std::string>& description);
+  void onReq(const kits::VexoRequest& request) override;
+  void onResp(const kits::VexoResponse& response) override;
+  void isOnlineResponse(const kits::VexoResponse& response) override;
+  void onReq(const kits::MurmelRequest& request) override;
+  void onResp(const kits::MurmelResponse& response) override;
+  void didReceiveWeiboRequest(const kits::WeiboRequest& request) override;
+  void didReceiveWeiboResponse(const kits::WeiboResponse& response) override;
+
+  // Fields.
+  const std::shared_ptr<ui::Window>& window() const { return window_; }
+  void setWindow(std::shared_ptr<ui::Window> window) { window_ = std::move(window); }
+  const std::shared_ptr<HXTabBarController>& tabBarController() const { return tabBarController_; }
+  void setTabBarController(std::shared_ptr<HXTabBarController> controller) {
+    tabBarController_ = std::move(controller);
+  }
+  // Which outside app the next incoming URL belongs to.
+  int shareStyle() const { return shareStyle_; }
+  void setShareStyle(int style) { shareStyle_ = style; }
+  std::shared_ptr<qucikLoginSuccesss> quickLoginDelegate() const { return quickLoginDelegate_.lock(); }
+  void setQuickLoginDelegate(std::weak_ptr<qucikLoginSuccesss> delegate) {
+    quickLoginDelegate_ = std::move(delegate);
+  }
+  const std::optional<std::string>& wbtoken() const { return wbtoken_; }
+  void setWbtoken(std::optional<std::string> token) { wbtoken_ = std::move(token); }
+  const std::optional<std::string>& wbCurrentUserID() const { return wbCurrentUserID_; }
+  void setWbCurrentUserID(std::optional<std::string> id) { wbCurrentUserID_ = std::move(id); }
+  const std::optional<std::string>& wbRefreshToken() const { return wbRefreshToken_; }
+  void setWbRefreshToken(std::optional<std::string> token) { wbRefreshToken_ = std::move(token); }
+  const std::shared_ptr<IntroViewController>& introVC() const { return introVC_; }
+  void setIntroVC(std::shared_ptr<IntroViewController> intro) { introVC_ = std::move(intro); }
+
+ private:
+  int shareStyle_ = 0;
+  std::shared_ptr<ui::Window> window_;
+  std::shared_ptr<HXTabBarController> tabBarController_;
+  std::optional<std::string> wbtoken_;
+  std::optional<std::string> wbCurrentUserID_;
+  std::optional<std::string> wbRefreshToken_;
+  std::weak_ptr<qucikLoginSuccesss> quickLoginDelegate_;
+  std::shared_ptr<IntroViewController> introVC_;
+};

@@ -1,0 +1,8 @@
+#pragma once
+#include <string>
+
+// Points the app's four outside addresses (the portal API, the comment
+// service, the splash feed, the outside services' stand-ins) at one server
+// that serves them all under one base, as the portal simulator does. Sets
+// the LANXI_… settings, so it must run before anything reads them.
+void usePortalAddress(std::string base);

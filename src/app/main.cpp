@@ -1,0 +1,118 @@
+// lanxi: the reader app. It shows the phone's screen in a desktop window, or
+// runs without one (--headless), against the portal named by --portal or by
+// the LANXI_… settings.
+#include <signal.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "app/PortalAddress.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+struct Options {
+  double width = 375, height = 667;
+  double zoom = 1;
+  bool headless = false;
+  std::string screenshot;
+  double after = 3;
+};
+
+int usage(const char* program) {
+  std::fprintf(stderr,
+               "usage: %s [--portal URL] [--screen WxH] [--zoom Z] [--home DIR]\n"
+               "          [--headless [--screenshot FILE [--after SECONDS]]]\n",
+               program);
+  return 2;
+}
+
+bool parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    const char* arg = argv[i];
+    if (std::strcmp(arg, "--portal") == 0 && hasValue) {
+      usePortalAddress(argv[++i]);
+    } else if (std::strcmp(arg, "--home") == 0 && hasValue) {
+      setenv("LANXI_HOME", argv[++i], 1);
+    } else if (std::strcmp(arg, "--screen") == 0 && hasValue) {
+      if (std::sscanf(argv[++i], "%lfx%lf", &options.width, &options.height) != 2 || options.width <= 0 ||
+          options.height <= 0)
+        return false;
+    } else if (std::strcmp(arg, "--zoom") == 0 && hasValue) {
+      options.zoom = std::atof(argv[++i]);
+      if (options.zoom <= 0) return false;
+    } else if (std::strcmp(arg, "--headless") == 0) {
+      options.headless = true;
+    } else if (std::strcmp(arg, "--screenshot") == 0 && hasValue) {
+      options.screenshot = argv[++i];
+    } else if (std::strcmp(arg, "--after") == 0 && hasValue) {
+      options.after = std::atof(argv[++i]);
+    } else {
+      return false;
+    }
+  }
+  return options.screenshot.empty() || options.headless;
+}
+
+std::atomic<bool> interrupted{false};
+
+void onSignal(int) { interrupted = true; }
+
+// Without a window the loop runs until a signal, or until the screenshot
+// has been taken.
+int runHeadless(const Options& options) {
+  auto& loop = foundation::RunLoop::main();
+  signal(SIGINT, onSignal);
+  signal(SIGTERM, onSignal);
+  loop.addTimer(std::chrono::milliseconds(100), [&loop] {
+    if (interrupted) loop.stop();
+  }, true);
+  int status = 0;
+  if (!options.screenshot.empty()) {
+    loop.addTimer(std::chrono::duration_cast<foundation::Duration>(std::chrono::duration<double>(options.after)),
+                  [&] {
+                    if (!ui::writeScreenshot(options.screenshot)) status = 1;
+                    loop.stop();
+                  });
+  }
+  loop.run();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parse(argc, argv, options)) return usage(argv[0]);
+
+  auto& loop = foundation::RunLoop::main();
+  loop.bindToCurrentThread();
+  ui::Screen::main().configure(options.width, options.height);
+
+  auto& app = ui::Application::shared();
+  app.setDelegate(std::make_shared<AppDelegate>());
+  app.launch();
+  app.becomeActive();
+
+  if (options.headless) return runHeadless(options);
+  host::DesktopHost host(options.zoom);
+  if (!host.open()) {
+    std::fprintf(stderr, "lanxi: no desktop window could be opened; try --headless\n");
+    return 1;
+  }
+  host.run();
+  app.terminate();
+  return 0;
+}

@@ -1,0 +1,3 @@
+#include "mine/MineViewController.h"
+
+void MineViewController::initNavBar() { setTitleText("我的"); }

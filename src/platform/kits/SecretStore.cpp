@@ -1,0 +1,137 @@
+#include "platform/kits/SecretStore.h"
+
+#include <libsecret/secret.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/Settings.h"
+
+namespace kits {
+
+namespace {
+
+std::mutex& lock() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+const SecretSchema* schema() {
+  static const SecretSchema schema = {"lanxi.SecretStore",
+                                      SECRET_SCHEMA_NONE,
+                                      {{"home", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                       {"name", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                       {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+                                      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  return &schema;
+}
+
+// Asked once per process: whether a Secret Service answers on the session bus.
+bool serviceAnswers() {
+  static const bool answers = [] {
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!bus || !*bus) return false;
+    GError* error = nullptr;
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+    if (error) g_error_free(error);
+    if (!service) return false;
+    g_object_unref(service);
+    return true;
+  }();
+  return answers;
+}
+
+bool useService() {
+  const std::string choice = foundation::setting("LANXI_SECRET_STORE", "auto");
+  if (choice == "file") return false;
+  if (choice == "service") return true;
+  return serviceAnswers();
+}
+
+bool reportError(GError* error, const char* what) {
+  if (!error) return true;
+  // The message names the failure, never the secret.
+  foundation::log(std::string("secret store: ") + what + " failed: " + error->message);
+  g_error_free(error);
+  return false;
+}
+
+foundation::Json readFile() {
+  std::ifstream in(SecretStore::filePath(), std::ios::binary);
+  if (!in) return foundation::Json::object();
+  std::stringstream text;
+  text << in.rdbuf();
+  auto json = foundation::Json::parse(text.str(), nullptr, false);
+  return json.is_object() ? json : foundation::Json::object();
+}
+
+bool writeFile(const foundation::Json& secrets) {
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::path(SecretStore::filePath()).parent_path();
+  std::filesystem::create_directories(folder, ec);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
+  if (!foundation::writeFileAtomically(SecretStore::filePath(), secrets.dump(), 0600)) {
+    foundation::log("secret store: the file could not be written");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string SecretStore::filePath() { return foundation::homeDirectory() + "/Library/Secrets/secrets.json"; }
+
+bool SecretStore::usesSecretService() { return useService(); }
+
+bool SecretStore::store(const std::string& name, const std::string& value) {
+  std::lock_guard guard(lock());
+  if (useService()) {
+    GError* error = nullptr;
+    const std::string home = foundation::homeDirectory();
+    secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, ("lanxi " + name).c_str(), value.c_str(), nullptr,
+                               &error, "home", home.c_str(), "name", name.c_str(), nullptr);
+    return reportError(error, "store");
+  }
+  foundation::Json secrets = readFile();
+  secrets[name] = value;
+  return writeFile(secrets);
+}
+
+std::optional<std::string> SecretStore::read(const std::string& name) {
+  std::lock_guard guard(lock());
+  if (useService()) {
+    GError* error = nullptr;
+    const std::string home = foundation::homeDirectory();
+    gchar* found = secret_password_lookup_sync(schema(), nullptr, &error, "home", home.c_str(), "name", name.c_str(),
+                                               nullptr);
+    if (!reportError(error, "read") || !found) return std::nullopt;
+    std::string value(found);
+    secret_password_free(found);
+    return value;
+  }
+  const foundation::Json secrets = readFile();
+  const auto it = secrets.find(name);
+  if (it == secrets.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+bool SecretStore::remove(const std::string& name) {
+  std::lock_guard guard(lock());
+  if (useService()) {
+    GError* error = nullptr;
+    const std::string home = foundation::homeDirectory();
+    secret_password_clear_sync(schema(), nullptr, &error, "home", home.c_str(), "name", name.c_str(), nullptr);
+    return reportError(error, "remove");
+  }
+  foundation::Json secrets = readFile();
+  if (secrets.erase(name) == 0) return true;
+  return writeFile(secrets);
+}
+
+}  // namespace kits

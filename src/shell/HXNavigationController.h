@@ -1,0 +1,68 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/NavigationController.h"
+
+namespace ui {
+class GestureRecognizer;
+class ImageView;
+class PanGestureRecognizer;
+class View;
+}  // namespace ui
+
+// The navigation stack of a tab, with the app's own swipe-back: the reader
+// drags the top screen to the right and sees a picture of the screen below
+// it grow and brighten; released far enough, the top screen slides out and
+// is popped. Every push keeps a picture of the whole tab shell for that.
+//
+// The drag state is public because the detail screens run the same drag
+// from pan handlers of their own and read and write it.
+class HXNavigationController : public ui::NavigationController {
+ public:
+  // Further than this (points) and a released drag pops.
+  static constexpr double kPopDistance = 50;
+  static constexpr double kSlideDuration = 0.3;
+
+  using ui::NavigationController::NavigationController;
+  ~HXNavigationController() override;
+
+  void viewDidLoad() override;
+  void pushViewController(std::shared_ptr<ui::ViewController> controller, bool animated) override;
+  std::shared_ptr<ui::ViewController> popViewControllerAnimated(bool animated) override;
+
+  // A picture of the whole tab shell (bars included) at the screen's scale.
+  graphics::Image capture();
+  // Places the drag at x (clamped to the screen's width): moves this view,
+  // grows the picture below and lightens its mask.
+  void moveViewWithX(float x);
+  void paningGestureReceive(ui::GestureRecognizer& sender);
+  // Puts a fresh swipe-back recognizer on this view in place of the one
+  // there, so one drag never pops more than one screen.
+  void addGes();
+
+  bool canDragBack = false;
+  bool isMoving = false;
+  // Set and read only by the detail screens' own pan handlers.
+  bool touchFirst = false;
+  std::shared_ptr<ui::ViewController> rightViewController;
+  std::shared_ptr<ui::View> backgroundView;
+  // Entry k is the picture of the screen that was on top before the
+  // (k+1)-th push; the last one shows the screen under the top one.
+  std::vector<graphics::Image> screenShotsList;
+  std::shared_ptr<ui::ImageView> lastScreenShotView;
+  std::shared_ptr<ui::View> blackMask;
+  std::shared_ptr<ui::PanGestureRecognizer> recognizer;
+  // In window coordinates.
+  graphics::Point startTouch;
+
+ private:
+  void beginDrag(graphics::Point location);
+  void endDrag(double dx);
+  // Whether the drag under way began here; a drag refused at its start
+  // (stack too short, or the last slide still running) is followed no
+  // further.
+  bool followingDrag_ = false;
+};
