@@ -15,10 +15,16 @@
 #include "platform/ui/ApplicationDelegate.h"
 
 namespace ui {
+class ViewController;
 class Window;
+}
+namespace kits {
+class VexoOAuth;
 }
 class HXTabBarController;
 class IntroViewController;
+class SrvGetGuangGaoRespMsg;
+class SrvGetNewsDetailRespMsg;
 class qucikLoginSuccesss;
 class loginByVexosdkDelegate;
 
@@ -42,6 +48,9 @@ class AppDelegate : public ui::ApplicationDelegate,
   static constexpr const char* kFirstLaunchYes = "IS_FIRSTTIMELAUNCH_YES";
   static constexpr const char* kFirstLaunchNo = "IS_FIRSTTIMELAUNCH_NO";
   static constexpr int kUpdateAlertTag = 39030;
+  static constexpr const char* kWeiboLoginSuccessNotification = "SINAWEIBOLOGINSUCCESS";
+  // The version this build is, as the version check compares it.
+  static constexpr const char* kLocalVersion = "1.35";
 
   // The application's delegate, or null when it is not an AppDelegate.
   static std::shared_ptr<AppDelegate> shared();
@@ -69,9 +78,6 @@ class AppDelegate : public ui::ApplicationDelegate,
   static void setIsFirstTimeLaunch(bool first);
   void versionCheck();
   void showAlertView(const std::string& title, const std::string& message);
-  // The window on the screen's bounds with a new tab shell as its root,
-  // made key and visible (createHomePage + showHomePage for a bare shell).
-  void makeShell();
   // Asks the selected tab's list to reload (tips, news, or the headline
   // list for the me tab).
   void refreshView();
@@ -141,8 +147,18 @@ class AppDelegate : public ui::ApplicationDelegate,
   void setWbRefreshToken(std::optional<std::string> token) { wbRefreshToken_ = std::move(token); }
   const std::shared_ptr<IntroViewController>& introVC() const { return introVC_; }
   void setIntroVC(std::shared_ptr<IntroViewController> intro) { introVC_ = std::move(intro); }
+  // The Vexo kit's authorization object of the share routine, which the
+  // router asks about Vexo answers; not owned.
+  std::shared_ptr<kits::VexoOAuth> vexoOAuth() const { return vexoOAuth_.lock(); }
+  void setVexoOAuth(std::weak_ptr<kits::VexoOAuth> oauth) { vexoOAuth_ = std::move(oauth); }
 
  private:
+  void routeNotification(const foundation::Json& userInfo);
+  void guangGaoAnswer(const SrvGetGuangGaoRespMsg& resp);
+  void newsItemAnswer(const SrvGetNewsDetailRespMsg& resp);
+  // Pushed animated, bottom bar hidden, on the selected tab's stack.
+  void pushOnSelectedTab(const std::shared_ptr<ui::ViewController>& screen);
+  std::weak_ptr<kits::VexoOAuth> vexoOAuth_;
   int shareStyle_ = 0;
   std::shared_ptr<ui::Window> window_;
   std::shared_ptr<HXTabBarController> tabBarController_;

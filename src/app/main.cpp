@@ -16,6 +16,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/DesktopHost.h"
+#include "platform/kits/StandInApps.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
@@ -28,12 +29,14 @@ struct Options {
   bool headless = false;
   std::string screenshot;
   double after = 3;
+  // Draws the first frame after the launch and exits (for timing).
+  bool firstFrame = false;
 };
 
 int usage(const char* program) {
   std::fprintf(stderr,
                "usage: %s [--portal URL] [--screen WxH] [--zoom Z] [--home DIR]\n"
-               "          [--headless [--screenshot FILE [--after SECONDS]]]\n",
+               "          [--headless [--screenshot FILE [--after SECONDS] | --first-frame]]\n",
                program);
   return 2;
 }
@@ -57,13 +60,15 @@ bool parse(int argc, char** argv, Options& options) {
       options.headless = true;
     } else if (std::strcmp(arg, "--screenshot") == 0 && hasValue) {
       options.screenshot = argv[++i];
+    } else if (std::strcmp(arg, "--first-frame") == 0) {
+      options.firstFrame = true;
     } else if (std::strcmp(arg, "--after") == 0 && hasValue) {
       options.after = std::atof(argv[++i]);
     } else {
       return false;
     }
   }
-  return options.screenshot.empty() || options.headless;
+  return (options.screenshot.empty() && !options.firstFrame) || options.headless;
 }
 
 std::atomic<bool> interrupted{false};
@@ -103,9 +108,13 @@ int main(int argc, char** argv) {
 
   auto& app = ui::Application::shared();
   app.setDelegate(std::make_shared<AppDelegate>());
+  // The other apps a login or a share goes through are played by stand-ins
+  // that answer through the account and share services of the portal.
+  const auto otherApps = kits::StandInApps::install();
   app.launch();
   app.becomeActive();
 
+  if (options.firstFrame) return ui::captureScreen().isNull() ? 1 : 0;
   if (options.headless) return runHeadless(options);
   host::DesktopHost host(options.zoom);
   if (!host.open()) {

@@ -109,8 +109,7 @@ void ShareSheetView::hide() {
   if (auto overlay = dimOverlay_.lock()) overlay->setHidden(true);
   const unsigned move = ++moves_;
   std::weak_ptr<View> weak = weak_from_this();
-  // The slide-away ends a little shorter than the panel, as it always has.
-  animate(kHideDuration, [this] { setFrame(offFrame(kHeight - 6)); },
+  animate(kHideDuration, [this] { setFrame(offFrame(kSlideAwayHeight)); },
           [weak, move](bool) {
             auto self = std::static_pointer_cast<ShareSheetView>(weak.lock());
             if (self && self->moves_ == move) self->setHidden(true);

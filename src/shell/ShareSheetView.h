@@ -6,7 +6,7 @@
 #include "platform/ui/View.h"
 
 namespace ui {
-class Button;
+class Control;
 }
 
 // The share panel of the detail screens: the Murmel pair when the Murmel app
@@ -19,6 +19,7 @@ class ShareSheetView : public ui::View {
   using ShareAction = std::function<void(int tag)>;
 
   static constexpr double kHeight = 230;
+  static constexpr double kSlideAwayHeight = 224;
   static constexpr double kButtonWidth = 74;
   static constexpr double kButtonHeight = 60;
   static constexpr double kShowDuration = 0.2;  // the phone's default view animation

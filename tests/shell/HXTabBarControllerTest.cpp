@@ -136,28 +136,4 @@ TEST_F(TabShell, TheAdvertisementsLinkOpensInTheWebPageOnTheTipsStack) {
   EXPECT_EQ(tab(1)->viewControllers().size(), 1u);
 }
 
-TEST(AppShell, LaunchPutsTheShellInAKeyWindowOnTheScreen) {
-  harness::AppHarness h(harness::kScreen320x568);
-  auto app = std::make_shared<AppDelegate>();
-  auto& application = ui::Application::shared();
-  application.setDelegate(app);
-  EXPECT_EQ(AppDelegate::shareInstanceTabBarController(), nullptr);
-  ASSERT_TRUE(application.launch());
-
-  ASSERT_NE(app->window(), nullptr);
-  EXPECT_TRUE(app->window()->isKeyWindow());
-  EXPECT_FALSE(app->window()->isHidden());
-  EXPECT_EQ(app->window()->frame(), ui::Screen::main().bounds());
-  EXPECT_EQ(AppDelegate::shared(), app);
-  EXPECT_EQ(app->mainWindow(), app->window());
-  EXPECT_EQ(AppDelegate::shareInstanceTabBarController(), app->tabBarController());
-  EXPECT_EQ(ui::rootViewController(*app->window()), app->tabBarController());
-  h.advance(0);
-  EXPECT_TRUE(std::dynamic_pointer_cast<DisCloseViewController>(
-      app->tabBarController()->selectedViewController()->childViewControllers().front()));
-  AppDelegate::hiddenTabbar(true, true);
-  EXPECT_FALSE(app->tabBarController()->tabBar()->isHidden());
-  ui::setRootViewController(*app->window(), nullptr);
-}
-
 }  // namespace

@@ -169,6 +169,12 @@ bool ScriptRunner::step(const std::string& line, std::string& error) {
     file << json << "\n";
     return file.good() || (error = "cannot write " + rest, false);
   }
+  if (extension_) {
+    error.clear();
+    const bool taken = extension_(command, rest, error);
+    ui::TouchSynthesizer::pass(0);
+    if (taken) return error.empty();
+  }
   error = "unknown step";
   return false;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -22,11 +23,17 @@
 //   expect <text>          (fails unless the text shows)
 //   screenshot <file.png>
 //   dump <file.json | ->
+//   <any other step the extension takes> (see ScriptRunner::Extension)
 //
 // Coordinates are screen points; texts are the rest of the line.
 class ScriptRunner {
  public:
-  ScriptRunner(std::ostream& report, std::ostream& out) : report_(report), out_(out) {}
+  // Steps of the program's own (the app's test screens and widgets): true
+  // when the command is the extension's, with `error` set on failure.
+  using Extension = std::function<bool(const std::string& command, const std::string& rest, std::string& error)>;
+
+  ScriptRunner(std::ostream& report, std::ostream& out, Extension extension = {})
+      : report_(report), out_(out), extension_(std::move(extension)) {}
 
   // Stops at the first step that fails; returns its line number, or 0.
   int run(std::istream& script);
@@ -38,6 +45,7 @@ class ScriptRunner {
 
   std::ostream& report_;
   std::ostream& out_;
+  Extension extension_;
   ui::ViewFinder finder_;
   ui::TouchSynthesizer fingers_;
 };

@@ -8,14 +8,12 @@
 #include <string>
 
 #include "app/PortalAddress.h"
-#include "lanxi-drive/DriveRoot.h"
+#include "lanxi-drive/DriveApp.h"
 #include "lanxi-drive/ScriptRunner.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
 
 namespace {
 
@@ -71,14 +69,12 @@ int main(int argc, char** argv) {
   loop.useManualClock(true);
   ui::Screen::main().configure(width, height);
   int failedLine = 0;
+  startDriveApp();
   {
-    auto window = std::make_shared<ui::Window>();
-    window->makeKeyAndVisible();
-    if (auto root = makeDriveRoot()) ui::setRootViewController(*window, root);
-    ScriptRunner runner(std::cerr, std::cout);
+    ScriptRunner runner(std::cerr, std::cout, driveAppStep);
     failedLine = runner.run(script);
-    ui::setRootViewController(*window, nullptr);
   }
+  stopDriveApp();
   ui::AlertView::reset();
   ui::Application::shared().reset();
   loop.reset();

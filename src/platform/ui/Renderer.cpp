@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardPicture.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -129,7 +131,16 @@ graphics::Image captureScreen(double scale) {
   Canvas canvas(screen.size, scaleOr(scale));
   canvas.fillRect(screen, graphics::Color::black());
   TreeDrawer drawer(canvas, foundation::now());
-  for (auto& window : Application::shared().windows()) drawer.drawChild(*window, screen);
+  // The keyboard shows above the app's windows and below the alerts.
+  bool keyboardDrawn = !Keyboard::shared().isVisible();
+  for (auto& window : Application::shared().windows()) {
+    if (!keyboardDrawn && window->windowLevel() >= Window::kLevelAlert) {
+      drawKeyboardPicture(canvas, Keyboard::shared().frame());
+      keyboardDrawn = true;
+    }
+    drawer.drawChild(*window, screen);
+  }
+  if (!keyboardDrawn) drawKeyboardPicture(canvas, Keyboard::shared().frame());
   return canvas.takeImage();
 }
 
