@@ -475,7 +475,9 @@ void AppDelegate::didReceiveWeiboResponse(const kits::WeiboResponse& response) {
     wbtoken_ = response.accessToken;
     wbCurrentUserID_ = response.userID;
     wbRefreshToken_ = response.refreshToken;
-    foundation::NotificationCenter::defaultCenter().post(kWeiboLoginSuccessNotification);
+    // The answer rides along so that a share posts only after an
+    // authorization that succeeded.
+    foundation::NotificationCenter::defaultCenter().post(kWeiboLoginSuccessNotification, response);
   } else if (response.kind == kits::WeiboResponseKind::sendMessage && response.authorizeResponse) {
     const auto& auth = *response.authorizeResponse;
     if (auth.accessToken) wbtoken_ = auth.accessToken;

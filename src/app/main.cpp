@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/PortalAddress.h"
@@ -96,6 +98,16 @@ int runHeadless(const Options& options) {
   return status;
 }
 
+// The phone's push service answers a registration with a device token;
+// on the desktop the token is random for each run.
+void answerPushRegistration(ui::Application& app) {
+  if (!app.isRegisteredForRemoteNotifications()) return;
+  std::vector<std::uint8_t> token(32);
+  std::random_device random;
+  for (auto& byte : token) byte = static_cast<std::uint8_t>(random());
+  foundation::RunLoop::main().post([&app, token] { app.deliverDeviceToken(token); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +125,7 @@ int main(int argc, char** argv) {
   const auto otherApps = kits::StandInApps::install();
   app.launch();
   app.becomeActive();
+  answerPushRegistration(app);
 
   if (options.firstFrame) return ui::captureScreen().isNull() ? 1 : 0;
   if (options.headless) return runHeadless(options);

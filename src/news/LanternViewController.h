@@ -1,27 +1,5 @@
 #pragma once
-#include <memory>
+#include "news/NewsItemViewController.h"
 
-#include "api/SrvResponseDelegate.h"
-#include "shell/BaseViewController.h"
-
-class SrvNewsData;
-class SrvGetNewsDetailReqMsg;
-
-// The photo-gallery screen: given a news item, it fetches the item by its
-// id when its view loads and shows it.
-class LanternViewController : public BaseViewController, public SrvResponseDelegate {
- public:
-  ~LanternViewController() override;
-
-  // Only stores the item; the view's load fetches it.
-  void setData(std::shared_ptr<SrvNewsData> data) { data_ = std::move(data); }
-  const std::shared_ptr<SrvNewsData>& data() const { return data_; }
-
-  void viewDidLoad() override;
-  void callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvReqMsg>& req,
-                                    const std::shared_ptr<SrvRespMsg>& resp) override;
-
- private:
-  std::shared_ptr<SrvNewsData> data_;
-  std::shared_ptr<SrvGetNewsDetailReqMsg> pending_;
-};
+// The photo-gallery screen.
+class LanternViewController : public NewsItemViewController {};

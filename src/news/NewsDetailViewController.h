@@ -1,27 +1,5 @@
 #pragma once
-#include <memory>
+#include "news/NewsItemViewController.h"
 
-#include "api/SrvResponseDelegate.h"
-#include "shell/BaseViewController.h"
-
-class SrvNewsData;
-class SrvGetNewsDetailReqMsg;
-
-// The article screen: given a news item, it fetches the article by the
-// item's id when its view loads and shows it.
-class NewsDetailViewController : public BaseViewController, public SrvResponseDelegate {
- public:
-  ~NewsDetailViewController() override;
-
-  // Only stores the item; the view's load fetches it.
-  void setData(std::shared_ptr<SrvNewsData> data) { data_ = std::move(data); }
-  const std::shared_ptr<SrvNewsData>& data() const { return data_; }
-
-  void viewDidLoad() override;
-  void callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvReqMsg>& req,
-                                    const std::shared_ptr<SrvRespMsg>& resp) override;
-
- private:
-  std::shared_ptr<SrvNewsData> data_;
-  std::shared_ptr<SrvGetNewsDetailReqMsg> pending_;
-};
+// The HTML article screen.
+class NewsDetailViewController : public NewsItemViewController {};

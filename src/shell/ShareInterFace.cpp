@@ -58,6 +58,8 @@ void ShareInterFace::initALl() {
         if (auto self = weak.lock()) self->sinaLoginSuccess(notification);
       });
   m_norvaleOAth_ = std::make_shared<kits::VexoOAuth>(kits::KitConfig::vexoAppId(), weak);
+  // The router asks it whether an incoming Vexo URL is its answer.
+  if (auto app = AppDelegate::shared()) app->setVexoOAuth(m_norvaleOAth_);
 }
 
 void ShareInterFace::gotoshareWithShareUrl(const std::string& shareUrl, const std::string& imgUrl, int shareType,

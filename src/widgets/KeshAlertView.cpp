@@ -29,17 +29,6 @@ constexpr double kDimmingSeconds = 0.15;
 using ui::AnimationOptions;
 using ui::Transform3D;
 
-// The app's main window as its delegate names it; before there is one, the
-// first window shown at the normal level (alerts and toasts live above it).
-std::shared_ptr<ui::Window> mainWindow() {
-  auto& app = ui::Application::shared();
-  if (auto& delegate = app.delegate())
-    if (auto window = delegate->mainWindow()) return window;
-  for (auto& w : app.windows())
-    if (w->windowLevel() == ui::Window::kLevelNormal && !w->isHidden()) return w;
-  return nullptr;
-}
-
 double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 Transform3D perspective() {
@@ -349,7 +338,7 @@ void KeshAlertView::layoutSubviews() {
   // Placed by bounds and centre, so that a transform left on the panel by
   // an animation cut short does not skew its place.
   const double panelHeight = rowY + rowHeight + 15;
-  auto main = mainWindow();
+  auto main = ui::Application::shared().mainWindow();
   const graphics::Rect screen = main ? main->bounds() : ui::Screen::main().bounds();
   const graphics::Rect frame =
       graphics::Rect{screen.midX() - panelWidth / 2, screen.midY() - panelHeight / 2, panelWidth, panelHeight}
@@ -438,7 +427,7 @@ void KeshAlertView::cleanup() {
     window->setHidden(true);
     window->setParasiteObject(nullptr);
   }
-  if (auto main = mainWindow()) main->makeKeyWindow();
+  if (auto main = ui::Application::shared().mainWindow()) main->makeKeyWindow();
 }
 
 void KeshAlertView::handleSingleFingerEvent(ui::GestureRecognizer& tap) {

@@ -108,7 +108,6 @@ void XYTipView::tip() {
     dismiss();
     return;
   }
-  if (auto key = ui::Application::shared().keyWindow(); key && key != tipWindow_) keyBeforeTip_ = key;
   tipWindow_->setAlpha(1);
   tipWindow_->makeKeyAndVisible();
 
@@ -128,14 +127,8 @@ void XYTipView::tip() {
 
 void XYTipView::dismiss() {
   tipWindow_->setAlpha(0);
-  if (auto main = mainWindow()) main->makeKeyWindow();
+  if (auto main = ui::Application::shared().mainWindow()) main->makeKeyWindow();
   tipping_ = false;
-}
-
-std::shared_ptr<ui::Window> XYTipView::mainWindow() const {
-  if (auto& delegate = ui::Application::shared().delegate())
-    if (auto window = delegate->mainWindow()) return window;
-  return keyBeforeTip_.lock();
 }
 
 void XYTipView::fillDataSourceWithTipModel(const XYTipModel& model) {

@@ -55,8 +55,6 @@ class XYTipView : public ui::View {
   // The bold font the title fits in on one line, else the smaller one that
   // wraps it on two.
   graphics::Font fontForTitle(const std::string& title, double iconWidth) const;
-  // The window that gets the key back when the show ends.
-  std::shared_ptr<ui::Window> mainWindow() const;
 
   std::deque<std::shared_ptr<XYTipModel>> tipModelQueue_;
   std::shared_ptr<XYTipModel> currentTipModel_;
@@ -70,5 +68,4 @@ class XYTipView : public ui::View {
   double labelHeight_ = 0;
   // Until the app delegate names its main window: the one that was key
   // when the toast took the key.
-  std::weak_ptr<ui::Window> keyBeforeTip_;
 };

@@ -97,7 +97,9 @@ TEST_F(Router, WeiboAuthorizationAnswerSetsTheTokenAndTellsTheShareRoutine) {
   foundation::NotificationCenter::defaultCenter().addObserver(
       observer, AppDelegate::kWeiboLoginSuccessNotification, [&](const foundation::Notification& n) {
         ++told;
-        EXPECT_FALSE(n.object.has_value());
+        const auto* answer = std::any_cast<kits::WeiboResponse>(&n.object);
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(answer->statusCode, 0);
       });
   app.delegate->setShareStyle(1);
   ASSERT_TRUE(kits::WeiboSDK::sendRequest({KitConfig::weiboRedirectUri(), "all", {}}));

@@ -20,6 +20,7 @@
 #include "shell/HXNavigationController.h"
 #include "shell/HXTabBarController.h"
 #include "support/AppHarness.h"
+#include "ShellFixture.h"
 #include "widgets/ColorExtend.h"
 
 namespace {
@@ -27,17 +28,13 @@ namespace {
 constexpr double kRow = 300;  // the height the drags run at
 
 // The app's shell on the harness window, with the app delegate that owns it.
-class SwipeBack : public ::testing::Test {
+class SwipeBack : public ShellFixture {
  protected:
   void SetUp() override {
-    ui::Application::shared().setDelegate(app);
-    app->setTabBarController(shell);
+    ShellFixture::SetUp();
     h.startRoot(shell);
   }
 
-  std::shared_ptr<HXNavigationController> tab(std::size_t index) {
-    return std::dynamic_pointer_cast<HXNavigationController>(shell->viewControllers().at(index));
-  }
   std::shared_ptr<HXNavigationController> stack() { return tab(shell->selectedIndex()); }
 
   std::shared_ptr<ui::ViewController> push(std::size_t screens = 1) {
@@ -76,9 +73,6 @@ class SwipeBack : public ::testing::Test {
   double navigationX() { return stack()->view()->frame().x(); }
   double width() { return ui::Screen::main().applicationFrame().width(); }
 
-  harness::AppHarness h;
-  std::shared_ptr<AppDelegate> app = std::make_shared<AppDelegate>();
-  std::shared_ptr<HXTabBarController> shell = std::make_shared<HXTabBarController>();
 };
 
 TEST_F(SwipeBack, ReleasedWithin50PointsSpringsBackAndBeyondPopsWithoutASecondAnimation) {

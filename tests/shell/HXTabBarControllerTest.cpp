@@ -24,27 +24,21 @@
 #include "shell/HXNavigationController.h"
 #include "shell/HXTabBarController.h"
 #include "support/AppHarness.h"
+#include "ShellFixture.h"
 #include "tips/DisCloseViewController.h"
 #include "widgets/ColorExtend.h"
 
 namespace {
 
-class TabShell : public ::testing::Test {
+class TabShell : public ShellFixture {
  protected:
   void SetUp() override {
-    ui::Application::shared().setDelegate(app);
-    app->setTabBarController(shell);
+    ShellFixture::SetUp();
     h.startRoot(shell);
   }
 
-  std::shared_ptr<HXNavigationController> tab(std::size_t index) {
-    return std::dynamic_pointer_cast<HXNavigationController>(shell->viewControllers().at(index));
-  }
   const std::shared_ptr<ui::TabBarButton>& button(std::size_t index) { return shell->tabBar()->buttons().at(index); }
 
-  harness::AppHarness h;
-  std::shared_ptr<AppDelegate> app = std::make_shared<AppDelegate>();
-  std::shared_ptr<HXTabBarController> shell = std::make_shared<HXTabBarController>();
 };
 
 TEST_F(TabShell, ThreeStacksWithTheirRootsTitlesAndPictures) {

@@ -13,24 +13,21 @@
 #include "shell/HXTabBarController.h"
 #include "shell/IntroViewController.h"
 #include "support/AppHarness.h"
+#include "ShellFixture.h"
 
 namespace {
 
 // The first-run guide as the window's root, with the tab shell waiting.
-class Guide : public ::testing::Test {
+class Guide : public ShellFixture {
  protected:
   void SetUp() override {
-    ui::Application::shared().setDelegate(app);
+    ShellFixture::SetUp();
     app->setWindow(h.window());
-    app->setTabBarController(shell);
     guide->isAdvertisement = false;
     h.startRoot(guide);
   }
   void swipeLeft() { h.pan({W * 0.9, H / 2}, {W * 0.1, H / 2}, 10); }
 
-  harness::AppHarness h;
-  std::shared_ptr<AppDelegate> app = std::make_shared<AppDelegate>();
-  std::shared_ptr<HXTabBarController> shell = std::make_shared<HXTabBarController>();
   std::shared_ptr<IntroViewController> guide = std::make_shared<IntroViewController>();
   const double W = ui::Screen::main().applicationFrame().width();
   const double H = ui::Screen::main().bounds().height();

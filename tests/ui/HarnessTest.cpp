@@ -110,3 +110,22 @@ TEST(Harness, GesturesReachRecognizersStepByStep) {
   ASSERT_TRUE(app.doubleTap(screen->pad));
   EXPECT_EQ(doubleTaps, 1);
 }
+
+namespace {
+
+TEST(Harness, FindsWhatShowsOnScreenWhileAFadeIsStillToCome) {
+  harness::AppHarness app;
+  auto screen = std::make_shared<PadScreen>();
+  app.start(screen);
+  // A delayed fade sets the model at once, as on the phone; the reader
+  // still sees the caption until the fade runs.
+  ui::View::animate(0.5, 1.0, ui::AnimationOptions::None, [&] { screen->caption->setAlpha(0); }, {});
+  screen->caption->setText("还在");
+  EXPECT_NE(app.findText("还在"), nullptr);
+  app.advance(1.25);
+  EXPECT_NE(app.findText("还在"), nullptr);
+  app.advance(0.5);
+  EXPECT_EQ(app.findText("还在"), nullptr);
+}
+
+}  // namespace

@@ -54,6 +54,14 @@ void Application::windowShown(const std::shared_ptr<Window>& window) {
   windows_.push_back(window);
 }
 
+std::shared_ptr<Window> Application::mainWindow() const {
+  if (delegate_)
+    if (auto window = delegate_->mainWindow()) return window;
+  for (auto& window : windows())
+    if (window->windowLevel() == Window::kLevelNormal && !window->isHidden()) return window;
+  return nullptr;
+}
+
 std::shared_ptr<Window> Application::keyWindow() const {
   if (auto key = keyWindow_.lock()) return key;
   // A key window that was let go hands the key back, as a hidden one does.

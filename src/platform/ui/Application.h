@@ -43,6 +43,10 @@ class Application {
   // A key window that is hidden or let go hands the key back to the one
   // that had it before.
   std::shared_ptr<Window> keyWindow() const;
+  // The app's main window, which takes the key back when a passing window
+  // (a toast, an alert) goes: the delegate's, else the first shown window
+  // at the normal level.
+  std::shared_ptr<Window> mainWindow() const;
   // Lays out every window now (what a run-loop turn does).
   void layoutIfNeeded();
 

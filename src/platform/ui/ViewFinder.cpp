@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/Label.h"
@@ -15,7 +16,14 @@ namespace {
 
 constexpr double kInvisibleAlpha = 0.01;
 
-bool shows(const View& view) { return !view.isHidden() && view.alpha() >= kInvisibleAlpha; }
+// What the reader sees: a view fading in or out under an animation counts
+// by its alpha on screen now, not by where the animation ends.
+bool shows(const View& view) {
+  if (view.isHidden()) return false;
+  const Layer& layer = view.layer();
+  const double alpha = layer.hasAnimations() ? layer.presentation(foundation::now()).opacity : view.alpha();
+  return alpha >= kInvisibleAlpha;
+}
 
 std::string shortName(const std::string& className) {
   const auto colon = className.rfind("::");
