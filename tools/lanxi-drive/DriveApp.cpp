@@ -67,11 +67,7 @@ bool showStep(const std::string& rest, std::string& error) {
     KeshAlertView::dialogWithTitle(parts[0], parts.size() > 1 ? parts[1] : std::string(), buttons)->show();
     return true;
   }
-  if (what == "login") {
-    AppDelegate::gotoLoginWithDelegate(nullptr);
-    return true;
-  }
-  error = "expected: show toast|alert|login";
+  error = "expected: show toast|alert";
   return true;
 }
 

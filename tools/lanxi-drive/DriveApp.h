@@ -10,7 +10,6 @@ void stopDriveApp();
 // The driver's own steps, for what a script cannot reach by tapping yet:
 //   show toast <title>
 //   show alert <title>|<subtitle>|<button>,<button>
-//   show login                    (the login screen, as a login gate opens it)
 //   push comment-screen <count>   (a test screen with the comment bar,
 //                                  pushed on the selected tab)
 // True when the command is one of these; `error` says why one failed.

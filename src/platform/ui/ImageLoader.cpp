@@ -75,6 +75,11 @@ void ImageLoader::cancel(const ImageView& view) {
 
 bool ImageLoader::isLoading(const ImageView& view) const { return pending_.count(&view) > 0; }
 
+std::string ImageLoader::loadingUrl(const ImageView& view) const {
+  const auto found = pending_.find(&view);
+  return found == pending_.end() ? std::string() : found->second.url;
+}
+
 ImageLoader::Pending* ImageLoader::pendingFor(const ImageView* key, std::uint64_t token) {
   const auto found = pending_.find(key);
   if (found == pending_.end() || found->second.token != token) return nullptr;

@@ -50,6 +50,8 @@ class ImageLoader {
                        const graphics::Image& placeholder = {}, Completion completion = {});
   void cancel(const ImageView& view);
   bool isLoading(const ImageView& view) const;
+  // The address the view's pending load fetches; empty when none.
+  std::string loadingUrl(const ImageView& view) const;
 
   // The bytes of the disk cache's files.
   std::uint64_t diskSize() const { return disk_.diskSize(); }
