@@ -9,6 +9,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -81,6 +82,14 @@ class DesktopHostTest : public ::testing::Test {
     const Point at = host_.toWindow(screen);
     event.wheel.mouseX = static_cast<Sint32>(at.x);
     event.wheel.mouseY = static_cast<Sint32>(at.y);
+    push(event);
+  }
+
+  void windowEvent(SDL_WindowEventID what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = host_.windowId();
+    event.window.event = what;
     push(event);
   }
 
@@ -235,6 +244,31 @@ TEST_F(DesktopHostTest, ClosingTheWindowEndsRunAndLiftsAHeldPress) {
   EXPECT_FALSE(host_.runFrame());
   EXPECT_EQ(ui::Application::shared().activeTouchCount(), 0u);
   EXPECT_EQ(tapped_, 0);
+}
+
+// Records the life events the host sends.
+class LifeRecorder : public ui::ApplicationDelegate {
+ public:
+  void didEnterBackground(ui::Application&) override { events += "background "; }
+  void willEnterForeground(ui::Application&) override { events += "foreground "; }
+  void didBecomeActive(ui::Application&) override { events += "active "; }
+  std::string events;
+};
+
+TEST_F(DesktopHostTest, MinimisingSendsTheAppToTheBackgroundAndRestoringBringsItBack) {
+  auto life = std::make_shared<LifeRecorder>();
+  auto& application = ui::Application::shared();
+  application.setDelegate(life);
+  application.becomeActive();
+  life->events.clear();
+
+  windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  frames(1);
+  EXPECT_EQ(application.applicationState(), ui::ApplicationState::Background);
+  windowEvent(SDL_WINDOWEVENT_RESTORED);
+  frames(1);
+  EXPECT_EQ(application.applicationState(), ui::ApplicationState::Active);
+  EXPECT_EQ(life->events, "background foreground active ");
 }
 
 }  // namespace

@@ -138,6 +138,10 @@ void DesktopHost::handle(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) close();
       else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
       else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) release(mouseAt_, true);
+      // Putting the window away is the phone's home button; bringing it
+      // back returns the app to the foreground.
+      else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) ui::Application::shared().enterBackground();
+      else if (event.window.event == SDL_WINDOWEVENT_RESTORED) ui::Application::shared().becomeActive();
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button != SDL_BUTTON_LEFT) break;

@@ -15,7 +15,8 @@ namespace host {
 // the application, turns the mouse into a finger (press, drag, release; a
 // click on the status bar scrolls to the top; the wheel scrolls the scroll
 // view under the pointer, or makes a short drag where there is none) and the
-// keyboard into typing for the first responder, and runs the main run loop
+// keyboard into typing for the first responder, sends the app to the
+// background while the window is minimised, and runs the main run loop
 // between frames.
 // A point is `zoom` desktop pixels. Main thread only; one host at a time.
 class DesktopHost {
