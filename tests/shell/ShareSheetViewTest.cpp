@@ -128,7 +128,8 @@ TEST_F(ShareSheetViewTest, ThePanelAndItsButtonsSitWhereTheyShould) {
   auto cancel = std::dynamic_pointer_cast<ui::Button>(panel->viewWithTag(1013));
   ASSERT_TRUE(cancel);
   EXPECT_EQ(show(cancel->frame()), show({20, 180, W() - 40, 40}));
-  EXPECT_EQ(cancel->currentTitle(), "Cancle");
+  // The key "Cancle" reads as the app's shipped translation.
+  EXPECT_EQ(cancel->currentTitle(), "取消");
 }
 
 TEST_F(ShareSheetViewTest, CancelClosesThePanelAndSharesNothing) {

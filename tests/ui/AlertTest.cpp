@@ -77,4 +77,9 @@ TEST(Alert, LocalizedStringFallsBackToTheDefaultThenTheKey) {
   EXPECT_EQ(ui::localizedString("新闻", "News"), "News");
   ui::setLocalizedStrings({});
   EXPECT_EQ(ui::localizedString("报料"), "报料");
+  // Under any installed table lies the one the app ships.
+  EXPECT_EQ(ui::localizedString("Cancle"), "取消");
+  ui::setLocalizedStrings({{"Cancle", "Cancel"}});
+  EXPECT_EQ(ui::localizedString("Cancle"), "Cancel");
+  ui::setLocalizedStrings({});
 }

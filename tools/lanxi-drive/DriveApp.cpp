@@ -13,6 +13,9 @@
 #include "shell/BaseViewController.h"
 #include "shell/HXNavigationController.h"
 #include "shell/HXTabBarController.h"
+#include "shell/ShareButtonTag.h"
+#include "shell/ShareInterFace.h"
+#include "shell/ShareSheetView.h"
 #include "widgets/KeshAlertView.h"
 #include "widgets/XYTipView.h"
 
@@ -22,7 +25,9 @@ std::shared_ptr<kits::StandInApps> standIns;
 
 // A screen with nothing but the comment bar: typing grows it above the
 // keyboard, "发表" sends (a toast, as the reading screens answer a sent
-// comment), a tap on the dimmed screen ends the typing.
+// comment), a tap on the dimmed screen ends the typing or closes the share
+// panel, and the share button opens the share panel, whose Weibo and Vexo
+// buttons share a sample page through the share routine.
 class CommentBarScreen : public BaseViewController {
  public:
   explicit CommentBarScreen(int count) : count_(count) {}
@@ -38,10 +43,36 @@ class CommentBarScreen : public BaseViewController {
     commentTextView()->resignFirstResponder();
     XYTipView::showWithIconName(std::nullopt, "已发送", 1);
   }
-  void HiddenCommentOrShare(ui::Button*) override { commentTextView()->resignFirstResponder(); }
+  void HiddenCommentOrShare(ui::Button*) override {
+    commentTextView()->resignFirstResponder();
+    if (sheet_) sheet_->hide();
+  }
+  void shareBtnclick(ui::Button*) override {
+    if (!sheet_) {
+      std::weak_ptr<CommentBarScreen> weak = std::static_pointer_cast<CommentBarScreen>(shared_from_this());
+      sheet_ = ShareSheetView::create(bigBtn(), [weak](int tag) {
+        if (auto self = weak.lock()) self->share(tag);
+      });
+    }
+    sheet_->showInView(*view());
+  }
 
  private:
+  void share(int tag) {
+    const auto route = ShareButtonTag::routeForTag(tag);
+    if (route.kind != ShareButtonTag::Route::Kind::shareRoutine) return;
+    if (!routine_) {
+      routine_ = std::make_shared<ShareInterFace>();
+      routine_->initALl();
+      routine_->setM_rootViewController(shared_from_this());
+    }
+    routine_->gotoshareWithShareUrl(std::string(kSamplePage), {}, route.code, "评论栏", "岚汐报事的评论栏");
+  }
+
+  static constexpr const char* kSamplePage = "https://www.lanxi.example/comment-bar";
   int count_;
+  std::shared_ptr<ShareSheetView> sheet_;
+  std::shared_ptr<ShareInterFace> routine_;
 };
 
 std::vector<std::string> splitOn(const std::string& text, char separator) {
