@@ -92,10 +92,12 @@ TEST_F(MineTab, LoggedOutTheHeaderInvitesALoginAndTheAvatarLogsTheReaderIn) {
 }
 
 TEST_F(MineTab, AvatarAddressesAreFetchedOverHttps) {
-  setLoginState("12345", "岚汐读者", "http://img.example/a.png?next=http://b");
+  // On loopback, so the https load fails at once instead of asking a name server.
+  const std::string avatarAt = "127.0.0.1:" + std::to_string(sim.port()) + "/media/avatar_2.png";
+  setLoginState("12345", "岚汐读者", "http://" + avatarAt + "?next=http://b");
   open();
   EXPECT_EQ(nickShown(), "岚汐读者");
-  EXPECT_EQ(ui::ImageLoader::shared().loadingUrl(*avatar()), "https://img.example/a.png?next=https://b");
+  EXPECT_EQ(ui::ImageLoader::shared().loadingUrl(*avatar()), "https://" + avatarAt + "?next=https://b");
   EXPECT_EQ(avatar()->image().name(), "person");
 }
 

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/crypto/OpenSsl.h"
+
 namespace crypto {
 namespace {
 
@@ -14,6 +16,7 @@ std::optional<std::string> run(std::string_view input, std::string_view key16,
   if (key16.size() != kBlock || iv16.size() != kBlock || input.size() % kBlock != 0) {
     return std::nullopt;
   }
+  useOpenSsl();
   std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
                                                                       &EVP_CIPHER_CTX_free);
   if (!ctx) return std::nullopt;

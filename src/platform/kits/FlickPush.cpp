@@ -5,6 +5,7 @@
 
 #include <ctime>
 
+#include "platform/crypto/OpenSsl.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/kits/ServiceCall.h"
@@ -37,6 +38,7 @@ std::string hex(const unsigned char* bytes, std::size_t count) {
 
 // The key proves the app to the service without travelling itself.
 std::string signature(const std::string& key, const std::string& message) {
+  crypto::useOpenSsl();
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),

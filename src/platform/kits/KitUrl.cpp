@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "platform/crypto/OpenSsl.h"
 #include "platform/foundation/UrlEscape.h"
 
 namespace kits {
@@ -68,6 +69,7 @@ std::string KitUrl::field(const std::string& name) const {
 
 std::string randomHex(std::size_t bytes) {
   std::vector<unsigned char> random(bytes);
+  crypto::useOpenSsl();
   RAND_bytes(random.data(), static_cast<int>(random.size()));
   static const char* digits = "0123456789abcdef";
   std::string text;

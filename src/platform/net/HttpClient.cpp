@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/crypto/OpenSsl.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/CurlTransfer.h"
 
@@ -129,6 +130,7 @@ class HttpClient::Network {
 };
 
 HttpClient::HttpClient() {
+  crypto::useOpenSsl();
   curl_global_init(CURL_GLOBAL_DEFAULT);
   network_ = std::make_unique<Network>(*this);
 }

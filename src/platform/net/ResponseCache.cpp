@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/crypto/OpenSsl.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Paths.h"
@@ -69,6 +70,7 @@ std::string ResponseCache::usableFolder() const {
 }
 
 std::string ResponseCache::fileNameFor(const std::string& url) {
+  crypto::useOpenSsl();
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (EVP_Digest(url.data(), url.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
