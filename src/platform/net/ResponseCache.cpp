@@ -53,8 +53,9 @@ std::string lowercase(std::string text) {
 }  // namespace
 
 ResponseCache& ResponseCache::shared() {
-  static ResponseCache cache("HttpResponses");
-  return cache;
+  // Never destroyed, like the client whose answers it keeps.
+  static ResponseCache* cache = new ResponseCache("HttpResponses");
+  return *cache;
 }
 
 ResponseCache::ResponseCache(std::string folderName, std::size_t maxBodyBytes)

@@ -35,8 +35,10 @@ const char* describe(ImageLoadError error) {
 }  // namespace
 
 ImageLoader& ImageLoader::shared() {
-  static ImageLoader loader;
-  return loader;
+  // Never destroyed: work on the worker pool holds its disk cache and may
+  // still run while the process exits.
+  static ImageLoader* loader = new ImageLoader();
+  return *loader;
 }
 
 ImageLoader::ImageLoader() = default;
