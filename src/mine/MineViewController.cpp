@@ -8,10 +8,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "shell/LoginDefaults.h"
 #include "shell/LoginViewController.h"
+#include "widgets/ScreenSize.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void MineViewController::viewWillAppear(bool animated) {
 }
 
 void MineViewController::createMineView() {
-  const double W = ui::Screen::main().applicationFrame().width();
+  const double W = screenWidth();
   headIconView_ = std::make_shared<MineIconView>(graphics::Rect{0, 0, W, 200});
   auto tap = std::make_shared<ui::TapGestureRecognizer>();
   tap->addTarget(std::static_pointer_cast<MineViewController>(shared_from_this()), &MineViewController::clickIcon);

@@ -6,8 +6,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Screen.h"
 #include "platform/web/WebView.h"
+#include "widgets/ScreenSize.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ AdHtml5ViewController::~AdHtml5ViewController() = default;
 
 void AdHtml5ViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  const double W = ui::Screen::main().applicationFrame().width();
-  const double H = ui::Screen::main().bounds().height();
+  const double W = screenWidth();
+  const double H = screenHeight();
   webView_ = std::make_shared<web::WebView>(graphics::Rect{0, 0, W, H - kBarsHeight});
   webView_->setScalesPageToFit(true);
   if (isWebAddress(url_)) webView_->loadRequest(foundation::escapeUrl(url_));
@@ -65,7 +65,7 @@ void AdHtml5ViewController::viewDidLoad() {
 
 void AdHtml5ViewController::initNavBar() {
   navigationItem()->setHidesBackButton(true);
-  const double W = ui::Screen::main().applicationFrame().width();
+  const double W = screenWidth();
   auto titleView = std::make_shared<ui::View>(graphics::Rect{0, 0, W, 44});
   std::weak_ptr<AdHtml5ViewController> self = std::static_pointer_cast<AdHtml5ViewController>(shared_from_this());
 

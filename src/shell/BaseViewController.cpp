@@ -16,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "widgets/ColorExtend.h"
+#include "widgets/ScreenSize.h"
 #include "widgets/Tools.h"
 
 namespace {
@@ -25,9 +26,6 @@ constexpr double kBarsHeight = 64;  // status bar and navigation bar
 constexpr double kCollapsedHeight = 45;
 constexpr double kEditingHeight = 138;
 constexpr double kBarAnimation = 0.25;
-
-double screenWidth() { return ui::Screen::main().applicationFrame().width(); }
-double screenHeight() { return ui::Screen::main().bounds().height(); }
 
 // A screen outside a navigation stack counts as showing the bar, as the
 // comment bar's places assume one.

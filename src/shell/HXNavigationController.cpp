@@ -12,12 +12,12 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Renderer.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextAttributes.h"
 #include "platform/ui/View.h"
 #include "shell/HXTabBarController.h"
 #include "widgets/ColorExtend.h"
+#include "widgets/ScreenSize.h"
 
 namespace {
 
@@ -36,8 +36,6 @@ std::string classNameOf(const ui::NavigationController& controller) {
   std::free(plain);
   return name;
 }
-
-double screenWidth() { return ui::Screen::main().applicationFrame().width(); }
 
 }  // namespace
 

@@ -17,12 +17,13 @@
 #include "platform/ui/View.h"
 #include "tips/DisCloseViewController.h"
 #include "widgets/ColorExtend.h"
+#include "widgets/ScreenSize.h"
 
 namespace {
 
 // The screen classes, by the whole points of the bounds' height below the
 // status bar.
-int screenClass() { return static_cast<int>(ui::Screen::main().bounds().height() - ui::Screen::kStatusBarHeight); }
+int screenClass() { return static_cast<int>(screenHeight() - ui::Screen::kStatusBarHeight); }
 
 }  // namespace
 
@@ -75,8 +76,8 @@ void IntroViewController::buildAdvertisement() {
 }
 
 void IntroViewController::buildGuide() {
-  const double W = ui::Screen::main().applicationFrame().width();
-  const double H = ui::Screen::main().bounds().height();
+  const double W = screenWidth();
+  const double H = screenHeight();
   scrollView_ = std::make_shared<ui::ScrollView>(graphics::Rect{0, 0, W, H});
   scrollView_->setPagingEnabled(true);
   scrollView_->setDelegate(std::static_pointer_cast<IntroViewController>(shared_from_this()));
@@ -119,7 +120,7 @@ void IntroViewController::link(const std::string& link, const std::string& picur
 
 void IntroViewController::addSkipButton() {
   if (skipButton_) return;
-  const double W = ui::Screen::main().applicationFrame().width();
+  const double W = screenWidth();
   const double Wb = ui::Screen::main().bounds().width();
   skipButton_ = std::make_shared<ui::Button>(
       graphics::Rect{W - 15 - Wb * 100 / 414, 35, Wb * 100 / 414, Wb * 35 / 414});
@@ -146,12 +147,12 @@ void IntroViewController::myggGestureTap() {
 }
 
 void IntroViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
-  if (leftGuide_ || scrollView.contentOffset().x <= 2 * ui::Screen::main().applicationFrame().width()) return;
+  if (leftGuide_ || scrollView.contentOffset().x <= 2 * screenWidth()) return;
   leftGuide_ = true;
   AppDelegate::showHomePage();
 }
 
 void IntroViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
   pageControl->setCurrentPage(static_cast<int>(scrollView.contentOffset().x /
-                                               ui::Screen::main().applicationFrame().width()));
+                                               screenWidth()));
 }

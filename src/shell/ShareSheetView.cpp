@@ -6,15 +6,12 @@
 #include "platform/kits/VexoApi.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LocalizedString.h"
-#include "platform/ui/Screen.h"
 #include "shell/ShareButtonTag.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ImgButton.h"
+#include "widgets/ScreenSize.h"
 
 namespace {
-
-double screenWidth() { return ui::Screen::main().applicationFrame().width(); }
-double screenHeight() { return ui::Screen::main().bounds().height(); }
 
 // The panel sits above the navigation bar's and the status bar's share of
 // the screen's height.

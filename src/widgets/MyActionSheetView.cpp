@@ -1,8 +1,8 @@
 #include "widgets/MyActionSheetView.h"
 
 #include "platform/ui/Button.h"
-#include "platform/ui/Screen.h"
 #include "widgets/ColorExtend.h"
+#include "widgets/ScreenSize.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void MyActionSheetView::showInView(const std::shared_ptr<ui::View>& view) {
 
 void MyActionSheetView::addButton(const std::string& text, double y, const char* background, const char* titleColor,
                                   int tag) {
-  const double width = ui::Screen::main().applicationFrame().width() - 2 * kButtonLeft;
+  const double width = screenWidth() - 2 * kButtonLeft;
   auto button = std::make_shared<ui::Button>(graphics::Rect{kButtonLeft, y, width, kButtonHeight});
   button->setTitle(text, ui::ControlState::Normal);
   button->setTitleColor(getColor(titleColor), ui::ControlState::Normal);

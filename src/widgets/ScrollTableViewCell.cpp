@@ -8,9 +8,9 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "widgets/ColorExtend.h"
+#include "widgets/ScreenSize.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ ScrollTableViewCell::ScrollTableViewCell(Passkey, ui::TableViewCellStyle style, 
   contentView()->addSubview(mainScrollView_);
 }
 
-double ScrollTableViewCell::stripWidth() { return ui::Screen::main().applicationFrame().width(); }
+double ScrollTableViewCell::stripWidth() { return screenWidth(); }
 
 void ScrollTableViewCell::refreshViewWithData(const std::vector<std::shared_ptr<SrvData>>& data) {
   if (data.empty()) return;
