@@ -68,12 +68,6 @@ float versionNumber(const foundation::Json* value) {
   return 0;
 }
 
-// The text under key; "" when it is missing or not text.
-std::string textOf(const foundation::Json& object, const char* key) {
-  const foundation::Json* value = foundation::member(object, key);
-  return value && value->is_string() ? value->get<std::string>() : std::string();
-}
-
 // Enough of a device token to tell registrations apart in a log, never the
 // whole of it.
 std::string shortened(const std::string& token) {
@@ -236,7 +230,7 @@ void AppDelegate::guangGaoAnswer(const SrvGetGuangGaoRespMsg& resp) {
   for (const auto& entry : resp.entries) {
     if (!entry.is_object() || foundation::readIntegerCode(foundation::member(entry, "height")) != wanted) continue;
     const foundation::Json* delay = foundation::member(entry, "delay");
-    introVC_->link(textOf(entry, "link"), textOf(entry, "picScr"),
+    introVC_->link(foundation::textMember(entry, "link"), foundation::textMember(entry, "picScr"),
                    delay ? static_cast<int>(foundation::readIntegerCode(delay)) : 3);
     return;
   }
@@ -263,7 +257,8 @@ void AppDelegate::versionCheck() {
         std::snprintf(line, sizeof line, "server version＝%f    local version＝%f", server, mine);
         foundation::log(line);
         if (!(server > mine)) return;
-        auto alert = std::make_shared<ui::AlertView>("有新版本啦", info ? textOf(*info, "desc") : std::string(),
+        const std::string desc = info ? foundation::textMember(*info, "desc") : std::string();
+        auto alert = std::make_shared<ui::AlertView>("有新版本啦", desc,
                                                      std::static_pointer_cast<ui::AlertViewDelegate>(self),
                                                      "暂不更新", std::vector<std::string>{"立刻更新"});
         alert->setTag(kUpdateAlertTag);
@@ -337,20 +332,20 @@ void AppDelegate::handleActionWithIdentifier(ui::Application&, const std::string
 
 void AppDelegate::routeNotification(const foundation::Json& userInfo) {
   refreshView();
-  if (const std::string newsId = textOf(userInfo, "xw"); !newsId.empty()) {
+  if (const std::string newsId = foundation::textMember(userInfo, "xw"); !newsId.empty()) {
     auto req = std::make_shared<SrvGetNewsDetailReqMsg>();
     req->m_delegate = std::static_pointer_cast<SrvResponseDelegate>(shared_from_this());
     req->nnewid = newsId;
     MemFacade::shareInstance().getNewsDetail(req);
   }
-  if (const std::string tipId = textOf(userInfo, "bl"); !tipId.empty()) {
+  if (const std::string tipId = foundation::textMember(userInfo, "bl"); !tipId.empty()) {
     auto tip = std::make_shared<SrvDisCloseData>();
     tip->m_id = tipId;
     auto detail = std::make_shared<DisCloseDetailViewController>();
     detail->setData(tip);
     pushOnSelectedTab(detail);
   }
-  if (!textOf(userInfo, "version").empty()) versionCheck();
+  if (!foundation::textMember(userInfo, "version").empty()) versionCheck();
 }
 
 void AppDelegate::newsItemAnswer(const SrvGetNewsDetailRespMsg& resp) {

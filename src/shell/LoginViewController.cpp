@@ -11,25 +11,21 @@
 #include "platform/kits/Analytics.h"
 #include "platform/kits/KitConfig.h"
 #include "platform/kits/VexoLoginKit.h"
+#include "platform/net/UrlParts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "shell/LoginDefaults.h"
 #include "shell/PrefixedUin.h"
 #include "widgets/ColorExtend.h"
+#include "widgets/ScreenSize.h"
 #include "widgets/Tools.h"
 
 namespace {
 
 constexpr const char* kFailedMessage = "登陆失败";
 constexpr const char* kKeySignature = "SKEY";
-
-double screenWidth() { return ui::Screen::main().applicationFrame().width(); }
-
-// The return URL's query carries the login's state; only the address is logged.
-std::string withoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
 
 std::shared_ptr<ui::Label> makeLabel(const graphics::Rect& frame, const std::string& text, double size,
                                      graphics::Color color) {
@@ -130,7 +126,8 @@ void LoginViewController::quickBtnPress(ui::Button*) {
 }
 
 bool LoginViewController::quickLoginSuccessWithUrl(const std::string& url, const std::string&) {
-  foundation::log("url:" + withoutQuery(url));
+  // The query carries the login's state; only the address is logged.
+  foundation::log("url:" + net::urlWithoutQuery(url));
   if (!loginPending_) {
     foundation::log("login: a return URL while no login is pending, ignored");
     return true;

@@ -130,7 +130,7 @@ TEST_F(PortalApiTest, ProfileWriteIsReadBackEnciphered) {
 
 TEST_F(PortalApiTest, PostedCommentIsListedAndChecked) {
   const std::string path = "/api/comment/PostComment/of/json";
-  // g_tk of "@k" with the comment service's seed 5381 and multiplier 33.
+  // The login token of the key "@k": start at 5381, times 33 plus each byte.
   const std::string login = "&uin=o0012345678&skey=%40k&logintype=1&g_tk=" +
                             std::to_string(((5381u * 33u + '@') * 33u + 'k') & 0x7fffffffu);
   EXPECT_EQ(post(path, "targetid=2741004&content=" + escape("说得好") + "&uin=o0012345678&skey=%40k&g_tk=1")["errCode"],

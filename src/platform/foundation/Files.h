@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,5 +10,8 @@ namespace foundation {
 // file or the whole new one. The folder must exist. False on failure, with
 // nothing left behind.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, unsigned permissions);
+
+// The whole file's bytes; nothing when it cannot be opened.
+std::optional<std::string> readWholeFile(const std::string& path);
 
 }  // namespace foundation

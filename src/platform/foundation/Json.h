@@ -24,4 +24,7 @@ std::string textOrNumberText(const Json& value);
 // The value under key when `object` is an object holding it, else nullptr.
 const Json* member(const Json& object, const char* key);
 
+// The text under key; "" when it is missing or not a text.
+std::string textMember(const Json& object, const char* key);
+
 }  // namespace foundation

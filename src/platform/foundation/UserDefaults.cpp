@@ -1,8 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/foundation/Files.h"
@@ -27,11 +25,9 @@ void UserDefaults::load(const std::string& path) const {
   loadedPath_ = path;
   loaded_ = true;
   values_ = Json::object();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  std::stringstream text;
-  text << in.rdbuf();
-  Json parsed = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  const auto text = readWholeFile(path);
+  if (!text) return;
+  Json parsed = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (parsed.is_object()) {
     values_ = std::move(parsed);
   } else {

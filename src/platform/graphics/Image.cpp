@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -69,10 +67,9 @@ std::vector<Image> Image::decodeFrames(std::string_view bytes, double scale) {
 }
 
 Image Image::fromFile(const std::string& path, double scale) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return {};
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  return decode(bytes, scale > 0 ? scale : scaleInName(path));
+  const auto bytes = foundation::readWholeFile(path);
+  if (!bytes) return {};
+  return decode(*bytes, scale > 0 ? scale : scaleInName(path));
 }
 
 Image Image::named(const std::string& name) {

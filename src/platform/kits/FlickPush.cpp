@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/crypto/OpenSsl.h"
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/kits/ServiceCall.h"
@@ -27,13 +28,7 @@ PushState& state() {
 }
 
 std::string hex(const unsigned char* bytes, std::size_t count) {
-  static const char* digits = "0123456789abcdef";
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) {
-    text += digits[bytes[i] >> 4];
-    text += digits[bytes[i] & 15];
-  }
-  return text;
+  return foundation::hexEncode({reinterpret_cast<const char*>(bytes), count});
 }
 
 // The key proves the app to the service without travelling itself.

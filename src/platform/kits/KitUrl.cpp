@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/crypto/OpenSsl.h"
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/UrlEscape.h"
 
 namespace kits {
@@ -71,13 +72,7 @@ std::string randomHex(std::size_t bytes) {
   std::vector<unsigned char> random(bytes);
   crypto::useOpenSsl();
   RAND_bytes(random.data(), static_cast<int>(random.size()));
-  static const char* digits = "0123456789abcdef";
-  std::string text;
-  for (unsigned char byte : random) {
-    text += digits[byte >> 4];
-    text += digits[byte & 15];
-  }
-  return text;
+  return foundation::hexEncode({reinterpret_cast<const char*>(random.data()), random.size()});
 }
 
 }  // namespace kits

@@ -3,9 +3,7 @@
 #include <libsecret/secret.h>
 
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
@@ -63,11 +61,9 @@ bool reportError(GError* error, const char* what) {
 }
 
 foundation::Json readFile() {
-  std::ifstream in(SecretStore::filePath(), std::ios::binary);
-  if (!in) return foundation::Json::object();
-  std::stringstream text;
-  text << in.rdbuf();
-  auto json = foundation::Json::parse(text.str(), nullptr, false);
+  const auto text = foundation::readWholeFile(SecretStore::filePath());
+  if (!text) return foundation::Json::object();
+  auto json = foundation::Json::parse(*text, nullptr, false);
   return json.is_object() ? json : foundation::Json::object();
 }
 

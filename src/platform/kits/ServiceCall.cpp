@@ -6,8 +6,7 @@
 namespace kits {
 
 std::string ServiceAnswer::text(const char* name) const {
-  const foundation::Json* value = json ? foundation::member(*json, name) : nullptr;
-  return value && value->is_string() ? value->get<std::string>() : std::string();
+  return json ? foundation::textMember(*json, name) : std::string();
 }
 
 long long ServiceAnswer::number(const char* name) const {

@@ -24,11 +24,9 @@ std::vector<VexoSignature> signaturesOf(const foundation::Json& list) {
   if (!list.is_array()) return signatures;
   for (const auto& entry : list) {
     if (!entry.is_object()) continue;
-    auto text = [&entry](const char* name) {
-      const auto it = entry.find(name);
-      return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
-    };
-    signatures.push_back({text("name"), text("desc"), text("key"), text("value")});
+    using foundation::textMember;
+    signatures.push_back({textMember(entry, "name"), textMember(entry, "desc"), textMember(entry, "key"),
+                          textMember(entry, "value")});
   }
   return signatures;
 }

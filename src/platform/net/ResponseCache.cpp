@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/crypto/OpenSsl.h"
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Paths.h"
@@ -75,13 +76,7 @@ std::string ResponseCache::fileNameFor(const std::string& url) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (EVP_Digest(url.data(), url.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string name;
-  for (unsigned int i = 0; i < length; ++i) {
-    name += kHex[digest[i] >> 4];
-    name += kHex[digest[i] & 0xf];
-  }
-  return name;
+  return foundation::hexEncode({reinterpret_cast<const char*>(digest), length});
 }
 
 bool ResponseCache::store(const std::string& url, std::string_view contentType, std::string_view body) const {

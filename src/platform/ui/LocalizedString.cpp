@@ -1,8 +1,6 @@
 #include "platform/ui/LocalizedString.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -24,9 +22,7 @@ const Table& shipped() {
     Table table;
     const std::string path = foundation::resourcePath("strings/Localizable.json");
     if (path.empty()) return table;
-    std::ifstream file(path);
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    const auto json = foundation::Json::parse(text, nullptr, false);
+    const auto json = foundation::Json::parse(foundation::readWholeFile(path).value_or(""), nullptr, false);
     if (!json.is_object()) {
       foundation::log("localized strings: " + path + " is not a JSON object");
       return table;
