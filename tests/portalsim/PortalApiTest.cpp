@@ -150,7 +150,7 @@ TEST_F(PortalApiTest, PostedCommentIsListedAndChecked) {
 
 TEST_F(PortalApiTest, SavedTipWithItsUploadShowsInMyTips) {
   const std::string token = get("/api/upload/getUploadToken/of/json")["data"]["token"];
-  std::ifstream file(std::string(LANXI_SIM_DATA_DIR) + "/media/tip_1.jpg", std::ios::binary);
+  std::ifstream file(portalsim::PortalSim::sampleDataDir() + "/media/tip_1.jpg", std::ios::binary);
   const std::string jpeg((std::istreambuf_iterator<char>(file)), {});
   httplib::MultipartFormDataItems form{
       {"MOD_CSRF_TOKEN", token, "", ""}, {"uin", "1234", "", ""}, {"Filedata", jpeg, "file", "application/octet-stream"}};

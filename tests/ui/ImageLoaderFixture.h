@@ -39,7 +39,7 @@ class ImageLoaderFixture : public ::testing::Test {
   std::string url(const std::string& path) const { return sim.baseUrl() + path; }
 
   static std::string sampleBytes(const std::string& name) {
-    std::ifstream in(std::string(LANXI_SIM_DATA_DIR) + "/media/" + name, std::ios::binary);
+    std::ifstream in(portalsim::PortalSim::sampleDataDir() + "/media/" + name, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();

@@ -77,7 +77,7 @@ TEST_F(ImageLoaderTest, OnlyHttpAndHttpsAreLoaded) {
       "",
       "media/list_1.jpg",
       "ftp://127.0.0.1:" + port + "/media/list_1.jpg",
-      "file://" + std::string(LANXI_SIM_DATA_DIR) + "/media/list_1.jpg",
+      "file://" + portalsim::PortalSim::sampleDataDir() + "/media/list_1.jpg",
       "javascript:alert(1)",
       "http://",
       "httpx://127.0.0.1:" + port + "/media/list_1.jpg",

@@ -129,6 +129,8 @@ struct PortalSim::Impl {
   std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
 };
 
+std::string PortalSim::sampleDataDir() { return LANXI_SIM_DATA_DIR; }
+
 PortalSim::PortalSim(std::string dataDir) : impl_(std::make_unique<Impl>()) {
   impl_->dataDir = std::move(dataDir);
 }

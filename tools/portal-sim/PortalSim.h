@@ -48,7 +48,10 @@ struct ScriptedAnswer {
 // on loopback, answering from the sample data in its data folder.
 class PortalSim {
  public:
-  explicit PortalSim(std::string dataDir = LANXI_SIM_DATA_DIR);
+  // The sample data that ships beside the simulator's sources.
+  static std::string sampleDataDir();
+
+  explicit PortalSim(std::string dataDir = sampleDataDir());
   ~PortalSim();
   PortalSim(const PortalSim&) = delete;
   PortalSim& operator=(const PortalSim&) = delete;

@@ -10,7 +10,7 @@
 // portal-sim [--port N] [--data DIR]: serves until it gets SIGINT or SIGTERM.
 int main(int argc, char** argv) {
   int port = 0;
-  std::string data = LANXI_SIM_DATA_DIR;
+  std::string data = portalsim::PortalSim::sampleDataDir();
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
       port = std::atoi(argv[++i]);

@@ -12,7 +12,7 @@ namespace web {
 // What the layout engine asks of the platform for one page: fonts and text
 // through the app's pinned fonts, boxes, borders and pictures onto a
 // canvas, the page's pictures over http(s), and the viewport.
-class PageContainer : public litehtml::document_container {
+class PageContainer final : public litehtml::document_container {
  public:
   PageContainer(std::string pageUrl, std::function<void()> onImageArrival);
 
