@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/foundation/Json.h"
@@ -26,6 +27,22 @@ std::vector<std::string> urls(const foundation::Json& entry, const char* key);
 const foundation::Json* object(const foundation::Json& entry, const char* key);
 const foundation::Json* list(const foundation::Json& entry, const char* key);
 const foundation::Json* nonEmptyList(const foundation::Json& entry, const char* key);
+
+// One record per entry of a list, or per value of an object in the answer's
+// order, appended to `into`; an entry that is no object makes none. `make`
+// takes the entry, or the object's key and the entry.
+template <class Record, class Make>
+void appendRecords(const foundation::Json* entries, std::vector<Record>& into, Make make) {
+  if (!entries || !entries->is_structured()) return;
+  for (const auto& [key, entry] : entries->items()) {
+    if (!entry.is_object()) continue;
+    if constexpr (std::is_invocable_v<Make, const std::string&, const foundation::Json&>) {
+      into.push_back(make(key, entry));
+    } else {
+      into.push_back(make(entry));
+    }
+  }
+}
 
 // A summary cut: kept whole below `wholeBelow` UTF-16 units, else its first
 // `keep` units (never half a surrogate pair).

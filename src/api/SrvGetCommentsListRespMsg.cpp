@@ -45,9 +45,6 @@ std::optional<Json> SrvGetCommentsListRespMsg::parseJsonWithJsonString(const std
     commentCount = static_cast<std::int32_t>(
         std::clamp<long long>(foundation::readIntegerCode(total), Limits::min(), Limits::max()));
   }
-  if (const Json* comments = answer::nonEmptyList(*data, "commentid")) {
-    for (const Json& entry : *comments)
-      if (entry.is_object()) m_data.push_back(commentWithEntry(entry));
-  }
+  answer::appendRecords(answer::nonEmptyList(*data, "commentid"), m_data, commentWithEntry);
   return std::nullopt;
 }

@@ -33,16 +33,13 @@ std::optional<Json> SrvGetDiscloseDetailRespMsg::parseJsonWithJsonString(const s
   tip->videoArr = answer::urls(*data, "video");
   tip->url = answer::text(*data, "url");
   // The follow-ups are the values of an object, in the answer's own order.
-  if (const Json* follow = answer::object(*data, "follow")) {
-    for (const auto& [key, entry] : follow->items()) {
-      if (!entry.is_object()) continue;
-      auto followUp = std::make_shared<SrvDiscloseFollowData>();
-      followUp->adminName = answer::text(entry, "admin_name");
-      followUp->createTime = answer::text(entry, "create_time");
-      followUp->content = answer::text(entry, "content");
-      tip->followArr.push_back(std::move(followUp));
-    }
-  }
+  answer::appendRecords(answer::object(*data, "follow"), tip->followArr, [](const Json& entry) {
+    auto followUp = std::make_shared<SrvDiscloseFollowData>();
+    followUp->adminName = answer::text(entry, "admin_name");
+    followUp->createTime = answer::text(entry, "create_time");
+    followUp->content = answer::text(entry, "content");
+    return followUp;
+  });
   detailData = std::move(tip);
   return std::nullopt;
 }

@@ -56,13 +56,7 @@ std::optional<Json> SrvGetDisclosesListRespMsg::parseJsonWithJsonString(const st
   auto json = SrvRespMsg::parseJsonWithJsonString(text, statusCode, errorCode);
   const Json* data = readSysParamEnvelope(json);
   if (!data || !data->is_object()) return std::nullopt;
-  if (const Json* tips = answer::nonEmptyList(*data, "list")) {
-    for (const Json& entry : *tips)
-      if (entry.is_object()) m_data.push_back(listTip(entry));
-  }
-  if (const Json* headlines = answer::nonEmptyList(*data, "focus")) {
-    for (const Json& entry : *headlines)
-      if (entry.is_object()) focusArr.push_back(headlineTip(entry));
-  }
+  answer::appendRecords(answer::nonEmptyList(*data, "list"), m_data, listTip);
+  answer::appendRecords(answer::nonEmptyList(*data, "focus"), focusArr, headlineTip);
   return std::nullopt;
 }

@@ -37,17 +37,11 @@ std::optional<Json> SrvGetFeaturesRespMsg::parseJsonWithJsonString(const std::st
   pubtime = answer::text(*data, "pubtime");
   iphone_head_pic = answer::text(*data, "iphone_head_pic");
   focus_pic = answer::text(*data, "focus_pic");
-  const Json* sections = answer::list(*data, "articles");
-  if (!sections) return std::nullopt;
-  for (const Json& entry : *sections) {
-    if (!entry.is_object()) continue;
+  answer::appendRecords(answer::list(*data, "articles"), m_data, [](const Json& entry) {
     auto section = std::make_shared<SrvFeaturesData>();
     section->column_name = answer::text(entry, "column_name");
-    if (const Json* items = answer::list(entry, "list")) {
-      for (const Json& item : *items)
-        if (item.is_object()) section->list.push_back(topicItem(item));
-    }
-    m_data.push_back(std::move(section));
-  }
+    answer::appendRecords(answer::list(entry, "list"), section->list, topicItem);
+    return section;
+  });
   return std::nullopt;
 }

@@ -31,17 +31,14 @@ std::optional<Json> SrvGetFocusListRespMsg::parseJsonWithJsonString(const std::s
   auto json = SrvRespMsg::parseJsonWithJsonString(text, statusCode, errorCode);
   const Json* data = readSysParamEnvelope(json);
   if (!data || !data->is_array()) return std::nullopt;
-  for (const Json& entry : *data) {
-    if (!entry.is_object()) continue;
+  answer::appendRecords(data, m_data, [](const Json& entry) {
     auto section = std::make_shared<SrvFeaturesData>();
     section->m_id = answer::decimalText(entry, "id");
     section->column_name = answer::text(entry, "title");
     section->style = answer::textOrDecimal(entry, "style");
-    if (const Json* items = answer::list(entry, "articles")) {
-      for (const Json& item : *items)
-        if (item.is_object()) section->list.push_back(sectionItem(item, section->style));
-    }
-    m_data.push_back(std::move(section));
-  }
+    answer::appendRecords(answer::list(entry, "articles"), section->list,
+                          [&](const Json& item) { return sectionItem(item, section->style); });
+    return section;
+  });
   return std::nullopt;
 }

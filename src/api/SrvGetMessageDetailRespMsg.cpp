@@ -10,13 +10,11 @@ std::optional<Json> SrvGetMessageDetailRespMsg::parseJsonWithJsonString(const st
                                                                         std::int32_t errorCode) {
   auto json = SrvRespMsg::parseJsonWithJsonString(text, statusCode, errorCode);
   const Json* data = readErrCodeEnvelope(json);
-  const Json* comments = data ? answer::nonEmptyList(*data, "commentid") : nullptr;
-  if (!comments) return std::nullopt;
-  for (const Json& entry : *comments) {
-    if (!entry.is_object()) continue;
+  if (!data) return std::nullopt;
+  answer::appendRecords(answer::nonEmptyList(*data, "commentid"), m_data, [](const Json& entry) {
     auto comment = SrvGetCommentsListRespMsg::commentWithEntry(entry);
     comment->targetId = answer::text(entry, "targetid");
-    m_data.push_back(std::move(comment));
-  }
+    return comment;
+  });
   return std::nullopt;
 }

@@ -12,14 +12,11 @@ std::optional<Json> SrvGetMessageRespMsg::parseJsonWithJsonString(const std::str
   const Json* data = readErrCodeEnvelope(json);
   if (!data || !data->is_object()) return std::nullopt;
   lastId = answer::text(*data, "last");
-  if (const Json* ids = answer::nonEmptyList(*data, "commentid")) {
-    for (const Json& entry : *ids) {
-      if (!entry.is_object()) continue;
-      auto message = std::make_shared<SrvMessageData>();
-      message->targetId = answer::text(entry, "targetid");
-      message->commentId = answer::text(entry, "id");
-      m_data.push_back(std::move(message));
-    }
-  }
+  answer::appendRecords(answer::nonEmptyList(*data, "commentid"), m_data, [](const Json& entry) {
+    auto message = std::make_shared<SrvMessageData>();
+    message->targetId = answer::text(entry, "targetid");
+    message->commentId = answer::text(entry, "id");
+    return message;
+  });
   return std::nullopt;
 }

@@ -11,11 +11,9 @@ std::optional<Json> SrvGetMyReportsListRespMsg::parseJsonWithJsonString(const st
                                                                         std::int32_t errorCode) {
   auto json = SrvRespMsg::parseJsonWithJsonString(text, statusCode, errorCode);
   const Json* data = readSysParamEnvelope(json);
-  const Json* tips = data ? answer::object(*data, "list") : nullptr;
-  if (!tips) return std::nullopt;
+  if (!data) return std::nullopt;
   // The list is an object keyed by tip id; the key is the tip's id.
-  for (const auto& [id, entry] : tips->items()) {
-    if (!entry.is_object()) continue;
+  answer::appendRecords(answer::object(*data, "list"), m_data, [](const std::string& id, const Json& entry) {
     auto tip = std::make_shared<SrvDisCloseData>();
     tip->title = answer::text(entry, "title");
     tip->content = answer::text(entry, "desc");
@@ -31,7 +29,7 @@ std::optional<Json> SrvGetMyReportsListRespMsg::parseJsonWithJsonString(const st
     tip->address = answer::text(entry, "location_label");
     foundation::log("id=====" + id + "  flag======" + tip->flag + " status======" + tip->status +
                     " vote=======" + tip->vote);
-    m_data.push_back(std::move(tip));
-  }
+    return tip;
+  });
   return std::nullopt;
 }

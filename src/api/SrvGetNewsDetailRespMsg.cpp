@@ -42,15 +42,12 @@ std::optional<Json> SrvGetNewsDetailRespMsg::parseJsonWithJsonString(const std::
   article->url = answer::text(*data, "url");
   article->targetId = answer::text(*data, "targetid");
   article->commentNum = answer::text(*data, "targetid_num");
-  if (const Json* media = answer::list(*data, "media")) {
-    for (const Json& entry : *media) {
-      if (!entry.is_object()) continue;
-      auto picture = std::make_shared<SrvMediaData>();
-      picture->introduceString = foundation::replaceAll(answer::text(entry, "desc"), "&nbsp;", "");
-      picture->imgUrl = answer::text(entry, "bimg");
-      article->mediaArr.push_back(std::move(picture));
-    }
-  }
+  answer::appendRecords(answer::list(*data, "media"), article->mediaArr, [](const Json& entry) {
+    auto picture = std::make_shared<SrvMediaData>();
+    picture->introduceString = foundation::replaceAll(answer::text(entry, "desc"), "&nbsp;", "");
+    picture->imgUrl = answer::text(entry, "bimg");
+    return picture;
+  });
   detailData = std::move(article);
   return std::nullopt;
 }

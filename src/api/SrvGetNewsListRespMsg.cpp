@@ -45,13 +45,7 @@ std::optional<Json> SrvGetNewsListRespMsg::parseJsonWithJsonString(const std::st
   auto json = SrvRespMsg::parseJsonWithJsonString(text, statusCode, errorCode);
   const Json* data = readSysParamEnvelope(json);
   if (!data || !data->is_object()) return std::nullopt;
-  if (const Json* focus = answer::list(*data, "focus_list")) {
-    for (const Json& entry : *focus)
-      if (entry.is_object()) focusArr.push_back(headlineItem(entry));
-  }
-  if (const Json* items = answer::list(*data, "list")) {
-    for (const Json& entry : *items)
-      if (entry.is_object()) m_data.push_back(listItem(entry));
-  }
+  answer::appendRecords(answer::list(*data, "focus_list"), focusArr, headlineItem);
+  answer::appendRecords(answer::list(*data, "list"), m_data, listItem);
   return std::nullopt;
 }

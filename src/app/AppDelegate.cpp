@@ -9,7 +9,6 @@
 #include "api/SrvGetGuangGaoRespMsg.h"
 #include "api/SrvGetNewsDetailReqMsg.h"
 #include "api/SrvGetNewsDetailRespMsg.h"
-#include "app/LoginKitClient.h"
 #include "model/SrvDisCloseData.h"
 #include "model/SrvNewsData.h"
 #include "news/FeaturesViewController.h"
@@ -40,6 +39,7 @@
 #include "shell/HXTabBarController.h"
 #include "shell/IntroViewController.h"
 #include "shell/LoginDefaults.h"
+#include "shell/LoginKitClient.h"
 #include "shell/LoginViewController.h"
 #include "shell/loginByVexosdkDelegate.h"
 #include "shell/qucikLoginSuccesss.h"
@@ -126,11 +126,14 @@ void AppDelegate::createHomePage() { tabBarController_ = std::make_shared<HXTabB
 void AppDelegate::getLoginInformation() { LoginDefaults::restore(); }
 
 void AppDelegate::showHomePage() {
-  auto delegate = shared();
-  if (!delegate || !delegate->window_ || !delegate->tabBarController_) return;
-  ui::setRootViewController(*delegate->window_, delegate->tabBarController_);
-  delegate->window_->setBackgroundColor(graphics::Color::white());
-  delegate->window_->makeKeyAndVisible();
+  if (auto delegate = shared()) delegate->showHome();
+}
+
+void AppDelegate::showHome() {
+  if (!window_ || !tabBarController_) return;
+  ui::setRootViewController(*window_, tabBarController_);
+  window_->setBackgroundColor(graphics::Color::white());
+  window_->makeKeyAndVisible();
 }
 
 void AppDelegate::showIntroWithISAdvertisement(bool isAdvertisement) {
@@ -427,9 +430,12 @@ bool AppDelegate::openurl(const std::string& url, const std::string& sourceAppli
 bool AppDelegate::unlogin() { return true; }
 
 void AppDelegate::gotoLoginWithDelegate(const std::shared_ptr<loginByVexosdkDelegate>& delegate) {
-  auto app = shared();
-  if (!unlogin() || !app || !app->window_) return;
-  auto root = ui::rootViewController(*app->window_);
+  if (auto app = shared()) app->showLogin(delegate);
+}
+
+void AppDelegate::showLogin(const std::shared_ptr<loginByVexosdkDelegate>& delegate) {
+  if (!unlogin() || !window_) return;
+  auto root = ui::rootViewController(*window_);
   if (!root) return;
   auto login = std::make_shared<LoginViewController>();
   login->setDelegate(delegate);

@@ -13,6 +13,7 @@
 #include "platform/kits/WeiboSDKDelegate.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/ApplicationDelegate.h"
+#include "shell/AppShared.h"
 
 namespace ui {
 class ViewController;
@@ -32,7 +33,9 @@ class loginByVexosdkDelegate;
 // that every screen lives in, the launch sequence, push and open-URL
 // routing, the splash feed's answer and the sharing kits' answers. The
 // application object keeps it for the whole process; shared() finds it.
+// Screens reach its shared state through AppShared.
 class AppDelegate : public ui::ApplicationDelegate,
+                    public AppShared,
                     public SrvResponseDelegate,
                     public ui::AlertViewDelegate,
                     public kits::UserNotificationCenterDelegate,
@@ -41,14 +44,14 @@ class AppDelegate : public ui::ApplicationDelegate,
                     public kits::WeiboSDKDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
  public:
-  static constexpr const char* kDiscloseRefreshNotification = "DISCLOSEREFRESHVIEWNOTIFICATION";
-  static constexpr const char* kNewsRefreshNotification = "NEWSREFRESHVIEWNOTIFICATION";
-  static constexpr const char* kFocusRefreshNotification = "FOCUSREFRESHVIEWNOTIFICATION";
+  using AppShared::kDiscloseRefreshNotification;
+  using AppShared::kFocusRefreshNotification;
+  using AppShared::kNewsRefreshNotification;
+  using AppShared::kWeiboLoginSuccessNotification;
   static constexpr const char* kFirstLaunchKey = "USER_DEFAULTS_IS_FIRSTTIMELAUNCH";
   static constexpr const char* kFirstLaunchYes = "IS_FIRSTTIMELAUNCH_YES";
   static constexpr const char* kFirstLaunchNo = "IS_FIRSTTIMELAUNCH_NO";
   static constexpr int kUpdateAlertTag = 39030;
-  static constexpr const char* kWeiboLoginSuccessNotification = "SINAWEIBOLOGINSUCCESS";
   // The version this build is, as the version check compares it.
   static constexpr const char* kLocalVersion = "1.35";
 
@@ -60,6 +63,7 @@ class AppDelegate : public ui::ApplicationDelegate,
   static void hiddenTabbar(bool hidden, bool animated);
   // The tab shell becomes the window's root and the window shows.
   static void showHomePage();
+  void showHome() override;
 
   // Launch.
   bool didFinishLaunchingWithOptions(ui::Application& app, const foundation::Json& options) override;
@@ -111,6 +115,7 @@ class AppDelegate : public ui::ApplicationDelegate,
   // Login.
   static bool unlogin();
   static void gotoLoginWithDelegate(const std::shared_ptr<loginByVexosdkDelegate>& delegate);
+  void showLogin(const std::shared_ptr<loginByVexosdkDelegate>& delegate) override;
   void login() {}
 
   // Sharing.
@@ -128,29 +133,26 @@ class AppDelegate : public ui::ApplicationDelegate,
   // Fields.
   const std::shared_ptr<ui::Window>& window() const { return window_; }
   void setWindow(std::shared_ptr<ui::Window> window) { window_ = std::move(window); }
-  const std::shared_ptr<HXTabBarController>& tabBarController() const { return tabBarController_; }
+  const std::shared_ptr<HXTabBarController>& tabBarController() const override { return tabBarController_; }
   void setTabBarController(std::shared_ptr<HXTabBarController> controller) {
     tabBarController_ = std::move(controller);
   }
-  // Which outside app the next incoming URL belongs to.
-  int shareStyle() const { return shareStyle_; }
-  void setShareStyle(int style) { shareStyle_ = style; }
-  std::shared_ptr<qucikLoginSuccesss> quickLoginDelegate() const { return quickLoginDelegate_.lock(); }
-  void setQuickLoginDelegate(std::weak_ptr<qucikLoginSuccesss> delegate) {
+  int shareStyle() const override { return shareStyle_; }
+  void setShareStyle(int style) override { shareStyle_ = style; }
+  std::shared_ptr<qucikLoginSuccesss> quickLoginDelegate() const override { return quickLoginDelegate_.lock(); }
+  void setQuickLoginDelegate(std::weak_ptr<qucikLoginSuccesss> delegate) override {
     quickLoginDelegate_ = std::move(delegate);
   }
-  const std::optional<std::string>& wbtoken() const { return wbtoken_; }
+  const std::optional<std::string>& wbtoken() const override { return wbtoken_; }
   void setWbtoken(std::optional<std::string> token) { wbtoken_ = std::move(token); }
-  const std::optional<std::string>& wbCurrentUserID() const { return wbCurrentUserID_; }
+  const std::optional<std::string>& wbCurrentUserID() const override { return wbCurrentUserID_; }
   void setWbCurrentUserID(std::optional<std::string> id) { wbCurrentUserID_ = std::move(id); }
-  const std::optional<std::string>& wbRefreshToken() const { return wbRefreshToken_; }
+  const std::optional<std::string>& wbRefreshToken() const override { return wbRefreshToken_; }
   void setWbRefreshToken(std::optional<std::string> token) { wbRefreshToken_ = std::move(token); }
   const std::shared_ptr<IntroViewController>& introVC() const { return introVC_; }
   void setIntroVC(std::shared_ptr<IntroViewController> intro) { introVC_ = std::move(intro); }
-  // The Vexo kit's authorization object of the share routine, which the
-  // router asks about Vexo answers; not owned.
-  std::shared_ptr<kits::VexoOAuth> vexoOAuth() const { return vexoOAuth_.lock(); }
-  void setVexoOAuth(std::weak_ptr<kits::VexoOAuth> oauth) { vexoOAuth_ = std::move(oauth); }
+  std::shared_ptr<kits::VexoOAuth> vexoOAuth() const override { return vexoOAuth_.lock(); }
+  void setVexoOAuth(std::weak_ptr<kits::VexoOAuth> oauth) override { vexoOAuth_ = std::move(oauth); }
 
  private:
   void routeNotification(const foundation::Json& userInfo);

@@ -124,24 +124,13 @@ std::shared_ptr<ui::Button> makeTitleButton() {
   return button;
 }
 
-// Calls the screen's method with the tapping button, as long as the screen lives.
-template <class Method>
-void addButtonTarget(ui::Button& button, const std::shared_ptr<BaseViewController>& screen, Method method) {
-  std::weak_ptr<BaseViewController> weak = screen;
-  button.addTarget(
-      [weak, method](ui::Control& sender) {
-        if (auto self = weak.lock()) ((*self).*method)(dynamic_cast<ui::Button*>(&sender));
-      },
-      ui::ControlEvent::TouchUpInside);
-}
-
 }  // namespace
 
 const std::shared_ptr<ui::Button>& BaseViewController::leftButton() {
   if (!leftButton_) {
     leftButton_ = makeTitleButton();
-    addButtonTarget(*leftButton_, std::static_pointer_cast<BaseViewController>(shared_from_this()),
-                    &BaseViewController::leftBtnClicked);
+    leftButton_->addTarget(std::static_pointer_cast<BaseViewController>(shared_from_this()),
+                           &BaseViewController::leftBtnClicked, ui::ControlEvent::TouchUpInside);
   }
   return leftButton_;
 }
@@ -149,8 +138,8 @@ const std::shared_ptr<ui::Button>& BaseViewController::leftButton() {
 const std::shared_ptr<ui::Button>& BaseViewController::rightButton() {
   if (!rightButton_) {
     rightButton_ = makeTitleButton();
-    addButtonTarget(*rightButton_, std::static_pointer_cast<BaseViewController>(shared_from_this()),
-                    &BaseViewController::rightBtnClicked);
+    rightButton_->addTarget(std::static_pointer_cast<BaseViewController>(shared_from_this()),
+                            &BaseViewController::rightBtnClicked, ui::ControlEvent::TouchUpInside);
   }
   return rightButton_;
 }
@@ -194,7 +183,7 @@ void BaseViewController::createCommentViewWithCommentCount(int count) {
   bigBtn_->setBackgroundColor(graphics::Color::black());
   bigBtn_->setAlpha(0.5);
   bigBtn_->setHidden(true);
-  addButtonTarget(*bigBtn_, self, &BaseViewController::HiddenCommentOrShare);
+  bigBtn_->addTarget(self, &BaseViewController::HiddenCommentOrShare, ui::ControlEvent::TouchUpInside);
   view()->addSubview(bigBtn_);
 
   const graphics::Rect barFrame =
@@ -218,20 +207,20 @@ void BaseViewController::createCommentViewWithCommentCount(int count) {
   setBoxLook(*commentBtn_);
   commentBtn_->setTitleColor(getColor("5d90de"), ui::ControlState::Normal);
   commentBtn_->setTitle(CommentCountText(count), ui::ControlState::Normal);
-  addButtonTarget(*commentBtn_, self, &BaseViewController::gotoComment);
+  commentBtn_->addTarget(self, &BaseViewController::gotoComment, ui::ControlEvent::TouchUpInside);
   commentView_->addSubview(commentBtn_);
 
   // A wider touch area than the share button's own box.
   auto shareArea = std::make_shared<ui::Button>(graphics::Rect{W - 46, 0, 46, kCollapsedHeight});
   shareArea->setBackgroundColor(graphics::Color::clear());
-  addButtonTarget(*shareArea, self, &BaseViewController::shareBtnclick);
+  shareArea->addTarget(self, &BaseViewController::shareBtnclick, ui::ControlEvent::TouchUpInside);
   commentView_->addSubview(shareArea);
 
   shareBtn_ = std::make_shared<ui::Button>(graphics::Rect{W - 46, 7, 33, 31});
   setBoxLook(*shareBtn_);
   shareBtn_->setImage(graphics::Image::named("share"), ui::ControlState::Normal);
   shareBtn_->setImageEdgeInsets({7, 7, 7, 7});
-  addButtonTarget(*shareBtn_, self, &BaseViewController::shareBtnclick);
+  shareBtn_->addTarget(self, &BaseViewController::shareBtnclick, ui::ControlEvent::TouchUpInside);
   commentView_->addSubview(shareBtn_);
 }
 
@@ -248,8 +237,8 @@ void BaseViewController::keyboardWillShow(const foundation::Notification& notifi
     sendBtn_->setTitleColor(graphics::Color::white(), ui::ControlState::Normal);
     sendBtn_->layer().setCornerRadius(5);
     sendBtn_->setClipsToBounds(true);
-    addButtonTarget(*sendBtn_, std::static_pointer_cast<BaseViewController>(shared_from_this()),
-                    &BaseViewController::gotoComment);
+    sendBtn_->addTarget(std::static_pointer_cast<BaseViewController>(shared_from_this()),
+                        &BaseViewController::gotoComment, ui::ControlEvent::TouchUpInside);
     commentView_->addSubview(sendBtn_);
   } else {
     sendBtn_->setHidden(false);

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "app/AppDelegate.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextAttributes.h"
 #include "platform/ui/View.h"
+#include "shell/AppShared.h"
 #include "shell/HXTabBarController.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ScreenSize.h"
@@ -81,7 +81,8 @@ std::shared_ptr<ui::ViewController> HXNavigationController::popViewControllerAni
 graphics::Image HXNavigationController::capture() {
   // The app's shell; a stack outside it (a test's own window) pictures the
   // shell it is in, or itself.
-  std::shared_ptr<ui::ViewController> shell = AppDelegate::shareInstanceTabBarController();
+  auto app = AppShared::shared();
+  std::shared_ptr<ui::ViewController> shell = app ? app->tabBarController() : nullptr;
   if (!shell) shell = tabBarController();
   ui::View& shown = shell ? *shell->view() : *view();
   return ui::capture(shown, 0);

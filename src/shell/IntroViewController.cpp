@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/AppDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
@@ -15,7 +14,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
-#include "tips/DisCloseViewController.h"
+#include "shell/AppShared.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ScreenSize.h"
 
@@ -142,14 +141,14 @@ void IntroViewController::dissmiss() {
 
 void IntroViewController::myggGestureTap() {
   if (m_link.empty() || m_link == "#") return;
-  foundation::NotificationCenter::defaultCenter().post(DisCloseViewController::kPushAdNotification, m_link);
+  foundation::NotificationCenter::defaultCenter().post(AppShared::kPushAdNotification, m_link);
   dissmiss();
 }
 
 void IntroViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
   if (leftGuide_ || scrollView.contentOffset().x <= 2 * screenWidth()) return;
   leftGuide_ = true;
-  AppDelegate::showHomePage();
+  if (auto app = AppShared::shared()) app->showHome();
 }
 
 void IntroViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "api/MemFacade.h"
-#include "app/AppDelegate.h"
-#include "app/LoginKitClient.h"
 #include "platform/foundation/Log.h"
 #include "platform/kits/Analytics.h"
 #include "platform/kits/KitConfig.h"
@@ -16,7 +14,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "shell/AppShared.h"
 #include "shell/LoginDefaults.h"
+#include "shell/LoginKitClient.h"
 #include "shell/PrefixedUin.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ScreenSize.h"
@@ -63,7 +63,7 @@ void LoginViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   view()->setBackgroundColor(getColor("f8f8f8"));
   createNavView();
-  if (auto app = AppDelegate::shared()) {
+  if (auto app = AppShared::shared()) {
     app->setShareStyle(kLoginShareStyle);
     app->setQuickLoginDelegate(std::weak_ptr<qucikLoginSuccesss>(self()));
   }
@@ -114,7 +114,7 @@ void LoginViewController::close(ui::Button*) {
   // A return URL that comes after the cancel must not log anybody in.
   loginPending_ = false;
   dismissViewController(true, [] {
-    if (auto app = AppDelegate::shared()) app->setQuickLoginDelegate({});
+    if (auto app = AppShared::shared()) app->setQuickLoginDelegate({});
     foundation::log("loginViewController dissmiss");
   });
 }

@@ -1,6 +1,5 @@
 #include "shell/ShareInterFace.h"
 
-#include "app/AppDelegate.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/graphics/Image.h"
@@ -11,6 +10,7 @@
 #include "platform/kits/WeiboSDK.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/LocalizedString.h"
+#include "shell/AppShared.h"
 
 namespace {
 
@@ -18,13 +18,13 @@ constexpr int kWeiboStyle = 1;
 constexpr int kVexoFriendStyle = 0;
 
 std::optional<std::string> weiboToken() {
-  auto delegate = AppDelegate::shared();
+  auto delegate = AppShared::shared();
   if (!delegate || !delegate->wbtoken() || delegate->wbtoken()->empty()) return std::nullopt;
   return delegate->wbtoken();
 }
 
 void setShareStyle(int style) {
-  if (auto delegate = AppDelegate::shared()) delegate->setShareStyle(style);
+  if (auto delegate = AppShared::shared()) delegate->setShareStyle(style);
 }
 
 void showAlert(const std::string& title, const std::string& message, const std::string& button) {
@@ -59,7 +59,7 @@ void ShareInterFace::initALl() {
       });
   m_norvaleOAth_ = std::make_shared<kits::VexoOAuth>(kits::KitConfig::vexoAppId(), weak);
   // The router asks it whether an incoming Vexo URL is its answer.
-  if (auto app = AppDelegate::shared()) app->setVexoOAuth(m_norvaleOAth_);
+  if (auto app = AppShared::shared()) app->setVexoOAuth(m_norvaleOAth_);
 }
 
 void ShareInterFace::gotoshareWithShareUrl(const std::string& shareUrl, const std::string& imgUrl, int shareType,

@@ -6,6 +6,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/kits/VexoSessionDelegate.h"
 #include "platform/kits/WeiboStatusPost.h"
+#include "shell/AppShared.h"
 
 namespace kits {
 class VexoOAuth;
@@ -20,7 +21,7 @@ class ViewController;
 // make_shared, then initALl. Main thread only.
 class ShareInterFace : public kits::VexoSessionDelegate, public std::enable_shared_from_this<ShareInterFace> {
  public:
-  static constexpr const char* kWeiboLoginNotification = "SINAWEIBOLOGINSUCCESS";
+  static constexpr const char* kWeiboLoginNotification = AppShared::kWeiboLoginSuccessNotification;
 
   // A Weibo web-page message for the current item.
   struct WeiboWebpageMessage {

@@ -4,16 +4,16 @@
 #include <memory>
 #include <string>
 
-#include "app/AppDelegate.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/AdHtml5ViewController.h"
+#include "shell/AppShared.h"
 
 void DisCloseViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   auto& center = foundation::NotificationCenter::defaultCenter();
   std::weak_ptr<ViewController> weak = weak_from_this();
   auto self = [weak] { return std::static_pointer_cast<DisCloseViewController>(weak.lock()); };
-  center.addObserver(weak, AppDelegate::kDiscloseRefreshNotification, [self](const foundation::Notification&) {
+  center.addObserver(weak, AppShared::kDiscloseRefreshNotification, [self](const foundation::Notification&) {
     if (auto me = self()) me->reloadFirstPage();
   });
   center.addObserver(weak, kPushAdNotification, [self](const foundation::Notification& notification) {

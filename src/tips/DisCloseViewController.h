@@ -1,11 +1,12 @@
 #pragma once
 #include "platform/foundation/NotificationCenter.h"
+#include "shell/AppShared.h"
 #include "shell/BaseViewController.h"
 
 // The root screen of the tips tab (报料).
 class DisCloseViewController : public BaseViewController {
  public:
-  static constexpr const char* kPushAdNotification = "PUSHADVIEW";
+  static constexpr const char* kPushAdNotification = AppShared::kPushAdNotification;
 
   void viewDidLoad() override;
   void initNavBar() override;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/LoginKitClient.h"
 #include "app/LaunchFixture.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/Window.h"
 #include "shell/IntroViewController.h"
+#include "shell/LoginKitClient.h"
 #include "tips/DisCloseViewController.h"
 
 namespace {

@@ -10,7 +10,6 @@
 
 #include "api/MemFacade.h"
 #include "app/AppDelegate.h"
-#include "app/LoginKitClient.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -29,6 +28,7 @@
 #include "platform/ui/Window.h"
 #include "portal-sim/PortalSim.h"
 #include "shell/LoginDefaults.h"
+#include "shell/LoginKitClient.h"
 #include "shell/LoginViewController.h"
 #include "shell/PrefixedUin.h"
 #include "support/AppHarness.h"

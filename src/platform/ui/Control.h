@@ -62,7 +62,8 @@ class Control : public View {
   explicit Control(const graphics::Rect& frame = {});
 
   ActionId addTarget(Action action, ControlEvent events);
-  // The target is held weakly; the method takes the sender or nothing.
+  // The target is held weakly; the method takes the sender, a pointer to
+  // the sender as its own class (null when it is another), or nothing.
   template <class T, class Method>
   ActionId addTarget(const std::shared_ptr<T>& target, Method method, ControlEvent events);
   void removeTarget(ActionId id);
@@ -112,15 +113,29 @@ class Control : public View {
   ContentVerticalAlignment verticalAlignment_ = ContentVerticalAlignment::Center;
 };
 
+namespace detail {
+// The sender class of a method that takes its sender as a pointer to it.
+template <class Method>
+struct SenderOf {
+  using type = void;
+};
+template <class C, class S>
+struct SenderOf<void (C::*)(S*)> {
+  using type = S;
+};
+}  // namespace detail
+
 template <class T, class Method>
 Control::ActionId Control::addTarget(const std::shared_ptr<T>& target, Method method, ControlEvent events) {
   std::weak_ptr<T> weak = target;
   return addTarget(
       [weak, method](Control& sender) {
-        if (auto t = weak.lock()) {
-          if constexpr (std::is_invocable_v<Method, T&, Control&>) std::invoke(method, *t, sender);
-          else std::invoke(method, *t);
-        }
+        auto t = weak.lock();
+        if (!t) return;
+        using Sender = typename detail::SenderOf<Method>::type;
+        if constexpr (std::is_invocable_v<Method, T&, Control&>) std::invoke(method, *t, sender);
+        else if constexpr (!std::is_void_v<Sender>) std::invoke(method, *t, dynamic_cast<Sender*>(&sender));
+        else std::invoke(method, *t);
       },
       events);
 }

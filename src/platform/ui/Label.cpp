@@ -7,50 +7,37 @@ namespace ui {
 using graphics::Rect;
 using graphics::Size;
 
-Label::Label(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
-
-void Label::changed() { setNeedsDisplay(); }
+Label::Label(const Rect& frame) : View(frame), TextStyleHolder(TextStyle{}) { setUserInteractionEnabled(false); }
 
 void Label::setText(std::string text) {
   if (text == text_ && !attributed_) return;
   text_ = std::move(text);
   attributed_.reset();
-  changed();
-}
-
-void Label::setFont(const graphics::Font& font) {
-  font_ = font;
-  if (attributed_) attributed_->font = font;
-  changed();
-}
-
-void Label::setTextColor(graphics::Color color) {
-  textColor_ = color;
-  if (attributed_) attributed_->color = color;
   setNeedsDisplay();
 }
 
-void Label::setTextAlignment(graphics::TextAlignment alignment) {
-  alignment_ = alignment;
+void Label::textStyleDidChange(Part part) {
+  if (attributed_ && part == Part::Font) attributed_->font = style_.font;
+  if (attributed_ && part == Part::Color) attributed_->color = style_.textColor;
   setNeedsDisplay();
 }
 
 void Label::setNumberOfLines(int lines) {
-  lines_ = std::max(lines, 0);
-  changed();
+  style_.numberOfLines = std::max(lines, 0);
+  setNeedsDisplay();
 }
 
 void Label::setLineBreakMode(graphics::LineBreakMode mode) {
-  lineBreak_ = mode;
-  changed();
+  style_.lineBreak = mode;
+  setNeedsDisplay();
 }
 
 void Label::setAttributedText(const graphics::AttributedText& text) {
   attributed_ = text;
   text_ = text.text;
-  font_ = text.font;
-  textColor_ = text.color;
-  changed();
+  style_.font = text.font;
+  style_.textColor = text.color;
+  setNeedsDisplay();
 }
 
 void Label::setShadowColor(std::optional<graphics::Color> color) {
@@ -65,15 +52,7 @@ void Label::setShadowOffset(Size offset) {
 
 graphics::AttributedText Label::displayedText() const {
   if (attributed_) return *attributed_;
-  return graphics::AttributedText::plain(text_, font_, textColor_);
-}
-
-graphics::TextOptions Label::textOptions() const {
-  graphics::TextOptions options;
-  options.alignment = alignment_ == graphics::TextAlignment::Natural ? graphics::TextAlignment::Left : alignment_;
-  options.lineBreak = lineBreak_;
-  options.numberOfLines = lines_;
-  return options;
+  return graphics::AttributedText::plain(text_, style_.font, style_.textColor);
 }
 
 Size Label::sizeThatFits(Size size) const {

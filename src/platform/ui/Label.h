@@ -2,8 +2,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/graphics/Font.h"
 #include "platform/graphics/Text.h"
+#include "platform/ui/TextStyle.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -12,22 +12,16 @@ namespace ui {
 // wrapping and truncation, alignment, an optional shadow, and an attributed
 // form whose runs colour parts of the text. The text is centred vertically.
 // Labels take no touches unless told to.
-class Label : public View {
+class Label : public View, public TextStyleHolder {
  public:
   explicit Label(const graphics::Rect& frame = {});
 
   const std::string& text() const { return text_; }
   // Plain text in the label's font and colour; drops any attributed text.
   void setText(std::string text);
-  const graphics::Font& font() const { return font_; }
-  void setFont(const graphics::Font& font);
-  graphics::Color textColor() const { return textColor_; }
-  void setTextColor(graphics::Color color);
-  graphics::TextAlignment textAlignment() const { return alignment_; }
-  void setTextAlignment(graphics::TextAlignment alignment);
-  int numberOfLines() const { return lines_; }
+  int numberOfLines() const { return style_.numberOfLines; }
   void setNumberOfLines(int lines);
-  graphics::LineBreakMode lineBreakMode() const { return lineBreak_; }
+  graphics::LineBreakMode lineBreakMode() const { return style_.lineBreak; }
   void setLineBreakMode(graphics::LineBreakMode mode);
   // Its text, font and colour become the label's.
   const std::optional<graphics::AttributedText>& attributedText() const { return attributed_; }
@@ -39,22 +33,18 @@ class Label : public View {
 
   // What is drawn: the attributed text, or the plain text in the label's look.
   graphics::AttributedText displayedText() const;
-  graphics::TextOptions textOptions() const;
+  graphics::TextOptions textOptions() const { return style_.options(); }
 
   // The text's size within `size` (a width of 0 or less is unlimited) and
   // the label's number of lines.
   graphics::Size sizeThatFits(graphics::Size size) const override;
   void draw(graphics::Canvas& canvas, const graphics::Rect& rect) const override;
 
- private:
-  void changed();
+ protected:
+  void textStyleDidChange(Part part) override;
 
+ private:
   std::string text_;
-  graphics::Font font_ = graphics::Font::systemFont(17);
-  graphics::Color textColor_ = graphics::Color::black();
-  graphics::TextAlignment alignment_ = graphics::TextAlignment::Natural;
-  int lines_ = 1;
-  graphics::LineBreakMode lineBreak_ = graphics::LineBreakMode::TruncateTail;
   std::optional<graphics::AttributedText> attributed_;
   std::optional<graphics::Color> shadowColor_;
   graphics::Size shadowOffset_{0, -1};

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Text.h"
-#include "platform/ui/Keyboard.h"
+#include "platform/ui/EditingFocus.h"
 #include "platform/ui/Touch.h"
 
 namespace ui {
@@ -21,9 +21,12 @@ const std::string kBullet = "\u2022";
 
 }  // namespace
 
-TextField::TextField(const Rect& frame) : Control(frame), placeholderLabel_(std::make_shared<Label>()) {
+TextField::TextField(const Rect& frame)
+    : Control(frame),
+      TextStyleHolder({.alignment = graphics::TextAlignment::Left, .lineBreak = graphics::LineBreakMode::Clip}),
+      placeholderLabel_(std::make_shared<Label>()) {
   setContentVerticalAlignment(ContentVerticalAlignment::Center);
-  placeholderLabel_->setFont(font_);
+  placeholderLabel_->setFont(font());
   placeholderLabel_->setTextColor(kPlaceholderGray);
   placeholderLabel_->setLineBreakMode(graphics::LineBreakMode::Clip);
   placeholderLabel_->setHidden(true);
@@ -41,20 +44,9 @@ void TextField::setPlaceholder(std::string placeholder) {
   placeholderLabel_->setHidden(!text_.empty() || placeholderLabel_->text().empty());
 }
 
-void TextField::setFont(const graphics::Font& font) {
-  font_ = font;
-  placeholderLabel_->setFont(font);
-  setNeedsDisplay();
-}
-
-void TextField::setTextColor(graphics::Color color) {
-  textColor_ = color;
-  setNeedsDisplay();
-}
-
-void TextField::setTextAlignment(graphics::TextAlignment alignment) {
-  alignment_ = alignment;
-  placeholderLabel_->setTextAlignment(alignment);
+void TextField::textStyleDidChange(Part part) {
+  if (part == Part::Font) placeholderLabel_->setFont(font());
+  if (part == Part::Alignment) placeholderLabel_->setTextAlignment(textAlignment());
   setNeedsDisplay();
 }
 
@@ -98,30 +90,33 @@ Rect TextField::textRect() const {
 bool TextField::canBecomeFirstResponder() const { return isEnabled() && isUserInteractionEnabled(); }
 
 bool TextField::becomeFirstResponder() {
-  if (isFirstResponder()) return true;
-  if (!canBecomeFirstResponder() || !window()) return false;
-  auto self = weak_from_this().lock();  // a delegate may drop the field
-  if (auto d = delegate_.lock(); d && !d->textFieldShouldBeginEditing(*this)) return false;
-  Keyboard::FocusChange change;
-  if (!Control::becomeFirstResponder()) return false;
-  if (auto d = delegate_.lock()) d->textFieldDidBeginEditing(*this);
-  sendActionsForControlEvents(ControlEvent::EditingDidBegin);
-  setNeedsLayout();
-  setNeedsDisplay();
-  return true;
+  return takeEditingFocus(
+      *this,
+      [this] {
+        auto d = delegate_.lock();
+        return !d || d->textFieldShouldBeginEditing(*this);
+      },
+      [this] { return Control::becomeFirstResponder(); },
+      [this] {
+        if (auto d = delegate_.lock()) d->textFieldDidBeginEditing(*this);
+        sendActionsForControlEvents(ControlEvent::EditingDidBegin);
+        setNeedsLayout();
+      });
 }
 
 bool TextField::resignFirstResponder() {
-  if (!isFirstResponder()) return true;
-  auto self = weak_from_this().lock();
-  if (auto d = delegate_.lock(); d && !d->textFieldShouldEndEditing(*this)) return false;
-  Keyboard::FocusChange change;
-  Control::resignFirstResponder();
-  if (auto d = delegate_.lock()) d->textFieldDidEndEditing(*this);
-  sendActionsForControlEvents(ControlEvent::EditingDidEnd);
-  setNeedsLayout();
-  setNeedsDisplay();
-  return true;
+  return giveUpEditingFocus(
+      *this,
+      [this] {
+        auto d = delegate_.lock();
+        return !d || d->textFieldShouldEndEditing(*this);
+      },
+      [this] { Control::resignFirstResponder(); },
+      [this] {
+        if (auto d = delegate_.lock()) d->textFieldDidEndEditing(*this);
+        sendActionsForControlEvents(ControlEvent::EditingDidEnd);
+        setNeedsLayout();
+      });
 }
 
 void TextField::insertText(const std::string& text) {
@@ -177,14 +172,15 @@ void TextField::touchesEnded(const TouchSet& touches, const Event& event) {
 void TextField::draw(graphics::Canvas& canvas, const Rect&) const {
   const Rect box = textRect();
   const std::string shown = displayedText();
-  const double lineHeight = font_.lineHeight();
-  const double width = shown.empty() ? 0 : graphics::measureText(shown, font_, {graphics::kUnlimited, lineHeight}).width;
+  const graphics::Font& font = style_.font;
+  const double lineHeight = font.lineHeight();
+  const double width = shown.empty() ? 0 : graphics::measureText(shown, font, {graphics::kUnlimited, lineHeight}).width;
   // Centred in the room; while editing, text wider than the room shows its
   // end, where the caret is.
   double x = box.x();
   if (width < box.width()) {
-    if (alignment_ == graphics::TextAlignment::Center) x += (box.width() - width) / 2;
-    if (alignment_ == graphics::TextAlignment::Right) x += box.width() - width;
+    if (style_.alignment == graphics::TextAlignment::Center) x += (box.width() - width) / 2;
+    if (style_.alignment == graphics::TextAlignment::Right) x += box.width() - width;
   } else if (isEditing()) {
     x -= width - box.width() + kCaretWidth;
   }
@@ -192,8 +188,11 @@ void TextField::draw(graphics::Canvas& canvas, const Rect&) const {
   canvas.save();
   canvas.clipToRect(box);
   if (!shown.empty()) {
-    graphics::TextOptions options{graphics::TextAlignment::Left, graphics::LineBreakMode::Clip, 1};
-    canvas.drawText(shown, font_, isEnabled() ? textColor_ : textColor_.withAlpha(textColor_.alpha * 0.5),
+    // The text is placed above; within its own box it starts at the left.
+    graphics::TextOptions options = style_.options();
+    options.alignment = graphics::TextAlignment::Left;
+    const graphics::Color color = style_.textColor;
+    canvas.drawText(shown, font, isEnabled() ? color : color.withAlpha(color.alpha * 0.5),
                     {x, y, width + 1, lineHeight}, options);
   }
   if (isEditing()) canvas.fillRect({x + width, y, kCaretWidth, lineHeight}, kCaretBlue);

@@ -2,12 +2,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphics/Font.h"
 #include "platform/graphics/Text.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextFieldDelegate.h"
+#include "platform/ui/TextStyle.h"
 
 namespace ui {
 
@@ -21,7 +21,7 @@ enum class AutocapitalizationType { None, Words, Sentences, AllCharacters };
 // through the delegate one key at a time, so a change it refuses leaves the
 // text as it was. Setting the text in code asks no one. The placeholder is
 // a label that shows while the text is empty.
-class TextField : public Control, public KeyInput {
+class TextField : public Control, public KeyInput, public TextStyleHolder {
  public:
   explicit TextField(const graphics::Rect& frame = {});
 
@@ -33,12 +33,6 @@ class TextField : public Control, public KeyInput {
   void setPlaceholderColor(graphics::Color color) { placeholderLabel_->setTextColor(color); }
   const std::shared_ptr<Label>& placeholderLabel() const { return placeholderLabel_; }
 
-  const graphics::Font& font() const { return font_; }
-  void setFont(const graphics::Font& font);
-  graphics::Color textColor() const { return textColor_; }
-  void setTextColor(graphics::Color color);
-  graphics::TextAlignment textAlignment() const { return alignment_; }
-  void setTextAlignment(graphics::TextAlignment alignment);
   // Shown as bullets, one per character.
   bool isSecureTextEntry() const { return secure_; }
   void setSecureTextEntry(bool secure);
@@ -73,6 +67,7 @@ class TextField : public Control, public KeyInput {
 
  protected:
   void stateDidChange() override;
+  void textStyleDidChange(Part part) override;
 
  private:
   void replace(TextRange range, const std::string& replacement);
@@ -81,9 +76,6 @@ class TextField : public Control, public KeyInput {
 
   std::string text_;
   std::shared_ptr<Label> placeholderLabel_;
-  graphics::Font font_ = graphics::Font::systemFont(17);
-  graphics::Color textColor_ = graphics::Color::black();
-  graphics::TextAlignment alignment_ = graphics::TextAlignment::Left;
   bool secure_ = false;
   ReturnKeyType returnKey_ = ReturnKeyType::Default;
   AutocapitalizationType autocapitalization_ = AutocapitalizationType::Sentences;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Text.h"
-#include "platform/ui/Keyboard.h"
+#include "platform/ui/EditingFocus.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Touch.h"
 
@@ -13,7 +13,12 @@ using graphics::Point;
 using graphics::Rect;
 using graphics::Size;
 
-TextView::TextView(const Rect& frame) : ScrollView(frame) {
+TextView::TextView(const Rect& frame)
+    : ScrollView(frame),
+      TextStyleHolder({.font = graphics::Font::systemFont(12),
+                       .alignment = graphics::TextAlignment::Left,
+                       .lineBreak = graphics::LineBreakMode::WordWrap,
+                       .numberOfLines = 0}) {
   setBackgroundColor(graphics::Color::white());
   updateContentSize();
 }
@@ -24,19 +29,10 @@ void TextView::setText(std::string text) {
   changed();
 }
 
-void TextView::setFont(const graphics::Font& font) {
-  font_ = font;
-  changed();
-}
-
-void TextView::setTextColor(graphics::Color color) {
-  textColor_ = color;
-  setNeedsDisplay();
-}
-
-void TextView::setTextAlignment(graphics::TextAlignment alignment) {
-  alignment_ = alignment;
-  changed();
+void TextView::textStyleDidChange(Part part) {
+  // Font and alignment move the text's lines; a colour only redraws.
+  if (part == Part::Color) setNeedsDisplay();
+  else changed();
 }
 
 void TextView::setEditable(bool editable) {
@@ -50,11 +46,11 @@ Rect TextView::textRect() const {
 }
 
 double TextView::textHeight() const {
-  const double line = font_.lineHeight();
+  const double line = style_.font.lineHeight();
   if (text_.empty()) return line;
   const double width = std::max(bounds().width() - kTextInsets.left - kTextInsets.right, 1.0);
-  const graphics::TextOptions options{alignment_, graphics::LineBreakMode::WordWrap, 0};
-  return std::max(graphics::measureText(text_, font_, {width, graphics::kUnlimited}, options).height, line);
+  return std::max(graphics::measureText(text_, style_.font, {width, graphics::kUnlimited}, style_.options()).height,
+                  line);
 }
 
 void TextView::updateContentSize() {
@@ -70,26 +66,29 @@ void TextView::scrollToEnd() {
 bool TextView::canBecomeFirstResponder() const { return editable_ && isUserInteractionEnabled(); }
 
 bool TextView::becomeFirstResponder() {
-  if (isFirstResponder()) return true;
-  if (!canBecomeFirstResponder() || !window()) return false;
-  auto self = weak_from_this().lock();  // a delegate may drop the view
-  if (auto d = delegate_.lock(); d && !d->textViewShouldBeginEditing(*this)) return false;
-  Keyboard::FocusChange change;
-  if (!ScrollView::becomeFirstResponder()) return false;
-  if (auto d = delegate_.lock()) d->textViewDidBeginEditing(*this);
-  setNeedsDisplay();
-  return true;
+  return takeEditingFocus(
+      *this,
+      [this] {
+        auto d = delegate_.lock();
+        return !d || d->textViewShouldBeginEditing(*this);
+      },
+      [this] { return ScrollView::becomeFirstResponder(); },
+      [this] {
+        if (auto d = delegate_.lock()) d->textViewDidBeginEditing(*this);
+      });
 }
 
 bool TextView::resignFirstResponder() {
-  if (!isFirstResponder()) return true;
-  auto self = weak_from_this().lock();
-  if (auto d = delegate_.lock(); d && !d->textViewShouldEndEditing(*this)) return false;
-  Keyboard::FocusChange change;
-  ScrollView::resignFirstResponder();
-  if (auto d = delegate_.lock()) d->textViewDidEndEditing(*this);
-  setNeedsDisplay();
-  return true;
+  return giveUpEditingFocus(
+      *this,
+      [this] {
+        auto d = delegate_.lock();
+        return !d || d->textViewShouldEndEditing(*this);
+      },
+      [this] { ScrollView::resignFirstResponder(); },
+      [this] {
+        if (auto d = delegate_.lock()) d->textViewDidEndEditing(*this);
+      });
 }
 
 void TextView::insertText(const std::string& text) {
@@ -125,8 +124,7 @@ void TextView::layoutSubviews() {
 
 void TextView::draw(graphics::Canvas& canvas, const Rect&) const {
   if (text_.empty()) return;
-  const graphics::TextOptions options{alignment_, graphics::LineBreakMode::WordWrap, 0};
-  canvas.drawText(text_, font_, textColor_, textRect(), options);
+  canvas.drawText(text_, style_.font, style_.textColor, textRect(), style_.options());
 }
 
 bool TextView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {

@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphics/Font.h"
 #include "platform/graphics/Text.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextStyle.h"
 #include "platform/ui/TextViewDelegate.h"
 
 namespace ui {
@@ -16,7 +16,7 @@ namespace ui {
 // one key at a time, so a change it refuses leaves the text as it was.
 // The content grows with the text, measured as it is drawn, and the view
 // follows the end of the text while it is typed.
-class TextView : public ScrollView, public KeyInput {
+class TextView : public ScrollView, public KeyInput, public TextStyleHolder {
  public:
   // Room around the text inside the content, as the phone leaves it.
   static constexpr graphics::EdgeInsets kTextInsets{8, 5, 8, 5};
@@ -25,12 +25,6 @@ class TextView : public ScrollView, public KeyInput {
 
   std::string text() const override { return text_; }
   void setText(std::string text);
-  const graphics::Font& font() const { return font_; }
-  void setFont(const graphics::Font& font);
-  graphics::Color textColor() const { return textColor_; }
-  void setTextColor(graphics::Color color);
-  graphics::TextAlignment textAlignment() const { return alignment_; }
-  void setTextAlignment(graphics::TextAlignment alignment);
   bool isEditable() const { return editable_; }
   // A view that is not editable resigns and takes no typing.
   void setEditable(bool editable);
@@ -63,6 +57,7 @@ class TextView : public ScrollView, public KeyInput {
  protected:
   // After every change of the text, typed or set; subclasses follow it.
   virtual void textDidChange() {}
+  void textStyleDidChange(Part part) override;
   // Where the text sits in the content.
   graphics::Rect textRect() const;
 
@@ -78,9 +73,6 @@ class TextView : public ScrollView, public KeyInput {
   void scrollToEnd();
 
   std::string text_;
-  graphics::Font font_ = graphics::Font::systemFont(12);
-  graphics::Color textColor_ = graphics::Color::black();
-  graphics::TextAlignment alignment_ = graphics::TextAlignment::Left;
   bool editable_ = true;
   std::weak_ptr<TextViewDelegate> delegate_;
 };

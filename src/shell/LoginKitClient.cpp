@@ -1,4 +1,4 @@
-#include "app/LoginKitClient.h"
+#include "shell/LoginKitClient.h"
 
 #include "platform/kits/VexoLoginKit.h"
 
