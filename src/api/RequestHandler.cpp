@@ -57,7 +57,7 @@ void RequestHandler::requestFinished(const std::shared_ptr<net::HttpRequest>&) {
     const std::string text(bytes.begin(), bytes.end());
     std::optional<foundation::Json> json;
     if (foundation::isValidUtf8(text)) {
-      foundation::Json value = foundation::Json::parse(text, nullptr, /*allow_exceptions=*/false);
+      foundation::Json value = foundation::parseJson(text);
       if (value.is_structured()) json = std::move(value);
     }
     foundation::dispatchMain([request, json = std::move(json)] {

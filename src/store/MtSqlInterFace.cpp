@@ -1,5 +1,9 @@
 #include "store/MtSqlInterFace.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "model/ReadMarkKey.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -191,6 +195,12 @@ MtSqlInterFace& MtSqlInterFace::shareInstance() {
 
 bool MtSqlInterFace::openSql() {
   std::string path = foundation::documentsDirectory() + "/disclose.sqlite";
+  // Owner-only, also for a store an older run made readable by all; SQLite
+  // gives its journal the store's rights.
+  if (int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600); fd >= 0) {
+    ::fchmod(fd, 0600);
+    ::close(fd);
+  }
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
     sqlite3_close(db);

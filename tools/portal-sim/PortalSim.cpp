@@ -113,6 +113,7 @@ struct PortalSim::Impl {
       }
       answer = {scripted->status, scripted->body, scripted->contentType};
       for (const auto& [name, value] : scripted->headers) res.set_header(name, value);
+      if (scripted->trickle.count() > 0) return trickle(res, *scripted);
     } else {
       // Links in answers use the address the client reached us by.
       const std::string host = request.header("Host");
@@ -124,6 +125,22 @@ struct PortalSim::Impl {
     } else {
       res.set_content(answer.body, answer.contentType.c_str());
     }
+  }
+
+  void trickle(httplib::Response& res, const ScriptedAnswer& scripted) {
+    res.status = scripted.status;
+    res.set_content_provider(
+        scripted.body.size(), scripted.contentType,
+        [this, body = scripted.body, gap = scripted.trickle](std::size_t offset, std::size_t,
+                                                              httplib::DataSink& sink) {
+          if (offset > 0) waitFor(gap);
+          return !isStopping() && sink.write(body.data() + offset, 1);
+        });
+  }
+
+  bool isStopping() {
+    std::lock_guard lock(mutex);
+    return stopping;
   }
 
   std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }

@@ -40,6 +40,7 @@ struct ScriptedAnswer {
   std::string contentType = "application/json; charset=utf-8";
   std::chrono::milliseconds delay{0};
   bool dropConnection = false;  // close the connection without an answer
+  std::chrono::milliseconds trickle{0};  // send the body a byte at a time, this far apart
   std::vector<std::pair<std::string, std::string>> headers{};  // extra answer headers
   int times = -1;               // how many requests it answers; -1 for all
 };

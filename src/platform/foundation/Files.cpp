@@ -6,11 +6,25 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <set>
+#include <system_error>
 
 namespace foundation {
 namespace {
+
+// A temporary is its target's name, this mark and six random characters.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kRandomLength = 6;
+
+bool isTemporaryName(std::string_view name) {
+  return name.size() > kTemporaryMark.size() + kRandomLength &&
+         name.substr(name.size() - kRandomLength - kTemporaryMark.size(), kTemporaryMark.size()) ==
+             kTemporaryMark;
+}
 
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -24,12 +38,28 @@ bool writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
+void sweepTemporaries(const std::string& folder) {
+  namespace fs = std::filesystem;
+  static std::mutex mutex;
+  static std::set<std::string> swept;
+  std::error_code ec;
+  const std::string key = fs::absolute(folder, ec).lexically_normal().string();
+  std::lock_guard lock(mutex);
+  if (!swept.insert(key).second) return;
+  for (fs::directory_iterator it(key, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code statError;
+    if (!it->is_regular_file(statError) || it->is_symlink(statError)) continue;
+    if (isTemporaryName(it->path().filename().string())) ::unlink(it->path().c_str());
+  }
+}
+
 bool writeFileAtomically(const std::string& path, std::string_view bytes, unsigned permissions) {
-  std::string temp = path + ".XXXXXX";
+  sweepTemporaries(std::filesystem::path(path).parent_path().string());
+  std::string temp = path + std::string(kTemporaryMark) + std::string(kRandomLength, 'X');
   int fd = ::mkstemp(temp.data());  // owner-only until fchmod
   if (fd < 0) return false;
-  bool ok = ::fchmod(fd, static_cast<mode_t>(permissions)) == 0 && writeAll(fd, bytes) &&
-            ::fsync(fd) == 0;
+  bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0 &&
+            ::fchmod(fd, static_cast<mode_t>(permissions)) == 0;
   ok = ::close(fd) == 0 && ok;
   if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
   ::unlink(temp.c_str());

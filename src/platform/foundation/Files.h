@@ -5,11 +5,17 @@
 
 namespace foundation {
 
-// Writes bytes to a temporary file beside path, flushes it to disk with the
-// given permission bits and renames it over path, so readers see the old
-// file or the whole new one. The folder must exist. False on failure, with
-// nothing left behind.
+// Writes bytes to a temporary file beside path (owner-only while it is
+// written), flushes it to disk with the given permission bits and renames it
+// over path, so readers see the old file or the whole new one. The folder
+// must exist. False on failure, with nothing left behind. The first write
+// into a folder sweeps it first (see sweepTemporaries).
 bool writeFileAtomically(const std::string& path, std::string_view bytes, unsigned permissions);
+
+// Removes the temporary files that writes killed halfway left in folder,
+// once per folder and process: before the folder's first read or write, so
+// that no write of this process is in flight there.
+void sweepTemporaries(const std::string& folder);
 
 // The whole file's bytes; nothing when it cannot be opened.
 std::optional<std::string> readWholeFile(const std::string& path);

@@ -5,10 +5,43 @@
 #include <limits>
 
 namespace foundation {
+namespace {
+
+// Counts brackets outside strings before the parser sees the text, so that a
+// deep text is refused before anything recurses. Where the text stops being
+// JSON the count may go wrong, but the parser stops there too.
+bool nestsTooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Json parseJson(std::string_view text) {
+  if (text.size() > kMaxJsonBytes || nestsTooDeep(text)) return Json(Json::value_t::discarded);
+  return Json::parse(text, nullptr, /*allow_exceptions=*/false);
+}
 
 std::optional<Json> parseJsonContainer(const std::string& text) {
   if (text.empty()) return std::nullopt;
-  Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  Json value = parseJson(text);
   if (value.is_discarded() || !value.is_structured() || value.empty()) return std::nullopt;
   return value;
 }

@@ -1,12 +1,24 @@
 #pragma once
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace foundation {
 
 // Objects keep the document's key order: several answers are read in it.
 using Json = nlohmann::ordered_json;
+
+// Limits on any JSON text the app reads. Deeper nesting would exhaust the
+// stack (building, copying and destroying a value recurse once per level);
+// no answer of the portal comes near either.
+inline constexpr int kMaxJsonDepth = 256;
+inline constexpr std::size_t kMaxJsonBytes = 8 * 1024 * 1024;
+
+// The value of a JSON text; a discarded value when the text does not parse,
+// is longer than kMaxJsonBytes or nests deeper than kMaxJsonDepth.
+Json parseJson(std::string_view text);
 
 // The JSON-text rule of the request road: nothing for an empty text, a text
 // that does not parse, null, a scalar, or an empty object or list.

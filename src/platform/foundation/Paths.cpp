@@ -21,22 +21,37 @@ bool isFile(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
-std::string created(std::string path) {
+}  // namespace
+
+std::string createdPrivateFolder(const std::string& path) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  std::filesystem::create_directories(path, ec);
+  const fs::path root = fs::path(homeDirectory()).lexically_normal();
+  // A data root the reader chose (their home, say) keeps its rights; one
+  // made here is ours.
+  const bool rootIsOurs = !fs::exists(root, ec);
+  fs::create_directories(path, ec);
+  // Every folder from path up to the data root: an older run may have made
+  // them readable by all.
+  fs::path folder = fs::path(path).lexically_normal();
+  const fs::path below = folder.lexically_relative(root);
+  const bool underRoot = !below.empty() && *below.begin() != "..";
+  for (; !folder.empty(); folder = folder.parent_path()) {
+    if (folder == root && !rootIsOurs) break;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (!underRoot || folder == root || folder == folder.parent_path()) break;
+  }
   return path;
 }
-
-}  // namespace
 
 std::string homeDirectory() {
   if (const char* home = std::getenv("LANXI_HOME"); home && *home) return home;
   return userHome() + "/.local/share/lanxi";
 }
 
-std::string documentsDirectory() { return created(homeDirectory() + "/Documents"); }
+std::string documentsDirectory() { return createdPrivateFolder(homeDirectory() + "/Documents"); }
 
-std::string cachesDirectory() { return created(homeDirectory() + "/Library/Caches"); }
+std::string cachesDirectory() { return createdPrivateFolder(homeDirectory() + "/Library/Caches"); }
 
 std::string preferencesFile() { return homeDirectory() + "/Library/Preferences/defaults.json"; }
 

@@ -6,7 +6,10 @@ namespace foundation {
 // The data root: $LANXI_HOME (read at each call, so a test can point it at a
 // fresh folder), else $HOME/.local/share/lanxi.
 std::string homeDirectory();
-// home/Documents, created on demand.
+// Creates path with its parents and makes it owner-only, with every folder
+// between it and the data root (and the root when it made it); returns path.
+std::string createdPrivateFolder(const std::string& path);
+// home/Documents, created on demand, owner-only like every data folder.
 std::string documentsDirectory();
 // home/Library/Caches, created on demand.
 std::string cachesDirectory();

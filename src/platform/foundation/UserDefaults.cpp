@@ -1,7 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <filesystem>
-#include <system_error>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
@@ -25,9 +24,10 @@ void UserDefaults::load(const std::string& path) const {
   loadedPath_ = path;
   loaded_ = true;
   values_ = Json::object();
+  sweepTemporaries(std::filesystem::path(path).parent_path().string());
   const auto text = readWholeFile(path);
   if (!text) return;
-  Json parsed = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  Json parsed = parseJson(*text);
   if (parsed.is_object()) {
     values_ = std::move(parsed);
   } else {
@@ -88,8 +88,7 @@ bool UserDefaults::synchronize() {
   // Texts that are not UTF-8 are written with replacement characters rather
   // than failing the whole file.
   std::string text = values_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(loadedPath_).parent_path(), ec);
+  createdPrivateFolder(std::filesystem::path(loadedPath_).parent_path().string());
   if (writeFileAtomically(loadedPath_, text, 0600)) return true;
   log("user defaults: could not write " + loadedPath_);
   return false;

@@ -1,10 +1,8 @@
 #include "platform/kits/KitUrl.h"
 
-#include <openssl/rand.h>
-
 #include <cctype>
 
-#include "platform/crypto/OpenSsl.h"
+#include "platform/crypto/Random.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/UrlEscape.h"
 
@@ -69,9 +67,8 @@ std::string KitUrl::field(const std::string& name) const {
 }
 
 std::string randomHex(std::size_t bytes) {
-  std::vector<unsigned char> random(bytes);
-  crypto::useOpenSsl();
-  RAND_bytes(random.data(), static_cast<int>(random.size()));
+  std::vector<std::uint8_t> random(bytes);
+  crypto::randomBytes(random.data(), random.size());
   return foundation::hexEncode({reinterpret_cast<const char*>(random.data()), random.size()});
 }
 

@@ -1,7 +1,9 @@
 #include "platform/kits/SecretStore.h"
 
 #include <libsecret/secret.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <mutex>
 
@@ -60,18 +62,24 @@ bool reportError(GError* error, const char* what) {
   return false;
 }
 
+std::string folder() { return std::filesystem::path(SecretStore::filePath()).parent_path().string(); }
+
 foundation::Json readFile() {
+  // A write killed halfway leaves a temporary holding every secret.
+  foundation::sweepTemporaries(folder());
   const auto text = foundation::readWholeFile(SecretStore::filePath());
   if (!text) return foundation::Json::object();
-  auto json = foundation::Json::parse(*text, nullptr, false);
+  auto json = foundation::parseJson(*text);
   return json.is_object() ? json : foundation::Json::object();
 }
 
 bool writeFile(const foundation::Json& secrets) {
-  std::error_code ec;
-  const std::filesystem::path folder = std::filesystem::path(SecretStore::filePath()).parent_path();
-  std::filesystem::create_directories(folder, ec);
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
+  if (secrets.empty()) {
+    const bool removed = ::unlink(SecretStore::filePath().c_str()) == 0 || errno == ENOENT;
+    if (!removed) foundation::log("secret store: the file could not be removed");
+    return removed;
+  }
+  foundation::createdPrivateFolder(folder());
   if (!foundation::writeFileAtomically(SecretStore::filePath(), secrets.dump(), 0600)) {
     foundation::log("secret store: the file could not be written");
     return false;

@@ -45,7 +45,7 @@ void ServiceCall::send(const std::shared_ptr<net::HttpRequest>& request, const s
     ServiceAnswer answer;
     if (!ended->failed()) {
       answer.status = ended->status();
-      auto json = foundation::Json::parse(ended->responseString(), nullptr, false);
+      auto json = foundation::parseJson(ended->responseString());
       if (json.is_object()) answer.json = std::move(json);
     }
     if (!answer.ok()) foundation::log("service call " + path + " failed, status " + std::to_string(answer.status));

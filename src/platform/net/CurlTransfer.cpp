@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/foundation/UrlEscape.h"
@@ -89,6 +90,7 @@ bool CurlTransfer::setUp(const HttpRequest& request, HttpError& refusal) {
     const std::string line = value.empty() ? name + ";" : name + ": " + value;
     headerList_ = curl_slist_append(headerList_, line.c_str());
   }
+  upload_ = multipart;
   if (multipart) {
     if (!setUpMultipart(request, refusal)) return false;
   } else if (sendsBody) {
@@ -157,10 +159,23 @@ bool CurlTransfer::setUpMultipart(const HttpRequest& request, HttpError& refusal
   return true;
 }
 
+CurlTransfer::Clock::time_point CurlTransfer::deadline() const {
+  const Clock::time_point idle = lastActivity_ + timeout_;
+  return upload_ ? idle : std::min(idle, started_ + kTotalTimeouts * timeout_);
+}
+
+void CurlTransfer::begin() { started_ = lastActivity_ = Clock::now(); }
+
 std::size_t CurlTransfer::onBody(char* data, std::size_t size, std::size_t count, void* self) {
   auto* transfer = static_cast<CurlTransfer*>(self);
-  transfer->body_.insert(transfer->body_.end(), data, data + size * count);
+  const std::size_t room = kMaxAnswerBytes + 1 - transfer->body_.size();
+  const std::size_t taken = std::min(size * count, room);
+  transfer->body_.insert(transfer->body_.end(), data, data + taken);
   transfer->lastActivity_ = Clock::now();
+  if (transfer->body_.size() > kMaxAnswerBytes) {
+    transfer->cut_ = true;
+    return CURL_WRITEFUNC_ERROR;
+  }
   return size * count;
 }
 
@@ -196,7 +211,7 @@ int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t downloaded, curl
 }
 
 HttpRequest::Outcome CurlTransfer::outcome(CURLcode result) {
-  if (result == CURLE_OK) return collect({});
+  if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && cut_)) return collect({});
   if (result == CURLE_OPERATION_TIMEDOUT) return timedOut();
   std::string message = errorText_[0] ? errorText_ : curl_easy_strerror(result);
   return collect({FailureKind::other, std::move(message)});

@@ -27,9 +27,22 @@ class CurlTransfer {
   std::uint64_t id() const { return id_; }
   CURL* easy() const { return easy_; }
 
-  // The time-out counts from the last byte that moved either way.
-  Clock::time_point deadline() const { return lastActivity_ + timeout_; }
-  void begin() { lastActivity_ = Clock::now(); }
+  // The time-out counts from the last byte that moved either way; besides,
+  // an ordinary request ends at a total deadline, so a server that trickles
+  // cannot hold it for ever. An upload keeps the idle rule alone: a long one
+  // that keeps moving must finish.
+  Clock::time_point deadline() const;
+  void begin();
+
+  // An answer is kept up to this many bytes and one more; the transfer ends
+  // there and the cut answer is delivered as it stands. No reader of answers
+  // takes more (JSON stops at 8 MB, pictures at 10 MB), so each refuses it as
+  // too large, and a hostile answer cannot fill the memory.
+  static constexpr std::size_t kMaxAnswerBytes = 10 * 1024 * 1024;
+  // The total deadline of an ordinary request, in idle time-outs: a healthy
+  // answer on a slow link fits in a few of them, and a reader waits no more
+  // than this on one that trickles.
+  static constexpr int kTotalTimeouts = 3;
 
   HttpRequest::Outcome outcome(CURLcode result);
   HttpRequest::Outcome timedOut();
@@ -53,6 +66,9 @@ class CurlTransfer {
   std::string postBody_;
   std::chrono::milliseconds timeout_;
   std::string fallbackCharset_;
+  bool upload_ = false;
+  bool cut_ = false;  // the answer went past kMaxAnswerBytes
+  Clock::time_point started_ = Clock::now();
   Clock::time_point lastActivity_ = Clock::now();
   curl_off_t downloaded_ = 0;
   curl_off_t uploaded_ = 0;

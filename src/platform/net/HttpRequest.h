@@ -65,7 +65,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   const std::vector<FormPart>& form() const { return form_; }
 
   // Without one, the client's default applies. The time-out counts from the
-  // last byte that moved, so a long upload that keeps moving never times out.
+  // last byte that moved, so a long upload that keeps moving never times out;
+  // any other request also times out once it has run three time-outs in all.
   void setTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
   std::chrono::milliseconds timeout() const { return timeout_; }
 

@@ -67,8 +67,13 @@ std::string ResponseCache::folder() const { return foundation::cachesDirectory()
 std::string ResponseCache::usableFolder() const {
   const std::string path = folder();
   std::error_code ec;
-  if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) fs::create_directory(path, ec);
-  return fs::symlink_status(path, ec).type() == fs::file_type::directory ? path : std::string();
+  if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) {
+    fs::create_directory(path, ec);
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, ec);
+  }
+  if (fs::symlink_status(path, ec).type() != fs::file_type::directory) return {};
+  foundation::sweepTemporaries(path);
+  return path;
 }
 
 std::string ResponseCache::fileNameFor(const std::string& url) {
@@ -107,7 +112,7 @@ std::optional<CachedResponse> ResponseCache::lookup(const std::string& url) cons
   if (!bytes) return std::nullopt;
   const auto end = bytes->find('\n');
   if (end == std::string::npos) return std::nullopt;
-  const auto header = foundation::Json::parse(bytes->substr(0, end), nullptr, false);
+  const auto header = foundation::parseJson(std::string_view(*bytes).substr(0, end));
   if (!header.is_object() || !header.contains("url") || header["url"] != url) return std::nullopt;
   CachedResponse answer;
   if (header.contains("type") && header["type"].is_string()) answer.contentType = header["type"].get<std::string>();

@@ -25,7 +25,11 @@ bool isUtf8Name(const std::string& charset) {
 std::optional<std::string> convertToUtf8(std::string_view bytes, const std::string& charset) {
   iconv_t cd = iconv_open("UTF-8", charset.c_str());
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string out(bytes.size() * 4 + 16, '\0');
+  // Room for the common case (a two-byte Chinese character becomes three
+  // bytes), grown by the same step when a set expands more: the text never
+  // takes much more room than it needs.
+  const std::size_t step = bytes.size() / 2 + 16;
+  std::string out(bytes.size() + step, '\0');
   char* in = const_cast<char*>(bytes.data());
   std::size_t inLeft = bytes.size();
   char* to = out.data();
@@ -38,7 +42,7 @@ std::optional<std::string> convertToUtf8(std::string_view bytes, const std::stri
       break;
     }
     const std::size_t used = out.size() - outLeft;
-    out.resize(out.size() * 2);
+    out.resize(out.size() + step);
     to = out.data() + used;
     outLeft = out.size() - used;
   }

@@ -1,0 +1,63 @@
+#include "NetTestSupport.h"
+#include "platform/net/CurlTransfer.h"
+#include "platform/net/TextDecoding.h"
+
+using namespace nettest;
+using net::FailureKind;
+using net::HttpRequest;
+
+namespace {
+
+class AnswerLimitsTest : public SimTest {
+ protected:
+  std::shared_ptr<HttpRequest> run(const std::shared_ptr<HttpRequest>& request) {
+    request->setDelegate(recorder);
+    request->start();
+    EXPECT_TRUE(pumpUntil([&] { return recorder->reports() > 0; }, 30s));
+    return request;
+  }
+
+  // An answer of 40 bytes, one every 100 ms: never idle for 300 ms, and
+  // four seconds in all.
+  void scriptTrickle() { sim.script("/slow", {.body = std::string(40, 'x'), .trickle = 100ms}); }
+
+  std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+};
+
+TEST_F(AnswerLimitsTest, ATricklingAnswerEndsAtTheTotalDeadline) {
+  scriptTrickle();
+  auto request = HttpRequest::make(url("slow"));
+  request->setTimeout(300ms);
+  run(request);
+  ASSERT_EQ(recorder->failed.size(), 1u);
+  EXPECT_EQ(request->error().kind, FailureKind::timedOut);
+}
+
+TEST_F(AnswerLimitsTest, AnUploadThatKeepsMovingKeepsTheIdleRuleAlone) {
+  scriptTrickle();
+  auto request = HttpRequest::make(url("slow"));
+  request->addData("voice", net::Bytes(1000, 7), "voice.mp3", "audio/mpeg");
+  request->setTimeout(300ms);
+  run(request);
+  ASSERT_EQ(recorder->finished.size(), 1u);
+  EXPECT_EQ(request->responseString(), std::string(40, 'x'));
+}
+
+TEST_F(AnswerLimitsTest, AnAnswerPastTheCapArrivesCutJustPastIt) {
+  const std::size_t cap = net::CurlTransfer::kMaxAnswerBytes;
+  sim.script("/big", {.body = std::string(cap + 4 * 1024 * 1024, 'x'), .contentType = "text/plain"});
+  auto request = run(HttpRequest::make(url("big")));
+  ASSERT_EQ(recorder->finished.size(), 1u);
+  EXPECT_EQ(request->status(), 200);
+  EXPECT_EQ(request->responseData().size(), cap + 1);
+}
+
+TEST(AnswerDecodingTest, ATextThatGrowsInDecodingDecodesWhole) {
+  // A half-width katakana is one byte in Shift_JIS and three in UTF-8.
+  std::string expected;
+  for (int i = 0; i < 5000; ++i) expected += "ｱ";
+  EXPECT_EQ(net::decodeAnswerText(net::Bytes(5000, 0xB1), "text/plain; charset=Shift_JIS", ""),
+            expected);
+}
+
+}  // namespace
