@@ -6,74 +6,22 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "lanxi-drive/PortalControl.h"
+#include "lanxi-drive/ScreenCatalogue.h"
+#include "platform/foundation/Json.h"
 #include "platform/kits/StandInApps.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/PlaceholderTextView.h"
-#include "shell/BaseViewController.h"
-#include "shell/HXNavigationController.h"
-#include "shell/HXTabBarController.h"
-#include "shell/ShareButtonTag.h"
-#include "shell/ShareInterFace.h"
-#include "shell/ShareSheetView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "widgets/KeshAlertView.h"
+#include "widgets/MyActionSheetView.h"
+#include "widgets/MyAlertView.h"
 #include "widgets/XYTipView.h"
 
 namespace {
 
 std::shared_ptr<kits::StandInApps> standIns;
-
-// A screen with nothing but the comment bar: typing grows it above the
-// keyboard, "发表" sends (a toast, as the reading screens answer a sent
-// comment), a tap on the dimmed screen ends the typing or closes the share
-// panel, and the share button opens the share panel, whose Weibo and Vexo
-// buttons share a sample page through the share routine.
-class CommentBarScreen : public BaseViewController {
- public:
-  explicit CommentBarScreen(int count) : count_(count) {}
-
-  void viewDidLoad() override {
-    BaseViewController::viewDidLoad();
-    setTitleText("评论栏");
-    createCommentViewWithCommentCount(count_);
-  }
-  void gotoComment(ui::Button*) override {
-    if (!isWriteingComment) return;
-    commentTextView()->setText({});
-    commentTextView()->resignFirstResponder();
-    XYTipView::showWithIconName(std::nullopt, "已发送", 1);
-  }
-  void HiddenCommentOrShare(ui::Button*) override {
-    commentTextView()->resignFirstResponder();
-    if (sheet_) sheet_->hide();
-  }
-  void shareBtnclick(ui::Button*) override {
-    if (!sheet_) {
-      std::weak_ptr<CommentBarScreen> weak = std::static_pointer_cast<CommentBarScreen>(shared_from_this());
-      sheet_ = ShareSheetView::create(bigBtn(), [weak](int tag) {
-        if (auto self = weak.lock()) self->share(tag);
-      });
-    }
-    sheet_->showInView(*view());
-  }
-
- private:
-  void share(int tag) {
-    const auto route = ShareButtonTag::routeForTag(tag);
-    if (route.kind != ShareButtonTag::Route::Kind::shareRoutine) return;
-    if (!routine_) {
-      routine_ = std::make_shared<ShareInterFace>();
-      routine_->initALl();
-      routine_->setM_rootViewController(shared_from_this());
-    }
-    routine_->gotoshareWithShareUrl(std::string(kSamplePage), {}, route.code, "评论栏", "岚汐报事的评论栏");
-  }
-
-  static constexpr const char* kSamplePage = "https://www.lanxi.example/comment-bar";
-  int count_;
-  std::shared_ptr<ShareSheetView> sheet_;
-  std::shared_ptr<ShareInterFace> routine_;
-};
+PortalControl portal{std::string()};
 
 std::vector<std::string> splitOn(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -98,28 +46,35 @@ bool showStep(const std::string& rest, std::string& error) {
     KeshAlertView::dialogWithTitle(parts[0], parts.size() > 1 ? parts[1] : std::string(), buttons)->show();
     return true;
   }
-  error = "expected: show toast|alert";
+  if (what == "sheet") {
+    const auto parts = splitOn(argument, '|');
+    auto app = AppDelegate::shared();
+    auto root = app && app->window() ? ui::rootViewController(*app->window()) : nullptr;
+    if (parts.size() != 4) return error = "expected <title>|<destructive>|<other>|<cancel>", true;
+    if (!root) return error = "no app window", true;
+    const auto part = [&](std::size_t i) { return parts[i].empty() ? std::nullopt : std::optional(parts[i]); };
+    MyActionSheetView::initWithTitle(part(0), {}, part(3), part(1), part(2))->showInView(root->view());
+    return true;
+  }
+  if (what == "choices") {
+    MyAlertView::initWithButtonTitles(splitOn(argument, ','))->show();
+    return true;
+  }
+  error = "expected: show toast|alert|sheet|choices";
   return true;
 }
 
 bool pushStep(const std::string& rest, std::string& error) {
-  std::istringstream words(rest);
-  std::string what;
-  int count = 0;
-  words >> what >> count;
-  if (what != "comment-screen") return error = "expected: push comment-screen <count>", true;
-  auto shell = AppDelegate::shareInstanceTabBarController();
-  auto stack = shell ? std::dynamic_pointer_cast<HXNavigationController>(shell->selectedViewController()) : nullptr;
-  if (!stack) return error = "no tab shell on screen", true;
-  auto screen = std::make_shared<CommentBarScreen>(count);
-  screen->setHidesBottomBarWhenPushed(true);
-  stack->pushViewController(screen, true);
+  const auto payload = foundation::Json::parse(rest, nullptr, false);
+  if (!payload.is_object()) return error = "expected: push <a JSON object>", true;
+  ui::Application::shared().deliverRemoteNotification(payload);
   return true;
 }
 
 }  // namespace
 
-void startDriveApp() {
+void startDriveApp(std::string portalAddress) {
+  portal = PortalControl(std::move(portalAddress));
   auto& app = ui::Application::shared();
   app.setDelegate(std::make_shared<AppDelegate>());
   standIns = kits::StandInApps::install();
@@ -127,10 +82,36 @@ void startDriveApp() {
   app.becomeActive();
 }
 
-void stopDriveApp() { standIns.reset(); }
+void stopDriveApp() {
+  standIns.reset();
+  portal = PortalControl(std::string());
+}
 
 bool driveAppStep(const std::string& command, const std::string& rest, std::string& error) {
   if (command == "show") return showStep(rest, error);
+  if (command == "open") {
+    openScreen(rest, error);
+    return true;
+  }
   if (command == "push") return pushStep(rest, error);
+  if (command == "url") {
+    if (!ui::Application::shared().deliverOpenURL(rest)) error = "the app did not take it";
+    return true;
+  }
+  auto& app = ui::Application::shared();
+  if (command == "background" && rest.empty()) {
+    app.resignActive();
+    app.enterBackground();
+    return true;
+  }
+  if (command == "foreground" && rest.empty()) {
+    app.enterForeground();
+    app.becomeActive();
+    return true;
+  }
+  if (command == "fail") {
+    portal.step(rest, error);
+    return true;
+  }
   return false;
 }

@@ -2,15 +2,27 @@
 #include <string>
 
 // Starts what the driver drives: the app's own launch, which makes its
-// windows, with the outside apps played by their stand-ins.
-void startDriveApp();
+// windows, with the outside apps played by their stand-ins. `portal` is the
+// simulator's address for the `fail` step ("" when the driver has none).
+void startDriveApp(std::string portal);
 // Lets go of what startDriveApp made.
 void stopDriveApp();
 
-// The driver's own steps, for what a script cannot reach by tapping yet:
+// The driver's steps on the app itself (see ScriptRunner.h for the
+// reader's steps):
+//   open <screen> [args]     a screen of the catalogue (ScreenCatalogue.h)
+//   push <json>              a push payload, delivered as the push kit does
+//   url <url>                an incoming URL, opened through the application
+//                            (fails when the app does not take it)
+//   background | foreground  the app leaves for the background, comes back
+//   fail <endpoint> <kind>[=<status>] [times] | fail reset
+//                            the simulator's answers to that path fail for the
+//                            next requests: status (500, or the code given),
+//                            malformed, empty, hang or drop
 //   show toast <title>
 //   show alert <title>|<subtitle>|<button>,<button>
-//   push comment-screen <count>   (a test screen with the comment bar and
-//                                  the share panel, pushed on the selected tab)
+//   show sheet <title>|<destructive>|<other>|<cancel>   (an action sheet; an
+//                            empty part leaves that button out)
+//   show choices <button>,<button>,…                    (a button-list alert)
 // True when the command is one of these; `error` says why one failed.
 bool driveAppStep(const std::string& command, const std::string& rest, std::string& error);

@@ -4,9 +4,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "lanxi-drive/ScrollSearch.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/PlaceholderTextView.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewTreeDump.h"
 
@@ -48,6 +51,12 @@ bool numbers(const std::string& text, double* values, int count, int* optional =
   return true;
 }
 
+std::string placeholderOf(const ui::View& view) {
+  if (auto* field = dynamic_cast<const ui::TextField*>(&view)) return field->placeholder();
+  if (auto* text = dynamic_cast<const ui::PlaceholderTextView*>(&view)) return text->placeholder();
+  return {};
+}
+
 foundation::Duration seconds(double s) {
   return std::chrono::duration_cast<foundation::Duration>(std::chrono::duration<double>(s));
 }
@@ -73,6 +82,8 @@ bool ScriptRunner::tapTarget(const std::string& how, const std::string& rest, in
   std::shared_ptr<ui::View> view;
   if (how == "text") {
     view = finder_.byText(rest);
+  } else if (how == "placeholder") {
+    view = finder_.first([&](const ui::View& v) { return !rest.empty() && placeholderOf(v) == rest; });
   } else if (how == "tag") {
     view = finder_.byTag(std::atoi(rest.c_str()));
   } else if (how == "at" && taps == 1) {
@@ -81,7 +92,7 @@ bool ScriptRunner::tapTarget(const std::string& how, const std::string& rest, in
     fingers_.tap({xy[0], xy[1]});
     return true;
   } else {
-    return error = "expected: text <text> or tag <n>", false;
+    return error = "expected: text <text>, placeholder <text> or tag <n>", false;
   }
   if (!view) return error = "nothing shows it", false;
   const graphics::Point centre = ui::TouchSynthesizer::screenCenter(*view);
@@ -94,7 +105,7 @@ bool ScriptRunner::tapTarget(const std::string& how, const std::string& rest, in
 }
 
 bool ScriptRunner::step(const std::string& line, std::string& error) {
-  auto [command, rest] = split(line);
+  const auto [command, rest] = split(line);
   if (command == "tap" || command == "doubletap") {
     auto [how, target] = split(rest);
     return tapTarget(how, target, command == "tap" ? 1 : 2, error);
@@ -151,10 +162,17 @@ bool ScriptRunner::step(const std::string& line, std::string& error) {
         seconds(timeout));
     return shown || (error = "did not show in time", false);
   }
-  if (command == "expect") {
+  if (command == "expect" || command == "expect-not" || command == "expect-part") {
+    if (rest.empty()) return error = "expected a text", false;
     ui::TouchSynthesizer::pass(0);
-    return finder_.byText(rest) || (error = "does not show", false);
+    const auto holds = [&part = rest](const ui::View& v) {
+      return ui::ViewFinder::text(v).find(part) != std::string::npos;
+    };
+    const bool shown = command == "expect-part" ? finder_.first(holds) != nullptr : finder_.byText(rest) != nullptr;
+    if (command == "expect-not") return !shown || (error = "it shows", false);
+    return shown || (error = "does not show", false);
   }
+  if (command == "scrollto") return scrollUntilShown(finder_, rest, error);
   if (command == "screenshot") {
     if (rest.empty()) return error = "expected a file name", false;
     return ui::writeScreenshot(rest) || (error = "cannot write " + rest, false);

@@ -11,6 +11,7 @@
 // step per line ("#" starts a comment):
 //
 //   tap text <text> | tap tag <n> | tap at <x> <y>
+//   tap placeholder <text> (the text field or view with that placeholder)
 //   doubletap text <text> | doubletap tag <n>
 //   type <text>            ("\n" in the text is the return key)
 //   delete                 (one backspace)
@@ -21,6 +22,9 @@
 //   wait <seconds>         (real time for network answers, then the clock)
 //   waitfor <text> [seconds]
 //   expect <text>          (fails unless the text shows)
+//   expect-part <text>     (fails unless a shown text holds it, line breaks and all)
+//   expect-not <text>      (fails while the text shows)
+//   scrollto <text>        (scrolls until it shows; see ScrollSearch.h)
 //   screenshot <file.png>
 //   dump <file.json | ->
 //   <any other step the extension takes> (see ScriptRunner::Extension)

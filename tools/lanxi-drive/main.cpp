@@ -27,12 +27,13 @@ int usage(const char* program) {
 // lanxi-drive: starts the root headless on a chosen screen with the manual
 // clock and runs the script's steps; exits 1 at the first failing step.
 int main(int argc, char** argv) {
-  std::string scriptPath, home;
+  std::string scriptPath, home, portal;
   double width = 375, height = 667;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--portal") == 0 && hasValue) {
-      usePortalAddress(argv[++i]);
+      portal = argv[++i];
+      usePortalAddress(portal);
     } else if (std::strcmp(argv[i], "--screen") == 0 && hasValue) {
       if (std::sscanf(argv[++i], "%lfx%lf", &width, &height) != 2 || width <= 0 || height <= 0) return usage(argv[0]);
     } else if (std::strcmp(argv[i], "--home") == 0 && hasValue) {
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
   loop.useManualClock(true);
   ui::Screen::main().configure(width, height);
   int failedLine = 0;
-  startDriveApp();
+  startDriveApp(portal);
   {
     ScriptRunner runner(std::cerr, std::cout, driveAppStep);
     failedLine = runner.run(script);

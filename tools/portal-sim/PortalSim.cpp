@@ -11,6 +11,7 @@
 #include "portal-sim/ConnectionCutter.h"
 #include "portal-sim/FormCodec.h"
 #include "portal-sim/PortalApi.h"
+#include "portal-sim/SimControl.h"
 
 namespace portalsim {
 
@@ -70,6 +71,8 @@ ReceivedRequest record(const httplib::Request& req, const httplib::ContentReader
 }  // namespace
 
 struct PortalSim::Impl {
+  explicit Impl(PortalSim& owner) : owner(owner) {}
+  PortalSim& owner;
   std::string dataDir;
   std::unique_ptr<PortalApi> api;
   std::unique_ptr<httplib::Server> server;
@@ -79,6 +82,7 @@ struct PortalSim::Impl {
   mutable std::mutex mutex;
   std::condition_variable wake;  // cuts scripted delays short on stop
   bool stopping = false;
+  int resets = 0;  // a reset lets scripted delays go, as a stop does
   std::map<std::string, ScriptedAnswer> scripts;
   std::vector<ReceivedRequest> received;
 
@@ -93,12 +97,19 @@ struct PortalSim::Impl {
 
   void waitFor(std::chrono::milliseconds delay) {
     std::unique_lock lock(mutex);
-    wake.wait_for(lock, delay, [&] { return stopping; });
+    const int seen = resets;
+    wake.wait_for(lock, delay, [&] { return stopping || resets != seen; });
   }
 
   void serve(const httplib::Request& req, httplib::Response& res,
              const httplib::ContentReader* reader) {
     ReceivedRequest request = record(req, reader);
+    if (isControlPath(request.path)) {
+      const Answer answer = controlAnswer(owner, request);
+      res.status = answer.status;
+      res.set_content(answer.body, answer.contentType.c_str());
+      return;
+    }
     {
       std::lock_guard lock(mutex);
       received.push_back(request);
@@ -148,7 +159,7 @@ struct PortalSim::Impl {
 
 std::string PortalSim::sampleDataDir() { return LANXI_SIM_DATA_DIR; }
 
-PortalSim::PortalSim(std::string dataDir) : impl_(std::make_unique<Impl>()) {
+PortalSim::PortalSim(std::string dataDir) : impl_(std::make_unique<Impl>(*this)) {
   impl_->dataDir = std::move(dataDir);
 }
 
@@ -241,8 +252,12 @@ void PortalSim::script(const std::string& path, ScriptedAnswer answer) {
 }
 
 void PortalSim::clearScripts() {
-  std::lock_guard lock(impl_->mutex);
-  impl_->scripts.clear();
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->scripts.clear();
+    ++impl_->resets;
+  }
+  impl_->wake.notify_all();
 }
 
 std::vector<ReceivedRequest> PortalSim::requests() const {

@@ -69,6 +69,7 @@ class PortalSim {
 
   // path is matched exactly against the request path (no query).
   void script(const std::string& path, ScriptedAnswer answer);
+  // Also lets go of the scripted delays under way.
   void clearScripts();
 
   std::vector<ReceivedRequest> requests() const;

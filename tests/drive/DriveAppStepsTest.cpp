@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <sstream>
+
+#include "app/LaunchFixture.h"
+#include "lanxi-drive/CommentBarScreen.h"
+#include "lanxi-drive/DriveApp.h"
+#include "lanxi-drive/ScreenCatalogue.h"
+#include "lanxi-drive/ScriptRunner.h"
+#include "news/FeaturesViewController.h"
+#include "news/LanternViewController.h"
+#include "news/NewsDetailViewController.h"
+#include "shell/AdHtml5ViewController.h"
+#include "shell/IntroViewController.h"
+#include "shell/LoginViewController.h"
+#include "platform/kits/KitConfig.h"
+#include "platform/ui/View.h"
+#include "tips/DisCloseDetailViewController.h"
+
+namespace {
+
+constexpr const char* kVersion = "/api/version/getversion";
+
+template <class Screen>
+bool isPushed(const std::shared_ptr<ui::ViewController>& screen) {
+  return std::dynamic_pointer_cast<Screen>(screen) && screen->hidesBottomBarWhenPushed();
+}
+
+// The driver's app, launched a second time (its splash gone) against a
+// simulator of its own, with the driver's steps.
+class DriveSteps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_GT(sim.start(), 0);
+    usePortalAddress(sim.baseUrl());
+    launchtest::resetKits();
+    launchtest::App::setFlag(AppDelegate::kFirstLaunchNo);
+    startDriveApp(sim.baseUrl());
+    // The splash goes once its feed has answered and its time has passed.
+    ASSERT_TRUE(h.runUntil([&] {
+      h.advance(1);
+      auto intro = AppDelegate::shared()->introVC();
+      return !sim.requestsTo(kVersion).empty() && intro && !intro->view()->superview();
+    }));
+  }
+  void TearDown() override {
+    stopDriveApp();
+    launchtest::resetKits();
+  }
+
+  std::string run(const std::string& line) {
+    std::string error;
+    return runner.step(line, error) ? std::string() : (error.empty() ? "failed" : error);
+  }
+  std::shared_ptr<ui::ViewController> top() const {
+    auto shell = AppDelegate::shareInstanceTabBarController();
+    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(shell->selectedViewController());
+    return stack->topViewController();
+  }
+  int status(const std::string& path) {
+    httplib::Client client("127.0.0.1", sim.port());
+    auto res = client.Get(path);
+    return res ? res->status : -1;
+  }
+
+  harness::AppHarness h;
+  portalsim::PortalSim sim;
+  std::ostringstream report, out;
+  ScriptRunner runner{report, out, driveAppStep};
+};
+
+TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
+  struct Row {
+    const char* line;
+    bool (*isIt)(const std::shared_ptr<ui::ViewController>&);
+  };
+  for (const Row& row : {Row{"open web http://127.0.0.1/web/about", isPushed<AdHtml5ViewController>},
+                         Row{"open tip 91001", isPushed<DisCloseDetailViewController>},
+                         Row{"open article 610001", isPushed<NewsDetailViewController>},
+                         Row{"open gallery 610009", isPushed<LanternViewController>},
+                         Row{"open topic 1", isPushed<FeaturesViewController>},
+                         Row{"open comment-screen 7", isPushed<CommentBarScreen>}}) {
+    SCOPED_TRACE(row.line);
+    ASSERT_EQ(run(row.line), "");
+    h.advance(1);
+    EXPECT_TRUE(row.isIt(top()));
+  }
+  EXPECT_EQ(run("expect 7评"), "");
+
+  auto shell = AppDelegate::shareInstanceTabBarController();
+  for (std::size_t tab = 0; const char* name : {"tips", "news", "mine"}) {
+    ASSERT_EQ(run(std::string("open ") + name), "");
+    EXPECT_EQ(shell->selectedIndex(), tab++);
+  }
+  ASSERT_EQ(run("open login"), "");
+  h.advance(1);
+  EXPECT_EQ(run("expect Vexo登录"), "");
+  ASSERT_EQ(run("open guide"), "");
+  EXPECT_FALSE(AppDelegate::shared()->introVC()->isAdvertisement);
+
+  EXPECT_EQ(run("open tip"), "expected: open tip <id>");
+  EXPECT_EQ(run("open tips 2"), "expected: open tips ");
+  EXPECT_EQ(run("open nowhere"), "no screen named \"nowhere\"");
+  // Every screen of the catalogue was opened above.
+  EXPECT_EQ(screenCatalogue().size(), 11u);
+}
+
+TEST_F(DriveSteps, FailScriptsTheSeparateSimulatorUntilReset) {
+  ASSERT_EQ(run("fail /api/version/getversion status=503 1"), "");
+  EXPECT_EQ(status(kVersion), 503);
+  EXPECT_EQ(status(kVersion), 200);
+  ASSERT_EQ(run("fail /api/news/Getnews drop"), "");
+  EXPECT_EQ(status("/api/news/Getnews?id=610001"), -1);
+  EXPECT_EQ(status("/api/news/Getnews?id=610001"), -1);
+  ASSERT_EQ(run("fail reset"), "");
+  EXPECT_EQ(status("/api/news/Getnews?id=610001"), 200);
+  for (const char* line : {"fail", "fail /api/x", "fail /api/x drop often", "fail /api/x drop=3", "fail /api/x status="}) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(run(line).find("expected: fail"), std::string::npos);
+  }
+  EXPECT_NE(run("fail /api/x slow").find("the simulator refused"), std::string::npos);
+  // Nothing of the above reached the simulator's record as a request.
+  EXPECT_TRUE(sim.requestsTo("/api/x").empty());
+}
+
+TEST_F(DriveSteps, PushDeliversAPayloadAndUrlOpensThroughTheApplication) {
+  ASSERT_EQ(run(R"(push {"bl": "91001"})"), "");
+  auto tip = std::dynamic_pointer_cast<DisCloseDetailViewController>(top());
+  ASSERT_TRUE(tip);
+  EXPECT_EQ(tip->data()->m_id, "91001");
+  EXPECT_TRUE(h.runUntil([&] { return !sim.requestsTo("/api/report/getReportForMobile/of/json").empty(); }));
+  EXPECT_EQ(run("push [1]"), "expected: push <a JSON object>");
+  EXPECT_EQ(run("push {"), "expected: push <a JSON object>");
+
+  const std::string vexo = kits::VexoApi::returnScheme(kits::KitConfig::vexoAppId()) + "://platformId=vexo";
+  EXPECT_EQ(run("url " + vexo), "");
+  EXPECT_EQ(run("url stranger://anything"), "the app did not take it");
+}
+
+TEST_F(DriveSteps, ShowSheetAndChoicesPutUpTheirWidgets) {
+  ASSERT_EQ(run("show sheet 更换头像||拍照|取消"), "");
+  h.advance(1);
+  EXPECT_EQ(run("expect 拍照"), "");
+  EXPECT_EQ(run("tap text 取消"), "");
+  h.advance(1);
+  EXPECT_EQ(run("expect-not 拍照"), "");
+  EXPECT_EQ(run("show sheet 更换头像|拍照"), "expected <title>|<destructive>|<other>|<cancel>");
+  ASSERT_EQ(run("show choices 复制,举报"), "");
+  h.advance(1);
+  EXPECT_EQ(run("expect 举报"), "");
+  EXPECT_EQ(run("show nothing"), "expected: show toast|alert|sheet|choices");
+}
+
+TEST_F(DriveSteps, BackgroundAndForegroundRefreshTheTabAndCheckTheVersion) {
+  const std::size_t checks = sim.requestsTo(kVersion).size();
+  ASSERT_EQ(run("background"), "");
+  EXPECT_EQ(ui::Application::shared().applicationState(), ui::ApplicationState::Background);
+  ASSERT_EQ(run("foreground"), "");
+  EXPECT_EQ(ui::Application::shared().applicationState(), ui::ApplicationState::Active);
+  EXPECT_TRUE(h.runUntil([&] { return sim.requestsTo(kVersion).size() == checks + 1; }));
+  EXPECT_EQ(run("background now"), "unknown step");
+}
+
+}  // namespace

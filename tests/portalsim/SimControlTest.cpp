@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "portal-sim/PortalSim.h"
+
+using namespace portalsim;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kVersion = "/api/version/getversion";
+
+class SimControl : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_GT(sim.start(), 0); }
+
+  httplib::Client client() const {
+    httplib::Client c("127.0.0.1", sim.port());
+    c.set_read_timeout(5, 0);
+    return c;
+  }
+  int control(const std::string& what, const std::string& body = "{}") {
+    auto res = client().Post("/__sim/" + what, body, "application/json");
+    return res ? res->status : -1;
+  }
+
+  PortalSim sim;
+};
+
+TEST_F(SimControl, EachKindOfFailureAnswersTheEndpointForItsTimesThenTheOwnAnswerReturns) {
+  struct Row {
+    const char* body;
+    int status;          // -1: the connection is cut
+    bool emptyBody;
+  };
+  const std::string own = client().Get(kVersion)->body;
+  ASSERT_FALSE(own.empty());
+  for (const Row& row : {
+           Row{R"({"endpoint": "/api/version/getversion", "kind": "status", "times": 1})", 500, true},
+           Row{R"({"endpoint": "/api/version/getversion", "kind": "status", "status": 404, "times": 1})", 404, true},
+           Row{R"({"endpoint": "/api/version/getversion", "kind": "malformed", "times": 1})", 200, false},
+           Row{R"({"endpoint": "/api/version/getversion", "kind": "empty", "times": 1})", 200, true},
+           Row{R"({"endpoint": "/api/version/getversion", "kind": "drop", "times": 1})", -1, true},
+       }) {
+    SCOPED_TRACE(row.body);
+    ASSERT_EQ(control("fail", row.body), 200);
+    auto res = client().Get(kVersion);
+    ASSERT_EQ(res ? res->status : -1, row.status);
+    if (res) {
+      EXPECT_FALSE(nlohmann::json::accept(res->body));
+      EXPECT_EQ(res->body.empty(), row.emptyBody);
+    }
+    EXPECT_EQ(client().Get(kVersion)->body, own);
+  }
+}
+
+TEST_F(SimControl, FailureHoldsUntilResetWhichAlsoLetsAHangGo) {
+  ASSERT_EQ(control("fail", R"({"endpoint": "/api/version/getversion", "kind": "status", "status": 503})"), 200);
+  EXPECT_EQ(client().Get(kVersion)->status, 503);
+  EXPECT_EQ(client().Get(kVersion)->status, 503);
+  ASSERT_EQ(control("fail", R"({"endpoint": "/api/news/Getnews", "kind": "hang"})"), 200);
+  bool answered = true;
+  std::thread waiting([&] { answered = static_cast<bool>(client().Get("/api/news/Getnews?id=610001")); });
+  while (sim.requestsTo("/api/news/Getnews").empty()) std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(control("reset"), 200);
+  waiting.join();
+  EXPECT_FALSE(answered);  // let go without an answer
+  EXPECT_EQ(client().Get(kVersion)->status, 200);
+  EXPECT_EQ(client().Get("/api/news/Getnews?id=610001")->status, 200);
+}
+
+TEST_F(SimControl, BadControlRequestsAreRefusedAndNoneIsRecorded) {
+  for (const char* body : {"not json", "[]", R"({"kind": "drop"})", R"({"endpoint": "api/x", "kind": "drop"})",
+                           R"({"endpoint": "/__sim/reset", "kind": "drop"})", R"({"endpoint": "/x", "kind": "slow"})",
+                           R"({"endpoint": "/x", "kind": "status", "status": 42})",
+                           R"({"endpoint": "/x", "kind": "drop", "times": 0})",
+                           R"({"endpoint": "/x", "kind": "drop", "times": "1"})"}) {
+    SCOPED_TRACE(body);
+    EXPECT_EQ(control("fail", body), 400);
+  }
+  EXPECT_EQ(control("nothing"), 404);
+  EXPECT_EQ(client().Get("/__sim/reset")->status, 405);
+  EXPECT_TRUE(client().Get("/x"));  // nothing was scripted there
+  ASSERT_EQ(sim.requests().size(), 1u);
+  EXPECT_EQ(sim.requests()[0].path, "/x");
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "lanxi-drive/PortalControl.h"
+
+#include <httplib.h>
+
+#include <sstream>
+
+#include "platform/foundation/Json.h"
+
+namespace {
+
+constexpr const char* kUsage = "expected: fail <endpoint> status[=<code>]|malformed|empty|hang|drop [times], or fail reset";
+
+}  // namespace
+
+bool PortalControl::step(const std::string& rest, std::string& error) const {
+  std::istringstream in(rest);
+  std::string endpoint, kind, extra;
+  int times = -1;
+  in >> endpoint >> kind;
+  if (endpoint == "reset" && kind.empty()) return post("reset", "{}", error);
+  if (endpoint.empty() || kind.empty()) return error = kUsage, false;
+  if (!(in >> std::ws).eof() && (!(in >> times) || !(in >> std::ws).eof())) return error = kUsage, false;
+  foundation::Json body{{"endpoint", endpoint}, {"kind", kind}, {"times", times}};
+  if (const auto equals = kind.find('='); equals != std::string::npos) {
+    body["kind"] = kind.substr(0, equals);
+    char* end = nullptr;
+    const std::string code = kind.substr(equals + 1);
+    body["status"] = std::strtol(code.c_str(), &end, 10);
+    if (body["kind"] != "status" || code.empty() || *end) return error = kUsage, false;
+  }
+  return post("fail", body.dump(), error);
+}
+
+bool PortalControl::post(const std::string& what, const std::string& body, std::string& error) const {
+  if (portal_.empty()) return error = "no simulator address (--portal)", false;
+  // "http://host:port/base/" -> the client's "http://host:port" and the path "/base/".
+  const auto hostStart = portal_.find("://");
+  const auto pathStart = portal_.find('/', hostStart == std::string::npos ? 0 : hostStart + 3);
+  const std::string base = pathStart == std::string::npos ? "/" : portal_.substr(pathStart);
+  httplib::Client client(portal_.substr(0, pathStart));
+  client.set_connection_timeout(5, 0);
+  client.set_read_timeout(5, 0);
+  const auto answer = client.Post((base.back() == '/' ? base : base + "/") + "__sim/" + what, body, "application/json");
+  if (!answer) return error = "the simulator at " + portal_ + " does not answer", false;
+  if (answer->status != 200) return error = "the simulator refused: " + answer->body, false;
+  return true;
+}

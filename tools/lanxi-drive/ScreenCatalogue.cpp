@@ -1,0 +1,144 @@
+#include "lanxi-drive/ScreenCatalogue.h"
+
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include "app/AppDelegate.h"
+#include "lanxi-drive/CommentBarScreen.h"
+#include "model/SrvDisCloseData.h"
+#include "model/SrvNewsData.h"
+#include "news/FeaturesViewController.h"
+#include "news/LanternViewController.h"
+#include "news/NewsDetailViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "shell/AdHtml5ViewController.h"
+#include "shell/HXTabBarController.h"
+#include "shell/LoginViewController.h"
+#include "tips/DisCloseDetailViewController.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+using Open = std::function<bool(const Words& words, std::string& error)>;
+using Build = std::function<std::shared_ptr<ui::ViewController>(const Words& words)>;
+
+// On the selected tab's stack, bottom bar hidden, as the app pushes a
+// reading screen.
+Open pushed(Build build) {
+  return [build](const Words& words, std::string& error) {
+    auto shell = AppDelegate::shareInstanceTabBarController();
+    auto stack = shell ? std::dynamic_pointer_cast<ui::NavigationController>(shell->selectedViewController()) : nullptr;
+    if (!stack) return error = "no tab shell on screen", false;
+    auto screen = build(words);
+    screen->setHidesBottomBarWhenPushed(true);
+    stack->pushViewController(screen, true);
+    return true;
+  };
+}
+
+// Over the whole shell, as a screen that needs a logged-in reader presents
+// the login.
+Open presented(Build build) {
+  return [build](const Words& words, std::string& error) {
+    auto app = AppDelegate::shared();
+    auto root = app && app->window() ? ui::rootViewController(*app->window()) : nullptr;
+    if (!root) return error = "no tab shell on screen", false;
+    root->presentViewController(build(words), true);
+    return true;
+  };
+}
+
+Open tab(std::size_t index) {
+  return [index](const Words&, std::string& error) {
+    auto shell = AppDelegate::shareInstanceTabBarController();
+    if (!shell) return error = "no tab shell on screen", false;
+    shell->setSelectedIndex(index);
+    return true;
+  };
+}
+
+template <class Screen>
+std::shared_ptr<ui::ViewController> newsItem(const Words& words) {
+  auto item = std::make_shared<SrvNewsData>();
+  item->m_id = words[0];
+  auto screen = std::make_shared<Screen>();
+  screen->setData(item);
+  return screen;
+}
+
+struct Entry {
+  CatalogueScreen screen;
+  std::size_t words;
+  Open open;
+};
+
+// One line per screen.
+const std::vector<Entry>& entries() {
+  static const std::vector<Entry> table{
+      {{"tips", "", "the tips tab's root (报料)"}, 0, tab(0)},
+      {{"news", "", "the news tab's root (新闻)"}, 0, tab(1)},
+      {{"mine", "", "the me tab's root (我的)"}, 0, tab(2)},
+      {{"guide", "", "the first-run guide over the shell"}, 0,
+       [](const Words&, std::string& error) {
+         auto app = AppDelegate::shared();
+         if (!app || !app->window()) return error = "no app window", false;
+         app->showIntroWithISAdvertisement(false);
+         return true;
+       }},
+      {{"login", "", "the login screen, presented"}, 0,
+       presented([](const Words&) { return std::make_shared<LoginViewController>(); })},
+      {{"web", "<url>", "the in-app web page"}, 1, pushed([](const Words& w) {
+         auto page = std::make_shared<AdHtml5ViewController>();
+         page->setUrl(w[0]);
+         return page;
+       })},
+      {{"tip", "<id>", "a tip's detail"}, 1, pushed([](const Words& w) {
+         auto tip = std::make_shared<SrvDisCloseData>();
+         tip->m_id = w[0];
+         auto detail = std::make_shared<DisCloseDetailViewController>();
+         detail->setData(tip);
+         return detail;
+       })},
+      {{"article", "<id>", "a news article"}, 1, pushed(newsItem<NewsDetailViewController>)},
+      {{"gallery", "<id>", "a photo gallery"}, 1, pushed(newsItem<LanternViewController>)},
+      {{"topic", "<id>", "a special topic"}, 1, pushed([](const Words& w) {
+         auto topic = std::make_shared<FeaturesViewController>();
+         topic->setFeatureId(w[0]);
+         return topic;
+       })},
+      {{"comment-screen", "<count>", "a test screen: the comment bar and the share panel"}, 1,
+       pushed([](const Words& w) { return std::make_shared<CommentBarScreen>(std::atoi(w[0].c_str())); })},
+  };
+  return table;
+}
+
+}  // namespace
+
+const std::vector<CatalogueScreen>& screenCatalogue() {
+  static const std::vector<CatalogueScreen> screens = [] {
+    std::vector<CatalogueScreen> list;
+    for (const auto& entry : entries()) list.push_back(entry.screen);
+    return list;
+  }();
+  return screens;
+}
+
+bool openScreen(const std::string& line, std::string& error) {
+  std::istringstream in(line);
+  std::string name;
+  in >> name;
+  Words words;
+  for (std::string word; in >> word;) words.push_back(word);
+  for (const auto& entry : entries()) {
+    if (name != entry.screen.name) continue;
+    if (words.size() != entry.words) {
+      error = std::string("expected: open ") + entry.screen.name + " " + entry.screen.arguments;
+      return false;
+    }
+    return entry.open(words, error);
+  }
+  error = "no screen named \"" + name + "\"";
+  return false;
+}

@@ -1,0 +1,86 @@
+#include "portal-sim/SimControl.h"
+
+#include <chrono>
+#include <type_traits>
+
+#include "portal-sim/Envelopes.h"
+#include "portal-sim/PortalStore.h"
+
+namespace portalsim {
+
+namespace {
+
+constexpr const char* kPrefix = "/__sim/";
+
+// Long enough that the client gives up first; a reset or a stop ends it.
+constexpr std::chrono::hours kHang{1};
+
+Answer ok() { return {200, R"({"ok":true})"}; }
+
+Answer refused(const std::string& why) { return {400, Json{{"error", why}}.dump()}; }
+
+template <class T>
+std::optional<T> member(const Json& body, const char* name, T fallback) {
+  if (!body.contains(name)) return fallback;
+  const Json& value = body[name];
+  if constexpr (std::is_same_v<T, int>) {
+    if (!value.is_number_integer()) return std::nullopt;
+  } else {
+    if (!value.is_string()) return std::nullopt;
+  }
+  return value.get<T>();
+}
+
+Answer fail(PortalSim& sim, const std::string& text) {
+  const Json body = Json::parse(text, nullptr, false);
+  if (!body.is_object()) return refused("expected a JSON object");
+  const auto endpoint = member<std::string>(body, "endpoint", "");
+  const auto kind = member<std::string>(body, "kind", "");
+  const auto status = member<int>(body, "status", 500);
+  const auto times = member<int>(body, "times", -1);
+  if (!endpoint || endpoint->empty() || endpoint->front() != '/' || isControlPath(*endpoint))
+    return refused("endpoint: a path of the simulator, from its first /");
+  if (!status || *status < 100 || *status > 599) return refused("status: 100 to 599");
+  if (!times || *times == 0 || *times < -1) return refused("times: a positive count");
+  auto answer = failureAnswer(kind.value_or(""), *status, *times);
+  if (!answer) return refused("kind: status, malformed, empty, hang or drop");
+  sim.script(*endpoint, std::move(*answer));
+  return ok();
+}
+
+}  // namespace
+
+bool isControlPath(const std::string& path) { return path.rfind(kPrefix, 0) == 0; }
+
+std::optional<ScriptedAnswer> failureAnswer(const std::string& kind, int status, int times) {
+  ScriptedAnswer answer;
+  answer.times = times;
+  if (kind == "status") {
+    answer.status = status;
+  } else if (kind == "malformed") {
+    answer.body = R"({"sys_param": {"ret_code": 0}, "data": [{"id": )";
+  } else if (kind == "empty") {
+    answer.contentType.clear();
+  } else if (kind == "hang") {
+    answer.delay = kHang;
+    answer.dropConnection = true;
+  } else if (kind == "drop") {
+    answer.dropConnection = true;
+  } else {
+    return std::nullopt;
+  }
+  return answer;
+}
+
+Answer controlAnswer(PortalSim& sim, const ReceivedRequest& request) {
+  if (request.method != "POST") return {405, ""};
+  const std::string what = request.path.substr(std::char_traits<char>::length(kPrefix));
+  if (what == "fail") return fail(sim, request.body);
+  if (what == "reset") {
+    sim.clearScripts();
+    return ok();
+  }
+  return notFound();
+}
+
+}  // namespace portalsim
