@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "api/MemFacade.h"
+#include "support/ReaderFixture.h"
 #include "support/TempHome.h"
 #include "store/MtSqlInterFace.h"
 
@@ -41,15 +42,13 @@ TEST(FacadeLoginState, PercentEscapeOfEncipheredValues) {
   EXPECT_EQ(MemFacade::encodeToPercentEscapeString("Az09-._~"), "Az09-._~");
 }
 
-TEST(FacadeLoginState, LoginCookieCarriesKeyAndUin) {
-  MemFacade& facade = MemFacade::shareInstance();
-  facade.m_key = "@k3y";
-  facade.m_uin = "o0000123456";
-  const std::string cookie = facade.LoginCookie();
+class FacadeLoggedIn : public harness::ReaderFixture {};
+
+TEST_F(FacadeLoggedIn, LoginCookieCarriesKeyAndUin) {
+  reader.loggedIn({.uin = "o0000123456", .key = "@k3y"});
+  const std::string cookie = MemFacade::shareInstance().LoginCookie();
   EXPECT_EQ(cookie.rfind("skey=@k3y;uin=o0000123456;Path=/;Domain=", 0), 0u) << cookie;
   EXPECT_TRUE(cookie.ends_with(";expires=End Of Session")) << cookie;
-  facade.m_key.clear();
-  facade.m_uin.clear();
 }
 
 TEST(FacadeLoginState, LoginUserIsMadeWithTheFacade) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
 #include "api/DES3Util.h"
@@ -35,12 +34,11 @@
 #include "api/SrvGetUserInformationRespMsg.h"
 #include "api/SrvSubmitCommentReqMsg.h"
 #include "api/SrvSubmitCommentRespMsg.h"
-#include "support/TempHome.h"
+#include "support/ReaderFixture.h"
 #include "model/SrvCommentData.h"
 #include "model/SrvFeaturesData.h"
 #include "model/SrvMessageData.h"
 #include "platform/foundation/RunLoop.h"
-#include "portal-sim/PortalSim.h"
 
 namespace {
 
@@ -76,25 +74,12 @@ std::string encrypted(const std::string& plain) {
   return MemFacade::encodeToPercentEscapeString(DES3Util::AES128Encrypt(plain).value());
 }
 
+// The road on a reader's device, with the real clock, logged in.
 class FacadeRoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_GT(sim.start(), 0);
-    setenv("LANXI_API_BASE_URL", sim.apiBaseUrl().c_str(), 1);
-    setenv("LANXI_COMMENT_BASE_URL", sim.commentBaseUrl().c_str(), 1);
-    setenv("LANXI_AD_FEED_URL", sim.adFeedUrl().c_str(), 1);
-    facade.m_vexoNum = kAccount;
-    facade.m_uin = kUin;
-    facade.m_key = kKey;
-    facade.loginUser = std::make_shared<SrvUserData>();
-  }
-  void TearDown() override {
-    unsetenv("LANXI_API_BASE_URL");
-    unsetenv("LANXI_COMMENT_BASE_URL");
-    unsetenv("LANXI_AD_FEED_URL");
-    facade.m_vexoNum.clear();
-    facade.m_uin.clear();
-    facade.m_key.clear();
+    ASSERT_TRUE(reader.started());
+    reader.loggedIn({.number = kAccount, .uin = kUin, .key = kKey, .nickName = "", .avatar = ""});
   }
 
   // Sends one message through the facade and waits for its answer.
@@ -110,8 +95,8 @@ class FacadeRoad : public ::testing::Test {
     return requester->answers.back().second;
   }
 
-  TempHome home;
-  portalsim::PortalSim sim;
+  harness::Reader reader{harness::kScreen375x667, harness::AppHarness::Clock::real};
+  portalsim::PortalSim& sim = reader.sim();
   MemFacade& facade = MemFacade::shareInstance();
   std::shared_ptr<Requester> requester = std::make_shared<Requester>();
 };

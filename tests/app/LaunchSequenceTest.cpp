@@ -5,10 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "api/MemFacade.h"
 #include "app/LaunchFixture.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/kits/Analytics.h"
+#include "platform/kits/AnalyticsConfig.h"
 #include "platform/kits/KitConfig.h"
+#include "platform/kits/MapSearchServices.h"
+#include "platform/kits/MapServices.h"
+#include "platform/kits/UserNotificationCenter.h"
 #include "platform/kits/VexoLoginKit.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"

@@ -9,7 +9,10 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/kits/KitConfig.h"
 #include "platform/kits/KitUrl.h"
+#include "platform/kits/MurmelApi.h"
 #include "platform/kits/StandInApps.h"
+#include "platform/kits/VexoApi.h"
+#include "platform/kits/WeiboSDK.h"
 #include "platform/ui/AlertView.h"
 #include "shell/LoginViewController.h"
 #include "shell/loginByVexosdkDelegate.h"
@@ -36,7 +39,7 @@ class Router : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(app.started);
     app.launchLater();
-    apps = StandInApps::install();
+    app.reader.installApps();
   }
   bool open(int style, const std::string& url) {
     app.delegate->setShareStyle(style);
@@ -44,7 +47,7 @@ class Router : public ::testing::Test {
   }
 
   App app;
-  std::shared_ptr<StandInApps> apps;
+  const std::shared_ptr<StandInApps>& apps() const { return app.reader.apps(); }
   const std::string vexo = kits::VexoApi::returnScheme(KitConfig::vexoAppId()) + "://response?id=1";
   const std::string weibo = kits::WeiboSDK::returnScheme(KitConfig::weiboAppKey()) + "://response?id=1";
   const std::string murmel = kits::MurmelApi::returnScheme(KitConfig::murmelAppId()) + "://sendresp?id=1";
@@ -134,8 +137,8 @@ TEST_F(Router, MurmelShareGoesToTheSceneOfItsTagWithDefaults) {
   for (const Row& row : {Row{3, "1"}, Row{2, "0"}, Row{7, "0"}}) {
     app.delegate->gotoShareMurmelWithImageUrl({}, std::nullopt, row.tag, "标题", std::nullopt);
     ++sent;
-    ASSERT_TRUE(app.h.runUntil([&] { return apps->received(StandInApps::App::murmel).size() == sent; }));
-    const kits::KitUrl request = apps->received(StandInApps::App::murmel).back();
+    ASSERT_TRUE(app.h.runUntil([&] { return apps()->received(StandInApps::App::murmel).size() == sent; }));
+    const kits::KitUrl request = apps()->received(StandInApps::App::murmel).back();
     EXPECT_EQ(request.field("scene"), row.scene);
     EXPECT_EQ(request.field("title"), "标题");
     EXPECT_EQ(request.field("description"), "岚汐报事");
@@ -145,7 +148,7 @@ TEST_F(Router, MurmelShareGoesToTheSceneOfItsTagWithDefaults) {
 }
 
 TEST_F(Router, MurmelShareWithoutTheMurmelAppAlerts) {
-  apps.reset();
+  app.reader.removeApps();
   app.delegate->gotoShareMurmelWithImageUrl({}, std::string("https://x.example/p"), 2, "t", std::string("d"));
   const auto alerts = ui::AlertView::visibleAlerts();
   ASSERT_EQ(alerts.size(), 1u);

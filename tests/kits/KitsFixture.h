@@ -1,7 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -16,7 +15,7 @@
 #include "platform/kits/WeiboSDK.h"
 #include "platform/ui/Application.h"
 #include "portal-sim/PortalSim.h"
-#include "support/TempHome.h"
+#include "support/ReaderFixture.h"
 
 namespace kitstest {
 
@@ -33,27 +32,18 @@ class RoutingDelegate : public ui::ApplicationDelegate {
   }
 };
 
-// A portal simulator for the services, a fresh data root, fresh kits, the
-// app's router and the stand-in apps.
+// A reader's device on the real clock (its portal simulator for the
+// services, a fresh data root, fresh kits), the app's router, and the
+// stand-in apps on demand.
 class KitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("LANXI_SECRET_STORE", "file", 1);
-    freshKits();
-    ASSERT_GT(sim.start(), 0);
-    setenv("LANXI_SERVICES_URL", sim.servicesUrl().c_str(), 1);
+    ASSERT_TRUE(reader.started());
     ui::Application::shared().setDelegate(router);
   }
-  void TearDown() override {
-    apps.reset();
-    sim.stop();
-    unsetenv("LANXI_SERVICES_URL");
-    unsetenv("LANXI_VEXO_INSTALLED");
-    unsetenv("LANXI_MURMEL_INSTALLED");
-    freshKits();
-  }
 
-  void installApps() { apps = kits::StandInApps::install(); }
+  void installApps() { reader.installApps(); }
+  const std::shared_ptr<kits::StandInApps>& apps() const { return reader.apps(); }
 
   bool pumpUntil(const std::function<bool()>& done) {
     return foundation::RunLoop::main().runUntil(done, std::chrono::seconds(10));
@@ -62,22 +52,11 @@ class KitsTest : public ::testing::Test {
     foundation::RunLoop::main().runUntil([] { return false; }, span);
   }
 
-  static void freshKits() {
-    foundation::RunLoop::main().reset();
-    ui::Application::shared().reset();
-    kits::VexoApi::reset();
-    kits::MurmelApi::reset();
-    kits::WeiboSDK::reset();
-    kits::FlickPush::reset();
-    kits::Analytics::reset();
-    kits::AnalyticsConfig::defaultConfig().reset();
-  }
-
-  TempHome home;
+  harness::Reader reader{harness::kScreen375x667, harness::AppHarness::Clock::real};
+  const std::string& home = reader.harness().home();
+  portalsim::PortalSim& sim = reader.sim();
   foundation::LogCapture logs;
-  portalsim::PortalSim sim;
   std::shared_ptr<RoutingDelegate> router = std::make_shared<RoutingDelegate>();
-  std::shared_ptr<kits::StandInApps> apps;
 };
 
 }  // namespace kitstest

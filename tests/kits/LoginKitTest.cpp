@@ -63,7 +63,7 @@ TEST_F(LoginKitTest, ApprovedLoginComesBackWithTheSignatures) {
 
   // The account app checked the account, the kit then fetched the signatures.
   EXPECT_EQ(sim.requestsTo("/services/account/signatures").size(), 2u);
-  const auto asked = apps->received(StandInApps::App::account);
+  const auto asked = apps()->received(StandInApps::App::account);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].field("appid"), kits::KitConfig::loginAppId());
   EXPECT_EQ(asked[0].field("bitmap"), std::to_string(0x1010E0));
@@ -85,7 +85,7 @@ TEST_F(LoginKitTest, RefusedOrCancelledLoginsSignNobodyIn) {
                          Row{StandInApps::Answer::fail, VexoLoginKit::kActionFailed, 1}}) {
     *receiver = Receiver{};
     router->urls.clear();
-    apps->setAnswer(StandInApps::App::account, row.answer);
+    apps()->setAnswer(StandInApps::App::account, row.answer);
     ASSERT_EQ(kit.startLogin(param, "rvloginQN"), 0);
     ASSERT_TRUE(pumpUntil([&] { return !router->urls.empty(); }));
     pumpFor(std::chrono::milliseconds(50));
@@ -98,7 +98,7 @@ TEST_F(LoginKitTest, RefusedOrCancelledLoginsSignNobodyIn) {
 }
 
 TEST_F(LoginKitTest, UnknownAccountFailsAtTheAccountApp) {
-  apps->setAccount("0");
+  apps()->setAccount("0");
   ASSERT_EQ(kit.startLogin(param, "rvloginQN"), 0);
   ASSERT_TRUE(pumpUntil([&] { return !router->urls.empty(); }));
   EXPECT_EQ(last.action, VexoLoginKit::kActionFailed);
@@ -127,7 +127,7 @@ TEST_F(LoginKitTest, SignaturesOfAnotherAccountAreRefused) {
 }
 
 TEST_F(LoginKitTest, NoAccountAppMeansTheLoginDoesNotStart) {
-  apps.reset();
+  reader.removeApps();
   EXPECT_NE(kit.startLogin(param, "rvloginQN"), 0);
 }
 

@@ -112,7 +112,7 @@ TEST_F(ServiceKitsTest, SecretStoreFileIsOwnerOnlyAndReadsBack) {
   EXPECT_EQ(kits::SecretStore::read("vexosKey"), "@New");
 
   const std::string path = kits::SecretStore::filePath();
-  EXPECT_EQ(path.rfind(home.path(), 0), 0u);
+  EXPECT_EQ(path.rfind(home, 0), 0u);
   struct stat info {};
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);

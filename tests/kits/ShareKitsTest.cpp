@@ -52,7 +52,7 @@ TEST_F(ShareKitsTest, VexoSharesReachTheVexoAppAndItsAnswerComesBack) {
   EXPECT_EQ(receiver->responses[0].result, 0);
   EXPECT_EQ(router->urls[0].rfind("vexo" + kits::KitConfig::vexoAppId() + "://", 0), 0u);
 
-  apps->setAnswer(StandInApps::App::vexo, StandInApps::Answer::cancel);
+  apps()->setAnswer(StandInApps::App::vexo, StandInApps::Answer::cancel);
   const std::string png = graphics::Image::filled(graphics::Color::white(), {10, 10}).pngData();
   EXPECT_EQ(kits::VexoApi::sendReqToSpace(
                 {kits::VexoNewsObject::withPreviewData("http://portal.example/a/2", "图", "说明", png)}),
@@ -60,7 +60,7 @@ TEST_F(ShareKitsTest, VexoSharesReachTheVexoAppAndItsAnswerComesBack) {
   ASSERT_TRUE(pumpUntil([&] { return receiver->responses.size() == 2; }));
   EXPECT_EQ(receiver->responses[1].result, -4);
 
-  const auto asked = apps->received(StandInApps::App::vexo);
+  const auto asked = apps()->received(StandInApps::App::vexo);
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0].path, "/chat");
   EXPECT_EQ(asked[0].field("title"), "标题");
@@ -72,7 +72,7 @@ TEST_F(ShareKitsTest, VexoSharesReachTheVexoAppAndItsAnswerComesBack) {
   EXPECT_FALSE(kits::VexoApi::handleOpenURL(router->urls[0], receiver));
 
   // The authorization: a token comes back and the delegate hears of it.
-  apps->setAnswer(StandInApps::App::vexo, StandInApps::Answer::approve);
+  apps()->setAnswer(StandInApps::App::vexo, StandInApps::Answer::approve);
   ASSERT_TRUE(auth.authorize({"get_user_info", "add_share"}));
   ASSERT_TRUE(pumpUntil([&] { return receiver->logins + receiver->notLogins == 1; }));
   EXPECT_EQ(receiver->logins, 1);
@@ -109,7 +109,7 @@ TEST_F(ShareKitsTest, MurmelSharesGoToTheirSceneAndComeBack) {
   ASSERT_TRUE(pumpUntil([&] { return receiver->responses.size() == 1; }));
   EXPECT_EQ(receiver->responses[0].errCode, 0);
 
-  const auto asked = apps->received(StandInApps::App::murmel);
+  const auto asked = apps()->received(StandInApps::App::murmel);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].field("scene"), "1");
   EXPECT_EQ(asked[0].field("url"), "http://portal.example/t/9");
@@ -143,7 +143,7 @@ TEST_F(ShareKitsTest, WeiboAuthorisesThenPostsOnce) {
   EXPECT_EQ(auth.kind, kits::WeiboResponseKind::authorize);
   EXPECT_EQ(auth.statusCode, 0);
   ASSERT_TRUE(auth.accessToken && auth.userID && auth.refreshToken);
-  EXPECT_EQ(apps->received(StandInApps::App::weibo)[0].field("scope"), "all");
+  EXPECT_EQ(apps()->received(StandInApps::App::weibo)[0].field("scope"), "all");
 
   std::optional<std::optional<kits::WeiboError>> outcome;
   kits::WeiboStatusPost::shareWithPictureUrl("标题:http://portal.example/a/1", sim.baseUrl() + "media/banner.png",
@@ -166,7 +166,7 @@ TEST_F(ShareKitsTest, WeiboRefusalsAndBadPicturesStillEndInAnAnswer) {
   auto receiver = std::make_shared<WeiboReceiver>();
   router->route = [&](const std::string& url) { return kits::WeiboSDK::handleOpenURL(url, receiver); };
   kits::WeiboSDK::registerApp(kits::KitConfig::weiboAppKey());
-  apps->setAnswer(StandInApps::App::weibo, StandInApps::Answer::cancel);
+  apps()->setAnswer(StandInApps::App::weibo, StandInApps::Answer::cancel);
   ASSERT_TRUE(kits::WeiboSDK::sendRequest({kits::KitConfig::weiboRedirectUri(), "all", {}}));
   ASSERT_TRUE(pumpUntil([&] { return receiver->responses.size() == 1; }));
   EXPECT_EQ(receiver->responses[0].statusCode, -1);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -10,47 +9,32 @@
 #include "mine/MineViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kits/SecretStore.h"
-#include "platform/kits/StandInApps.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "portal-sim/PortalSim.h"
 #include "shell/LoginDefaults.h"
 #include "shell/LoginViewController.h"
-#include "support/AppHarness.h"
+#include "support/ReaderFixture.h"
 
 namespace {
 
-void setLoginState(const std::string& number, const std::string& nick, const std::string& avatar) {
-  MemFacade& facade = MemFacade::shareInstance();
-  facade.m_vexoNum = number;
-  facade.m_uin = number;
-  facade.m_key = number.empty() ? "" : "key";
-  facade.VexoNickName = nick;
-  facade.Vexourl = avatar;
-  facade.old_vexoNumber.clear();
+// A login whose uin is the number itself.
+harness::ReaderLogin login(const std::string& number, const std::string& nick, const std::string& avatar) {
+  return {.number = number, .uin = number, .key = "key", .nickName = nick, .avatar = avatar};
 }
 
 // The me tab's root on its stack, with the portal's account service and the
 // stand-in account app behind the login screen.
-class MineTab : public ::testing::Test {
+class MineTab : public harness::ReaderFixture {
  protected:
   void SetUp() override {
-    setenv("LANXI_SECRET_STORE", "file", 1);
-    ASSERT_GT(sim.start(), 0);
-    setenv("LANXI_SERVICES_URL", sim.servicesUrl().c_str(), 1);
-    setLoginState("", "", "");
+    ReaderFixture::SetUp();
+    reader.loggedOut();
     ui::Application::shared().setDelegate(app);
-    apps = kits::StandInApps::install();
-  }
-  void TearDown() override {
-    apps.reset();
-    unsetenv("LANXI_SERVICES_URL");
-    unsetenv("LANXI_SECRET_STORE");
-    setLoginState("", "", "");
+    reader.installApps();
   }
   void open() {
     stack = h.start(mine);
@@ -62,10 +46,7 @@ class MineTab : public ::testing::Test {
     return std::dynamic_pointer_cast<LoginViewController>(stack->presentedViewController());
   }
 
-  portalsim::PortalSim sim;
-  harness::AppHarness h;
   std::shared_ptr<AppDelegate> app = std::make_shared<AppDelegate>();
-  std::shared_ptr<kits::StandInApps> apps;
   std::shared_ptr<MineViewController> mine = std::make_shared<MineViewController>();
   std::shared_ptr<ui::NavigationController> stack;
 };
@@ -94,7 +75,7 @@ TEST_F(MineTab, LoggedOutTheHeaderInvitesALoginAndTheAvatarLogsTheReaderIn) {
 TEST_F(MineTab, AvatarAddressesAreFetchedOverHttps) {
   // On loopback, so the https load fails at once instead of asking a name server.
   const std::string avatarAt = "127.0.0.1:" + std::to_string(sim.port()) + "/media/avatar_2.png";
-  setLoginState("12345", "岚汐读者", "http://" + avatarAt + "?next=http://b");
+  reader.loggedIn(login("12345", "岚汐读者", "http://" + avatarAt + "?next=http://b"));
   open();
   EXPECT_EQ(nickShown(), "岚汐读者");
   EXPECT_EQ(ui::ImageLoader::shared().loadingUrl(*avatar()), "https://" + avatarAt + "?next=https://b");
@@ -102,8 +83,7 @@ TEST_F(MineTab, AvatarAddressesAreFetchedOverHttps) {
 }
 
 TEST_F(MineTab, LogoutAsksFirstThenEmptiesTheSavedLoginAndKeepsTheOldNumber) {
-  setLoginState("12345", "岚汐读者", "");
-  LoginDefaults::saveLogin();
+  reader.loggedIn(login("12345", "岚汐读者", ""));
   open();
 
   ASSERT_TRUE(h.tap(avatar()));
@@ -125,7 +105,7 @@ TEST_F(MineTab, LogoutAsksFirstThenEmptiesTheSavedLoginAndKeepsTheOldNumber) {
 }
 
 TEST_F(MineTab, ANumberWithoutANicknameNeitherLogsInNorOffersTheLogout) {
-  setLoginState("12345", "", "");
+  reader.loggedIn(login("12345", "", ""));
   open();
   ASSERT_TRUE(h.tap(avatar()));
   h.advance(ui::ViewController::kPresentationDuration);

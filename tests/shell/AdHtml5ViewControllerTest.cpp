@@ -11,7 +11,7 @@
 #include "platform/web/WebView.h"
 #include "portal-sim/PortalSim.h"
 #include "shell/AdHtml5ViewController.h"
-#include "support/AppHarness.h"
+#include "support/ReaderFixture.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ std::string linkedPage(const std::string& title, const std::string& next) {
          "</h1>" + (next.empty() ? "" : "<p><a href=\"" + next + "\">下一页</a></p>") + "</body></html>";
 }
 
-class AdHtml5Test : public ::testing::Test {
+class AdHtml5Test : public harness::ReaderFixture {
  protected:
   void SetUp() override {
-    ASSERT_GT(sim.start(), 0);
+    ReaderFixture::SetUp();
     const char* type = "text/html; charset=utf-8";
     sim.script("/web/one.html", {.body = linkedPage("一", "two.html"), .contentType = type});
     sim.script("/web/two.html", {.body = linkedPage("二", "three.html"), .contentType = type});
@@ -63,8 +63,7 @@ class AdHtml5Test : public ::testing::Test {
     return nav->viewControllers().size() == 1 && !page->view()->superview();
   }
 
-  harness::AppHarness harness;
-  portalsim::PortalSim sim;
+  harness::AppHarness& harness = reader.harness();
   std::shared_ptr<ui::NavigationController> nav;
   std::shared_ptr<AdHtml5ViewController> page = std::make_shared<AdHtml5ViewController>();
 };

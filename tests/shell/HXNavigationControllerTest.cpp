@@ -6,14 +6,12 @@
 #include "app/AppDelegate.h"
 #include "graphics/Pixels.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarButton.h"
-#include "platform/ui/TouchSynthesizer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "shell/BaseNavigationController.h"
@@ -50,24 +48,16 @@ class SwipeBack : public ShellFixture {
   // A finger that goes down at x, moves 10 points so the pan begins there
   // (the drag's start), then on by dx.
   void touchDown(double x) {
-    ui::TouchSynthesizer::pass(0);
-    ui::Application::shared().sendTouches(ui::TouchPhase::Began, {{1, {x, kRow}}});
+    h.press({x, kRow});
     moveTo(x + ui::PanGestureRecognizer::kHysteresis);
   }
-  void moveTo(double x) {
-    ui::TouchSynthesizer::pass(ui::TouchSynthesizer::kStepSeconds);
-    ui::Application::shared().sendTouches(ui::TouchPhase::Moved, {{1, {x, kRow}}});
-  }
-  void lift(double x) {
-    ui::TouchSynthesizer::pass(ui::TouchSynthesizer::kStepSeconds);
-    ui::Application::shared().sendTouches(ui::TouchPhase::Ended, {{1, {x, kRow}}});
-    ui::TouchSynthesizer::pass(0);
-  }
+  void moveTo(double x) { h.move({x, kRow}); }
+  void lift() { h.release(); }
   void drag(double dx, double from = 40) {
     touchDown(from);
     const double start = from + ui::PanGestureRecognizer::kHysteresis;
     moveTo(start + dx);
-    lift(start + dx);
+    lift();
   }
 
   double navigationX() { return stack()->view()->frame().x(); }
@@ -130,7 +120,7 @@ TEST_F(SwipeBack, TheDragShowsThePictureOfTheScreenBelowAndFollowsTheFingerWithi
   EXPECT_EQ(navigationX(), 0);
   moveTo(50 + width() + 100);  // past the screen's width
   EXPECT_EQ(navigationX(), width());
-  lift(50 + width() + 100);
+  lift();
   h.advance(1);
   EXPECT_EQ(stack()->viewControllers().size(), 1u);
 }

@@ -19,7 +19,6 @@
 #include "platform/ui/TabBarButton.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
-#include "portal-sim/PortalSim.h"
 #include "shell/AdHtml5ViewController.h"
 #include "shell/HXNavigationController.h"
 #include "shell/HXTabBarController.h"
@@ -110,9 +109,7 @@ TEST_F(TabShell, RefreshPostsTheSelectedTabsNotification) {
 }
 
 TEST_F(TabShell, TheAdvertisementsLinkOpensInTheWebPageOnTheTipsStack) {
-  portalsim::PortalSim sim;
-  ASSERT_GT(sim.start(), 0);
-  const std::string link = sim.baseUrl() + "web/index.html";
+  const std::string link = reader.url("web/index.html");
   shell->setSelectedIndex(1);  // the tips tab opens it whichever tab shows
 
   auto& center = foundation::NotificationCenter::defaultCenter();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "api/MemFacade.h"
@@ -8,7 +7,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kits/SecretStore.h"
 #include "shell/LoginDefaults.h"
-#include "support/TempHome.h"
+#include "support/ReaderFixture.h"
 
 namespace {
 
@@ -34,18 +33,13 @@ void setFacade(const SavedLogin& login) {
 
 const SavedLogin kReader{"12345", "o0000012345", "@Key12345", "岚汐读者", "http://img.example/a.png", "777"};
 
-// A fresh data root and an empty login; "relaunch" drops what the process
-// holds, as a new launch would, and restores it from disk.
-class LoginDefaultsTest : public ::testing::Test {
+// A reader's device, logged out; "relaunch" drops what the process holds,
+// as a new launch would, and restores it from disk.
+class LoginDefaultsTest : public harness::ReaderFixture {
  protected:
   void SetUp() override {
-    setenv("LANXI_SECRET_STORE", "file", 1);
-    setFacade({});
-    defaults().reload();
-  }
-  void TearDown() override {
-    setFacade({});
-    unsetenv("LANXI_SECRET_STORE");
+    ReaderFixture::SetUp();
+    reader.loggedOut();
   }
   static foundation::UserDefaults& defaults() { return foundation::UserDefaults::standard(); }
   static void relaunch() {
@@ -54,7 +48,6 @@ class LoginDefaultsTest : public ::testing::Test {
     LoginDefaults::restore();
   }
 
-  TempHome home;
   foundation::LogCapture logs;
 };
 

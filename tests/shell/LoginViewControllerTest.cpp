@@ -26,12 +26,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "portal-sim/PortalSim.h"
 #include "shell/LoginDefaults.h"
 #include "shell/LoginKitClient.h"
 #include "shell/LoginViewController.h"
 #include "shell/PrefixedUin.h"
-#include "support/AppHarness.h"
+#include "support/ReaderFixture.h"
 #include "widgets/ColorExtend.h"
 
 namespace {
@@ -65,11 +64,6 @@ class Requester : public BaseViewController, public loginByVexosdkDelegate {
   bool loginGoneAtCall = false;
 };
 
-void clearLoginState() {
-  MemFacade& facade = MemFacade::shareInstance();
-  facade.m_vexoNum = facade.m_uin = facade.m_key = facade.VexoNickName = facade.Vexourl = facade.old_vexoNumber = "";
-}
-
 struct LoginState {
   std::string num, uin, key, nick, url;
   static LoginState now() {
@@ -79,35 +73,23 @@ struct LoginState {
   bool operator==(const LoginState&) const = default;
 };
 
-class LoginViewControllerTest : public ::testing::Test {
+class LoginViewControllerTest : public harness::ReaderFixture {
  protected:
   void SetUp() override {
-    setenv("LANXI_SECRET_STORE", "file", 1);
-    ASSERT_GT(sim.start(), 0);
-    setenv("LANXI_SERVICES_URL", sim.servicesUrl().c_str(), 1);
-    clearLoginState();
-    kits::Analytics::reset();
+    ReaderFixture::SetUp();
+    reader.loggedOut();
     kits::Analytics::startWithAppkey(kits::KitConfig::analyticsAppKey());
     ui::Application::shared().setDelegate(app);
-    apps = StandInApps::install();
+    reader.installApps();
     harness.start(requester);
     login->setDelegate(requester);
     requester->presentViewController(login, true);
     harness.advance(ui::ViewController::kPresentationDuration);
   }
-  void TearDown() override {
-    apps.reset();
-    sim.stop();
-    unsetenv("LANXI_SERVICES_URL");
-    unsetenv("LANXI_SECRET_STORE");
-    kits::Analytics::reset();
-    clearLoginState();
-  }
-
   // The account service's answer for the account the stand-in account app signs in.
   void scriptAccount(std::uint32_t account, const std::vector<foundation::Json>& signatures,
                      std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
-    apps->setAccount(std::to_string(account));
+    apps()->setAccount(std::to_string(account));
     sim.script("/services/account/signatures", {.body = foundation::Json{{"ret", 0},
                                                                          {"account", account},
                                                                          {"nickname", "岚汐读者"},
@@ -128,7 +110,7 @@ class LoginViewControllerTest : public ::testing::Test {
   // Taps the login button and waits until the account app has answered.
   void tapLoginAndWaitForAnswer() {
     ASSERT_TRUE(harness.tapText("Vexo登录"));
-    ASSERT_TRUE(harness.runUntil([&] { return !apps->answered().empty(); }));
+    ASSERT_TRUE(harness.runUntil([&] { return !apps()->answered().empty(); }));
   }
   bool alertShows(const std::string& message) const {
     for (const auto& alert : ui::AlertView::visibleAlerts()) {
@@ -137,12 +119,12 @@ class LoginViewControllerTest : public ::testing::Test {
     return false;
   }
 
+  const std::shared_ptr<StandInApps>& apps() const { return reader.apps(); }
+
   foundation::LogCapture logs;
-  portalsim::PortalSim sim;
-  harness::AppHarness harness;
+  harness::AppHarness& harness = reader.harness();
   // Its open-URL router hands the account app's answer to the login screen.
   std::shared_ptr<AppDelegate> app = std::make_shared<AppDelegate>();
-  std::shared_ptr<StandInApps> apps;
   std::shared_ptr<Requester> requester = std::make_shared<Requester>();
   std::shared_ptr<LoginViewController> login = std::make_shared<LoginViewController>();
 };
@@ -221,7 +203,7 @@ TEST_F(LoginViewControllerTest, ApprovedLoginIsStoredThenTheRequesterCarriesOn) 
   EXPECT_EQ(kits::SecretStore::read(LoginDefaults::kSecretKeyName), "@SkeyValue1");
 
   // What went out: the login to the account app, the exchange, the analytics account.
-  const auto asked = apps->received(StandInApps::App::account);
+  const auto asked = apps()->received(StandInApps::App::account);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].field("appid"), kits::KitConfig::loginAppId());
   EXPECT_EQ(asked[0].field("bitmap"), std::to_string(0x1010E0));
@@ -257,7 +239,7 @@ TEST_F(LoginViewControllerTest, FailedLoginsAlertAndChangeNothing) {
     std::function<void()> script;
   };
   const Row rows[] = {
-      {"refused by the account app", [&] { apps->setAnswer(StandInApps::App::account, StandInApps::Answer::fail); }},
+      {"refused by the account app", [&] { apps()->setAnswer(StandInApps::App::account, StandInApps::Answer::fail); }},
       {"signatures of another account",
        [&] {
          scriptAccount(12345, {signature("SKEY", "k")});
@@ -277,10 +259,10 @@ TEST_F(LoginViewControllerTest, FailedLoginsAlertAndChangeNothing) {
     SCOPED_TRACE(row.what);
     ui::AlertView::reset();
     row.script();
-    const std::size_t answers = apps->answered().size();
+    const std::size_t answers = apps()->answered().size();
     ASSERT_TRUE(harness.tapText("Vexo登录"));
     ASSERT_TRUE(harness.runUntil([&] { return alertShows("登陆失败"); }));
-    EXPECT_EQ(apps->answered().size(), answers + 1);
+    EXPECT_EQ(apps()->answered().size(), answers + 1);
     harness.advance(1);
     EXPECT_EQ(LoginState::now(), before);
     EXPECT_EQ(kits::SecretStore::read(LoginDefaults::kSecretKeyName), "@previous");
@@ -288,7 +270,7 @@ TEST_F(LoginViewControllerTest, FailedLoginsAlertAndChangeNothing) {
     EXPECT_TRUE(loginShown());
     EXPECT_FALSE(login->isLoginPending());
     EXPECT_EQ(requester->calls, 0);
-    apps->setAnswer(StandInApps::App::account, StandInApps::Answer::approve);
+    apps()->setAnswer(StandInApps::App::account, StandInApps::Answer::approve);
     sim.clearScripts();
   }
 }
@@ -307,8 +289,8 @@ TEST_F(LoginViewControllerTest, CancelDismissesAndALateAnswerIsIgnored) {
 
   // The account app answers after all: the router takes it and nothing happens,
   // nor when the screen itself is handed the URL.
-  ASSERT_TRUE(harness.runUntil([&] { return !apps->answered().empty(); }));
-  EXPECT_TRUE(login->quickLoginSuccessWithUrl(apps->answered()[0], "stand-in"));
+  ASSERT_TRUE(harness.runUntil([&] { return !apps()->answered().empty(); }));
+  EXPECT_TRUE(login->quickLoginSuccessWithUrl(apps()->answered()[0], "stand-in"));
   harness.runUntil([] { return false; }, 0.2);
   EXPECT_EQ(signatureExchanges(), 0u);
   EXPECT_EQ(LoginState::now(), LoginState{});
@@ -320,7 +302,7 @@ TEST_F(LoginViewControllerTest, UrlWithoutAPendingLoginIsIgnored) {
   // say), which the kit itself would take: the screen must not sign it in.
   scriptAccount(12345, {signature("SKEY", "k")});
   ASSERT_EQ(loginKitClient().startLogin({kits::KitConfig::loginAppId(), 0x1010E0, {}}, "rvloginQN"), 0);
-  ASSERT_TRUE(harness.runUntil([&] { return !apps->answered().empty(); }));
+  ASSERT_TRUE(harness.runUntil([&] { return !apps()->answered().empty(); }));
   harness.runUntil([] { return false; }, 0.2);
   EXPECT_EQ(signatureExchanges(), 0u);
   EXPECT_EQ(LoginState::now(), LoginState{});
@@ -329,7 +311,7 @@ TEST_F(LoginViewControllerTest, UrlWithoutAPendingLoginIsIgnored) {
 }
 
 TEST_F(LoginViewControllerTest, LoginThatCannotStartIsOnlyLogged) {
-  apps.reset();  // no account app on this device
+  reader.removeApps();  // no account app on this device
   ASSERT_TRUE(harness.tapText("Vexo登录"));
   EXPECT_FALSE(login->isLoginPending());
   EXPECT_TRUE(logs.contains("login could not start: "));

@@ -18,10 +18,9 @@
 #include "platform/kits/WeiboSDK.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
-#include "portal-sim/PortalSim.h"
 #include "shell/ShareButtonTag.h"
 #include "shell/ShareInterFace.h"
-#include "support/AppHarness.h"
+#include "support/ReaderFixture.h"
 
 namespace {
 
@@ -38,23 +37,13 @@ long pictureParts(const portalsim::ReceivedRequest& post) {
 // The app's delegate and its open-URL routing, the Weibo and Vexo kits as
 // the launch registers them, the portal simulator for the outside
 // services and the stand-in apps.
-class ShareInterFaceTest : public ::testing::Test {
+class ShareInterFaceTest : public harness::ReaderFixture {
  protected:
   void SetUp() override {
-    ASSERT_GT(sim.start(), 0);
-    setenv("LANXI_SERVICES_URL", sim.servicesUrl().c_str(), 1);
-    kits::VexoApi::reset();
-    kits::WeiboSDK::reset();
+    ReaderFixture::SetUp();
     ASSERT_TRUE(kits::WeiboSDK::registerApp(kits::KitConfig::weiboAppKey()));
     ui::Application::shared().setDelegate(delegate);
-    apps = StandInApps::install();
-  }
-  void TearDown() override {
-    ui::AlertView::reset();
-    apps.reset();
-    kits::VexoApi::reset();
-    kits::WeiboSDK::reset();
-    unsetenv("LANXI_SERVICES_URL");
+    reader.installApps();
   }
 
   std::shared_ptr<ShareInterFace> makeRoutine() {
@@ -70,13 +59,12 @@ class ShareInterFaceTest : public ::testing::Test {
   bool waitForAlerts(std::size_t count) {
     return harness.runUntil([&] { return ui::AlertView::visibleAlerts().size() >= count; });
   }
-  std::string picture() const { return sim.baseUrl() + "media/banner.png"; }
+  std::string picture() const { return reader.url("media/banner.png"); }
+  const std::shared_ptr<StandInApps>& apps() const { return reader.apps(); }
 
-  harness::AppHarness harness;
+  harness::AppHarness& harness = reader.harness();
   foundation::LogCapture logs;
-  portalsim::PortalSim sim;
   std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
-  std::shared_ptr<StandInApps> apps;
 };
 
 TEST(ShareButtonTagTest, EachTagTakesItsRoad) {
@@ -100,9 +88,9 @@ TEST_F(ShareInterFaceTest, VexoSharesFillInTheHomePageAndTheAppPicture) {
   routine->gotoshareWithShareUrl("http://portal.example/a/7", picture(), 0, "文章", "摘要");
   EXPECT_EQ(delegate->shareStyle(), 0);
   EXPECT_EQ(routine->m_shareType(), 0);
-  ASSERT_TRUE(harness.runUntil([&] { return apps->received(StandInApps::App::vexo).size() == 2; }));
+  ASSERT_TRUE(harness.runUntil([&] { return apps()->received(StandInApps::App::vexo).size() == 2; }));
 
-  const auto asked = apps->received(StandInApps::App::vexo);
+  const auto asked = apps()->received(StandInApps::App::vexo);
   EXPECT_EQ(asked[0].path, "/space");
   EXPECT_EQ(asked[0].field("url"), home);
   EXPECT_EQ(asked[0].field("description"), home);
@@ -124,7 +112,7 @@ TEST_F(ShareInterFaceTest, TheFirstWeiboShareAuthorisesThenPostsOnceAndTheNextPo
   ASSERT_TRUE(waitForAlerts(1));
   EXPECT_EQ(alertTitles(), std::vector<std::string>{"分享成功"});
 
-  const auto asked = apps->received(StandInApps::App::weibo);
+  const auto asked = apps()->received(StandInApps::App::weibo);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].field("scope"), "all");
   EXPECT_EQ(asked[0].field("redirect_uri"), kits::KitConfig::weiboRedirectUri());
@@ -142,7 +130,7 @@ TEST_F(ShareInterFaceTest, TheFirstWeiboShareAuthorisesThenPostsOnceAndTheNextPo
   // Known token: the next share posts at once, without a picture it cannot fetch.
   routine->gotoshareWithShareUrl("http://portal.example/a/2", "file:///etc/passwd", 1, "第二篇", "");
   ASSERT_TRUE(waitForAlerts(1));
-  EXPECT_EQ(apps->received(StandInApps::App::weibo).size(), 1u);
+  EXPECT_EQ(apps()->received(StandInApps::App::weibo).size(), 1u);
   posts = sim.requestsTo(kWeiboPost);
   ASSERT_EQ(posts.size(), 2u);
   EXPECT_EQ(posts[1].field("status"), "第二篇:http://portal.example/a/2");
@@ -153,7 +141,7 @@ TEST_F(ShareInterFaceTest, TheFirstWeiboShareAuthorisesThenPostsOnceAndTheNextPo
 }
 
 TEST_F(ShareInterFaceTest, ARefusedAuthorisationPostsNothingAndSaysSo) {
-  apps->setAnswer(StandInApps::App::weibo, StandInApps::Answer::cancel);
+  apps()->setAnswer(StandInApps::App::weibo, StandInApps::Answer::cancel);
   auto routine = makeRoutine();
   routine->gotoshareWithShareUrl("http://portal.example/a/1", "", 1, "标题", "摘要");
   ASSERT_TRUE(waitForAlerts(1));

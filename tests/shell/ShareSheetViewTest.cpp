@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "platform/graphics/Font.h"
-#include "platform/kits/StandInApps.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "shell/BaseViewController.h"
 #include "shell/ShareButtonTag.h"
 #include "shell/ShareSheetView.h"
-#include "support/AppHarness.h"
+#include "support/ReaderFixture.h"
 #include "widgets/ImgButton.h"
 
 namespace {
@@ -51,18 +50,13 @@ class SharingScreen : public BaseViewController {
   std::vector<int> shared;
 };
 
-class ShareSheetViewTest : public ::testing::Test {
+class ShareSheetViewTest : public harness::ReaderFixture {
  protected:
-  void TearDown() override {
-    unsetenv("LANXI_VEXO_INSTALLED");
-    unsetenv("LANXI_MURMEL_INSTALLED");
-  }
   // The apps on the device, then the screen with its panel open and still.
   void open(bool vexo, bool murmel) {
     setenv("LANXI_VEXO_INSTALLED", vexo ? "1" : "0", 1);
     setenv("LANXI_MURMEL_INSTALLED", murmel ? "1" : "0", 1);
-    apps.reset();
-    apps = kits::StandInApps::install();
+    reader.installApps();
     harness.start(screen);
     ASSERT_TRUE(harness.tap(screen->shareBtn()));
     harness.advance(ShareSheetView::kShowDuration);
@@ -75,8 +69,7 @@ class ShareSheetViewTest : public ::testing::Test {
     return tags;
   }
 
-  harness::AppHarness harness;
-  std::shared_ptr<kits::StandInApps> apps;
+  harness::AppHarness& harness = reader.harness();
   std::shared_ptr<SharingScreen> screen = std::make_shared<SharingScreen>();
 };
 

@@ -7,13 +7,15 @@
 #include "platform/ui/Application.h"
 #include "shell/HXNavigationController.h"
 #include "shell/HXTabBarController.h"
-#include "support/AppHarness.h"
+#include "support/ReaderFixture.h"
 
-// The app's tab shell owned by an app delegate, as the launch makes them;
-// a test puts the shell (or what stands before it) on the harness window.
-class ShellFixture : public ::testing::Test {
+// The app's tab shell owned by an app delegate, as the launch makes them,
+// on a reader's device; a test puts the shell (or what stands before it) on
+// the harness window.
+class ShellFixture : public harness::ReaderFixture {
  protected:
   void SetUp() override {
+    ReaderFixture::SetUp();
     ui::Application::shared().setDelegate(app);
     app->setTabBarController(shell);
   }
@@ -22,7 +24,6 @@ class ShellFixture : public ::testing::Test {
     return std::dynamic_pointer_cast<HXNavigationController>(shell->viewControllers().at(index));
   }
 
-  harness::AppHarness h;
   std::shared_ptr<AppDelegate> app = std::make_shared<AppDelegate>();
   std::shared_ptr<HXTabBarController> shell = std::make_shared<HXTabBarController>();
 };

@@ -3,37 +3,21 @@
 #include <chrono>
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TabBarItem.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewTreeDump.h"
 #include "platform/ui/Window.h"
+#include "support/ProcessState.h"
 
 namespace harness {
 
-namespace {
-
-// Process-wide state a run leaves behind, put back to a fresh start.
-void resetPlatform() {
-  ui::AlertView::reset();
-  ui::Keyboard::shared().reset();
-  ui::Application::shared().reset();
-  ui::NavigationBar::appearance() = {};
-  ui::TabBarItem::appearance().reset();
-  foundation::RunLoop::main().reset();
-}
-
-}  // namespace
-
-AppHarness::AppHarness(graphics::Size screen) {
-  resetPlatform();
-  foundation::RunLoop::main().useManualClock(true);
+AppHarness::AppHarness(graphics::Size screen, Clock clock) {
+  resetProcessState();
+  foundation::RunLoop::main().useManualClock(clock == Clock::manual);
   ui::Screen::main().configure(screen.width, screen.height);
   window_ = std::make_shared<ui::Window>();
   window_->makeKeyAndVisible();
@@ -42,9 +26,7 @@ AppHarness::AppHarness(graphics::Size screen) {
 AppHarness::~AppHarness() {
   ui::setRootViewController(*window_, nullptr);
   window_.reset();
-  resetPlatform();
-  foundation::RunLoop::main().useManualClock(false);
-  ui::Screen::main().reset();
+  resetProcessState();
 }
 
 std::shared_ptr<ui::NavigationController> AppHarness::start(std::shared_ptr<ui::ViewController> screen) {
@@ -78,6 +60,26 @@ bool AppHarness::doubleTap(const std::shared_ptr<ui::View>& view) {
   if (!view || !ui::TouchSynthesizer::reaches(*view)) return false;
   fingers_.tap(ui::TouchSynthesizer::screenCenter(*view), 2);
   return true;
+}
+
+void AppHarness::press(graphics::Point screenPoint) {
+  finger_ = screenPoint;
+  ui::TouchSynthesizer::pass(0);
+  ui::Application::shared().sendTouches(ui::TouchPhase::Began, {{1, finger_}});
+  ui::TouchSynthesizer::pass(0);
+}
+
+void AppHarness::move(graphics::Point screenPoint) {
+  finger_ = screenPoint;
+  ui::TouchSynthesizer::pass(ui::TouchSynthesizer::kStepSeconds);
+  ui::Application::shared().sendTouches(ui::TouchPhase::Moved, {{1, finger_}});
+  ui::TouchSynthesizer::pass(0);
+}
+
+void AppHarness::release() {
+  ui::TouchSynthesizer::pass(ui::TouchSynthesizer::kStepSeconds);
+  ui::Application::shared().sendTouches(ui::TouchPhase::Ended, {{1, finger_}});
+  ui::TouchSynthesizer::pass(0);
 }
 
 bool AppHarness::type(const std::string& text) {

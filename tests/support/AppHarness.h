@@ -25,12 +25,15 @@ inline constexpr graphics::Size kScreen375x667{375, 667};
 inline constexpr graphics::Size kScreen414x736{414, 736};
 
 // Runs screens headless as a reader would use them: one window on a chosen
-// screen, the manual clock, a LANXI_HOME of its own, and a fresh
-// application, keyboard and appearance settings; all put back when it goes.
-// Finding looks at what shows, top window first.
+// screen, the manual clock (or the real one, for what measures real time),
+// a LANXI_HOME of its own, and every process-wide state fresh (see
+// resetProcessState); all put back when it goes. Finding looks at what
+// shows, top window first.
 class AppHarness {
  public:
-  explicit AppHarness(graphics::Size screen = kScreen375x667);
+  enum class Clock { manual, real };
+
+  explicit AppHarness(graphics::Size screen = kScreen375x667, Clock clock = Clock::manual);
   ~AppHarness();
   AppHarness(const AppHarness&) = delete;
   AppHarness& operator=(const AppHarness&) = delete;
@@ -58,6 +61,12 @@ class AppHarness {
   bool tapTag(int tag) { return tap(findTag(tag)); }
   void tapAt(graphics::Point screenPoint) { fingers_.tap(screenPoint); }
   bool doubleTap(const std::shared_ptr<ui::View>& view);
+  // One finger held down: put down at a point, moved, lifted where it last
+  // was. A step of the clock passes before each move and the lift, and what
+  // each step made ready runs before the next.
+  void press(graphics::Point screenPoint);
+  void move(graphics::Point screenPoint);
+  void release();
   void pan(graphics::Point from, graphics::Point to, int steps = 10) { fingers_.pan(from, to, steps); }
   void pinch(graphics::Point center, double fromDistance, double toDistance, int steps = 10) {
     fingers_.pinch(center, fromDistance, toDistance, steps);
@@ -83,6 +92,7 @@ class AppHarness {
   std::shared_ptr<ui::Window> window_;
   ui::ViewFinder finder_;
   ui::TouchSynthesizer fingers_;
+  graphics::Point finger_;
 };
 
 template <class T>

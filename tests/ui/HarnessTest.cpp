@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/graphics/Image.h"
@@ -10,7 +12,19 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "api/MemFacade.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kits/Analytics.h"
+#include "platform/kits/KitConfig.h"
+#include "platform/kits/SecretStore.h"
+#include "platform/kits/StandInApps.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageLoader.h"
+#include "shell/LoginDefaults.h"
 #include "support/AppHarness.h"
+#include "support/ReaderFixture.h"
 
 using graphics::Color;
 using graphics::Rect;
@@ -109,6 +123,99 @@ TEST(Harness, GesturesReachRecognizersStepByStep) {
 
   ASSERT_TRUE(app.doubleTap(screen->pad));
   EXPECT_EQ(doubleTaps, 1);
+}
+
+TEST(Harness, AFingerPressedMovedAndReleasedDrivesAPanStepByStep) {
+  harness::AppHarness app(harness::kScreen320x480);
+  auto screen = std::make_shared<PadScreen>();
+  app.start(screen);
+  std::vector<ui::GestureState> states;
+  graphics::Point moved;
+  auto pan = std::make_shared<ui::PanGestureRecognizer>();
+  pan->addTarget([&](ui::GestureRecognizer& r) {
+    states.push_back(r.state());
+    moved = static_cast<ui::PanGestureRecognizer&>(r).translationInView(nullptr);
+  });
+  screen->pad->addGestureRecognizer(pan);
+
+  app.press({20, 300});
+  EXPECT_TRUE(states.empty());
+  app.move({60, 300});
+  ASSERT_EQ(states, std::vector<ui::GestureState>{ui::GestureState::Began});
+  app.move({120, 310});
+  EXPECT_EQ(states.back(), ui::GestureState::Changed);
+  EXPECT_EQ(moved, (graphics::Point{100, 10}));
+  app.release();
+  EXPECT_EQ(states.back(), ui::GestureState::Ended);
+  EXPECT_EQ(moved, (graphics::Point{100, 10})) << "lifted where it last was";
+}
+
+TEST(Reader, PointsEveryAddressAtItsSimulatorAndLogsInAndOut) {
+  harness::Reader reader;
+  ASSERT_TRUE(reader.started());
+  const auto& sim = reader.sim();
+  EXPECT_EQ(MemFacade::ApiBaseUrl(), sim.apiBaseUrl());
+  EXPECT_EQ(MemFacade::ArticleLookupUrl(), sim.commentBaseUrl());
+  EXPECT_EQ(MemFacade::AdFeedUrl(), sim.adFeedUrl());
+  EXPECT_EQ(std::string(std::getenv("LANXI_SERVICES_URL")), sim.servicesUrl());
+  EXPECT_EQ(std::string(std::getenv("LANXI_HOME")), reader.harness().home());
+
+  MemFacade& facade = MemFacade::shareInstance();
+  EXPECT_TRUE(facade.m_vexoNum.empty());
+  reader.loggedIn();
+  EXPECT_EQ(facade.m_vexoNum, "12345678");
+  EXPECT_EQ(facade.m_uin, "o0012345678");
+  EXPECT_FALSE(facade.m_key.empty());
+  EXPECT_FALSE(facade.VexoNickName.empty());
+  // Saved as a login is, so a launch finds it too.
+  facade.m_vexoNum.clear();
+  LoginDefaults::restore();
+  EXPECT_EQ(facade.m_vexoNum, "12345678");
+  EXPECT_EQ(kits::SecretStore::read(LoginDefaults::kSecretKeyName), facade.m_key);
+
+  reader.loggedOut();
+  LoginDefaults::restore();
+  for (const std::string* field : {&facade.m_vexoNum, &facade.m_uin, &facade.m_key, &facade.VexoNickName,
+                                   &facade.Vexourl, &facade.old_vexoNumber}) {
+    EXPECT_TRUE(field->empty()) << *field;
+  }
+  EXPECT_FALSE(kits::SecretStore::read(LoginDefaults::kSecretKeyName).has_value());
+}
+
+// All the tests of a program share one process: what one reader leaves
+// behind, the next one never meets.
+TEST(Reader, TheNextReaderFindsNothingTheLastOneLeft) {
+  std::string firstHome;
+  {
+    harness::Reader reader;
+    firstHome = reader.harness().home();
+    reader.loggedIn();
+    reader.installApps();
+    foundation::UserDefaults::standard().setString("left", std::string("behind"));
+    kits::Analytics::startWithAppkey(kits::KitConfig::analyticsAppKey());
+    MemFacade::shareInstance().favoritedArr.push_back(std::make_shared<SrvDisCloseData>());
+    ui::ImageLoader::shared().setMemoryLimit(1);
+    std::make_shared<ui::AlertView>("标题", "留下", std::weak_ptr<ui::AlertViewDelegate>{}, "确定")->show();
+    foundation::RunLoop::main().addTimer(std::chrono::hours(1), [] {});
+  }
+  EXPECT_FALSE(std::filesystem::exists(firstHome));
+  EXPECT_EQ(std::getenv("LANXI_API_BASE_URL"), nullptr);
+  EXPECT_EQ(std::getenv("LANXI_SERVICES_URL"), nullptr);
+  EXPECT_FALSE(foundation::RunLoop::main().manualClock());
+
+  harness::Reader next;
+  EXPECT_NE(next.harness().home(), firstHome);
+  const MemFacade& facade = MemFacade::shareInstance();
+  EXPECT_TRUE(facade.m_vexoNum.empty());
+  EXPECT_TRUE(facade.m_key.empty());
+  EXPECT_TRUE(facade.favoritedArr.empty());
+  EXPECT_FALSE(foundation::UserDefaults::standard().stringForKey("left"));
+  EXPECT_FALSE(kits::Analytics::isStarted());
+  EXPECT_EQ(ui::ImageLoader::shared().memoryBytes(), 0u);
+  EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+  EXPECT_EQ(foundation::RunLoop::main().pendingTimers(), 0u);
+  EXPECT_EQ(next.apps(), nullptr);
+  EXPECT_EQ(ui::Application::shared().delegate(), nullptr);
 }
 
 namespace {

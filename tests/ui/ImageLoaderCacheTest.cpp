@@ -57,7 +57,7 @@ TEST_F(ImageLoaderCacheTest, DiskSizeCountsLoadedPicturesAndClearingEmptiesIt) {
   const auto files = entries(loader.diskFolder());
   ASSERT_EQ(files.size(), 3u);
   for (const auto& file : files) EXPECT_TRUE(std::regex_match(file.filename().string(), hashed)) << file;
-  EXPECT_EQ(loader.diskFolder().rfind(home.path(), 0), 0u);
+  EXPECT_EQ(loader.diskFolder().rfind(reader.harness().home(), 0), 0u);
 
   loader.clearDisk();
   EXPECT_EQ(loader.diskSize(), 0u);
@@ -66,7 +66,7 @@ TEST_F(ImageLoaderCacheTest, DiskSizeCountsLoadedPicturesAndClearingEmptiesIt) {
 
 TEST_F(ImageLoaderCacheTest, ClearingNeverFollowsALinkOutOfTheCacheFolder) {
   ImageLoader& loader = ImageLoader::shared();
-  const fs::path outside = fs::path(home.path()) / "outside";
+  const fs::path outside = fs::path(reader.harness().home()) / "outside";
   fs::create_directories(outside / "inner");
   writeText(outside / "keep.txt", "reader's file");
   writeText(outside / "inner" / "keep.txt", "reader's file");

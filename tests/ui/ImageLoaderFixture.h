@@ -13,10 +13,11 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "portal-sim/PortalSim.h"
-#include "support/TempHome.h"
+#include "support/ReaderFixture.h"
 
-// A portal simulator serving the sample pictures, a fresh data root and an
-// image loader with nothing in memory.
+// A reader's device on the real clock: a portal simulator serving the
+// sample pictures, a fresh data root and an image loader with nothing in
+// memory.
 class ImageLoaderFixture : public ::testing::Test {
  protected:
   // What one load reported.
@@ -25,18 +26,9 @@ class ImageLoaderFixture : public ::testing::Test {
     ui::ImageLoadError error = ui::ImageLoadError::none;
   };
 
-  void SetUp() override {
-    foundation::RunLoop::main().reset();
-    ui::ImageLoader::shared().clearMemory();
-    ASSERT_GT(sim.start(), 0);
-  }
-  void TearDown() override {
-    sim.stop();
-    foundation::RunLoop::main().reset();
-    ui::ImageLoader::shared().clearMemory();
-  }
+  void SetUp() override { ASSERT_TRUE(reader.started()); }
 
-  std::string url(const std::string& path) const { return sim.baseUrl() + path; }
+  std::string url(const std::string& path) const { return reader.url(path); }
 
   static std::string sampleBytes(const std::string& name) {
     std::ifstream in(portalsim::PortalSim::sampleDataDir() + "/media/" + name, std::ios::binary);
@@ -72,7 +64,7 @@ class ImageLoaderFixture : public ::testing::Test {
     return true;
   }
 
-  TempHome home;
-  portalsim::PortalSim sim;
+  harness::Reader reader{harness::kScreen375x667, harness::AppHarness::Clock::real};
+  portalsim::PortalSim& sim = reader.sim();
   graphics::Image placeholder = graphics::Image::filled(graphics::Color{1, 0, 0, 1}, {12, 12});
 };

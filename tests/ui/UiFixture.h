@@ -9,24 +9,22 @@
 #include "platform/ui/BlockAnimation.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "support/ProcessState.h"
 
 // A fresh application on a manual clock, a shown key window over the
 // screen, and finger helpers in screen points.
 class UiFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    foundation::RunLoop::main().reset();
+    harness::resetProcessState();
     foundation::RunLoop::main().useManualClock(true);
-    ui::Application::shared().reset();
-    ui::Screen::main().reset();
     window = std::make_shared<ui::Window>();
     window->makeKeyAndVisible();
   }
 
   void TearDown() override {
     window.reset();
-    ui::Application::shared().reset();
-    foundation::RunLoop::main().reset();
+    harness::resetProcessState();
   }
 
   static void advance(double seconds) { foundation::RunLoop::main().advance(ui::detail::toDuration(seconds)); }

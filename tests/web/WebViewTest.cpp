@@ -9,7 +9,7 @@
 #include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
 #include "portal-sim/PortalSim.h"
-#include "support/AppHarness.h"
+#include "support/ReaderFixture.h"
 
 namespace {
 
@@ -42,10 +42,10 @@ const char* kLinksPage =
     "<div><a href=\"missing.html\">Missing page</a></div>"
     "</body></html>";
 
-class WebViewTest : public ::testing::Test {
+class WebViewTest : public harness::ReaderFixture {
  protected:
   void SetUp() override {
-    ASSERT_GT(sim.start(), 0);
+    ReaderFixture::SetUp();
     sim.script("/web/links.html", {.body = kLinksPage, .contentType = "text/html; charset=utf-8"});
     harness.window()->addSubview(webView);
     webView->setDelegate(recorder);
@@ -60,8 +60,7 @@ class WebViewTest : public ::testing::Test {
     ASSERT_TRUE(settle());
   }
 
-  harness::AppHarness harness;
-  portalsim::PortalSim sim;
+  harness::AppHarness& harness = reader.harness();
   std::shared_ptr<web::WebView> webView = std::make_shared<web::WebView>(graphics::Rect{0, 0, 375, 600});
   std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
 };

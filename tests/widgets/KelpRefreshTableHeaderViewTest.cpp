@@ -8,11 +8,9 @@
 #include <variant>
 
 #include "graphics/Pixels.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
-#include "platform/ui/TouchSynthesizer.h"
 #include "platform/ui/ViewController.h"
 #include "support/AppHarness.h"
 #include "widgets/ColorExtend.h"
@@ -93,11 +91,11 @@ class RefreshHeaderTest : public ::testing::Test {
   // A finger on the table: the drag begins 20 points down, from where each
   // two points of finger move the pulled table one point (rubber band).
   void fingerDown() {
-    send(ui::TouchPhase::Began, fingerStart);
-    send(ui::TouchPhase::Moved, {fingerStart.x, fingerStart.y + 20});
+    app.press(fingerStart);
+    app.move({fingerStart.x, fingerStart.y + 20});
   }
-  void pullTo(double y) { send(ui::TouchPhase::Moved, {fingerStart.x, fingerStart.y + 20 - 2 * y}); }
-  void lift() { send(ui::TouchPhase::Ended, last_); }
+  void pullTo(double y) { app.move({fingerStart.x, fingerStart.y + 20 - 2 * y}); }
+  void lift() { app.release(); }
   void pullAndRelease(double y) {
     fingerDown();
     pullTo(y);
@@ -109,14 +107,6 @@ class RefreshHeaderTest : public ::testing::Test {
   float progress() const { return header->circleView()->progress(); }
   std::string status() const { return header->statusLabel()->text(); }
   std::string lastUpdated() const { return header->lastUpdatedLabel()->text(); }
-
- private:
-  void send(ui::TouchPhase phase, graphics::Point at) {
-    last_ = at;
-    ui::Application::shared().sendTouches(phase, {{1, at}});
-    ui::TouchSynthesizer::pass(ui::TouchSynthesizer::kStepSeconds);
-  }
-  graphics::Point last_;
 };
 
 TEST_F(RefreshHeaderTest, BuildsLabelsAndRingAtRest) {

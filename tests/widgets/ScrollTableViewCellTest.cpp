@@ -6,7 +6,6 @@
 
 #include "model/SrvDisCloseData.h"
 #include "model/SrvNewsData.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -14,8 +13,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSynthesizer.h"
 #include "platform/ui/ViewController.h"
-#include "portal-sim/PortalSim.h"
-#include "support/AppHarness.h"
+#include "support/ReaderFixture.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ScrollTableViewCell.h"
 
@@ -54,7 +52,7 @@ Items news(int n, const std::string& imgUrl = "") {
 
 class HeadlineStrip {
  public:
-  explicit HeadlineStrip(graphics::Size screenSize) : app(screenSize) {
+  explicit HeadlineStrip(graphics::Size screenSize) : reader(screenSize) {
     auto screen = std::make_shared<ui::ViewController>();
     app.start(screen);
     list = std::make_shared<HeadlineList>();
@@ -98,7 +96,8 @@ class HeadlineStrip {
     app.advance(1);
   }
 
-  harness::AppHarness app;
+  harness::Reader reader;
+  harness::AppHarness& app = reader.harness();
   std::shared_ptr<HeadlineList> list;
   std::shared_ptr<ScrollTableViewCell> cell;
   std::shared_ptr<ui::TableView> table;
@@ -164,14 +163,10 @@ TEST(ScrollTableViewCellTest, OneItemHasNoDotsButStillBounces) {
   EXPECT_TRUE(strip.cell->mainScrollView()->alwaysBounceHorizontal());
 
   const graphics::Point mid = ui::TouchSynthesizer::screenCenter(*strip.cell->mainScrollView());
-  auto& touches = ui::Application::shared();
-  touches.sendTouches(ui::TouchPhase::Began, {{1, mid}});
-  for (double dx : {-20.0, -60.0}) {
-    strip.app.advance(ui::TouchSynthesizer::kStepSeconds);
-    touches.sendTouches(ui::TouchPhase::Moved, {{1, {mid.x + dx, mid.y}}});
-  }
+  strip.app.press(mid);
+  for (double dx : {-20.0, -60.0}) strip.app.move({mid.x + dx, mid.y});
   EXPECT_GT(strip.offset(), 0);
-  touches.sendTouches(ui::TouchPhase::Ended, {{1, {mid.x - 60, mid.y}}});
+  strip.app.release();
   strip.app.advance(1);
   EXPECT_EQ(strip.offset(), 0);
 }
@@ -197,13 +192,12 @@ TEST(ScrollTableViewCellTest, EmptyRefreshKeepsWhatShows) {
 }
 
 TEST(ScrollTableViewCellTest, PicturesComeThroughTheLoaderOverAPlaceholder) {
-  portalsim::PortalSim sim;
-  ASSERT_GT(sim.start(), 0);
   HeadlineStrip strip(harness::kScreen375x667);
+  ASSERT_TRUE(strip.reader.started());
   std::vector<std::shared_ptr<SrvDisCloseData>> tips(2, nullptr);
   for (auto& tip : tips) tip = std::make_shared<SrvDisCloseData>();
   tips[1]->title = "报料";
-  tips[1]->imgUrl = sim.baseUrl() + "media/focus_1.jpg";
+  tips[1]->imgUrl = strip.reader.url("media/focus_1.jpg");
   strip.cell->refreshViewWithData(tips);
 
   auto blank = strip.picture(0);
