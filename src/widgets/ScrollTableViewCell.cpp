@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "widgets/ColorExtend.h"
+#include "widgets/ListLook.h"
 #include "widgets/ScreenSize.h"
 
 namespace {
@@ -30,12 +31,6 @@ Headline headlineOf(const SrvData& item) {
   return {};
 }
 
-double titleFontSize(double width) {
-  if (width <= 320) return 16.5;
-  if (width <= 375) return 18;
-  return 19;
-}
-
 graphics::Color dotColor(bool lit) { return lit ? graphics::Color::white() : getColor("777777"); }
 
 }  // namespace
@@ -50,8 +45,7 @@ std::shared_ptr<ScrollTableViewCell> ScrollTableViewCell::initWithStyle(ui::Tabl
 ScrollTableViewCell::ScrollTableViewCell(Passkey, ui::TableViewCellStyle style, std::string reuseIdentifier)
     : ui::TableViewCell(style, std::move(reuseIdentifier)) {
   contentView()->setBackgroundColor(graphics::Color::white());
-  const double w = stripWidth();
-  mainScrollView_ = std::make_shared<ui::ScrollView>(graphics::Rect{0, 0, w, w * kHeightRatio});
+  mainScrollView_ = std::make_shared<ui::ScrollView>(framesFor({}, stripWidth()).strip);
   mainScrollView_->setBackgroundColor(graphics::Color::clear());
   mainScrollView_->setPagingEnabled(true);
   mainScrollView_->setScrollsToTop(false);
@@ -62,36 +56,60 @@ ScrollTableViewCell::ScrollTableViewCell(Passkey, ui::TableViewCellStyle style, 
 
 double ScrollTableViewCell::stripWidth() { return screenWidth(); }
 
+ScrollTableViewCell::Frames ScrollTableViewCell::framesFor(const std::vector<std::shared_ptr<SrvData>>& items,
+                                                           double width) {
+  Frames frames;
+  const double height = width * kHeightRatio;
+  frames.strip = {0, 0, width, height};
+  frames.height = height;
+  const std::size_t n = items.size();
+  const double x0 = std::trunc(width / 2 - (kDotPitch * n - 5) / 2);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double x = width * i;
+    frames.pages.push_back({{x, 0, width, height}, {x, height - kShadeHeight, width, kShadeHeight},
+                            {x, height - 36, width, 30}});
+    if (n >= 2) frames.dots.push_back({x0 + kDotPitch * i, height - 39, kDotSize, kDotSize});
+  }
+  return frames;
+}
+
 void ScrollTableViewCell::refreshViewWithData(const std::vector<std::shared_ptr<SrvData>>& data) {
   if (data.empty()) return;
   data_ = data;
-  // The scroll bars belong to the scroll view itself, not to the pages.
-  for (const auto& view : std::vector(mainScrollView_->subviews()))
-    if (view != mainScrollView_->verticalIndicator() && view != mainScrollView_->horizontalIndicator())
-      view->removeFromSuperview();
+  for (const auto& view : pageViews_) view->removeFromSuperview();
+  pageViews_.clear();
   for (const auto& dot : btnsArr_) dot->removeFromSuperview();
   btnsArr_.clear();
 
-  const double w = stripWidth(), h = w * kHeightRatio;
-  const std::size_t n = data_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    addPage(data_[i].get(), static_cast<int>(i), w, h);
-    if (n >= 2) addDot(static_cast<int>(i), n, w, h);
-  }
-  mainScrollView_->setContentSize({w * n, h});
+  const double w = stripWidth();
+  const Frames frames = framesFor(data_, w);
+  for (std::size_t i = 0; i < frames.pages.size(); ++i) addPage(data_[i].get(), static_cast<int>(i), frames.pages[i], w);
+  for (std::size_t i = 0; i < frames.dots.size(); ++i) addDot(static_cast<int>(i), frames.dots[i]);
+  mainScrollView_->setContentSize({frames.strip.width() * data_.size(), frames.strip.height()});
 
   // The strip stays on its page when the new list still has it; a shorter
   // list lands on its last page. Either way the lit dot names that page.
-  const double lastPageX = w * static_cast<double>(n - 1);
+  const double lastPageX = w * static_cast<double>(data_.size() - 1);
   if (mainScrollView_->contentOffset().x > lastPageX) mainScrollView_->setContentOffset({lastPageX, 0});
   lightDot(shownPage());
 }
 
-void ScrollTableViewCell::addPage(const SrvData* item, int index, double width, double height) {
-  const Headline headline = item ? headlineOf(*item) : Headline{};
-  const double x = width * index;
+void ScrollTableViewCell::layoutSubviews() {
+  ui::TableViewCell::layoutSubviews();
+  const Frames frames = framesFor(data_, stripWidth());
+  mainScrollView_->setFrame(frames.strip);
+  for (std::size_t i = 0; i < frames.pages.size() && 3 * i + 2 < pageViews_.size(); ++i) {
+    pageViews_[3 * i]->setFrame(frames.pages[i].picture);
+    pageViews_[3 * i + 1]->setFrame(frames.pages[i].shade);
+    pageViews_[3 * i + 2]->setFrame(frames.pages[i].title);
+  }
+  for (std::size_t i = 0; i < frames.dots.size() && i < btnsArr_.size(); ++i) btnsArr_[i]->setFrame(frames.dots[i]);
+}
 
-  auto picture = std::make_shared<ui::ImageView>(graphics::Rect{x, 0, width, height});
+void ScrollTableViewCell::addPage(const SrvData* item, int index, const Frames::Page& frames, double width) {
+  const Headline headline = item ? headlineOf(*item) : Headline{};
+
+  auto picture = std::make_shared<ui::ImageView>(frames.picture);
   picture->setBackgroundColor(graphics::Color::black());
   const graphics::Image placeholder = graphics::Image::named("placeImg");
   if (!headline.imgUrl.empty()) ui::setImageWithURL(picture, headline.imgUrl, placeholder);
@@ -101,26 +119,26 @@ void ScrollTableViewCell::addPage(const SrvData* item, int index, double width, 
   auto tap = std::make_shared<ui::TapGestureRecognizer>();
   tap->addTarget(std::static_pointer_cast<ScrollTableViewCell>(shared_from_this()), &ScrollTableViewCell::clickImg);
   picture->addGestureRecognizer(tap);
-  mainScrollView_->addSubview(picture);
 
-  auto shade = std::make_shared<ui::ImageView>(graphics::Rect{x, height - kShadeHeight, width, kShadeHeight});
+  auto shade = std::make_shared<ui::ImageView>(frames.shade);
   shade->setBackgroundColor(graphics::Color::clear());
   shade->setImage(graphics::Image::named("middleGray"));
-  mainScrollView_->addSubview(shade);
 
-  auto title = std::make_shared<ui::Label>(graphics::Rect{x, height - 36, width, 30});
+  auto title = std::make_shared<ui::Label>(frames.title);
   title->setBackgroundColor(graphics::Color::clear());
   title->setText(headline.title);
   title->setTextAlignment(graphics::TextAlignment::Center);
   title->setTextColor(graphics::Color::white());
-  title->setFont(graphics::Font::systemFont(titleFontSize(width)));
-  mainScrollView_->addSubview(title);
+  title->setFont(listTitleFont(width));
+
+  for (const auto& view : std::vector<std::shared_ptr<ui::View>>{picture, shade, title}) {
+    mainScrollView_->addSubview(view);
+    pageViews_.push_back(view);
+  }
 }
 
-void ScrollTableViewCell::addDot(int index, std::size_t count, double width, double height) {
-  const double x0 = std::trunc(width / 2 - (kDotPitch * count - 5) / 2);
-  auto dot = std::make_shared<ui::Button>(ui::ButtonType::Custom,
-                                          graphics::Rect{x0 + kDotPitch * index, height - 39, kDotSize, kDotSize});
+void ScrollTableViewCell::addDot(int index, const graphics::Rect& frame) {
+  auto dot = std::make_shared<ui::Button>(ui::ButtonType::Custom, frame);
   dot->setBackgroundColor(dotColor(index == 0));
   dot->setTag(index);
   dot->layer().setCornerRadius(kDotSize / 2);

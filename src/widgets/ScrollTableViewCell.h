@@ -22,6 +22,22 @@ class ScrollTableViewCell : public ui::TableViewCell, public ui::ScrollViewDeleg
   // The strip's height for a width: W × 33/64.
   static constexpr double kHeightRatio = 0.515625;
 
+  // Where everything goes for a list of items at a width; the row height
+  // the table asks for and the frames the cell lays out both come from it.
+  struct Frames {
+    struct Page {
+      graphics::Rect picture, shade, title;
+    };
+    graphics::Rect strip;
+    std::vector<Page> pages;
+    std::vector<graphics::Rect> dots;  // none for fewer than two items
+    double height = 0;
+  };
+  static Frames framesFor(const std::vector<std::shared_ptr<SrvData>>& items, double width);
+  static double heightFor(const std::vector<std::shared_ptr<SrvData>>& items, double width) {
+    return framesFor(items, width).height;
+  }
+
   // The cell is its strip's delegate, so it is made shared from the start.
   static std::shared_ptr<ScrollTableViewCell> initWithStyle(ui::TableViewCellStyle style,
                                                             std::string reuseIdentifier);
@@ -47,12 +63,13 @@ class ScrollTableViewCell : public ui::TableViewCell, public ui::ScrollViewDeleg
   void click(ui::Control& dot);
 
   void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+  void layoutSubviews() override;
 
  private:
   static double stripWidth();
   // A missing item shows as a blank page.
-  void addPage(const SrvData* item, int index, double width, double height);
-  void addDot(int index, std::size_t count, double width, double height);
+  void addPage(const SrvData* item, int index, const Frames::Page& frames, double width);
+  void addDot(int index, const graphics::Rect& frame);
   // The page under the strip's offset, cut towards zero.
   int shownPage() const;
   // Only the dot of this page is white.
@@ -61,5 +78,7 @@ class ScrollTableViewCell : public ui::TableViewCell, public ui::ScrollViewDeleg
   std::shared_ptr<ui::ScrollView> mainScrollView_;
   std::vector<std::shared_ptr<SrvData>> data_;
   std::vector<std::shared_ptr<ui::Button>> btnsArr_;
+  // Picture, shade and title of each page, in page order.
+  std::vector<std::shared_ptr<ui::View>> pageViews_;
   std::weak_ptr<scrollTableCellDelegate> delegate_;
 };

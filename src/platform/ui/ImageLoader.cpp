@@ -65,14 +65,16 @@ void ImageLoader::setImageWithURL(const std::shared_ptr<ImageView>& view, const 
   }
   const std::uint64_t token = nextToken_++;
   pending_[view.get()] = Pending{view, token, url, std::move(completion), nullptr};
+  view->loadPending_ = true;
   readDisk(view.get(), token, url);
 }
 
-void ImageLoader::cancel(const ImageView& view) {
+void ImageLoader::cancel(ImageView& view) {
   const auto found = pending_.find(&view);
   if (found == pending_.end()) return;
   if (found->second.request) found->second.request->cancel();
   pending_.erase(found);
+  view.loadPending_ = false;
 }
 
 bool ImageLoader::isLoading(const ImageView& view) const { return pending_.count(&view) > 0; }
@@ -169,6 +171,7 @@ void ImageLoader::finish(const ImageView* key, const graphics::Image& image, Ima
   pending_.erase(found);
   const auto view = done.view.lock();
   if (!view) return;
+  view->loadPending_ = false;
   if (image) view->setImage(image);
   if (done.completion) done.completion(image, error);
 }

@@ -48,7 +48,7 @@ class ImageLoader {
   // returns; anything else arrives on a later turn of the run loop.
   void setImageWithURL(const std::shared_ptr<ImageView>& view, const std::string& url,
                        const graphics::Image& placeholder = {}, Completion completion = {});
-  void cancel(const ImageView& view);
+  void cancel(ImageView& view);
   bool isLoading(const ImageView& view) const;
   // The address the view's pending load fetches; empty when none.
   std::string loadingUrl(const ImageView& view) const;

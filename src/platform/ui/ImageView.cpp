@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/ui/ImageLoader.h"
+
 namespace ui {
 
 ImageView::ImageView(const graphics::Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
@@ -12,8 +14,13 @@ ImageView::ImageView(const graphics::Image& image) : ImageView(graphics::Rect{{0
 }
 
 void ImageView::setImage(const graphics::Image& image) {
+  cancelImageLoad();
   image_ = image;
   setNeedsDisplay();
+}
+
+void ImageView::cancelImageLoad() {
+  if (loadPending_) ImageLoader::shared().cancel(*this);
 }
 
 void ImageView::setAnimationImages(std::vector<graphics::Image> images) {

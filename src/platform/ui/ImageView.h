@@ -16,7 +16,10 @@ class ImageView : public View {
   explicit ImageView(const graphics::Image& image);
 
   const graphics::Image& image() const { return image_; }
+  // Also drops the remote load still on its way here: a picture set now is
+  // never overwritten by an earlier request's answer.
   void setImage(const graphics::Image& image);
+  void cancelImageLoad();
 
   const std::vector<graphics::Image>& animationImages() const { return frames_; }
   void setAnimationImages(std::vector<graphics::Image> images);
@@ -37,6 +40,7 @@ class ImageView : public View {
   void draw(graphics::Canvas& canvas, const graphics::Rect& rect) const override;
 
  private:
+  friend class ImageLoader;
   double cycleSeconds() const;
 
   graphics::Image image_;
@@ -45,6 +49,8 @@ class ImageView : public View {
   int repeatCount_ = 0;
   bool animating_ = false;
   foundation::TimePoint started_{};
+  // The image loader has a load for this view; only then is it asked.
+  bool loadPending_ = false;
 };
 
 }  // namespace ui

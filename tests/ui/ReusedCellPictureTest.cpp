@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "ImageLoaderFixture.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+
+using namespace std::chrono_literals;
+using graphics::Image;
+
+namespace {
+
+// A list whose first row's picture is slow to come; the other rows either
+// show a picture of their own or none at all (they fill only their text).
+class PictureList : public ui::TableViewDataSource {
+ public:
+  std::string slowUrl;
+  Image ownPicture;  // null: the later rows set no picture
+
+  int numberOfRowsInSection(ui::TableView&, int) override { return 40; }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override {
+    auto cell = table.dequeueReusableCellWithIdentifier("row");
+    if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+    cell->textLabel()->setText("row " + std::to_string(path.row));
+    if (path.row == 0) ui::setImageWithURL(cell->imageView(), slowUrl);
+    else if (ownPicture) cell->imageView()->setImage(ownPicture);
+    return cell;
+  }
+};
+
+class ReusedCellPictureTest : public ImageLoaderFixture {};
+
+TEST_F(ReusedCellPictureTest, AReusedCellNeverShowsTheEarlierRowsPicture) {
+  const Image slowPicture = sample("avatar_1.png");
+  struct Case {
+    const char* what;
+    const char* path;  // one each, so neither cache serves it
+    Image ownPicture;
+  };
+  const Case cases[] = {
+      {"the next row sets its own picture", "/slow/own.png", placeholder},
+      {"the next row sets no picture", "/slow/none.png", Image{}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim.script(c.path, {.status = 200, .body = sampleBytes("avatar_1.png"), .contentType = "image/png", .delay = 300ms});
+    auto list = std::make_shared<PictureList>();
+    list->slowUrl = url(std::string(c.path).substr(1));
+    list->ownPicture = c.ownPicture;
+    auto table = std::make_shared<ui::TableView>(graphics::Rect{0, 0, 320, 200});
+    table->setDataSource(list);
+    table->layoutIfNeeded();
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return !sim.requestsTo(c.path).empty(); }, 5s));
+
+    // The first rows scroll out; their cells come back for rows further down
+    // while the first row's picture is still on its way.
+    table->setContentOffset({0, 400});
+    table->layoutIfNeeded();
+    ASSERT_FALSE(table->cellForRowAtIndexPath({0, 0}));
+    pumpFor(600ms);  // past the slow answer
+
+    for (const auto& cell : table->visibleCells()) {
+      SCOPED_TRACE(cell->textLabel()->text());
+      EXPECT_FALSE(samePicture(cell->imageView()->image(), slowPicture));
+      EXPECT_FALSE(ui::ImageLoader::shared().isLoading(*cell->imageView()));
+    }
+  }
+}
+
+TEST_F(ReusedCellPictureTest, SettingAPictureDropsTheLoadOnItsWay) {
+  sim.script("/slow/old.png",
+             {.status = 200, .body = sampleBytes("avatar_1.png"), .contentType = "image/png", .delay = 300ms});
+  auto view = std::make_shared<ui::ImageView>();
+  auto report = load(view, url("slow/old.png"));
+  view->setImage(placeholder);
+  EXPECT_FALSE(ui::ImageLoader::shared().isLoading(*view));
+  pumpFor(600ms);
+  EXPECT_FALSE(report->has_value());
+  EXPECT_TRUE(samePicture(view->image(), placeholder));
+}
+
+}  // namespace
