@@ -8,13 +8,16 @@
 #include "lanxi-drive/DriveApp.h"
 #include "lanxi-drive/ScreenCatalogue.h"
 #include "lanxi-drive/ScriptRunner.h"
+#include "model/SrvDisCloseData.h"
 #include "news/FeaturesViewController.h"
 #include "news/LanternViewController.h"
 #include "news/NewsDetailViewController.h"
 #include "shell/AdHtml5ViewController.h"
 #include "shell/IntroViewController.h"
 #include "shell/LoginViewController.h"
+#include "support/ReaderFixture.h"
 #include "platform/kits/KitConfig.h"
+#include "platform/kits/VexoApi.h"
 #include "platform/ui/View.h"
 #include "tips/DisCloseDetailViewController.h"
 
@@ -29,12 +32,10 @@ bool isPushed(const std::shared_ptr<ui::ViewController>& screen) {
 
 // The driver's app, launched a second time (its splash gone) against a
 // simulator of its own, with the driver's steps.
-class DriveSteps : public ::testing::Test {
+class DriveSteps : public harness::ReaderFixture {
  protected:
   void SetUp() override {
-    ASSERT_GT(sim.start(), 0);
-    usePortalAddress(sim.baseUrl());
-    launchtest::resetKits();
+    ReaderFixture::SetUp();
     launchtest::App::setFlag(AppDelegate::kFirstLaunchNo);
     startDriveApp(sim.baseUrl());
     // The splash goes once its feed has answered and its time has passed.
@@ -44,10 +45,7 @@ class DriveSteps : public ::testing::Test {
       return !sim.requestsTo(kVersion).empty() && intro && !intro->view()->superview();
     }));
   }
-  void TearDown() override {
-    stopDriveApp();
-    launchtest::resetKits();
-  }
+  void TearDown() override { stopDriveApp(); }
 
   std::string run(const std::string& line) {
     std::string error;
@@ -64,8 +62,6 @@ class DriveSteps : public ::testing::Test {
     return res ? res->status : -1;
   }
 
-  harness::AppHarness h;
-  portalsim::PortalSim sim;
   std::ostringstream report, out;
   ScriptRunner runner{report, out, driveAppStep};
 };
