@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ImageLoaderFixture.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
@@ -23,6 +24,21 @@ class PictureList : public ui::TableViewDataSource {
     cell->textLabel()->setText("row " + std::to_string(path.row));
     if (path.row == 0) ui::setImageWithURL(cell->imageView(), slowUrl);
     else if (ownPicture) cell->imageView()->setImage(ownPicture);
+    return cell;
+  }
+};
+
+// The same for a grid: the first item's picture is slow, the others have none.
+class PictureGrid : public ui::CollectionViewDataSource {
+ public:
+  std::string slowUrl;
+
+  int numberOfItemsInSection(ui::CollectionView&, int) override { return 40; }
+  std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView& grid,
+                                                                 const ui::IndexPath& path) override {
+    auto cell = grid.dequeueReusableCellWithReuseIdentifier("item", path);
+    auto picture = std::dynamic_pointer_cast<ui::ImageView>(cell->contentView()->subviews().at(0));
+    if (path.row == 0) ui::setImageWithURL(picture, slowUrl);
     return cell;
   }
 };
@@ -63,6 +79,33 @@ TEST_F(ReusedCellPictureTest, AReusedCellNeverShowsTheEarlierRowsPicture) {
       EXPECT_FALSE(samePicture(cell->imageView()->image(), slowPicture));
       EXPECT_FALSE(ui::ImageLoader::shared().isLoading(*cell->imageView()));
     }
+  }
+}
+
+TEST_F(ReusedCellPictureTest, AReusedGridItemNeverShowsTheEarlierItemsPicture) {
+  sim.script("/slow/grid.png",
+             {.status = 200, .body = sampleBytes("avatar_1.png"), .contentType = "image/png", .delay = 300ms});
+  auto grid = std::make_shared<PictureGrid>();
+  grid->slowUrl = url("slow/grid.png");
+  auto view = std::make_shared<ui::CollectionView>(graphics::Rect{0, 0, 100, 120},
+                                                   ui::CollectionViewFlowLayout{.itemSize = {100, 50}});
+  view->registerClass("item", [] {
+    auto cell = std::make_shared<ui::CollectionViewCell>(graphics::Rect{0, 0, 100, 50});
+    cell->contentView()->addSubview(std::make_shared<ui::ImageView>(graphics::Rect{0, 0, 100, 50}));
+    return cell;
+  });
+  view->setDataSource(grid);
+  view->layoutIfNeeded();
+  ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return !sim.requestsTo("/slow/grid.png").empty(); }, 5s));
+
+  view->setContentOffset({0, 600});
+  view->layoutIfNeeded();
+  ASSERT_FALSE(view->cellForItemAtIndexPath({0, 0}));
+  pumpFor(600ms);
+  for (const auto& cell : view->visibleCells()) {
+    auto picture = std::dynamic_pointer_cast<ui::ImageView>(cell->contentView()->subviews().at(0));
+    EXPECT_FALSE(picture->image());
+    EXPECT_FALSE(ui::ImageLoader::shared().isLoading(*picture));
   }
 }
 

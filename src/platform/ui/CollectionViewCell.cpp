@@ -1,5 +1,7 @@
 #include "platform/ui/CollectionViewCell.h"
 
+#include "platform/ui/ImageView.h"
+
 namespace ui {
 
 CollectionViewCell::CollectionViewCell(const graphics::Rect& frame)
@@ -9,6 +11,11 @@ CollectionViewCell::CollectionViewCell(const graphics::Rect& frame)
   contentView_->setBackgroundColor(graphics::Color::clear());
   contentView_->setOpaque(false);
   addSubview(contentView_);
+}
+
+void CollectionViewCell::prepareForReuse() {
+  setSelected(false);
+  cancelImageLoads(*this);
 }
 
 void CollectionViewCell::layoutSubviews() { contentView_->setFrame(bounds()); }

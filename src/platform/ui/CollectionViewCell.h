@@ -16,7 +16,7 @@ class CollectionViewCell : public View {
   bool isSelected() const { return selected_; }
   virtual void setSelected(bool selected) { selected_ = selected; }
   // Before the collection view hands the cell out again.
-  virtual void prepareForReuse() { setSelected(false); }
+  virtual void prepareForReuse();
 
   void layoutSubviews() override;
 

@@ -69,4 +69,9 @@ void ImageView::draw(graphics::Canvas& canvas, const graphics::Rect&) const {
   canvas.drawImage(shown, bounds(), contentMode(), false);
 }
 
+void cancelImageLoads(View& view) {
+  if (auto* picture = dynamic_cast<ImageView*>(&view)) picture->cancelImageLoad();
+  for (const auto& subview : view.subviews()) cancelImageLoads(*subview);
+}
+
 }  // namespace ui

@@ -53,4 +53,9 @@ class ImageView : public View {
   bool loadPending_ = false;
 };
 
+// Cancels the loads of every picture in the tree under `view`: a reused
+// cell shows another row next, and no picture still loading for the row it
+// showed may land in it.
+void cancelImageLoads(View& view);
+
 }  // namespace ui

@@ -27,13 +27,6 @@ std::shared_ptr<Label> makeLabel(double fontSize, Color color) {
   return label;
 }
 
-// A pulled-out cell shows another row next: no picture still loading for
-// the row it showed may land in it.
-void cancelImageLoads(View& view) {
-  if (auto* picture = dynamic_cast<ImageView*>(&view)) picture->cancelImageLoad();
-  for (const auto& subview : view.subviews()) cancelImageLoads(*subview);
-}
-
 }  // namespace
 
 TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
