@@ -6,6 +6,7 @@
 
 #include "Pixels.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/foundation/Text.h"
 #include "platform/graphics/Text.h"
 
 using namespace graphics;
@@ -218,4 +219,41 @@ TEST(Text, ColouredRunKeepsItsColour) {
   // A run in a larger font makes its line taller.
   text.runs.push_back({4, 1, std::nullopt, Font::systemFont(30)});
   EXPECT_NEAR(measureText(text, kOpen).height, Font::systemFont(30).lineHeight(), 1e-6);
+}
+
+// A label limited in lines or height shapes no more than it could show, and
+// still marks the cut; an unlimited box, or a head or middle cut, shapes all.
+TEST(Text, ShapesOnlyWhatTheLinesOrHeightCanShow) {
+  const Font font = Font::systemFont(13);
+  std::string huge;
+  while (huge.size() < 600 * 1024) huge += kParagraph;
+  const AttributedText text = AttributedText::plain(huge, font);
+  struct Row {
+    Size box;
+    TextOptions options;
+    bool whole;
+  };
+  const TextOptions tail{TextAlignment::Left, LineBreakMode::TruncateTail, 2};
+  for (const Row& row : {Row{{238, 600}, {TextAlignment::Center, LineBreakMode::WordWrap, 0}, false},
+                         Row{{238, kUnlimited}, tail, false},
+                         Row{{238, kUnlimited}, {TextAlignment::Left, LineBreakMode::WordWrap, 0}, true},
+                         Row{{kUnlimited, 40}, tail, true},
+                         Row{{238, 40}, {TextAlignment::Left, LineBreakMode::TruncateMiddle, 1}, true}}) {
+    SCOPED_TRACE(testing::Message() << row.box.width << "x" << row.box.height);
+    const std::size_t shaped = shapedLength(text, row.box, row.options);
+    if (row.whole) {
+      EXPECT_EQ(shaped, huge.size());
+      continue;
+    }
+    EXPECT_LT(shaped, 64u * 1024);
+    EXPECT_TRUE(foundation::isValidUtf8(std::string_view(huge).substr(0, shaped)));
+  }
+  // Cut or not, what shows is the same.
+  const std::string shortText = huge.substr(0, 4 * 1024);
+  for (const Size box : {Size{238, 60}, Size{238, 600}}) {
+    EXPECT_EQ(measureText(text, box, {TextAlignment::Center, LineBreakMode::WordWrap, 0}),
+              measureText(shortText, font, box, {TextAlignment::Center, LineBreakMode::WordWrap, 0}));
+  }
+  const Size two = measureText(text, {238, kUnlimited}, tail);
+  EXPECT_NEAR(two.height, font.lineHeight() * 2, 1e-6);
 }

@@ -12,4 +12,8 @@ Size measureText(std::string_view text, const Font& font, Size constraint, const
   return measureText(AttributedText::plain(text, font), constraint, options);
 }
 
+std::size_t shapedLength(const AttributedText& text, Size constraint, const TextOptions& options) {
+  return detail::shapedBytes(text.text, text, constraint, options);
+}
+
 }  // namespace graphics

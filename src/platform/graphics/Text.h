@@ -59,4 +59,13 @@ struct AttributedText {
 Size measureText(const AttributedText& text, Size constraint, const TextOptions& options = {});
 Size measureText(std::string_view text, const Font& font, Size constraint, const TextOptions& options = {});
 
+// How many bytes of the (valid UTF-8) text the layout shapes. Where the
+// number of lines or the height bounds what a limited width can show, the
+// text is cut after the most characters those lines could hold (at the
+// narrowest advance a glyph can have) plus a line of slack, so a truncated
+// cut still shows its ellipsis; shaping a long text to its end would hold
+// the main thread for minutes. Texts truncated at the head or the middle
+// show their end and are shaped whole.
+std::size_t shapedLength(const AttributedText& text, Size constraint, const TextOptions& options = {});
+
 }  // namespace graphics

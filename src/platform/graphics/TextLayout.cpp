@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -126,7 +127,46 @@ Size sizeOfLines(PangoLayout* layout, int lines) {
   return {width, bottom};
 }
 
+// The smallest advance and line height of any glyph, against its font size:
+// hair spaces and marks are narrower than letters, but shaping stops well
+// before a line could hold anything narrower.
+constexpr double kNarrowestAdvance = 0.1;
+constexpr double kSmallestLineHeight = 0.9;
+
+double smallestFontSize(const AttributedText& text) {
+  double smallest = text.font.pointSize();
+  for (const TextRun& run : text.runs)
+    if (run.font) smallest = std::min(smallest, run.font->pointSize());
+  return std::max(smallest, 1.0);
+}
+
+// Where the text may be cut: the byte offset after `characters` code points.
+std::size_t afterCharacters(std::string_view text, std::size_t characters) {
+  std::size_t at = 0;
+  for (; at < text.size(); ++at) {
+    const bool lead = (static_cast<unsigned char>(text[at]) & 0xc0) != 0x80;
+    if (lead && characters-- == 0) break;
+  }
+  return at;
+}
+
 }  // namespace
+
+std::size_t shapedBytes(std::string_view valid, const AttributedText& text, Size constraint,
+                        const TextOptions& options) {
+  if (!isLimited(constraint.width) || options.lineBreak == LineBreakMode::TruncateHead ||
+      options.lineBreak == LineBreakMode::TruncateMiddle)
+    return valid.size();
+  const double fontSize = smallestFontSize(text);
+  double lines = options.numberOfLines > 0 ? options.numberOfLines : kUnlimited;
+  if (isLimited(constraint.height)) {
+    const double lineHeight = std::max(1.0, fontSize * kSmallestLineHeight + std::min(0.0, text.lineSpacing));
+    lines = std::min(lines, std::floor(constraint.height / lineHeight) + 1);
+  }
+  if (lines == kUnlimited) return valid.size();
+  const double perLine = std::ceil(constraint.width / (fontSize * kNarrowestAdvance)) + 1;
+  return afterCharacters(valid, static_cast<std::size_t>((lines + 1) * perLine));
+}
 
 TextLayout layoutText(const AttributedText& text, Size constraint, const TextOptions& options) {
   PangoLayout* layout = threadLayout();
@@ -138,7 +178,8 @@ TextLayout layoutText(const AttributedText& text, Size constraint, const TextOpt
   gchar* repaired = g_utf8_validate(text.text.data(), static_cast<gssize>(text.text.size()), nullptr)
                         ? nullptr
                         : g_utf8_make_valid(text.text.data(), static_cast<gssize>(text.text.size()));
-  const std::string_view valid = repaired ? std::string_view(repaired) : std::string_view(text.text);
+  std::string_view valid = repaired ? std::string_view(repaired) : std::string_view(text.text);
+  valid = valid.substr(0, shapedBytes(valid, text, constraint, options));
 
   configure(layout, text, valid, constraint.width, options);
   int visible = countVisibleLines(layout, constraint.height, options.numberOfLines);

@@ -2,6 +2,9 @@
 #include <cairo.h>
 #include <pango/pango.h>
 
+#include <cstddef>
+#include <string_view>
+
 #include "platform/graphics/Text.h"
 
 // Internal to graphics: the one text layout behind both measuring and
@@ -13,6 +16,11 @@ struct TextLayout {
   int visibleLines = 0;
   Size size;
 };
+
+// The bytes of `valid` (the text, made valid UTF-8) that the layout shapes;
+// see shapedLength.
+std::size_t shapedBytes(std::string_view valid, const AttributedText& text, Size constraint,
+                        const TextOptions& options);
 
 TextLayout layoutText(const AttributedText& text, Size constraint, const TextOptions& options);
 

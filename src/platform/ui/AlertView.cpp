@@ -24,13 +24,16 @@ std::vector<std::shared_ptr<AlertView>>& shown() {
   return alerts;
 }
 
-std::shared_ptr<Label> textLabel(const std::string& text, const graphics::Font& font, double y, double width) {
+// A text taller than `maxHeight` shows its first lines: the panel stays on
+// the screen, and a long text from the portal is laid out no further.
+std::shared_ptr<Label> textLabel(const std::string& text, const graphics::Font& font, double y, double width,
+                                 double maxHeight) {
   auto label = std::make_shared<Label>();
   label->setText(text);
   label->setFont(font);
   label->setNumberOfLines(0);
   label->setTextAlignment(graphics::TextAlignment::Center);
-  label->setFrame({kPadding, y, width, label->sizeThatFits({width, 0}).height});
+  label->setFrame({kPadding, y, width, label->sizeThatFits({width, maxHeight}).height});
   return label;
 }
 
@@ -84,15 +87,19 @@ std::shared_ptr<View> AlertView::buildPanel(double width) {
   panel->setClipsToBounds(true);
 
   const double textWidth = width - 2 * kPadding;
+  const double rows = numberOfButtons() == 2 ? 1 : static_cast<double>(numberOfButtons());
+  // What the screen leaves the texts beside the margins and the buttons.
+  double room = std::max(1.0, Screen::main().bounds().height() - 2 * kTextMargin - kTitleGap - rows * kButtonHeight);
   double y = 0;
   if (!title_.empty() || !message_.empty()) y = kTextMargin;
   if (!title_.empty()) {
-    auto label = textLabel(title_, graphics::Font::boldSystemFont(17), y, textWidth);
+    auto label = textLabel(title_, graphics::Font::boldSystemFont(17), y, textWidth, room);
+    room = std::max(1.0, room - label->frame().height());
     panel->addSubview(label);
     y = label->frame().maxY() + (message_.empty() ? 0 : kTitleGap);
   }
   if (!message_.empty()) {
-    auto label = textLabel(message_, graphics::Font::systemFont(13), y, textWidth);
+    auto label = textLabel(message_, graphics::Font::systemFont(13), y, textWidth, room);
     panel->addSubview(label);
     y = label->frame().maxY();
   }
@@ -128,7 +135,6 @@ std::shared_ptr<View> AlertView::buildPanel(double width) {
     if (row && slot == 1) panel->addSubview(separator({frame.x(), frame.y(), 0.5, kButtonHeight}));
     buttonViews_[static_cast<std::size_t>(index)] = button;
   }
-  const double rows = row ? 1 : static_cast<double>(n);
   panel->setFrame({0, 0, width, y + rows * kButtonHeight});
   return panel;
 }

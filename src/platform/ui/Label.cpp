@@ -57,8 +57,10 @@ graphics::AttributedText Label::displayedText() const {
 
 Size Label::sizeThatFits(Size size) const {
   if (text_.empty()) return {0, 0};
+  // A height bounds the lines, and with them how much of the text is shaped.
   const double width = size.width > 0 ? size.width : graphics::kUnlimited;
-  return graphics::measureText(displayedText(), {width, graphics::kUnlimited}, textOptions());
+  const double height = size.height > 0 ? size.height : graphics::kUnlimited;
+  return graphics::measureText(displayedText(), {width, height}, textOptions());
 }
 
 void Label::draw(graphics::Canvas& canvas, const Rect&) const {

@@ -35,8 +35,8 @@ class Label : public View, public TextStyleHolder {
   graphics::AttributedText displayedText() const;
   graphics::TextOptions textOptions() const { return style_.options(); }
 
-  // The text's size within `size` (a width of 0 or less is unlimited) and
-  // the label's number of lines.
+  // The text's size within `size` (a width or height of 0 or less is
+  // unlimited) and the label's number of lines.
   graphics::Size sizeThatFits(graphics::Size size) const override;
   void draw(graphics::Canvas& canvas, const graphics::Rect& rect) const override;
 
