@@ -1,5 +1,7 @@
 #include "api/AnswerFields.h"
 
+#include <utility>
+
 #include "model/SrvData.h"
 #include "platform/foundation/Text.h"
 
@@ -35,6 +37,11 @@ std::vector<std::string> urls(const Json& entry, const char* key) {
 const Json* object(const Json& entry, const char* key) {
   const Json* value = foundation::member(entry, key);
   return value && value->is_object() ? value : nullptr;
+}
+
+std::vector<Json> takeList(Json& entry, const char* key) {
+  if (!list(entry, key)) return {};
+  return std::move(entry[key].get_ref<Json::array_t&>());
 }
 
 const Json* list(const Json& entry, const char* key) {

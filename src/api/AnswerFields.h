@@ -28,6 +28,10 @@ const foundation::Json* object(const foundation::Json& entry, const char* key);
 const foundation::Json* list(const foundation::Json& entry, const char* key);
 const foundation::Json* nonEmptyList(const foundation::Json& entry, const char* key);
 
+// The list under key, moved out of the parser's own answer (a copy of a
+// nested value would recurse once per level); empty for anything else.
+std::vector<foundation::Json> takeList(foundation::Json& entry, const char* key);
+
 // One record per entry of a list, or per value of an object in the answer's
 // order, appended to `into`; an entry that is no object makes none. `make`
 // takes the entry, or the object's key and the entry.

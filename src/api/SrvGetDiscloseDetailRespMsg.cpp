@@ -26,7 +26,8 @@ std::optional<Json> SrvGetDiscloseDetailRespMsg::parseJsonWithJsonString(const s
   tip->informant_tel = answer::text(*data, "informant_tel");
   tip->targetId = answer::text(*data, "targetid");
   tip->flag = answer::text(*data, "flag");
-  if (const Json* users = answer::list(*data, "user")) tip->user = users->get<std::vector<Json>>();
+  // The answer is this parser's own: its list moves into the record.
+  tip->user = answer::takeList(json->at("data"), "user");
   tip->username = answer::text(*data, "username");
   tip->imgsArr = answer::urls(*data, "image");
   tip->audioArr = answer::urls(*data, "audio");

@@ -9,9 +9,8 @@ std::optional<Json> SrvGetGuangGaoRespMsg::parseJsonWithJsonString(const std::st
                                                                    std::int32_t errorCode) {
   auto json = SrvRespMsg::parseJsonWithJsonString(text, statusCode, errorCode);
   if (!json || !json->is_object()) return std::nullopt;
-  const Json* feed = answer::list(*json, "data");
-  if (!feed) return std::nullopt;
+  if (!answer::list(*json, "data")) return std::nullopt;
   m_returnCode = 0;
-  entries = feed->get<std::vector<Json>>();
+  entries = answer::takeList(*json, "data");
   return std::nullopt;
 }

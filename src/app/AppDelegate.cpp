@@ -115,7 +115,7 @@ void AppDelegate::regisiterThirdPart() {
   auto& analytics = kits::AnalyticsConfig::defaultConfig();
   analytics.smartReporting = true;
   analytics.reportStrategy = 1;
-  analytics.crashCallback = [](const std::string& report) { foundation::log("error_callback " + report); };
+  analytics.crashCallback = [](const std::string& report) { foundation::log("error_callback " + foundation::escapedForLog(report)); };
   analytics.debugEnabled = true;
   kits::Analytics::startWithAppkey(kits::KitConfig::analyticsAppKey());
   loginKitClient();
@@ -191,7 +191,7 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(ui::Applicati
 }
 
 void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(ui::Application&, const std::string& error) {
-  foundation::log("[QuillonDisclose] register APNS fail.\n[QuillonDisclose] reason : " + error);
+  foundation::log("[QuillonDisclose] register APNS fail.\n[QuillonDisclose] reason : " + foundation::escapedForLog(error));
 }
 
 // ---- First launch or splash feed.
@@ -305,7 +305,7 @@ void AppDelegate::didReceiveRemoteNotification(ui::Application&, const foundatio
 void AppDelegate::didReceiveRemoteNotification(ui::Application&, const foundation::Json& userInfo,
                                                const std::function<void(ui::FetchResult)>& completion) {
   foundation::log("[QuillonDisclose] receive slient Notification");
-  foundation::log("[QuillonDisclose] userinfo " + userInfo.dump());
+  foundation::log("[QuillonDisclose] userinfo " + foundation::describeForLog(userInfo));
   kits::FlickPush::handleReceiveNotification(
       userInfo, [] { logLine("[QuillonDisclose] Handle receive success"); },
       [] { logLine("[QuillonDisclose] Handle receive error"); });

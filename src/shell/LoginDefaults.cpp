@@ -1,8 +1,10 @@
 #include "shell/LoginDefaults.h"
 
+#include <optional>
 #include <string>
 
 #include "api/MemFacade.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kits/SecretStore.h"
@@ -28,6 +30,26 @@ void saveFields(foundation::UserDefaults& defaults, const MemFacade& facade) {
   defaults.setString(LoginDefaults::kKey, std::string());
 }
 
+void clearFields(MemFacade& facade) {
+  for (const auto& [key, field] : kLoginFields) facade.*field = std::string();
+  facade.m_key.clear();
+}
+
+std::string recordOf(const MemFacade& facade) {
+  foundation::Json record = foundation::Json::object();
+  for (const auto& [key, field] : kLoginFields) record[key] = facade.*field;
+  return record.dump();
+}
+
+// The record in the secret store, when one is there and whole.
+std::optional<foundation::Json> savedRecord() {
+  const auto text = kits::SecretStore::read(LoginDefaults::kSecretLoginName);
+  if (!text) return std::nullopt;
+  auto record = foundation::parseJson(*text);
+  if (!record.is_object()) return std::nullopt;
+  return record;
+}
+
 void synchronize(foundation::UserDefaults& defaults) {
   if (!defaults.synchronize()) foundation::log("login defaults: could not be written");
 }
@@ -50,7 +72,9 @@ std::string restoredKey(foundation::UserDefaults& defaults) {
 
 void LoginDefaults::saveLogin() {
   MemFacade& facade = MemFacade::shareInstance();
-  if (!kits::SecretStore::store(kSecretKeyName, facade.m_key)) {
+  // The record goes last, so that the service form, which writes one entry
+  // at a time, has the key in place before the login counts.
+  if (!kits::SecretStore::update({{kSecretKeyName, facade.m_key}, {kSecretLoginName, recordOf(facade)}}, {})) {
     foundation::log("login defaults: the login key could not be kept");
   }
   auto& defaults = foundation::UserDefaults::standard();
@@ -62,18 +86,48 @@ void LoginDefaults::saveLogout() {
   MemFacade& facade = MemFacade::shareInstance();
   auto& defaults = foundation::UserDefaults::standard();
   facade.old_vexoNumber = facade.m_vexoNum;
+  clearFields(facade);
+  // The key goes and the record turns into the logout in one write; a launch
+  // after a kill before the defaults are emptied finishes the logout.
+  const foundation::Json logout{{kOldNumber, facade.old_vexoNumber}};
+  if (!kits::SecretStore::update({{kSecretLoginName, logout.dump()}}, {kSecretKeyName})) {
+    foundation::log("login defaults: the login key could not be removed");
+  }
   defaults.setString(kOldNumber, facade.old_vexoNumber);
-  for (const auto& [key, field] : kLoginFields) facade.*field = std::string();
-  facade.m_key.clear();
   saveFields(defaults, facade);
-  if (!kits::SecretStore::remove(kSecretKeyName)) foundation::log("login defaults: the login key could not be removed");
   synchronize(defaults);
+  if (!kits::SecretStore::remove(kSecretLoginName)) foundation::log("login defaults: the logout could not be finished");
 }
 
 void LoginDefaults::restore() {
   MemFacade& facade = MemFacade::shareInstance();
   auto& defaults = foundation::UserDefaults::standard();
+  if (const auto record = savedRecord()) {
+    if (record->contains(kOldNumber)) {
+      // A logout was killed halfway: it ends now.
+      clearFields(facade);
+      defaults.setString(kOldNumber, foundation::textMember(*record, kOldNumber));
+      saveFields(defaults, facade);
+      synchronize(defaults);
+      kits::SecretStore::remove(kSecretLoginName);
+    } else {
+      // The defaults may still hold what was there before the login's write.
+      bool mended = false;
+      for (const auto& [key, field] : kLoginFields) {
+        const std::string saved = foundation::textMember(*record, key);
+        if (defaults.stringForKey(key) == saved) continue;
+        defaults.setString(key, saved);
+        mended = true;
+      }
+      if (mended) synchronize(defaults);
+    }
+  }
   for (const auto& [key, field] : kLoginFields) facade.*field = defaults.stringForKey(key).value_or(std::string());
   facade.old_vexoNumber = defaults.stringForKey(kOldNumber).value_or(std::string());
   facade.m_key = restoredKey(defaults);
+  if (facade.m_vexoNum.empty() && !facade.m_key.empty()) {
+    // A key nobody's account goes with (a login killed before its record).
+    facade.m_key.clear();
+    kits::SecretStore::remove(kSecretKeyName);
+  }
 }

@@ -58,7 +58,7 @@ void Reader::loggedOut() {
     defaults.removeObjectForKey(key);
   }
   defaults.synchronize();
-  kits::SecretStore::remove(LoginDefaults::kSecretKeyName);
+  kits::SecretStore::update({}, {LoginDefaults::kSecretKeyName, LoginDefaults::kSecretLoginName});
 }
 
 }  // namespace harness

@@ -25,6 +25,43 @@ bool toStderr() {
 
 }  // namespace
 
+std::string escapedForLog(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string describeForLog(const Json& value) {
+  if (value.is_string()) return "text(" + std::to_string(value.get_ref<const std::string&>().size()) + ")";
+  if (value.is_array()) return "list(" + std::to_string(value.size()) + ")";
+  if (!value.is_object()) return value.type_name();
+  std::string out = "{";
+  for (const auto& [key, member] : value.items()) {
+    if (out.size() > 1) out += ", ";
+    // One level only: a nested object is told by its size, so the line stays short.
+    out += escapedForLog(key) + ": " + (member.is_object() ? "object(" + std::to_string(member.size()) + ")"
+                                                            : describeForLog(member));
+  }
+  return out + "}";
+}
+
 void log(const std::string& line) {
   if (toStderr()) {
     std::fprintf(stderr, "%s\n", line.c_str());

@@ -93,19 +93,7 @@ std::string SecretStore::filePath() { return foundation::homeDirectory() + "/Lib
 
 bool SecretStore::usesSecretService() { return useService(); }
 
-bool SecretStore::store(const std::string& name, const std::string& value) {
-  std::lock_guard guard(lock());
-  if (useService()) {
-    GError* error = nullptr;
-    const std::string home = foundation::homeDirectory();
-    secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, ("lanxi " + name).c_str(), value.c_str(), nullptr,
-                               &error, "home", home.c_str(), "name", name.c_str(), nullptr);
-    return reportError(error, "store");
-  }
-  foundation::Json secrets = readFile();
-  secrets[name] = value;
-  return writeFile(secrets);
-}
+bool SecretStore::store(const std::string& name, const std::string& value) { return update({{name, value}}, {}); }
 
 std::optional<std::string> SecretStore::read(const std::string& name) {
   std::lock_guard guard(lock());
@@ -125,17 +113,32 @@ std::optional<std::string> SecretStore::read(const std::string& name) {
   return it->get<std::string>();
 }
 
-bool SecretStore::remove(const std::string& name) {
+bool SecretStore::remove(const std::string& name) { return update({}, {name}); }
+
+bool SecretStore::update(const std::vector<std::pair<std::string, std::string>>& stored,
+                         const std::vector<std::string>& removed) {
   std::lock_guard guard(lock());
   if (useService()) {
-    GError* error = nullptr;
     const std::string home = foundation::homeDirectory();
-    secret_password_clear_sync(schema(), nullptr, &error, "home", home.c_str(), "name", name.c_str(), nullptr);
-    return reportError(error, "remove");
+    bool done = true;
+    for (const auto& [name, value] : stored) {
+      GError* error = nullptr;
+      secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, ("lanxi " + name).c_str(), value.c_str(),
+                                 nullptr, &error, "home", home.c_str(), "name", name.c_str(), nullptr);
+      done = reportError(error, "store") && done;
+    }
+    for (const auto& name : removed) {
+      GError* error = nullptr;
+      secret_password_clear_sync(schema(), nullptr, &error, "home", home.c_str(), "name", name.c_str(), nullptr);
+      done = reportError(error, "remove") && done;
+    }
+    return done;
   }
   foundation::Json secrets = readFile();
-  if (secrets.erase(name) == 0) return true;
-  return writeFile(secrets);
+  const foundation::Json before = secrets;
+  for (const auto& [name, value] : stored) secrets[name] = value;
+  for (const auto& name : removed) secrets.erase(name);
+  return secrets == before || writeFile(secrets);
 }
 
 }  // namespace kits
