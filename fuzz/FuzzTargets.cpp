@@ -1,0 +1,170 @@
+#include "FuzzTargets.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/kits/KitConfig.h"
+#include "platform/kits/MurmelApi.h"
+#include "platform/kits/VexoApi.h"
+#include "platform/kits/WeiboSDK.h"
+#include "portal-sim/Envelopes.h"
+#include "portal-sim/FieldCipher.h"
+#include "portal-sim/PortalApi.h"
+#include "shell/LoginViewController.h"
+
+namespace fuzz {
+
+const std::vector<Target>& targets() {
+  static const std::vector<Target> all = {
+      {"responses", fuzzResponses}, {"envelope", fuzzEnvelope}, {"json", fuzzJson},
+      {"base64", fuzzBase64},       {"cipher", fuzzCipher},     {"charset", fuzzCharset},
+      {"openurl", fuzzOpenUrl},
+  };
+  return all;
+}
+
+const std::vector<std::string>& fuzzedRequests() {
+  static const std::vector<std::string> names = {
+      "SrvGetNewsListReqMsg",          "SrvGetNewsDetailReqMsg",       "SrvGetFeaturesReqMsg",
+      "SrvGetFocusListReqMsg",         "SrvGetCommentsListReqMsg",     "SrvSubmitCommentReqMsg",
+      "SrvGetMessageReqMsg",           "SrvGetMessageDetailReqMsg",    "SrvGetArticleIdByTargetIdReqMsg",
+      "SrvGetDisclosesListReqMsg",     "SrvGetMyReportsListReqMsg",    "SrvGetDiscloseDetailReqMsg",
+      "SrvGetUserInformationReqMsg",   "SrvGetModifyInformationReqMsg", "SrvGetGuangGaoReqMsg",
+  };
+  return names;
+}
+
+namespace {
+
+// Removes the private data root when the process ends.
+struct DataRoot {
+  std::filesystem::path path;
+  ~DataRoot() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+// The simulator's answers to the reads the app makes, with the sample
+// data's ids, plus the failure envelopes it sends.
+std::vector<portalsim::Answer> simulatorAnswers() {
+  static const char* const kPaths[] = {
+      "/api/news/getindexlist", "/api/news/Getnews", "/api/news/GetSubject", "/api/focus/getfocuslist",
+      "/api/comment/GetCommentsList/targetid/2741001/of/json", "/api/comment/GetCommentidByAccount/of/json",
+      "/api/comment/GetCommentsByCommentids/of/json", "/api/report/GetReportsListForMobile/of/json",
+      "/api/report/getMyReportsList/of/json", "/api/report/getReportForMobile/of/json",
+      "/api/report/getMyReport", "/api/search/GetReportForMobile/cateid/1/id/91001",
+      "/api/search/GetList_withimglink/pageno/1/num/10/title/%E8%B7%AF", "/api/uin/getuserreportinfoios",
+      "/api/upload/getUploadToken/of/json", "/api/version/getversion", "/api/active/status",
+      "/api/ad/GetAdForMobile/of/json", "/api/mobile/agreement", "/comment/article/880100",
+      "/static/ad/splash.json",
+  };
+  portalsim::PortalApi api(portalsim::PortalSim::sampleDataDir());
+  std::vector<portalsim::Answer> answers;
+  for (const char* id : {"610001", "91001", "301"}) {
+    for (const char* path : kPaths) {
+      portalsim::ReceivedRequest request;
+      request.method = "GET";
+      request.path = path;
+      request.queryFields = {{"id", id},          {"articleid", "880100"},   {"targetid", "2741001"},
+                             {"pageno", "1"},     {"num", "10"},             {"page", "1"},
+                             {"page_size", "10"}, {"reqnum", "10"},          {"uin", "o0012345678"},
+                             {"account", "12345678"}, {"accountid", "12345678"}, {"commentid", "5000045"},
+                             {"lastid", "0"}};
+      answers.push_back(api.answer(request, "http://127.0.0.1:8080/"));
+    }
+  }
+  answers.push_back(portalsim::sysParamFailure(1, "参数错误"));
+  answers.push_back(portalsim::errCodeFailure(-1, "未登录"));
+  answers.push_back(portalsim::stateAnswer(1, "成功"));
+  answers.push_back(portalsim::notFound());
+  return answers;
+}
+
+std::vector<std::string> answerBodies() {
+  std::set<std::string> unique;
+  for (const auto& answer : simulatorAnswers()) unique.insert(answer.body);
+  return {unique.begin(), unique.end()};
+}
+
+// Field values the portal enciphers (accounts, names, profile texts).
+std::vector<std::string> cipherTexts() {
+  std::vector<std::string> texts;
+  for (const char* plain : {"", "12345678", "o0012345678", "岚汐读者", "岚州市澜屿区滨江路88号",
+                            "0123456789abcdef", "13912345678"}) {
+    texts.push_back(portalsim::encipherField(plain));
+  }
+  return texts;
+}
+
+std::vector<std::string> openUrls() {
+  using kits::KitConfig;
+  return {
+      kits::VexoApi::returnScheme(KitConfig::vexoAppId()) + "://response?id=1&result=0&error_description=",
+      kits::WeiboSDK::returnScheme(KitConfig::weiboAppKey()) +
+          "://response?id=1&kind=authorize&access_token=t&user_id=1&refresh_token=r",
+      kits::MurmelApi::returnScheme(KitConfig::murmelAppId()) + "://sendresp?id=1&errCode=0",
+      std::string(LoginViewController::kReturnScheme) + "://login?state=1&account=12345678",
+      "https://elsewhere.example/steal?token=1",
+  };
+}
+
+std::string prefixed(std::size_t selector, const std::string& rest) {
+  return std::string(1, static_cast<char>(selector)) + rest;
+}
+
+}  // namespace
+
+void setUpProcess() {
+  static DataRoot root = [] {
+    std::string path = (std::filesystem::temp_directory_path() / "lanxi-fuzz-XXXXXX").string();
+    if (!mkdtemp(path.data())) std::abort();
+    return DataRoot{path};
+  }();
+  setenv("LANXI_HOME", root.path.c_str(), 1);
+  setenv("LANXI_LOG", "0", 0);
+  foundation::RunLoop::main().bindToCurrentThread();
+}
+
+std::vector<std::string> seeds(const std::string& target) {
+  std::vector<std::string> out;
+  if (target == "responses") {
+    const auto bodies = answerBodies();
+    for (std::size_t i = 0; i < fuzzedRequests().size(); ++i) {
+      for (const auto& body : bodies) out.push_back(prefixed(i, body));
+    }
+  } else if (target == "envelope") {
+    out = answerBodies();
+  } else if (target == "json") {
+    out = answerBodies();
+    for (const auto& entry : std::filesystem::directory_iterator(portalsim::PortalSim::sampleDataDir())) {
+      if (entry.path().extension() != ".json") continue;
+      if (auto text = foundation::readWholeFile(entry.path().string())) out.push_back(*text);
+    }
+  } else if (target == "base64") {
+    out = cipherTexts();
+    for (const char* plain : {"", "a", "ab", "abc", "岚汐报事"}) out.push_back(foundation::base64Encode(plain));
+  } else if (target == "cipher") {
+    out = cipherTexts();
+  } else if (target == "charset") {
+    for (const auto& answer : simulatorAnswers()) out.push_back(prefixed(0, answer.contentType + "\n" + answer.body));
+    out.push_back(prefixed(1, "text/plain; charset=gbk\n\xe5\xb0\xe6\xc6"));
+    out.push_back(prefixed(2, "text/html\n\xc0\xbc"));
+  } else if (target == "openurl") {
+    const auto urls = openUrls();
+    for (std::size_t style = 0; style < 8; ++style) {
+      for (const auto& url : urls) out.push_back(prefixed(style, url));
+    }
+  }
+  return out;
+}
+
+std::string regressionsFolder(const std::string& target) {
+  return std::string(LANXI_FUZZ_DIR) + "/regressions/" + target;
+}
+
+}  // namespace fuzz

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The fuzz targets' bodies. libFuzzer's thin mains call them, and so does
+// the regression test, which feeds them the kept inputs and the seeds
+// without the fuzzing engine. Each returns 0 and aborts when the code under
+// test breaks a promise it makes (a round trip that does not come back).
+namespace fuzz {
+
+using Entry = int (*)(const std::uint8_t* data, std::size_t size);
+
+struct Target {
+  const char* name;
+  Entry entry;
+};
+
+// Input: a selector byte picking the response class, then the answer text.
+int fuzzResponses(const std::uint8_t* data, std::size_t size);
+// Input: the answer text read by the base parse and both envelope readers.
+int fuzzEnvelope(const std::uint8_t* data, std::size_t size);
+// Input: a JSON text for the JSON helpers.
+int fuzzJson(const std::uint8_t* data, std::size_t size);
+// Input: a text to decode as Base64, and bytes to encode.
+int fuzzBase64(const std::uint8_t* data, std::size_t size);
+// Input: a field cipher text (Base64) to decipher, and a text to encipher.
+int fuzzCipher(const std::uint8_t* data, std::size_t size);
+// Input: a byte picking the fallback set, a Content-Type line, then the body.
+int fuzzCharset(const std::uint8_t* data, std::size_t size);
+// Input: a byte picking the share style, then the URL handed to the app.
+int fuzzOpenUrl(const std::uint8_t* data, std::size_t size);
+
+const std::vector<Target>& targets();
+
+// The request classes whose paired responses fuzzResponses picks from.
+const std::vector<std::string>& fuzzedRequests();
+
+// What a process running the targets needs once: quiet logs, a private data
+// root, and the calling thread as the app's main thread.
+void setUpProcess();
+
+// The seed inputs of a target, built from the simulator's sample data as its
+// routes answer them.
+std::vector<std::string> seeds(const std::string& target);
+
+// The folder of a target's kept inputs: fuzz/regressions/<target>.
+std::string regressionsFolder(const std::string& target);
+
+}  // namespace fuzz
