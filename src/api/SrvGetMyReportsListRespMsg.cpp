@@ -27,8 +27,10 @@ std::optional<Json> SrvGetMyReportsListRespMsg::parseJsonWithJsonString(const st
     tip->status = answer::text(entry, "status");
     tip->vote = answer::text(entry, "vote");
     tip->address = answer::text(entry, "location_label");
-    foundation::log("id=====" + id + "  flag======" + tip->flag + " status======" + tip->status +
-                    " vote=======" + tip->vote);
+    // The portal's values, escaped: a line break in one must not forge a log line.
+    foundation::log("id=====" + foundation::escapedForLog(id) + "  flag======" + foundation::escapedForLog(tip->flag) +
+                    " status======" + foundation::escapedForLog(tip->status) +
+                    " vote=======" + foundation::escapedForLog(tip->vote));
     return tip;
   });
   return std::nullopt;
