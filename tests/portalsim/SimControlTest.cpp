@@ -58,6 +58,28 @@ TEST_F(SimControl, EachKindOfFailureAnswersTheEndpointForItsTimesThenTheOwnAnswe
   }
 }
 
+TEST_F(SimControl, HostileKindsAnswerWellFormedButNestedHugeOrSlow) {
+  ASSERT_EQ(control("fail", R"({"endpoint": "/api/version/getversion", "kind": "nested", "times": 1})"), 200);
+  auto nested = client().Get(kVersion);
+  ASSERT_TRUE(nested);
+  EXPECT_NE(nested->body.find(std::string(100000, '[')), std::string::npos);
+  EXPECT_NE(nested->body.find(R"("b": 1})"), std::string::npos);
+
+  ASSERT_EQ(control("fail", R"({"endpoint": "/api/version/getversion", "kind": "huge", "times": 1})"), 200);
+  auto huge = client().Get(kVersion);
+  ASSERT_TRUE(huge);
+  EXPECT_GT(huge->body.size(), 9u << 20);
+  EXPECT_TRUE(nlohmann::json::accept(huge->body));
+
+  // A trickle outlasts a reader who waits one second in all.
+  ASSERT_EQ(control("fail", R"({"endpoint": "/api/version/getversion", "kind": "trickle", "times": 1})"), 200);
+  auto impatient = client();
+  impatient.set_read_timeout(1, 0);
+  auto slow = impatient.Get(kVersion);
+  EXPECT_TRUE(!slow || slow->body.size() < 40);
+  ASSERT_EQ(control("reset"), 200);
+}
+
 TEST_F(SimControl, FailureHoldsUntilResetWhichAlsoLetsAHangGo) {
   ASSERT_EQ(control("fail", R"({"endpoint": "/api/version/getversion", "kind": "status", "status": 503})"), 200);
   EXPECT_EQ(client().Get(kVersion)->status, 503);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "expected: fail <endpoint> status[=<code>]|malformed|empty|hang|drop [times], or fail reset";
+constexpr const char* kUsage = "expected: fail <endpoint> status[=<code>]|malformed|empty|hang|drop|nested|huge|trickle [times], or fail reset";
 
 }  // namespace
 

@@ -14,6 +14,8 @@ constexpr const char* kPrefix = "/__sim/";
 
 // Long enough that the client gives up first; a reset or a stop ends it.
 constexpr std::chrono::hours kHang{1};
+// Well inside any idle time-out, far past any total deadline.
+constexpr std::chrono::seconds kTrickleGap{2};
 
 Answer ok() { return {200, R"({"ok":true})"}; }
 
@@ -43,7 +45,7 @@ Answer fail(PortalSim& sim, const std::string& text) {
   if (!status || *status < 100 || *status > 599) return refused("status: 100 to 599");
   if (!times || *times == 0 || *times < -1) return refused("times: a positive count");
   auto answer = failureAnswer(kind.value_or(""), *status, *times);
-  if (!answer) return refused("kind: status, malformed, empty, hang or drop");
+  if (!answer) return refused("kind: status, malformed, empty, hang, drop, nested, huge or trickle");
   sim.script(*endpoint, std::move(*answer));
   return ok();
 }
@@ -66,6 +68,17 @@ std::optional<ScriptedAnswer> failureAnswer(const std::string& kind, int status,
     answer.dropConnection = true;
   } else if (kind == "drop") {
     answer.dropConnection = true;
+  } else if (kind == "nested") {
+    // Deeper than any parser may follow, with a sound member after it.
+    answer.body = R"({"sys_param": {"ret_code": 0}, "data": )" + std::string(100000, '[') +
+                  std::string(100000, ']') + R"(, "b": 1})";
+  } else if (kind == "huge") {
+    // Past the size an answer may have, yet well-formed.
+    answer.body = R"({"sys_param": {"ret_code": 0}, "data": [")" + std::string(9 << 20, 'x') + R"("]})";
+  } else if (kind == "trickle") {
+    // A sound answer, a byte at a time, so the idle time-out never fires.
+    answer.body = R"({"sys_param": {"ret_code": 0}, "data": []})";
+    answer.trickle = kTrickleGap;
   } else {
     return std::nullopt;
   }

@@ -9,7 +9,7 @@ namespace portalsim {
 
 // The loopback control path under /__sim/, for a driver in another process
 // that scripts the simulator's failures as in-process tests do:
-//   POST /__sim/fail   {"endpoint": "/api/…", "kind": "status|malformed|empty|hang|drop",
+//   POST /__sim/fail   {"endpoint": "/api/…", "kind": "status|malformed|empty|hang|drop|nested|huge|trickle",
 //                       "status": 503 (status only, 500 when left out), "times": n (all when left out)}
 //   POST /__sim/reset  every scripted failure goes; a hanging answer is let go
 // Control requests are not recorded among the requests the simulator received.
