@@ -21,6 +21,8 @@ TEST(TextDecodingTest, UndecodableBytesGiveTheEmptyText) {
   // A charset nobody knows falls back to the undeclared rule.
   EXPECT_EQ(net::decodeAnswerText(bytes("\xe1\xb0"), "text/plain; charset=x-unknown", ""), "岚");
   EXPECT_EQ(net::decodeAnswerText({}, "text/plain", ""), "");
+  // A spelling of UTF-8 that only the converter takes still gets checked.
+  EXPECT_EQ(net::decodeAnswerText(bytes("ok\xf6\x84\xb2\x8d"), "text/plain; charset=utf!-8", ""), "");
 }
 
 TEST(TextDecodingTest, FileContentTypesFollowTheExtension) {

@@ -52,6 +52,9 @@ std::optional<std::string> convertToUtf8(std::string_view bytes, const std::stri
   iconv_close(cd);
   if (!ok) return std::string();
   out.resize(used);
+  // iconv takes a name such as "utf!-8" for UTF-8 and then copies the bytes
+  // unchecked, so what comes out is checked like any other UTF-8.
+  if (!foundation::isValidUtf8(out)) return std::string();
   return out;
 }
 
