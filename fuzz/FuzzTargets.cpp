@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "api/SrvMsgPairing.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
@@ -27,14 +28,8 @@ const std::vector<Target>& targets() {
   return all;
 }
 
-const std::vector<std::string>& fuzzedRequests() {
-  static const std::vector<std::string> names = {
-      "SrvGetNewsListReqMsg",          "SrvGetNewsDetailReqMsg",       "SrvGetFeaturesReqMsg",
-      "SrvGetFocusListReqMsg",         "SrvGetCommentsListReqMsg",     "SrvSubmitCommentReqMsg",
-      "SrvGetMessageReqMsg",           "SrvGetMessageDetailReqMsg",    "SrvGetArticleIdByTargetIdReqMsg",
-      "SrvGetDisclosesListReqMsg",     "SrvGetMyReportsListReqMsg",    "SrvGetDiscloseDetailReqMsg",
-      "SrvGetUserInformationReqMsg",   "SrvGetModifyInformationReqMsg", "SrvGetGuangGaoReqMsg",
-  };
+const std::vector<std::string>& fuzzedResponses() {
+  static const std::vector<std::string> names = responseClassNames();
   return names;
 }
 
@@ -134,7 +129,7 @@ std::vector<std::string> seeds(const std::string& target) {
   std::vector<std::string> out;
   if (target == "responses") {
     const auto bodies = answerBodies();
-    for (std::size_t i = 0; i < fuzzedRequests().size(); ++i) {
+    for (std::size_t i = 0; i < fuzzedResponses().size(); ++i) {
       for (const auto& body : bodies) out.push_back(prefixed(i, body));
     }
   } else if (target == "envelope") {

@@ -34,8 +34,9 @@ int fuzzOpenUrl(const std::uint8_t* data, std::size_t size);
 
 const std::vector<Target>& targets();
 
-// The request classes whose paired responses fuzzResponses picks from.
-const std::vector<std::string>& fuzzedRequests();
+// The response classes fuzzResponses picks from: every class of the pairing
+// table, so a parser added there is fuzzed without a word here.
+const std::vector<std::string>& fuzzedResponses();
 
 // What a process running the targets needs once: quiet logs, a private data
 // root, and the calling thread as the app's main thread.

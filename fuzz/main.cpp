@@ -1,7 +1,8 @@
-// The thin libFuzzer entry of one target, built once per target with
-// LANXI_FUZZ_TARGET naming it.
+// The thin libFuzzer entry shared by every target: the program's own name,
+// fuzz_<target>, says which target it runs, so this file is compiled once.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "FuzzTargets.h"
 
@@ -9,10 +10,13 @@ namespace {
 fuzz::Entry entry = nullptr;
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::setUpProcess();
+  const char* program = *argc > 0 ? (*argv)[0] : "";
+  const char* slash = std::strrchr(program, '/');
+  const std::string name = slash ? slash + 1 : program;
   for (const auto& target : fuzz::targets()) {
-    if (std::strcmp(target.name, LANXI_FUZZ_TARGET) == 0) entry = target.entry;
+    if (name == std::string("fuzz_") + target.name) entry = target.entry;
   }
   if (!entry) std::abort();
   return 0;

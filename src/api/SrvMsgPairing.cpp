@@ -70,10 +70,22 @@ std::string pairedResponseName(const std::string& requestClassName) {
 }
 
 std::shared_ptr<SrvRespMsg> makePairedResponse(const std::string& requestClassName) {
+  return makeResponse(pairedResponseName(requestClassName));
+}
+
+std::shared_ptr<SrvRespMsg> makeResponse(const std::string& responseClassName) {
   Table& t = table();
   std::lock_guard lock(t.mutex);
-  auto it = t.factories.find(pairedResponseName(requestClassName));
+  auto it = t.factories.find(responseClassName);
   return it == t.factories.end() ? nullptr : it->second();
+}
+
+std::vector<std::string> responseClassNames() {
+  Table& t = table();
+  std::lock_guard lock(t.mutex);
+  std::vector<std::string> names;
+  for (const auto& [name, make] : t.factories) names.push_back(name);
+  return names;
 }
 
 void registerResponseClass(const std::string& responseClassName, Factory make) {
