@@ -196,10 +196,14 @@ MtSqlInterFace& MtSqlInterFace::shareInstance() {
 bool MtSqlInterFace::openSql() {
   std::string path = foundation::documentsDirectory() + "/disclose.sqlite";
   // Owner-only, also for a store an older run made readable by all; SQLite
-  // gives its journal the store's rights.
-  if (int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600); fd >= 0) {
-    ::fchmod(fd, 0600);
-    ::close(fd);
+  // gives its journal the store's rights. Every operation opens the store,
+  // so the rights are set only when the file is missing or open to others.
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0 || (info.st_mode & 077) != 0) {
+    if (int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600); fd >= 0) {
+      ::fchmod(fd, 0600);
+      ::close(fd);
+    }
   }
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {

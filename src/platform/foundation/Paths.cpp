@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 namespace foundation {
@@ -21,11 +23,23 @@ bool isFile(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
+// Whether this process has made the folder private before; from now on it
+// has.
+bool madePrivateBefore(const std::string& path) {
+  static std::mutex mutex;
+  static std::set<std::string> made;
+  std::lock_guard lock(mutex);
+  return !made.insert(path).second;
+}
+
 }  // namespace
 
 std::string createdPrivateFolder(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
+  // Asked for at every store operation and cached-picture read: a folder
+  // this process has made private is walked again only when it has gone.
+  if (madePrivateBefore(path) && fs::is_directory(path, ec)) return path;
   const fs::path root = fs::path(homeDirectory()).lexically_normal();
   // A data root the reader chose (their home, say) keeps its rights; one
   // made here is ours.
