@@ -369,12 +369,13 @@ void AppDelegate::newsItemAnswer(const SrvGetNewsDetailRespMsg& resp) {
   }
 }
 
-void AppDelegate::pushOnSelectedTab(const std::shared_ptr<ui::ViewController>& screen) {
-  if (!tabBarController_) return;
+bool AppDelegate::pushOnSelectedTab(const std::shared_ptr<ui::ViewController>& screen) {
+  if (!tabBarController_) return false;
   auto stack = std::dynamic_pointer_cast<ui::NavigationController>(tabBarController_->selectedViewController());
-  if (!stack) return;
+  if (!stack) return false;
   screen->setHidesBottomBarWhenPushed(true);
   stack->pushViewController(screen, true);
+  return true;
 }
 
 void AppDelegate::callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvReqMsg>&,

@@ -63,6 +63,9 @@ class AppDelegate : public ui::ApplicationDelegate,
   static void hiddenTabbar(bool hidden, bool animated);
   // The tab shell becomes the window's root and the window shows.
   static void showHomePage();
+  // Pushed animated, bottom bar hidden, on the selected tab's stack, as a
+  // push opens a reading screen; false when there is no such stack.
+  bool pushOnSelectedTab(const std::shared_ptr<ui::ViewController>& screen);
   void showHome() override;
 
   // Launch.
@@ -158,8 +161,6 @@ class AppDelegate : public ui::ApplicationDelegate,
   void routeNotification(const foundation::Json& userInfo);
   void guangGaoAnswer(const SrvGetGuangGaoRespMsg& resp);
   void newsItemAnswer(const SrvGetNewsDetailRespMsg& resp);
-  // Pushed animated, bottom bar hidden, on the selected tab's stack.
-  void pushOnSelectedTab(const std::shared_ptr<ui::ViewController>& screen);
   std::weak_ptr<kits::VexoOAuth> vexoOAuth_;
   int shareStyle_ = 0;
   std::shared_ptr<ui::Window> window_;

@@ -11,7 +11,6 @@
 #include "news/FeaturesViewController.h"
 #include "news/LanternViewController.h"
 #include "news/NewsDetailViewController.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "shell/AdHtml5ViewController.h"
 #include "shell/HXTabBarController.h"
@@ -28,12 +27,8 @@ using Build = std::function<std::shared_ptr<ui::ViewController>(const Words& wor
 // reading screen.
 Open pushed(Build build) {
   return [build](const Words& words, std::string& error) {
-    auto shell = AppDelegate::shareInstanceTabBarController();
-    auto stack = shell ? std::dynamic_pointer_cast<ui::NavigationController>(shell->selectedViewController()) : nullptr;
-    if (!stack) return error = "no tab shell on screen", false;
-    auto screen = build(words);
-    screen->setHidesBottomBarWhenPushed(true);
-    stack->pushViewController(screen, true);
+    auto app = AppDelegate::shared();
+    if (!app || !app->pushOnSelectedTab(build(words))) return error = "no tab shell on screen", false;
     return true;
   };
 }
