@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -103,6 +104,46 @@ Image Image::filled(Color color, Size points, double scale) {
   cairo_paint(cr);
   cairo_destroy(cr);
   return Image(surface, scale);
+}
+
+Image Image::fromPixels(int width, int height, const unsigned char* pixels, int bytesPerRow, double scale) {
+  if (!pixels || width <= 0 || height <= 0 || bytesPerRow < width * 4) return {};
+  cairo_surface_t* surface = detail::newSurface(width, height);
+  if (!surface) return {};
+  cairo_surface_flush(surface);
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(detail::row(surface, y), pixels + static_cast<std::ptrdiff_t>(y) * bytesPerRow,
+                static_cast<std::size_t>(width) * 4);
+  }
+  cairo_surface_mark_dirty(surface);
+  return Image(surface, scale);
+}
+
+Image Image::oriented(int exifOrientation) const {
+  if (isNull() || exifOrientation < 2 || exifOrientation > 8) return *this;
+  const int w = pixelWidth(), h = pixelHeight();
+  // Orientations 5 to 8 swap the sides.
+  const bool swaps = exifOrientation >= 5;
+  cairo_surface_t* surface = detail::newSurface(swaps ? h : w, swaps ? w : h);
+  if (!surface) return {};
+  cairo_t* cr = cairo_create(surface);
+  // The matrix that maps a stored pixel to where it shows.
+  cairo_matrix_t m;
+  switch (exifOrientation) {
+    case 2: cairo_matrix_init(&m, -1, 0, 0, 1, w, 0); break;
+    case 3: cairo_matrix_init(&m, -1, 0, 0, -1, w, h); break;
+    case 4: cairo_matrix_init(&m, 1, 0, 0, -1, 0, h); break;
+    case 5: cairo_matrix_init(&m, 0, 1, 1, 0, 0, 0); break;
+    case 6: cairo_matrix_init(&m, 0, 1, -1, 0, h, 0); break;
+    case 7: cairo_matrix_init(&m, 0, -1, -1, 0, h, w); break;
+    default: cairo_matrix_init(&m, 0, -1, 1, 0, 0, w); break;  // 8
+  }
+  cairo_set_matrix(cr, &m);
+  cairo_set_source_surface(cr, surface_.get(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return Image(surface, scale_);
 }
 
 Size Image::size() const {

@@ -32,6 +32,10 @@ class Image {
   static Image named(const std::string& name);
   // A picture of one colour.
   static Image filled(Color color, Size points, double scale = 1);
+  // A copy of rows of native-endian 32-bit premultiplied ARGB (a decoded
+  // video frame); no image for a size memory cannot take.
+  static Image fromPixels(int width, int height, const unsigned char* pixels, int bytesPerRow,
+                          double scale = 1);
 
   bool isNull() const { return !surface_; }
   explicit operator bool() const { return !isNull(); }
@@ -54,6 +58,11 @@ class Image {
   Image withScale(double scale) const;
   // Resampled to the size in points, at this image's scale.
   Image scaledTo(Size points) const;
+  // Turned and mirrored upright as an EXIF orientation (1 to 8) says: 6 is
+  // stored a quarter turn anticlockwise and shown turned clockwise, 3 upside
+  // down, 8 a quarter turn the other way; 2, 4, 5 and 7 are mirrored too.
+  // Any other value leaves the picture as it is.
+  Image oriented(int exifOrientation) const;
 
   // Empty when there is no image.
   std::string pngData() const;

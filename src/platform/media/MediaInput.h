@@ -1,0 +1,71 @@
+#pragma once
+#include <atomic>
+#include <memory>
+#include <string>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace media {
+
+// A demuxer on a local file, an http/https address or bytes in memory. Local
+// media are read through FFmpeg's file protocol only and remote media only
+// over http/https, so a crafted file or playlist cannot make FFmpeg reach
+// anything else.
+class MediaInput {
+ public:
+  // Null when the file is missing or holds no media FFmpeg reads.
+  static std::unique_ptr<MediaInput> openFile(const std::string& path);
+  // A "file://" URL is opened as a file; "http"/"https" as a stream with a
+  // time-out; any other scheme gives null.
+  static std::unique_ptr<MediaInput> openUrl(const std::string& url);
+  // Reads the bytes in place; they are kept alive by the input.
+  static std::unique_ptr<MediaInput> openBytes(std::shared_ptr<const std::string> bytes);
+  ~MediaInput();
+  MediaInput(const MediaInput&) = delete;
+  MediaInput& operator=(const MediaInput&) = delete;
+
+  AVFormatContext* format() const { return format_; }
+  // The stream FFmpeg deems best of the kind, or null when there is none.
+  AVStream* bestStream(AVMediaType type) const;
+  // Makes every blocking read of another thread give up soon (a closing
+  // player, a cancelled export).
+  void interrupt() { interrupted_ = true; }
+
+ private:
+  struct Memory;
+  MediaInput() = default;
+  static std::unique_ptr<MediaInput> open(const std::string& location, const char* whitelist,
+                                          std::unique_ptr<Memory> memory);
+  static int interruptCallback(void* self);
+  AVFormatContext* format_ = nullptr;
+  std::unique_ptr<Memory> memory_;
+  std::atomic<bool> interrupted_{false};
+};
+
+struct CodecContextDeleter {
+  void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+using CodecContext = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
+struct FrameDeleter {
+  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+using Frame = std::unique_ptr<AVFrame, FrameDeleter>;
+struct PacketDeleter {
+  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
+
+// A decoder for the stream, opened; null when FFmpeg has none for it.
+CodecContext openDecoder(const AVStream& stream, int threads = 1);
+
+// The clockwise turn, 0, 90, 180 or 270 degrees, that shows the stream's
+// pictures upright (its display matrix, as the phone's preferred transform).
+int displayRotation(const AVStream& stream);
+
+// A stream time in seconds.
+double secondsOf(std::int64_t timestamp, AVRational timeBase);
+
+}  // namespace media

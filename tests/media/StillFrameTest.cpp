@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "platform/foundation/FileUrl.h"
+#include "platform/media/ImageGenerator.h"
+#include "support/TempHome.h"
+#include "support/TestMedia.h"
+
+namespace {
+
+graphics::Image stillOf(const std::string& path, double seconds, graphics::Size max, bool upright = true) {
+  media::ImageGenerator generator(media::Asset::withUrl(foundation::fileUrlWithPath(path)));
+  generator.appliesPreferredTrackTransform = upright;
+  generator.maximumSize = max;
+  return generator.copyImageAtTime(seconds);
+}
+
+bool isRed(graphics::Color c) { return c.red > 0.8 && c.blue < 0.2; }
+bool isBlue(graphics::Color c) { return c.blue > 0.8 && c.red < 0.2; }
+
+TEST(StillFrame, TurnsARotatedMovieUprightWithinTheMaximumSize) {
+  TempHome home;
+  const std::string path = home.path() + "/转动 movie.mov";
+  testmedia::Movie movie;
+  movie.rotation = 90;
+  movie.redTopBlueBottom = true;
+  ASSERT_TRUE(testmedia::makeMovie(path, movie));
+
+  graphics::Image still = stillOf(path, 1, {320, 640});
+  ASSERT_TRUE(still);
+  EXPECT_EQ(still.pixelWidth(), 320);
+  EXPECT_EQ(still.pixelHeight(), 427);
+  // Shown a quarter turn clockwise, the stored top is on the right.
+  EXPECT_TRUE(isRed(still.pixelAt(300, 200)));
+  EXPECT_TRUE(isBlue(still.pixelAt(20, 200)));
+
+  graphics::Image stored = stillOf(path, 1, {}, false);
+  EXPECT_EQ(stored.pixelWidth(), 640);
+  EXPECT_EQ(stored.pixelHeight(), 480);
+  EXPECT_TRUE(isRed(stored.pixelAt(320, 20)));
+}
+
+TEST(StillFrame, AClipShorterThanTheTimeGivesItsLastFrameAndANonMovieNone) {
+  TempHome home;
+  testmedia::Movie movie;
+  movie.seconds = 0.5;
+  movie.width = 160;
+  movie.height = 120;
+  ASSERT_TRUE(testmedia::makeMovie(home.path() + "/short.mp4", movie));
+  EXPECT_EQ(stillOf(home.path() + "/short.mp4", 1, {}).pixelWidth(), 160);
+
+  ASSERT_TRUE(testmedia::makeTone(home.path() + "/tone.wav", 1));
+  std::string error;
+  media::ImageGenerator generator(media::Asset::withUrl(foundation::fileUrlWithPath(home.path() + "/tone.wav")));
+  EXPECT_FALSE(generator.copyImageAtTime(1, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(stillOf(home.path() + "/missing.mov", 1, {}));
+}
+
+}  // namespace

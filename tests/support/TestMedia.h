@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Media files for tests, made by the ffmpeg and lame programs (installed with
+// the build's packages) from generated tones and test patterns, so no test
+// depends on a shipped recording. Each returns whether the program made the
+// file.
+namespace testmedia {
+
+// Runs a program with its arguments (no shell); true when it exits with 0.
+bool run(const std::vector<std::string>& argv);
+
+struct Movie {
+  int width = 640;
+  int height = 480;
+  int fps = 30;
+  double seconds = 2;
+  int rotation = 0;       // the clockwise turn that shows the picture upright (display matrix)
+  int audioChannels = 2;  // 0 for a movie without a sound track
+  std::string container = "mov";
+  // Instead of the moving pattern: the upper half red, the lower blue, so a
+  // test can tell which way a picture was turned.
+  bool redTopBlueBottom = false;
+};
+// A moving test pattern with a 440 Hz tone.
+bool makeMovie(const std::string& path, const Movie& movie);
+
+// A tone of the frequency on the left channel and silence on the right (or
+// a mono tone with channels 1), 16-bit PCM WAV at the rate.
+bool makeTone(const std::string& path, double seconds, int rate = 8000, int channels = 2, double frequency = 440);
+
+// Any audio ffmpeg writes, by the path's extension, from a sine tone.
+bool makeAudio(const std::string& path, double seconds, const std::vector<std::string>& codecArgs = {});
+
+// A JPEG or PNG test picture of the size.
+bool makePicture(const std::string& path, int width, int height);
+
+}  // namespace testmedia
