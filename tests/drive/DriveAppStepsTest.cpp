@@ -19,6 +19,7 @@
 #include "platform/kits/KitConfig.h"
 #include "platform/kits/VexoApi.h"
 #include "platform/ui/View.h"
+#include "publish/RecordViewController.h"
 #include "tips/DisCloseDetailViewController.h"
 
 namespace {
@@ -76,6 +77,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
                          Row{"open article 610001", isPushed<NewsDetailViewController>},
                          Row{"open gallery 610009", isPushed<LanternViewController>},
                          Row{"open topic 1", isPushed<FeaturesViewController>},
+                         Row{"open recorder", isPushed<RecordViewController>},
                          Row{"open comment-screen 7", isPushed<CommentBarScreen>}}) {
     SCOPED_TRACE(row.line);
     ASSERT_EQ(run(row.line), "");
@@ -99,7 +101,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   EXPECT_EQ(run("open tips 2"), "expected: open tips ");
   EXPECT_EQ(run("open nowhere"), "no screen named \"nowhere\"");
   // Every screen of the catalogue was opened above.
-  EXPECT_EQ(screenCatalogue().size(), 11u);
+  EXPECT_EQ(screenCatalogue().size(), 12u);
 }
 
 TEST_F(DriveSteps, FailScriptsTheSeparateSimulatorUntilReset) {

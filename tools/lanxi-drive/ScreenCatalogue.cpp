@@ -11,7 +11,9 @@
 #include "news/FeaturesViewController.h"
 #include "news/LanternViewController.h"
 #include "news/NewsDetailViewController.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/Window.h"
+#include "publish/RecordViewController.h"
 #include "shell/AdHtml5ViewController.h"
 #include "shell/HXTabBarController.h"
 #include "shell/LoginViewController.h"
@@ -105,6 +107,13 @@ const std::vector<Entry>& entries() {
        })},
       {{"comment-screen", "<count>", "a test screen: the comment bar and the share panel"}, 1,
        pushed([](const Words& w) { return std::make_shared<CommentBarScreen>(std::atoi(w[0].c_str())); })},
+      {{"recorder", "", "the recorder screen; its blocks log what they are asked"}, 0, pushed([](const Words&) {
+         auto recorder = std::make_shared<RecordViewController>();
+         recorder->setStartRecordBlock([] { foundation::log("recorder: start"); });
+         recorder->setStopRecordBlock([] { foundation::log("recorder: stop"); });
+         recorder->setFinishRecordBlock([] { foundation::log("recorder: finish"); });
+         return recorder;
+       })},
   };
   return table;
 }
