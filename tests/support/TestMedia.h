@@ -36,4 +36,8 @@ bool makeAudio(const std::string& path, double seconds, const std::vector<std::s
 // A JPEG or PNG test picture of the size.
 bool makePicture(const std::string& path, int width, int height);
 
+// The JPEG with an EXIF block saying the orientation (a TIFF directory of
+// one entry, in the byte order asked) put right after its start marker.
+std::string withExifOrientation(const std::string& jpeg, int orientation, bool bigEndian = true);
+
 }  // namespace testmedia
