@@ -37,3 +37,12 @@ bool makeAudio(const std::string& path, double seconds, const std::vector<std::s
 bool makePicture(const std::string& path, int width, int height);
 
 }  // namespace testmedia
+
+namespace testmedia {
+
+// A silent movie of the size: red for the first `secondsEach`, blue for the
+// next, so a test can tell which half is on show.
+bool makeRedThenBlueMovie(const std::string& path, double secondsEach, int fps = 10, int width = 160,
+                          int height = 120);
+
+}  // namespace testmedia
