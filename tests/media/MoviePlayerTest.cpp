@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <iterator>
 
 #include "platform/foundation/FileUrl.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "portal-sim/PortalSim.h"
 #include "support/AppHarness.h"
 #include "support/TestMedia.h"
 
@@ -47,10 +50,13 @@ graphics::Color seenInTheMiddle() {
 }
 
 // Red for its first second, blue for the next, ten pictures a second.
-std::string redThenBlueMovie(const harness::AppHarness& app) {
+std::string redThenBlueMoviePath(const harness::AppHarness& app) {
   const std::string path = app.home() + "/红蓝 movie.mp4";
   EXPECT_TRUE(testmedia::makeRedThenBlueMovie(path, 1));
-  return foundation::fileUrlWithPath(path);
+  return path;
+}
+std::string redThenBlueMovie(const harness::AppHarness& app) {
+  return foundation::fileUrlWithPath(redThenBlueMoviePath(app));
 }
 
 // As the tip's video is played by the compose screen: on top of the key
@@ -92,6 +98,42 @@ TEST(MoviePlayer, ShowsEachPictureWhenTheClockReachesItAndEndsAfterTheLast) {
   EXPECT_EQ(finishes.reasons, (std::vector<std::optional<MovieFinishReason>>{MovieFinishReason::PlaybackEnded}));
   EXPECT_EQ(finishes.senders.front(), player.get());
   EXPECT_FALSE(player->isPlaying());
+}
+
+TEST(MoviePlayer, PlaysAMovieFromTheNetworkOnItsWorkerAndLetsGoOfAStalledOne) {
+  portalsim::PortalSim sim;
+  ASSERT_GT(sim.start(), 0);
+  harness::AppHarness app;
+  std::ifstream in(redThenBlueMoviePath(app), std::ios::binary);
+  portalsim::ScriptedAnswer movie;
+  movie.body.assign(std::istreambuf_iterator<char>(in), {});
+  movie.contentType = "video/mp4";
+  movie.delay = std::chrono::milliseconds(200);
+  sim.script("/clips/movie.mp4", movie);
+  Finishes finishes;
+  auto player = playOverKeyWindow(sim.baseUrl() + "clips/movie.mp4");
+  // The clock that stood still while the movie came starts at its first picture.
+  ASSERT_TRUE(app.runUntil([] { return isRed(seenInTheMiddle()); }));
+  app.advance(1);
+  ASSERT_TRUE(app.runUntil([] { return isBlue(seenInTheMiddle()); }));
+  app.advance(1);
+  ASSERT_TRUE(app.runUntil([&] { return !finishes.reasons.empty(); }));
+  EXPECT_EQ(finishes.reasons, (std::vector<std::optional<MovieFinishReason>>{MovieFinishReason::PlaybackEnded}));
+  player->view()->removeFromSuperview();
+
+  // A server that never answers: the main thread goes on, and a player let
+  // go meanwhile is never heard of.
+  movie.delay = std::chrono::seconds(60);
+  sim.script("/clips/stalled.mp4", movie);
+  sim.clearRequests();
+  auto stalled = playOverKeyWindow(sim.baseUrl() + "clips/stalled.mp4");
+  ASSERT_TRUE(app.runUntil([&] { return !sim.requestsTo("/clips/stalled.mp4").empty(); }));
+  EXPECT_TRUE(stalled->isPlaying());
+  stalled->view()->removeFromSuperview();
+  stalled.reset();
+  sim.clearScripts();
+  foundation::RunLoop::main().runOnce();
+  EXPECT_EQ(finishes.reasons.size(), 1u);
 }
 
 TEST(MoviePlayer, ItsScreenClosesWhenTheReaderTapsDoneOrTheClipEnds) {
