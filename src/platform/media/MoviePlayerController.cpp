@@ -1,6 +1,7 @@
 #include "platform/media/MoviePlayerController.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -52,18 +53,17 @@ struct MoviePlayerController::Decoding {
   void cancel() {
     std::lock_guard lock(mutex);
     cancelled = true;
-    if (input) input->interrupt();
+    stopping = true;
     wake.notify_all();
   }
 
   // Calls `progressed` (without the lock) after each picture and at the end.
   void run(const foundation::Task& progressed) {
-    auto reader = VideoFrameReader::open(MediaInput::openUrl(url), maxPixels, true);
+    auto reader = VideoFrameReader::open(MediaInput::openUrl(url, &stopping), maxPixels, true);
     {
       std::lock_guard lock(mutex);
       if (cancelled) return;
       failed = !reader;
-      if (reader) input = &reader->input();
     }
     if (!reader) return progressed();
     // Sound joins here: the audio output is handed the movie's sound track
@@ -94,8 +94,6 @@ struct MoviePlayerController::Decoding {
       }
       progressed();
     }
-    std::lock_guard lock(mutex);
-    input = nullptr;  // before the reader closes it
   }
 
   const std::string url;
@@ -104,10 +102,11 @@ struct MoviePlayerController::Decoding {
   std::condition_variable wake;
   std::deque<VideoFrame> frames;
   bool cancelled = false;
+  // The same, read by the input: it makes the opening and every read give up.
+  std::atomic<bool> stopping{false};
   bool ended = false;   // no picture follows those queued
   bool failed = false;  // nothing could be opened or decoded
   double endSeconds = 0;
-  MediaInput* input = nullptr;  // while the worker reads it
 };
 
 MoviePlayerController::MoviePlayerController(std::string contentUrl) : contentUrl_(std::move(contentUrl)) {}
