@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "app/LaunchFixture.h"
@@ -16,6 +17,9 @@
 #include "shell/IntroViewController.h"
 #include "shell/LoginViewController.h"
 #include "support/ReaderFixture.h"
+#include "support/TestMedia.h"
+#include "platform/media/AssetsLibrary.h"
+#include "platform/media/CameraFeed.h"
 #include "platform/kits/KitConfig.h"
 #include "platform/kits/VexoApi.h"
 #include "platform/ui/View.h"
@@ -158,6 +162,28 @@ TEST_F(DriveSteps, BackgroundAndForegroundRefreshTheTabAndCheckTheVersion) {
   EXPECT_EQ(ui::Application::shared().applicationState(), ui::ApplicationState::Active);
   EXPECT_TRUE(h.runUntil([&] { return sim.requestsTo(kVersion).size() == checks + 1; }));
   EXPECT_EQ(run("background now"), "unknown step");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DriveSteps, MediaStepsFeedTheCameraAndFillTheLibrary) {
+  const std::string photo = std::string(getenv("LANXI_HOME")) + "/p.png";
+  ASSERT_TRUE(testmedia::makePicture(photo, 40, 30));
+  ASSERT_EQ(run("camera feed " + photo), "");
+  EXPECT_TRUE(media::CameraFeed::shared().isAvailable());
+  EXPECT_EQ(run("camera feed /nowhere.png"), "no file /nowhere.png");
+  EXPECT_EQ(run("camera film " + photo), "expected: camera feed <file>");
+
+  ASSERT_EQ(run("library add " + photo), "");
+  ASSERT_EQ(run("library add " + photo + " 旅行"), "");
+  const std::string root = media::AssetsLibrary::rootDirectory();
+  EXPECT_TRUE(std::filesystem::exists(root + "/相机胶卷/p.png"));
+  EXPECT_TRUE(std::filesystem::exists(root + "/旅行/p.png"));
+  EXPECT_EQ(run("library add " + photo + " ../out"), "no album ../out");
+  EXPECT_EQ(run("library add " + photo + " .."), "no album ..");
+  EXPECT_EQ(run("library add"), "expected: library add <file> [<album>]");
 }
 
 }  // namespace
