@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "platform/foundation/FileUrl.h"
 
@@ -58,11 +59,21 @@ struct MediaInput::Memory {
 
 int MediaInput::interruptCallback(void* self) {
   auto* input = static_cast<MediaInput*>(self);
-  return input->interrupted_.load() || (input->cancelled_ && input->cancelled_->load()) ? 1 : 0;
+  return input->cancelled_ && input->cancelled_->load() ? 1 : 0;
 }
+
+namespace {
+// FFmpeg's own lines (the encoders' summaries among them) stay out of the
+// app's output; only its errors pass.
+void quietLibraryLogs() {
+  static std::once_flag once;
+  std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+}
+}  // namespace
 
 std::unique_ptr<MediaInput> MediaInput::open(const std::string& location, const char* whitelist,
                                              std::unique_ptr<Memory> memory, const std::atomic<bool>* cancelled) {
+  quietLibraryLogs();
   std::unique_ptr<MediaInput> input(new MediaInput);
   input->cancelled_ = cancelled;
   input->format_ = avformat_alloc_context();

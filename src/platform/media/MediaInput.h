@@ -32,9 +32,6 @@ class MediaInput {
   AVFormatContext* format() const { return format_; }
   // The stream FFmpeg deems best of the kind, or null when there is none.
   AVStream* bestStream(AVMediaType type) const;
-  // Makes every blocking read of another thread give up soon (a closing
-  // player, a cancelled export).
-  void interrupt() { interrupted_ = true; }
 
  private:
   struct Memory;
@@ -44,7 +41,6 @@ class MediaInput {
   static int interruptCallback(void* self);
   AVFormatContext* format_ = nullptr;
   std::unique_ptr<Memory> memory_;
-  std::atomic<bool> interrupted_{false};
   const std::atomic<bool>* cancelled_ = nullptr;
 };
 
