@@ -18,6 +18,7 @@
 #include "platform/kits/VexoApi.h"
 #include "platform/kits/WeiboSDK.h"
 #include "platform/net/HttpClient.h"
+#include "platform/media/CameraFeed.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageLoader.h"
@@ -34,7 +35,8 @@ namespace {
 // store's kind and which outside apps are on the device.
 constexpr const char* kReaderSettings[] = {
     "LANXI_API_BASE_URL", "LANXI_COMMENT_BASE_URL", "LANXI_AD_FEED_URL",      "LANXI_SERVICES_URL",
-    "LANXI_SECRET_STORE", "LANXI_VEXO_INSTALLED",   "LANXI_MURMEL_INSTALLED",
+    "LANXI_SECRET_STORE", "LANXI_VEXO_INSTALLED",   "LANXI_MURMEL_INSTALLED", "LANXI_CAMERA_FEED",
+    "LANXI_CAMERA_PERMISSION", "LANXI_PHOTOS_PERMISSION",
 };
 
 void resetPlatform() {
@@ -52,6 +54,7 @@ void resetPlatform() {
   images.setMemoryLimit(ui::ImageLoader::kDefaultMemoryLimit);
   // The client's own default.
   net::HttpClient::shared().setDefaultTimeout(std::chrono::seconds(10));
+  media::CameraFeed::shared().reset();
 }
 
 void resetKits() {

@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 
 extern char** environ;
@@ -92,6 +93,42 @@ bool makePicture(const std::string& path, int width, int height) {
   args.insert(args.end(), {"-f", "lavfi", "-i",
                            "testsrc2=size=" + std::to_string(width) + "x" + std::to_string(height) + ":rate=1",
                            "-frames:v", "1", path});
+  return run(args);
+}
+
+std::string withExifOrientation(const std::string& jpeg, int orientation, bool bigEndian) {
+  auto number = [bigEndian](std::uint32_t value, int width) {
+    std::string bytes;
+    for (int i = 0; i < width; ++i) {
+      const int shift = 8 * (bigEndian ? width - 1 - i : i);
+      bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+    }
+    return bytes;
+  };
+  std::string tiff = bigEndian ? "MM" : "II";
+  tiff += number(42, 2) + number(8, 4);
+  // One entry: the orientation tag, a SHORT, one value; then no next directory.
+  tiff += number(1, 2) + number(0x0112, 2) + number(3, 2) + number(1, 4) + number(orientation, 2) + number(0, 2);
+  tiff += number(0, 4);
+  const std::string payload = std::string("Exif\0\0", 6) + tiff;
+  const std::size_t length = payload.size() + 2;
+  std::string segment = "\xFF\xE1";
+  segment.push_back(static_cast<char>(length >> 8));
+  segment.push_back(static_cast<char>(length & 0xFF));
+  if (jpeg.size() < 2) return jpeg;
+  return jpeg.substr(0, 2) + segment + payload + jpeg.substr(2);
+}
+
+}  // namespace testmedia
+
+namespace testmedia {
+
+bool makeRedThenBlueMovie(const std::string& path, double secondsEach, int fps, int width, int height) {
+  auto args = ffmpeg();
+  const std::string part = ":size=" + std::to_string(width) + "x" + std::to_string(height) +
+                           ":rate=" + std::to_string(fps) + ":duration=" + num(secondsEach);
+  args.insert(args.end(), {"-f", "lavfi", "-i", "color=red" + part + "[a];color=blue" + part + "[b];[a][b]concat=n=2:v=1:a=0",
+                           "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", path});
   return run(args);
 }
 

@@ -36,4 +36,17 @@ bool makeAudio(const std::string& path, double seconds, const std::vector<std::s
 // A JPEG or PNG test picture of the size.
 bool makePicture(const std::string& path, int width, int height);
 
+// The JPEG with an EXIF block saying the orientation (a TIFF directory of
+// one entry, in the byte order asked) put right after its start marker.
+std::string withExifOrientation(const std::string& jpeg, int orientation, bool bigEndian = true);
+
+}  // namespace testmedia
+
+namespace testmedia {
+
+// A silent movie of the size: red for the first `secondsEach`, blue for the
+// next, so a test can tell which half is on show.
+bool makeRedThenBlueMovie(const std::string& path, double secondsEach, int fps = 10, int width = 160,
+                          int height = 120);
+
 }  // namespace testmedia

@@ -1,0 +1,67 @@
+#include "platform/media/AssetRepresentation.h"
+
+#include "platform/foundation/FileUrl.h"
+#include "platform/foundation/Files.h"
+#include "platform/media/ExifOrientation.h"
+#include "platform/media/ImageGenerator.h"
+#include "platform/media/LibraryAsset.h"
+#include "platform/media/MediaInput.h"
+#include "platform/media/VideoFrameReader.h"
+#include "platform/ui/Screen.h"
+
+namespace media {
+
+namespace {
+
+// A movie's turn, said as the EXIF orientation that makes the same turn.
+int orientationOfRotation(int degrees) {
+  switch (degrees) {
+    case 90: return 6;
+    case 180: return 3;
+    case 270: return 8;
+    default: return 1;
+  }
+}
+
+graphics::Size screenPixels() {
+  const auto& screen = ui::Screen::main();
+  const graphics::Size points = screen.bounds().size;
+  return {points.width * screen.scale(), points.height * screen.scale()};
+}
+
+}  // namespace
+
+graphics::Image AssetRepresentation::stillFrame(bool upright, graphics::Size maxPixels) const {
+  ImageGenerator generator(Asset::withUrl(foundation::fileUrlWithPath(path_)));
+  generator.appliesPreferredTrackTransform = upright;
+  generator.maximumSize = maxPixels;
+  return generator.copyImageAtTime(0);
+}
+
+graphics::Image AssetRepresentation::fullScreenImage() const {
+  if (type_ == AssetType::video) return stillFrame(true, screenPixels());
+  const auto bytes = foundation::readWholeFile(path_);
+  if (!bytes) return {};
+  graphics::Image upright = graphics::Image::decode(*bytes).oriented(exifOrientation(*bytes));
+  if (!upright) return {};
+  // At scale 1 its size in points is its size in pixels.
+  const graphics::Size fitted = fittedSize(upright.size(), screenPixels());
+  return fitted == upright.size() ? upright : upright.scaledTo(fitted);
+}
+
+graphics::Image AssetRepresentation::fullResolutionImage() const {
+  if (type_ == AssetType::video) return stillFrame(false, {});
+  return graphics::Image::fromFile(path_, 1);
+}
+
+int AssetRepresentation::orientation() const {
+  if (type_ == AssetType::photo) {
+    const auto bytes = foundation::readWholeFile(path_);
+    return bytes ? exifOrientation(*bytes) : 1;
+  }
+  auto input = MediaInput::openFile(path_);
+  const AVStream* stream = input ? input->bestStream(AVMEDIA_TYPE_VIDEO) : nullptr;
+  return stream ? orientationOfRotation(displayRotation(*stream)) : 1;
+}
+
+}  // namespace media

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/FileUrl.h"
+#include "platform/foundation/Files.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/media/CaptureAuthorization.h"
+#include "platform/media/ImagePickerController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ViewController.h"
+#include "support/AppHarness.h"
+#include "support/TestMedia.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable for the test and puts back the old value.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) previous_ = old;
+    apply(value);
+  }
+  ~ScopedEnv() { apply(previous_); }
+
+ private:
+  void apply(const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name_, value->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  const char* name_;
+  std::optional<std::string> previous_;
+};
+
+// The caller's side: keeps the answers and dismisses the picker as the
+// compose screen does.
+class PickerCaller : public ui::ViewController, public media::ImagePickerControllerDelegate {
+ public:
+  void imagePickerController(media::ImagePickerController&, const media::MediaInfo& info) override {
+    answers.push_back(info);
+    dismissViewController(true);
+  }
+  void imagePickerControllerDidCancel(media::ImagePickerController&) override {
+    ++cancels;
+    dismissViewController(true);
+  }
+  std::vector<media::MediaInfo> answers;
+  int cancels = 0;
+};
+
+class ImagePickerTest : public ::testing::Test {
+ protected:
+  ImagePickerTest() {
+    media::CameraFeed::shared().reset();
+    caller_ = std::make_shared<PickerCaller>();
+    app_.start(caller_);
+  }
+  ~ImagePickerTest() override { media::CameraFeed::shared().reset(); }
+
+  std::shared_ptr<media::ImagePickerController> present(std::vector<std::string> mediaTypes) {
+    auto picker = std::make_shared<media::ImagePickerController>();
+    picker->mediaTypes = std::move(mediaTypes);
+    picker->setDelegate(caller_);
+    caller_->presentViewController(picker, true);
+    app_.advance(1);
+    return picker;
+  }
+  std::shared_ptr<ui::Button> captureButton() const {
+    return app_.find<ui::Button>([](const ui::Button& b) { return b.currentTitle() == "拍摄"; });
+  }
+  std::string file(const std::string& name) const { return (fs::path(app_.home()) / name).string(); }
+
+  harness::AppHarness app_;
+  std::shared_ptr<PickerCaller> caller_;
+};
+
+TEST_F(ImagePickerTest, CameraAvailabilityAndPermissionFollowTheFeedAndTheSettings) {
+  const std::string folder = file("feed");
+  fs::create_directories(folder);
+  const std::string photo = file("queued.jpg");
+  struct Case {
+    bool queued;
+    std::optional<std::string> feed;
+    std::optional<std::string> permission;
+    bool available;
+    media::AuthorizationStatus status;
+  };
+  using Status = media::AuthorizationStatus;
+  const std::vector<Case> cases = {
+      {false, std::nullopt, std::nullopt, false, Status::authorized},
+      {true, std::nullopt, "denied", true, Status::denied},
+      {false, folder, "restricted", true, Status::restricted},
+      {false, folder, "not determined", true, Status::notDetermined},
+      {true, folder, "notDetermined", true, Status::notDetermined},
+      {false, file("missing"), "authorized", false, Status::authorized},
+      {false, photo, "denied", false, Status::denied},
+      {false, "", "", false, Status::authorized},
+  };
+  ASSERT_TRUE(testmedia::makePicture(photo, 32, 32));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(i);
+    media::CameraFeed::shared().reset();
+    if (c.queued) ASSERT_TRUE(media::CameraFeed::shared().queue(photo));
+    ScopedEnv feed("LANXI_CAMERA_FEED", c.feed);
+    ScopedEnv permission("LANXI_CAMERA_PERMISSION", c.permission);
+    EXPECT_EQ(media::ImagePickerController::isSourceTypeAvailable(media::ImagePickerSourceType::camera), c.available);
+    EXPECT_EQ(media::CaptureAuthorization::cameraStatus(), c.status);
+  }
+  // Only photos and videos can be queued.
+  EXPECT_FALSE(media::CameraFeed::shared().queue(file("notes.txt")));
+}
+
+TEST_F(ImagePickerTest, TakingAPhotoAnswersTheImageUprightAndUsesItUp) {
+  graphics::Canvas canvas({60, 40});
+  canvas.fillRect({0, 0, 60, 40}, graphics::Color::white());
+  std::ofstream(file("turned.jpg"), std::ios::binary)
+      << testmedia::withExifOrientation(canvas.takeImage().jpegData(0.9), 8);
+  testmedia::Movie movie;
+  movie.width = 160;
+  movie.height = 120;
+  movie.seconds = 1;
+  ASSERT_TRUE(testmedia::makeMovie(file("clip.mov"), movie));
+  auto& feed = media::CameraFeed::shared();
+  ASSERT_TRUE(feed.queue(file("clip.mov")));
+  ASSERT_TRUE(feed.queue(file("turned.jpg")));
+
+  // A photo camera passes over the movie.
+  auto picker = present({media::kMediaTypeImage});
+  ASSERT_TRUE(picker->shownItem());
+  EXPECT_EQ(picker->shownItem()->path, file("turned.jpg"));
+  ASSERT_TRUE(app_.tapText("拍摄"));
+  ASSERT_EQ(caller_->answers.size(), 1u);
+  const auto& info = caller_->answers[0];
+  EXPECT_EQ(info.text(media::kImagePickerMediaType), "public.image");
+  const auto image = info.image(media::kImagePickerOriginalImage);
+  EXPECT_EQ(image.pixelWidth(), 40);
+  EXPECT_EQ(image.pixelHeight(), 60);
+  app_.advance(1);
+  EXPECT_EQ(caller_->presentedViewController(), nullptr);
+
+  // The photo is used up; the movie waits for a movie camera.
+  EXPECT_FALSE(feed.peek({media::AssetType::photo}));
+  ASSERT_TRUE(feed.peek({media::AssetType::video}));
+  picker = present({media::kMediaTypeImage});
+  EXPECT_FALSE(picker->shownItem());
+  EXPECT_FALSE(captureButton()->isEnabled());
+  app_.tapText("拍摄");
+  EXPECT_EQ(caller_->answers.size(), 1u);
+}
+
+TEST_F(ImagePickerTest, TakingAMovieAnswersTheUrlOfAnOwnCopyEachTime) {
+  testmedia::Movie movie;
+  movie.width = 160;
+  movie.height = 120;
+  movie.seconds = 1;
+  ASSERT_TRUE(testmedia::makeMovie(file("clip.mov"), movie));
+  auto& feed = media::CameraFeed::shared();
+  ASSERT_TRUE(feed.queue(file("clip.mov")));
+  ASSERT_TRUE(feed.queue(file("clip.mov")));
+
+  std::vector<std::string> copies;
+  for (int take = 0; take < 2; ++take) {
+    present({media::kMediaTypeMovie});
+    ASSERT_TRUE(app_.tapText("拍摄"));
+    app_.advance(1);
+    ASSERT_EQ(caller_->answers.size(), static_cast<std::size_t>(take + 1));
+    const auto& info = caller_->answers.back();
+    EXPECT_EQ(info.text(media::kImagePickerMediaType), "public.movie");
+    EXPECT_TRUE(info.image(media::kImagePickerOriginalImage).isNull());
+    const auto path = foundation::pathOfFileUrl(info.text(media::kImagePickerMediaUrl));
+    ASSERT_TRUE(path);
+    EXPECT_EQ(fs::path(*path).parent_path(), fs::path(app_.home()) / "tmp");
+    EXPECT_EQ(fs::path(*path).extension(), ".mov");
+    EXPECT_EQ(foundation::readWholeFile(*path), foundation::readWholeFile(file("clip.mov")));
+    copies.push_back(*path);
+  }
+  EXPECT_NE(copies[0], copies[1]);
+  EXPECT_TRUE(fs::exists(file("clip.mov")));
+}
+
+TEST_F(ImagePickerTest, CancellingAnswersCancelAndLeavesTheItemForNextTime) {
+  ASSERT_TRUE(testmedia::makePicture(file("photo.png"), 32, 24));
+  ASSERT_TRUE(media::CameraFeed::shared().queue(file("photo.png")));
+  present({media::kMediaTypeImage, media::kMediaTypeMovie});
+  ASSERT_TRUE(app_.tapText("取消"));
+  app_.advance(1);
+  EXPECT_EQ(caller_->cancels, 1);
+  EXPECT_TRUE(caller_->answers.empty());
+  EXPECT_EQ(caller_->presentedViewController(), nullptr);
+
+  auto picker = present({media::kMediaTypeImage});
+  ASSERT_TRUE(picker->shownItem());
+  EXPECT_EQ(picker->shownItem()->path, file("photo.png"));
+}
+
+TEST_F(ImagePickerTest, TheFeedFolderGivesItsItemsInNameOrderOnceEachPassingOverBrokenOnes) {
+  const std::string folder = file("相机");
+  fs::create_directories(folder);
+  ASSERT_TRUE(testmedia::makePicture(folder + "/2.jpg", 20, 10));
+  ASSERT_TRUE(testmedia::makePicture(folder + "/3.PNG", 30, 10));
+  std::ofstream(folder + "/1.jpg") << "not a picture";
+  std::ofstream(folder + "/0.txt") << "not media";
+  ScopedEnv feed("LANXI_CAMERA_FEED", folder);
+
+  std::vector<int> widths;
+  for (int take = 0; take < 2; ++take) {
+    present({media::kMediaTypeImage});
+    ASSERT_TRUE(app_.tapText("拍摄"));
+    app_.advance(1);
+    widths.push_back(caller_->answers.back().image(media::kImagePickerOriginalImage).pixelWidth());
+  }
+  EXPECT_EQ(widths, (std::vector<int>{20, 30}));
+  auto picker = present({media::kMediaTypeImage});
+  EXPECT_FALSE(picker->shownItem());
+  EXPECT_FALSE(captureButton()->isEnabled());
+  // Still a camera: the folder is there.
+  EXPECT_TRUE(media::ImagePickerController::isSourceTypeAvailable(media::ImagePickerSourceType::camera));
+}
+
+}  // namespace
