@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/media/AssetRepresentation.h"
+#include "platform/media/LibraryAsset.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -21,6 +23,12 @@ constexpr double kTabBarHeight = 49;
 std::shared_ptr<PreviewViewController> PreviewViewController::initWithImages(std::shared_ptr<const ImageList> images) {
   auto preview = std::make_shared<PreviewViewController>();
   preview->setImageArray(std::move(images));
+  return preview;
+}
+
+std::shared_ptr<PreviewViewController> PreviewViewController::initWithAssets(AssetList assets) {
+  auto preview = std::make_shared<PreviewViewController>();
+  preview->setAssets(std::move(assets));
   return preview;
 }
 
@@ -48,7 +56,14 @@ void PreviewViewController::viewDidLoad() {
 }
 
 PreviewViewController::ImageList PreviewViewController::pictures() const {
-  return imageArray_ ? *imageArray_ : ImageList{};
+  if (imageArray_) return *imageArray_;
+  ImageList shown;
+  for (const auto& asset : assets_) {
+    // A missing item keeps its page, empty, so the pages still match the list.
+    auto picture = asset ? asset->defaultRepresentation() : nullptr;
+    shown.push_back(picture ? picture->fullResolutionImage().oriented(picture->orientation()) : graphics::Image{});
+  }
+  return shown;
 }
 
 void PreviewViewController::createNav() {

@@ -7,6 +7,9 @@
 #include "publish/PreviewViewControllerDelegate.h"
 #include "shell/BaseViewController.h"
 
+namespace media {
+class LibraryAsset;
+}
 namespace ui {
 class Button;
 class ScrollView;
@@ -18,9 +21,13 @@ class ScrollView;
 class PreviewViewController : public BaseViewController, public ui::ScrollViewDelegate {
  public:
   using ImageList = std::vector<graphics::Image>;
+  using AssetList = std::vector<std::shared_ptr<media::LibraryAsset>>;
 
   // The caller's own list, not a copy; the preview only reads it.
   static std::shared_ptr<PreviewViewController> initWithImages(std::shared_ptr<const ImageList> images);
+  // Library items, each shown at full resolution turned upright (a video
+  // by its first frame); used when no images are set.
+  static std::shared_ptr<PreviewViewController> initWithAssets(AssetList assets);
 
   void viewDidLoad() override;
   void createNav();
@@ -34,6 +41,8 @@ class PreviewViewController : public BaseViewController, public ui::ScrollViewDe
 
   const std::shared_ptr<const ImageList>& imageArray() const { return imageArray_; }
   void setImageArray(std::shared_ptr<const ImageList> images) { imageArray_ = std::move(images); }
+  const AssetList& assets() const { return assets_; }
+  void setAssets(AssetList assets) { assets_ = std::move(assets); }
   int currentImageIndex() const { return currentImageIndex_; }
   void setCurrentImageIndex(int index) { currentImageIndex_ = index; }
   bool isHiddenDelete() const { return isHiddenDelete_; }
@@ -47,6 +56,7 @@ class PreviewViewController : public BaseViewController, public ui::ScrollViewDe
   ImageList pictures() const;
 
   std::shared_ptr<const ImageList> imageArray_;
+  AssetList assets_;
   int currentImageIndex_ = 0;
   bool isHiddenDelete_ = false;
   std::weak_ptr<PreviewViewControllerDelegate> m_delegate_;

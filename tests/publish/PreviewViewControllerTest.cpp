@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <vector>
 
+#include "platform/graphics/Canvas.h"
+#include "platform/media/LibraryAsset.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -13,6 +16,7 @@
 #include "publish/PreviewViewController.h"
 #include "publish/SDZoomScrollView.h"
 #include "support/AppHarness.h"
+#include "support/TestMedia.h"
 
 using graphics::Point;
 using graphics::Rect;
@@ -219,4 +223,47 @@ TEST_F(PreviewTest, UpdateSizeGrowsAShortPageIntoTheBandOf441Points) {
   page->setFrame({0, 0, 50, 50});
   page->updateSize();
   EXPECT_EQ(page->frame(), (Rect{10, 0, 300, 100}));
+}
+
+TEST_F(PreviewTest, LibraryItemsShowUprightAtFullResolutionWithoutDelete) {
+  // Both stored red above blue, each with a quarter turn clockwise to show upright.
+  graphics::Canvas canvas({200, 100});
+  canvas.fillRect({0, 0, 200, 50}, graphics::Color{1, 0, 0, 1});
+  canvas.fillRect({0, 50, 200, 50}, graphics::Color{0, 0, 1, 1});
+  const std::string photo = h.home() + "/turned.jpg";
+  std::ofstream(photo, std::ios::binary) << testmedia::withExifOrientation(canvas.takeImage().jpegData(0.9), 6);
+  testmedia::Movie movie;
+  movie.width = 160;
+  movie.height = 120;
+  movie.seconds = 1;
+  movie.rotation = 90;
+  movie.audioChannels = 0;
+  movie.redTopBlueBottom = true;
+  const std::string video = h.home() + "/turned.mov";
+  ASSERT_TRUE(testmedia::makeMovie(video, movie));
+
+  preview = PreviewViewController::initWithAssets({
+      std::make_shared<media::LibraryAsset>(photo, media::AssetType::photo),
+      std::make_shared<media::LibraryAsset>(video, media::AssetType::video),
+      nullptr,
+  });
+  preview->setIsHiddenDelete(true);
+  nav->pushViewController(preview, true);
+  h.advance(1);
+  EXPECT_FALSE(h.findText("删除"));
+
+  auto shown = pages();
+  ASSERT_EQ(shown.size(), 3u);  // a missing item keeps its page, empty
+  EXPECT_TRUE(shown[2]->imageView()->image().isNull());
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const graphics::Image& picture = shown[i]->imageView()->image();
+    const int across = picture.pixelWidth(), down = picture.pixelHeight();
+    EXPECT_EQ((std::pair{across, down}), i == 0 ? (std::pair{100, 200}) : (std::pair{120, 160}));
+    // Turned clockwise, the stored top is on the right.
+    EXPECT_GT(picture.pixelAt(across - 10, down / 2).red, 0.8);
+    EXPECT_GT(picture.pixelAt(10, down / 2).blue, 0.8);
+    const Rect frame = shown[i]->imageView()->frame();
+    EXPECT_NEAR(frame.width() / frame.height(), double(across) / down, 1e-9);
+  }
 }
