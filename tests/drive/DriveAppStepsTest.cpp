@@ -23,6 +23,7 @@
 #include "platform/kits/KitConfig.h"
 #include "platform/kits/VexoApi.h"
 #include "platform/ui/View.h"
+#include "publish/PreviewViewController.h"
 #include "publish/RecordViewController.h"
 #include "tips/DisCloseDetailViewController.h"
 
@@ -82,6 +83,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
                          Row{"open gallery 610009", isPushed<LanternViewController>},
                          Row{"open topic 1", isPushed<FeaturesViewController>},
                          Row{"open recorder", isPushed<RecordViewController>},
+                         Row{"open preview", isPushed<PreviewViewController>},
                          Row{"open comment-screen 7", isPushed<CommentBarScreen>}}) {
     SCOPED_TRACE(row.line);
     ASSERT_EQ(run(row.line), "");
@@ -105,7 +107,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   EXPECT_EQ(run("open tips 2"), "expected: open tips ");
   EXPECT_EQ(run("open nowhere"), "no screen named \"nowhere\"");
   // Every screen of the catalogue was opened above.
-  EXPECT_EQ(screenCatalogue().size(), 12u);
+  EXPECT_EQ(screenCatalogue().size(), 13u);
 }
 
 TEST_F(DriveSteps, FailScriptsTheSeparateSimulatorUntilReset) {
