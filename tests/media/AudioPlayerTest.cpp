@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "platform/foundation/FileUrl.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AudioPlayer.h"
 #include "support/TempHome.h"
@@ -19,10 +19,7 @@ struct Reports : media::AudioPlayerDelegate {
   void audioPlayerDidFinishPlaying(const std::shared_ptr<media::AudioPlayer>&, bool) override { ++finishes; }
 };
 
-std::string bytesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+std::string bytesOf(const std::string& path) { return foundation::readWholeFile(path).value_or(""); }
 
 class AudioPlayerTest : public ::testing::Test {
  protected:

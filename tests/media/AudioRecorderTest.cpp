@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <iterator>
+#include <thread>
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AudioDecoder.h"
 #include "platform/media/AudioRecorder.h"
@@ -47,10 +48,7 @@ class AudioRecorderTest : public ::testing::Test {
     r.stop();
     foundation::RunLoop::main().runUntil([&] { return !reports->finishes.empty(); }, 5s);
   }
-  std::string bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::string bytes(const std::string& path) { return foundation::readWholeFile(path).value_or(""); }
   // The recording as FFmpeg decodes it, at its own rate and channels.
   std::vector<std::int16_t> decoded(const std::string& path) {
     auto decoder = media::AudioDecoder::open(media::MediaInput::openFile(path), 8000, 2);

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
+#include <thread>
 
+#include "platform/foundation/FileUrl.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/Asset.h"
 #include "platform/media/MediaDuration.h"
-#include "platform/foundation/FileUrl.h"
 #include "portal-sim/PortalSim.h"
 #include "support/TempHome.h"
 #include "support/TestMedia.h"
@@ -15,10 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string bytesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+std::string bytesOf(const std::string& path) { return foundation::readWholeFile(path).value_or(""); }
 
 // Four seconds of silence, then noise: a VBR encoder spends few bits and
 // then many, so a length guessed from the first frame's bit rate is far off.

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/foundation/FileUrl.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AudioDecoder.h"
 #include "platform/media/AudioSession.h"
@@ -36,10 +38,7 @@ struct Owner : AudioUtilityDelegate {
   }
 };
 
-std::string bytesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+std::string bytesOf(const std::string& path) { return foundation::readWholeFile(path).value_or(""); }
 
 struct Decoded {
   int rate = 0;
