@@ -15,6 +15,9 @@ class Asset {
   static std::shared_ptr<Asset> withUrl(std::string url, bool preciseTiming = false);
   const std::string& url() const { return url_; }
   bool preciseTiming() const { return preciseTiming_; }
+  // The length in seconds of a local clip, 0 when it cannot be read; a remote
+  // one is measured with loadDuration (MediaDuration.h), off the main thread.
+  double duration() const;
 
  private:
   Asset(std::string url, bool preciseTiming) : url_(std::move(url)), preciseTiming_(preciseTiming) {}
