@@ -8,9 +8,9 @@
 
 #include "platform/foundation/FileUrl.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AudioSession.h"
+#include "publish/MediaCache.h"
 #include "widgets/Tools.h"
 
 namespace {
@@ -29,10 +29,6 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 struct LameCloser {
   void operator()(lame_global_flags* lame) const { lame_close(lame); }
 };
-
-std::string audioCacheFolder() {
-  return (std::filesystem::path(foundation::documentsDirectory()) / "quillon_cache_data" / "audio_cache").string();
-}
 
 }  // namespace
 
@@ -72,7 +68,7 @@ std::shared_ptr<media::AudioRecorder> AudioUtility::audioRecorder() {
 const std::string& AudioUtility::filePath(std::string& path, std::string& name, const char* extension) {
   if (!path.empty()) return path;
   // Created at once and exclusively: two utilities in one second get two files.
-  if (auto made = Tools::createFreeFile(audioCacheFolder(), Tools::getCurrentTimeString() + extension)) {
+  if (auto made = Tools::createFreeFile(mediaCacheFolder("audio_cache"), Tools::getCurrentTimeString() + extension)) {
     path = *made;
     name = std::filesystem::path(path).filename().string();
   }
