@@ -24,13 +24,11 @@ std::string bytesOf(const std::string& path) { return foundation::readWholeFile(
 class AudioPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("LANXI_AUDIO_OUT", "none", 1);
     foundation::RunLoop::main().useManualClock(true);
     clip = home.path() + "/片段.mp3";
     ASSERT_TRUE(testmedia::makeAudio(clip, 2, {"-ac", "1", "-ar", "8000", "-c:a", "libmp3lame"}));
   }
   void TearDown() override {
-    unsetenv("LANXI_AUDIO_OUT");
     foundation::RunLoop::main().reset();
     foundation::RunLoop::main().useManualClock(false);
   }
@@ -79,6 +77,10 @@ TEST_F(AudioPlayerTest, NothingThatHoldsNoAudioMakesAPlayer) {
 // Real SDL2 playback through its dummy driver, which plays at real time.
 // Skipped where SDL offers no device even so.
 TEST_F(AudioPlayerTest, PlaysToTheEndThroughAnSdlDevice) {
+  // The tests' silent output comes back however this test ends.
+  struct SilentAgain {
+    ~SilentAgain() { setenv("LANXI_AUDIO_OUT", "none", 1); }
+  } silentAgain;
   unsetenv("LANXI_AUDIO_OUT");
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   foundation::RunLoop::main().useManualClock(false);

@@ -220,3 +220,25 @@ TEST(MoviePlayer, StoppedOrGoneItReportsNothingAndPlaysAgainFromTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MoviePlayer, AMovieWithSoundPlaysItsPicturesToTheEnd) {
+  harness::AppHarness app;
+  testmedia::Movie movie;
+  movie.width = 160;
+  movie.height = 120;
+  movie.seconds = 1.5;
+  ASSERT_TRUE(testmedia::makeMovie(app.home() + "/有声.mov", movie));
+  Finishes finishes;
+  auto player = playOverKeyWindow(foundation::fileUrlWithPath(app.home() + "/有声.mov"));
+  ASSERT_TRUE(app.runUntil([&] { return !isBlack(seenInTheMiddle()); }));
+  ASSERT_TRUE(app.runUntil([&]() -> bool {
+    app.advance(0.1);
+    return !finishes.reasons.empty();
+  }));
+  EXPECT_NEAR(player->currentPlaybackTime(), 1.5, 0.1);
+  EXPECT_EQ(finishes.reasons, (std::vector<std::optional<MovieFinishReason>>{MovieFinishReason::PlaybackEnded}));
+}
+
+}  // namespace

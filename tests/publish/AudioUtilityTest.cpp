@@ -71,14 +71,12 @@ double rms(const std::vector<std::int16_t>& samples, std::size_t from, std::size
 class AudioUtilityTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("LANXI_AUDIO_OUT", "none", 1);
     foundation::RunLoop::main().useManualClock(true);
     owner->utility = std::make_shared<AudioUtility>();
     owner->utility->setDelegate(owner);
   }
   void TearDown() override {
     media::MicrophoneSource::setFeed(std::nullopt);
-    unsetenv("LANXI_AUDIO_OUT");
     foundation::RunLoop::main().reset();
     foundation::RunLoop::main().useManualClock(false);
   }

@@ -7,6 +7,8 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/media/AudioDecoder.h"
+#include "platform/media/AudioOutput.h"
 #include "platform/media/VideoFrameReader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -19,6 +21,15 @@ namespace {
 // Pictures decoded ahead of the clock: enough to ride out a slow packet,
 // few enough that a full-screen movie holds little memory.
 constexpr std::size_t kFramesAhead = 8;
+// The movie's sound, decoded a second ahead on the worker and handed to the
+// output half a second ahead on the main thread, which owns the output.
+constexpr int kSoundRate = 44100;
+constexpr int kSoundChannels = 2;
+constexpr std::size_t kSoundFramesAhead = kSoundRate;
+constexpr std::size_t kSoundFramesQueued = kSoundRate / 2;
+constexpr std::size_t kSoundChunkFrames = 1024;
+// While sound plays past the last picture, the output is fed this often.
+constexpr double kSoundFeedSeconds = 0.25;
 // Frame times are rounded to the stream's time base.
 constexpr double kSlack = 0.0005;
 constexpr double kTopBarHeight = ui::Screen::kStatusBarHeight + 44;
@@ -60,33 +71,46 @@ struct MoviePlayerController::Decoding {
   // Calls `progressed` (without the lock) after each picture and at the end.
   void run(const foundation::Task& progressed) {
     auto reader = VideoFrameReader::open(MediaInput::openUrl(url, &stopping), maxPixels, true);
+    // The sound track through an input of its own, so each reads at its pace.
+    auto sound = reader ? AudioDecoder::open(MediaInput::openUrl(url, &stopping), kSoundRate, kSoundChannels) : nullptr;
     {
       std::lock_guard lock(mutex);
       if (cancelled) return;
       failed = !reader;
+      hasSound = sound != nullptr;
     }
     if (!reader) return progressed();
-    // Sound joins here: the audio output is handed the movie's sound track
-    // (the reader passes over its packets); until then the pictures play
-    // silent, on the app's clock.
     double lastSeconds = 0;
-    bool any = false;
-    for (bool more = true; more;) {
+    bool any = false, picturesOver = false, soundOver = !sound;
+    std::vector<std::int16_t> chunk(kSoundChunkFrames * kSoundChannels);
+    while (!picturesOver || !soundOver) {
+      bool wantPicture = false, wantSound = false;
       {
         std::unique_lock lock(mutex);
-        wake.wait(lock, [this] { return cancelled || frames.size() < kFramesAhead; });
-        if (cancelled) break;
+        wake.wait(lock, [&] {
+          wantPicture = !picturesOver && frames.size() < kFramesAhead;
+          wantSound = !soundOver && soundSamples.size() < kSoundFramesAhead * kSoundChannels;
+          return cancelled || wantPicture || wantSound;
+        });
+        if (cancelled) return;
       }
+      if (wantSound) {
+        std::size_t n = sound->read(chunk.data(), kSoundChunkFrames);
+        soundOver = n < kSoundChunkFrames;
+        std::lock_guard lock(mutex);
+        soundSamples.insert(soundSamples.end(), chunk.begin(), chunk.begin() + static_cast<long>(n * kSoundChannels));
+      }
+      if (!wantPicture) continue;
       auto frame = reader->next();
       {
         std::lock_guard lock(mutex);
-        if (cancelled) break;
+        if (cancelled) return;
         if (frame) {
           lastSeconds = frame->seconds;
           any = true;
           frames.push_back(std::move(*frame));
         } else {
-          more = false;
+          picturesOver = true;
           ended = true;
           failed = !any;
           endSeconds = std::max(reader->duration(), lastSeconds);
@@ -96,11 +120,25 @@ struct MoviePlayerController::Decoding {
     }
   }
 
+  // Moves decoded sound into the output until it holds enough; main thread.
+  void feed(AudioOutput& output) {
+    std::lock_guard lock(mutex);
+    const std::size_t queued = output.queuedFrames();
+    if (queued >= kSoundFramesQueued || soundSamples.empty()) return;
+    const std::size_t frames = std::min(kSoundFramesQueued - queued, soundSamples.size() / kSoundChannels);
+    std::vector<std::int16_t> samples(soundSamples.begin(), soundSamples.begin() + static_cast<long>(frames * kSoundChannels));
+    soundSamples.erase(soundSamples.begin(), soundSamples.begin() + static_cast<long>(frames * kSoundChannels));
+    output.queue(samples.data(), frames);
+    wake.notify_all();
+  }
+
   const std::string url;
   const graphics::Size maxPixels;
   std::mutex mutex;
   std::condition_variable wake;
   std::deque<VideoFrame> frames;
+  std::deque<std::int16_t> soundSamples;
+  bool hasSound = false;
   bool cancelled = false;
   // The same, read by the input: it makes the opening and every read give up.
   std::atomic<bool> stopping{false};
@@ -186,6 +224,7 @@ void MoviePlayerController::stop() {
   timer_ = 0;
   if (decoding_) decoding_->cancel();
   decoding_.reset();
+  sound_.reset();
   start_.reset();
 }
 
@@ -195,10 +234,11 @@ void MoviePlayerController::present() {
   const foundation::TimePoint now = foundation::now();
   std::optional<VideoFrame> shown;
   std::optional<double> due;
-  bool failed = false, over = false;
+  bool failed = false, over = false, sound = false;
   {
     Decoding& d = *decoding_;
     std::lock_guard lock(d.mutex);
+    sound = d.hasSound;
     // The clock starts with the first picture: a remote movie's opening
     // time is not played.
     if (!start_ && !d.frames.empty()) start_ = now - toDuration(d.frames.front().seconds);
@@ -222,6 +262,14 @@ void MoviePlayerController::present() {
   }
   if (failed) return finish(MovieFinishReason::PlaybackError);
   if (over) return finish(MovieFinishReason::PlaybackEnded);
+  if (sound && start_) {
+    // The sound starts with the first picture.
+    if (!sound_) sound_ = AudioOutput::open(kSoundRate, kSoundChannels);
+    decoding_->feed(*sound_);
+    sound_->setPaused(false);
+    const double position = secondsBetween(*start_, foundation::now());
+    if (due) due = std::min(*due, position + kSoundFeedSeconds);
+  }
   if (due) scheduleAt(*due);
 }
 

@@ -14,6 +14,8 @@ class View;
 
 namespace media {
 
+class AudioOutput;
+
 enum class MovieControlStyle { None = 0, Embedded = 1, Fullscreen = 2 };
 enum class MovieScalingMode { None = 0, AspectFit = 1, AspectFill = 2, Fill = 3 };
 enum class MovieFinishReason { PlaybackEnded = 0, PlaybackError = 1, UserExited = 2 };
@@ -24,8 +26,9 @@ inline constexpr const char* kMoviePlayerPlaybackDidFinishNotification = "MPMovi
 inline constexpr const char* kMoviePlayerPlaybackDidFinishReasonUserInfoKey =
     "MPMoviePlayerPlaybackDidFinishReasonUserInfoKey";
 
-// Plays the pictures of a movie (a file URL or an http/https address) in its
-// view, each shown when the app's clock reaches its time. A worker thread
+// Plays a movie (a file URL or an http/https address): its pictures in its
+// view, each shown when the app's clock reaches its time, and its sound
+// through the audio output from the first picture on. A worker thread
 // opens and decodes the movie, so a slow server never holds up the main
 // thread; the player's view tree is plain views and draws anywhere a view
 // does. Made with make_shared, used on the main thread.
@@ -73,6 +76,7 @@ class MoviePlayerController : public std::enable_shared_from_this<MoviePlayerCon
   std::shared_ptr<ui::ImageView> picture_;
   std::shared_ptr<ui::View> topBar_;
   std::shared_ptr<Decoding> decoding_;
+  std::unique_ptr<AudioOutput> sound_;
   // The clock's time at which the movie's time 0 was, once a picture shows.
   std::optional<foundation::TimePoint> start_;
   foundation::TimerId timer_ = 0;
