@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "app/LaunchFixture.h"
@@ -16,9 +17,13 @@
 #include "shell/IntroViewController.h"
 #include "shell/LoginViewController.h"
 #include "support/ReaderFixture.h"
+#include "support/TestMedia.h"
+#include "platform/media/AssetsLibrary.h"
+#include "platform/media/CameraFeed.h"
 #include "platform/kits/KitConfig.h"
 #include "platform/kits/VexoApi.h"
 #include "platform/ui/View.h"
+#include "publish/PreviewViewController.h"
 #include "publish/RecordViewController.h"
 #include "tips/DisCloseDetailViewController.h"
 
@@ -78,6 +83,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
                          Row{"open gallery 610009", isPushed<LanternViewController>},
                          Row{"open topic 1", isPushed<FeaturesViewController>},
                          Row{"open recorder", isPushed<RecordViewController>},
+                         Row{"open preview", isPushed<PreviewViewController>},
                          Row{"open comment-screen 7", isPushed<CommentBarScreen>}}) {
     SCOPED_TRACE(row.line);
     ASSERT_EQ(run(row.line), "");
@@ -101,7 +107,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   EXPECT_EQ(run("open tips 2"), "expected: open tips ");
   EXPECT_EQ(run("open nowhere"), "no screen named \"nowhere\"");
   // Every screen of the catalogue was opened above.
-  EXPECT_EQ(screenCatalogue().size(), 12u);
+  EXPECT_EQ(screenCatalogue().size(), 13u);
 }
 
 TEST_F(DriveSteps, FailScriptsTheSeparateSimulatorUntilReset) {
@@ -158,6 +164,28 @@ TEST_F(DriveSteps, BackgroundAndForegroundRefreshTheTabAndCheckTheVersion) {
   EXPECT_EQ(ui::Application::shared().applicationState(), ui::ApplicationState::Active);
   EXPECT_TRUE(h.runUntil([&] { return sim.requestsTo(kVersion).size() == checks + 1; }));
   EXPECT_EQ(run("background now"), "unknown step");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DriveSteps, MediaStepsFeedTheCameraAndFillTheLibrary) {
+  const std::string photo = std::string(getenv("LANXI_HOME")) + "/p.png";
+  ASSERT_TRUE(testmedia::makePicture(photo, 40, 30));
+  ASSERT_EQ(run("camera feed " + photo), "");
+  EXPECT_TRUE(media::CameraFeed::shared().isAvailable());
+  EXPECT_EQ(run("camera feed /nowhere.png"), "no file /nowhere.png");
+  EXPECT_EQ(run("camera film " + photo), "expected: camera feed <file>");
+
+  ASSERT_EQ(run("library add " + photo), "");
+  ASSERT_EQ(run("library add " + photo + " 旅行"), "");
+  const std::string root = media::AssetsLibrary::rootDirectory();
+  EXPECT_TRUE(std::filesystem::exists(root + "/相机胶卷/p.png"));
+  EXPECT_TRUE(std::filesystem::exists(root + "/旅行/p.png"));
+  EXPECT_EQ(run("library add " + photo + " ../out"), "no album ../out");
+  EXPECT_EQ(run("library add " + photo + " .."), "no album ..");
+  EXPECT_EQ(run("library add"), "expected: library add <file> [<album>]");
 }
 
 }  // namespace

@@ -120,3 +120,16 @@ std::string withExifOrientation(const std::string& jpeg, int orientation, bool b
 }
 
 }  // namespace testmedia
+
+namespace testmedia {
+
+bool makeRedThenBlueMovie(const std::string& path, double secondsEach, int fps, int width, int height) {
+  auto args = ffmpeg();
+  const std::string part = ":size=" + std::to_string(width) + "x" + std::to_string(height) +
+                           ":rate=" + std::to_string(fps) + ":duration=" + num(secondsEach);
+  args.insert(args.end(), {"-f", "lavfi", "-i", "color=red" + part + "[a];color=blue" + part + "[b];[a][b]concat=n=2:v=1:a=0",
+                           "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", path});
+  return run(args);
+}
+
+}  // namespace testmedia

@@ -41,3 +41,12 @@ bool makePicture(const std::string& path, int width, int height);
 std::string withExifOrientation(const std::string& jpeg, int orientation, bool bigEndian = true);
 
 }  // namespace testmedia
+
+namespace testmedia {
+
+// A silent movie of the size: red for the first `secondsEach`, blue for the
+// next, so a test can tell which half is on show.
+bool makeRedThenBlueMovie(const std::string& path, double secondsEach, int fps = 10, int width = 160,
+                          int height = 120);
+
+}  // namespace testmedia

@@ -21,6 +21,7 @@ class Recorder : public ui::ScrollViewDelegate {
   std::vector<std::string> calls;
   int scrolls = 0;
   int zooms = 0;
+  std::vector<double> zoomEnds;  // the scale at each end of zooming
   std::shared_ptr<ui::View> zoomView;
 
   void scrollViewDidScroll(ui::ScrollView&) override {
@@ -36,6 +37,10 @@ class Recorder : public ui::ScrollViewDelegate {
   void scrollViewDidEndScrollingAnimation(ui::ScrollView&) override { calls.push_back("didEndScrollingAnimation"); }
   std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView&) override { return zoomView; }
   void scrollViewDidZoom(ui::ScrollView&) override { ++zooms; }
+  void scrollViewDidEndZooming(ui::ScrollView&, ui::View* view, double scale) override {
+    EXPECT_EQ(view, zoomView.get());
+    zoomEnds.push_back(scale);
+  }
 };
 
 class ScrollFixture : public UiFixture {
@@ -164,6 +169,51 @@ TEST_F(ScrollFixture, ZoomStaysWithinItsLimits) {
   fingers.pinch({160, 240}, 300, 20);
   EXPECT_DOUBLE_EQ(scroll->zoomScale(), 0.5);
   EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
+}
+
+TEST_F(ScrollFixture, ZoomToARectangleBringsItsCentreToTheMiddleAndEveryZoomEnds) {
+  auto scroll = addScroll({0, 0, 320, 480}, {320, 480});
+  auto picture = std::make_shared<ui::View>(Rect{0, 0, 320, 480});
+  scroll->addSubview(picture);
+  recorder->zoomView = picture;
+  scroll->setMaximumZoomScale(4);
+
+  struct Case {
+    Rect rect;
+    double scale;
+    Point offset;
+  };
+  const Case cases[] = {
+      {{100, 150, 160, 240}, 2, {200, 300}},  // centre (180, 270) lands mid-screen
+      {{0, 0, 40, 60}, 4, {0, 0}},            // 8 asked, the limit kept; pulled in at the corner
+      {{240, 360, 80, 240}, 2, {320, 480}},   // the narrower fit wins; held at the far edges
+      {{0, 0, 320, 480}, 1, {0, 0}},
+  };
+  std::vector<double> ends;
+  for (const Case& c : cases) {
+    scroll->zoomToRect(c.rect, false);
+    EXPECT_DOUBLE_EQ(scroll->zoomScale(), c.scale);
+    EXPECT_EQ(scroll->contentOffset(), c.offset);
+    ends.push_back(c.scale);
+    EXPECT_EQ(recorder->zoomEnds, ends);
+  }
+
+  // Animated: the end comes when the animation has run, not before.
+  scroll->zoomToRect(cases[0].rect, true);
+  EXPECT_DOUBLE_EQ(scroll->zoomScale(), 2);
+  EXPECT_EQ(scroll->contentOffset(), (Point{200, 300}));
+  EXPECT_TRUE(picture->layer().animationForKey("transform") != nullptr);
+  advance(0.1);
+  EXPECT_EQ(recorder->zoomEnds, ends);
+  advance(1);
+  ends.push_back(2);
+  EXPECT_EQ(recorder->zoomEnds, ends);
+
+  // A pinch ends once, when the fingers lift.
+  fingers.pinch({160, 240}, 100, 150);
+  EXPECT_DOUBLE_EQ(scroll->zoomScale(), 3);
+  ends.push_back(scroll->zoomScale());
+  EXPECT_EQ(recorder->zoomEnds, ends);
 }
 
 TEST_F(ScrollFixture, AnimatedOffsetAndInsetMoveOnTheClock) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "lanxi-drive/MediaSteps.h"
 #include "lanxi-drive/PortalControl.h"
 #include "lanxi-drive/ScreenCatalogue.h"
 #include "platform/foundation/Json.h"
@@ -113,5 +114,5 @@ bool driveAppStep(const std::string& command, const std::string& rest, std::stri
     portal.step(rest, error);
     return true;
   }
-  return false;
+  return mediaStep(command, rest, error);
 }

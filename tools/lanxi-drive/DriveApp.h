@@ -24,5 +24,6 @@ void stopDriveApp();
 //   show sheet <title>|<destructive>|<other>|<cancel>   (an action sheet; an
 //                            empty part leaves that button out)
 //   show choices <button>,<button>,…                    (a button-list alert)
+//   and the media steps of MediaSteps.h
 // True when the command is one of these; `error` says why one failed.
 bool driveAppStep(const std::string& command, const std::string& rest, std::string& error);

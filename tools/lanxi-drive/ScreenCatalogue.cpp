@@ -1,8 +1,10 @@
 #include "lanxi-drive/ScreenCatalogue.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "app/AppDelegate.h"
 #include "lanxi-drive/CommentBarScreen.h"
@@ -12,7 +14,9 @@
 #include "news/LanternViewController.h"
 #include "news/NewsDetailViewController.h"
 #include "platform/foundation/Log.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/ui/Window.h"
+#include "publish/PreviewViewController.h"
 #include "publish/RecordViewController.h"
 #include "shell/AdHtml5ViewController.h"
 #include "shell/HXTabBarController.h"
@@ -65,6 +69,19 @@ std::shared_ptr<ui::ViewController> newsItem(const Words& words) {
   return screen;
 }
 
+// A picture of the size with a grid and its number, so paging and zooming show.
+graphics::Image samplePicture(int number, graphics::Size size, graphics::Color colour) {
+  graphics::Canvas canvas(size);
+  canvas.fillRect({{0, 0}, size}, colour);
+  const graphics::Color line = graphics::Color::fromWhite(1, 0.6);
+  for (double x = 0; x < size.width; x += 50) canvas.fillRect({x, 0, 2, size.height}, line);
+  for (double y = 0; y < size.height; y += 50) canvas.fillRect({0, y, size.width, 2}, line);
+  const double text = std::min(size.width, size.height) / 3;
+  canvas.drawText(std::to_string(number), graphics::Font::boldSystemFont(text), graphics::Color::white(),
+                  {0, (size.height - text * 1.3) / 2, size.width, text * 1.3}, {graphics::TextAlignment::Center});
+  return canvas.takeImage();
+}
+
 struct Entry {
   CatalogueScreen screen;
   std::size_t words;
@@ -113,6 +130,14 @@ const std::vector<Entry>& entries() {
          recorder->setStopRecordBlock([] { foundation::log("recorder: stop"); });
          recorder->setFinishRecordBlock([] { foundation::log("recorder: finish"); });
          return recorder;
+       })},
+      {{"preview", "", "the photo preview over three pictures (tall, wide, square), with \"删除\""}, 0,
+       pushed([](const Words&) {
+         auto pictures = std::make_shared<PreviewViewController::ImageList>(PreviewViewController::ImageList{
+             samplePicture(1, {600, 1200}, graphics::Color::fromHex("3373bf")),
+             samplePicture(2, {1200, 600}, graphics::Color::fromHex("bf5933")),
+             samplePicture(3, {800, 800}, graphics::Color::fromHex("409959"))});
+         return PreviewViewController::initWithImages(pictures);
        })},
   };
   return table;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "platform/foundation/FileUrl.h"
 
@@ -57,12 +58,24 @@ struct MediaInput::Memory {
 };
 
 int MediaInput::interruptCallback(void* self) {
-  return static_cast<MediaInput*>(self)->interrupted_.load() ? 1 : 0;
+  auto* input = static_cast<MediaInput*>(self);
+  return input->cancelled_ && input->cancelled_->load() ? 1 : 0;
 }
 
+namespace {
+// FFmpeg's own lines (the encoders' summaries among them) stay out of the
+// app's output; only its errors pass.
+void quietLibraryLogs() {
+  static std::once_flag once;
+  std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+}
+}  // namespace
+
 std::unique_ptr<MediaInput> MediaInput::open(const std::string& location, const char* whitelist,
-                                             std::unique_ptr<Memory> memory) {
+                                             std::unique_ptr<Memory> memory, const std::atomic<bool>* cancelled) {
+  quietLibraryLogs();
   std::unique_ptr<MediaInput> input(new MediaInput);
+  input->cancelled_ = cancelled;
   input->format_ = avformat_alloc_context();
   if (!input->format_) return nullptr;
   input->format_->interrupt_callback = {&MediaInput::interruptCallback, input.get()};
@@ -87,12 +100,14 @@ std::unique_ptr<MediaInput> MediaInput::open(const std::string& location, const 
 
 std::unique_ptr<MediaInput> MediaInput::openFile(const std::string& path) {
   // "file:" keeps a path with a colon from being read as another protocol.
-  return open("file:" + path, "file", nullptr);
+  return open("file:" + path, "file", nullptr, nullptr);
 }
 
-std::unique_ptr<MediaInput> MediaInput::openUrl(const std::string& url) {
+std::unique_ptr<MediaInput> MediaInput::openUrl(const std::string& url, const std::atomic<bool>* cancelled) {
   if (auto path = foundation::pathOfFileUrl(url)) return openFile(*path);
-  if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) return open(url, "http,https,tcp,tls", nullptr);
+  if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) {
+    return open(url, "http,https,tcp,tls", nullptr, cancelled);
+  }
   return nullptr;
 }
 
@@ -107,7 +122,7 @@ std::unique_ptr<MediaInput> MediaInput::openBytes(std::shared_ptr<const std::str
     av_free(buffer);
     return nullptr;
   }
-  return open("", nullptr, std::move(memory));
+  return open("", nullptr, std::move(memory), nullptr);
 }
 
 MediaInput::~MediaInput() { avformat_close_input(&format_); }

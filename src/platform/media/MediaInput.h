@@ -19,8 +19,10 @@ class MediaInput {
   // Null when the file is missing or holds no media FFmpeg reads.
   static std::unique_ptr<MediaInput> openFile(const std::string& path);
   // A "file://" URL is opened as a file; "http"/"https" as a stream with a
-  // time-out; any other scheme gives null.
-  static std::unique_ptr<MediaInput> openUrl(const std::string& url);
+  // time-out; any other scheme gives null. When `cancelled` is given (it must
+  // outlive the input), its turning true makes the opening and every later
+  // read give up soon, so a closing player need not wait out a slow server.
+  static std::unique_ptr<MediaInput> openUrl(const std::string& url, const std::atomic<bool>* cancelled = nullptr);
   // Reads the bytes in place; they are kept alive by the input.
   static std::unique_ptr<MediaInput> openBytes(std::shared_ptr<const std::string> bytes);
   ~MediaInput();
@@ -30,19 +32,16 @@ class MediaInput {
   AVFormatContext* format() const { return format_; }
   // The stream FFmpeg deems best of the kind, or null when there is none.
   AVStream* bestStream(AVMediaType type) const;
-  // Makes every blocking read of another thread give up soon (a closing
-  // player, a cancelled export).
-  void interrupt() { interrupted_ = true; }
 
  private:
   struct Memory;
   MediaInput() = default;
   static std::unique_ptr<MediaInput> open(const std::string& location, const char* whitelist,
-                                          std::unique_ptr<Memory> memory);
+                                          std::unique_ptr<Memory> memory, const std::atomic<bool>* cancelled);
   static int interruptCallback(void* self);
   AVFormatContext* format_ = nullptr;
   std::unique_ptr<Memory> memory_;
-  std::atomic<bool> interrupted_{false};
+  const std::atomic<bool>* cancelled_ = nullptr;
 };
 
 struct CodecContextDeleter {

@@ -332,11 +332,45 @@ void ScrollView::setMaximumZoomScale(double scale) {
   minimumZoom_ = std::min(minimumZoom_, scale);
 }
 
-void ScrollView::setZoomScale(double scale) { applyZoom(scale, {0, 0}); }
+void ScrollView::setZoomScale(double scale) { zoomTo(scale, nullptr, false); }
 
-void ScrollView::setZoomScale(double scale, bool animated) {
-  if (!animated) return setZoomScale(scale);
-  View::animate(kScrollAnimationSeconds, [&] { setZoomScale(scale); });
+void ScrollView::setZoomScale(double scale, bool animated) { zoomTo(scale, nullptr, animated); }
+
+void ScrollView::zoomToRect(const Rect& rect, bool animated) {
+  if (!(rect.width() > 0 && rect.height() > 0)) return;
+  const Size b = bounds().size;
+  const Point focus = rect.center();
+  zoomTo(std::min(b.width / rect.width(), b.height / rect.height()), &focus, animated);
+}
+
+void ScrollView::zoomTo(double scale, const Point* focus, bool animated) {
+  auto d = delegate();
+  auto target = d ? d->viewForZoomingInScrollView(*this) : nullptr;
+  if (!target) return;
+  auto change = [&] {
+    applyZoom(scale, {0, 0});
+    if (!focus) return;
+    // Found after the delegate's did zoom, which may have moved the view.
+    const Point at = target->convertPointToView(*focus, this);
+    const Size b = bounds().size;
+    moveTo(clamped({at.x - b.width / 2, at.y - b.height / 2}));
+  };
+  if (!animated) {
+    change();
+    return endZooming();
+  }
+  std::weak_ptr<View> weak = weak_from_this();
+  View::animate(kScrollAnimationSeconds, change, [weak](bool) {
+    if (auto self = weak.lock()) static_cast<ScrollView&>(*self).endZooming();
+  });
+}
+
+void ScrollView::endZooming() {
+  auto keep = weak_from_this().lock();
+  auto d = delegate();
+  if (!d) return;
+  auto target = d->viewForZoomingInScrollView(*this);
+  d->scrollViewDidEndZooming(*this, target.get(), zoom_);
 }
 
 void ScrollView::applyZoom(double scale, Point anchor) {
@@ -372,6 +406,11 @@ void ScrollView::handlePinch() {
       applyZoom(pinchStartZoom_ * pinch_->scale(), {at.x - contentOffset().x, at.y - contentOffset().y});
       break;
     }
+    case GestureState::Ended:
+    case GestureState::Cancelled:
+      zooming_ = false;
+      endZooming();
+      break;
     default:
       zooming_ = false;
       break;

@@ -60,7 +60,9 @@ class ScrollView : public View {
   void setScrollsToTop(bool scrolls) { scrollsToTop_ = scrolls; }
 
   // Zoom: the delegate's view for zooming is scaled about the content's
-  // origin and the content size follows it.
+  // origin and the content size follows it. Every zoom, a pinch or one of
+  // the program's, ends with did end zooming: a pinch when the fingers
+  // lift, an animated zoom when it has arrived, any other at once.
   double minimumZoomScale() const { return minimumZoom_; }
   void setMinimumZoomScale(double scale);
   double maximumZoomScale() const { return maximumZoom_; }
@@ -69,6 +71,10 @@ class ScrollView : public View {
   // Kept within the minimum and maximum; did zoom when it changes.
   void setZoomScale(double scale);
   void setZoomScale(double scale, bool animated);
+  // The scale that makes the rectangle (in the zoomed view's own points)
+  // fill the bounds, kept within the limits, with the rectangle's centre
+  // brought to the middle as far as the edges allow.
+  void zoomToRect(const graphics::Rect& rect, bool animated);
 
   bool isTracking() const { return tracking_; }
   bool isDragging() const { return dragging_; }
@@ -113,6 +119,10 @@ class ScrollView : public View {
   void step();
   void finishMotion();
   void applyZoom(double scale, graphics::Point anchor);
+  // A zoom of the program's, about the content's origin or centred on a
+  // point of the zoomed view.
+  void zoomTo(double scale, const graphics::Point* focus, bool animated);
+  void endZooming();
   void updateIndicators();
   void flashIndicators(bool shown);
 

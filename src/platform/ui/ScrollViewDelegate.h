@@ -23,6 +23,8 @@ class ScrollViewDelegate {
   // The view that zooming scales; none means no zooming.
   virtual std::shared_ptr<View> viewForZoomingInScrollView(ScrollView&) { return nullptr; }
   virtual void scrollViewDidZoom(ScrollView&) {}
+  // A zoom has ended (see ScrollView), at that scale.
+  virtual void scrollViewDidEndZooming(ScrollView&, View* /*view*/, double /*scale*/) {}
 };
 
 }  // namespace ui

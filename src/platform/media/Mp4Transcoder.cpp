@@ -1,0 +1,97 @@
+#include "platform/media/Mp4Transcoder.h"
+
+#include <filesystem>
+
+#include "platform/media/Mp4Track.h"
+
+namespace media {
+
+namespace {
+
+struct MuxerDeleter {
+  void operator()(AVFormatContext* muxer) const {
+    avio_closep(&muxer->pb);
+    avformat_free_context(muxer);
+  }
+};
+using Muxer = std::unique_ptr<AVFormatContext, MuxerDeleter>;
+
+// The movie's picture track; a sound file's cover picture is none.
+AVStream* movieVideoStream(const MediaInput& input) {
+  AVStream* stream = input.bestStream(AVMEDIA_TYPE_VIDEO);
+  return stream && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC) ? stream : nullptr;
+}
+
+// The output file, written through FFmpeg's file protocol only.
+Muxer openMuxer(const std::string& path) {
+  AVFormatContext* raw = nullptr;
+  if (avformat_alloc_output_context2(&raw, nullptr, "mp4", nullptr) < 0) return nullptr;
+  Muxer muxer(raw);
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  int opened = avio_open2(&muxer->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE, nullptr, &options);
+  av_dict_free(&options);
+  return opened < 0 ? nullptr : std::move(muxer);
+}
+
+TranscodeOutcome transcode(const std::string& inputUrl, const std::string& outputPath,
+                           const std::atomic<bool>& cancelled, std::string& reason) {
+  auto fail = [&reason](const char* why) {
+    reason = why;
+    return TranscodeOutcome::Failed;
+  };
+  auto input = MediaInput::openUrl(inputUrl);
+  if (!input) return fail("the movie cannot be read");
+  AVStream* video = movieVideoStream(*input);
+  if (!video) return fail("the movie has no picture track");
+  AVStream* audio = input->bestStream(AVMEDIA_TYPE_AUDIO);
+  Muxer muxer = openMuxer(outputPath);
+  if (!muxer) return fail("the output file cannot be opened");
+  const std::int64_t origin = input->format()->start_time == AV_NOPTS_VALUE ? 0 : input->format()->start_time;
+  auto videoTrack = makeMp4VideoTrack(*video, *muxer, origin);
+  if (!videoTrack) return fail("the picture track cannot be transcoded");
+  std::unique_ptr<Mp4Track> audioTrack = audio ? makeMp4AudioTrack(*audio, *muxer, origin) : nullptr;
+  if (audio && !audioTrack) return fail("the sound track cannot be transcoded");
+  if (avformat_write_header(muxer.get(), nullptr) < 0) return fail("the output file cannot be started");
+
+  Packet packet(av_packet_alloc());
+  if (!packet) return fail("out of memory");
+  // A read error ends the movie where it broke, as a player would end it.
+  while (av_read_frame(input->format(), packet.get()) >= 0) {
+    if (cancelled) return TranscodeOutcome::Cancelled;
+    Mp4Track* track = packet->stream_index == videoTrack->sourceIndex()               ? videoTrack.get()
+                      : audioTrack && packet->stream_index == audioTrack->sourceIndex() ? audioTrack.get()
+                                                                                        : nullptr;
+    bool fed = !track || track->feed(packet.get());
+    av_packet_unref(packet.get());
+    if (!fed) return fail("the movie cannot be transcoded");
+  }
+  if (!videoTrack->feed(nullptr) || (audioTrack && !audioTrack->feed(nullptr))) {
+    return fail("the movie cannot be transcoded to its end");
+  }
+  if (videoTrack->framesTaken() == 0) return fail("no picture of the movie can be decoded");
+  if (cancelled) return TranscodeOutcome::Cancelled;
+  if (av_write_trailer(muxer.get()) < 0 || avio_closep(&muxer->pb) < 0) return fail("the output file cannot be written");
+  return TranscodeOutcome::Finished;
+}
+
+}  // namespace
+
+bool canTranscodeToSmallMp4(const std::string& inputUrl) {
+  auto input = MediaInput::openUrl(inputUrl);
+  AVStream* video = input ? movieVideoStream(*input) : nullptr;
+  return video && openDecoder(*video);
+}
+
+TranscodeOutcome transcodeToSmallMp4(const std::string& inputUrl, const std::string& outputPath,
+                                     const std::atomic<bool>& cancelled, std::string& reason) {
+  TranscodeOutcome outcome =
+      cancelled ? TranscodeOutcome::Cancelled : transcode(inputUrl, outputPath, cancelled, reason);
+  if (outcome != TranscodeOutcome::Finished) {
+    std::error_code ignored;
+    std::filesystem::remove(outputPath, ignored);
+  }
+  return outcome;
+}
+
+}  // namespace media

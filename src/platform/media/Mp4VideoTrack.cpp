@@ -1,0 +1,113 @@
+// The picture track of the small MP4: scaled down, thinned to the frame
+// rate, encoded by libx264; the source's rotation rides along unapplied.
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "platform/media/Mp4Track.h"
+#include "platform/media/VideoFrameReader.h"
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+namespace media {
+
+namespace {
+
+constexpr int kThreads = 2;
+constexpr graphics::Size kLimits{192, 144};
+constexpr AVRational kMaxFrameRate{15, 1};
+constexpr std::int64_t kBitRate = 128000;
+
+// Even sides, rounded down so a side never grows past the source's; the
+// slack keeps 640 × 0.3 from landing just under 192.
+int evenSide(double side) { return std::max(2, static_cast<int>(std::floor(side + 0.001)) / 2 * 2); }
+
+AVRational frameRateOf(const AVStream& source) {
+  AVRational rate = source.avg_frame_rate;
+  if (rate.num <= 0 || rate.den <= 0) rate = source.r_frame_rate;
+  if (rate.num <= 0 || rate.den <= 0 || av_cmp_q(rate, kMaxFrameRate) > 0) return kMaxFrameRate;
+  return rate;
+}
+
+class Mp4VideoTrack final : public Mp4Track {
+ public:
+  Mp4VideoTrack(AVStream& source, AVFormatContext& muxer, std::int64_t origin)
+      : Mp4Track(source, muxer, origin, kThreads) {}
+  ~Mp4VideoTrack() override { sws_freeContext(scaler_); }
+
+  bool open() {
+    if (!decoder_) return false;
+    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    if (!codec) return false;
+    encoder_.reset(avcodec_alloc_context3(codec));
+    if (!encoder_) return false;
+    graphics::Size size = fittedSize({double(decoder_->width), double(decoder_->height)}, kLimits);
+    encoder_->width = evenSide(size.width);
+    encoder_->height = evenSide(size.height);
+    encoder_->pix_fmt = AV_PIX_FMT_YUV420P;
+    encoder_->framerate = frameRateOf(source_);
+    encoder_->time_base = av_inv_q(encoder_->framerate);
+    encoder_->bit_rate = kBitRate;
+    encoder_->thread_count = kThreads;
+    packetDuration_ = 1;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "profile", "baseline", 0);
+    av_dict_set(&options, "preset", "veryfast", 0);
+    bool opened = openEncoder(codec, &options);
+    av_dict_free(&options);
+    return opened && keepRotation();
+  }
+
+ private:
+  bool keepRotation() {
+    std::size_t size = 0;
+    const std::uint8_t* matrix = av_stream_get_side_data(&source_, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!matrix) return true;
+    std::uint8_t* copy = av_stream_new_side_data(stream_, AV_PKT_DATA_DISPLAYMATRIX, size);
+    if (!copy) return false;
+    std::memcpy(copy, matrix, size);
+    return true;
+  }
+
+  bool take(AVFrame& frame) override {
+    std::int64_t when = frame.best_effort_timestamp;
+    // The nearest place of the rate, a tie going to the earlier one, so a
+    // 30-fps second gives 15 pictures, not 16.
+    std::int64_t pts = when != AV_NOPTS_VALUE ? static_cast<std::int64_t>(std::ceil(outputTime(when) - 0.5 - 1e-6))
+                       : lastPts_         ? *lastPts_ + 1
+                                          : 0;
+    // A faster source gives more pictures than the rate has places for.
+    if (lastPts_ && pts <= *lastPts_) return true;
+    lastPts_ = pts;
+    Frame picture(av_frame_alloc());
+    if (!picture) return false;
+    picture->width = encoder_->width;
+    picture->height = encoder_->height;
+    picture->format = encoder_->pix_fmt;
+    if (av_frame_get_buffer(picture.get(), 0) < 0) return false;
+    scaler_ = sws_getCachedContext(scaler_, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
+                                   picture->width, picture->height, encoder_->pix_fmt, SWS_BICUBIC, nullptr, nullptr,
+                                   nullptr);
+    if (!scaler_) return false;
+    sws_scale(scaler_, frame.data, frame.linesize, 0, frame.height, picture->data, picture->linesize);
+    picture->pts = pts;
+    return encode(picture.get());
+  }
+
+  bool finish() override { return encode(nullptr); }
+
+  SwsContext* scaler_ = nullptr;
+  std::optional<std::int64_t> lastPts_;
+};
+
+}  // namespace
+
+std::unique_ptr<Mp4Track> makeMp4VideoTrack(AVStream& source, AVFormatContext& muxer, std::int64_t origin) {
+  auto track = std::make_unique<Mp4VideoTrack>(source, muxer, origin);
+  if (!track->open()) return nullptr;
+  return track;
+}
+
+}  // namespace media

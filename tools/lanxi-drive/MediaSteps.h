@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+// The driver's steps on the phone's media, standing in for what a reader
+// does outside the app (filming, keeping photos, speaking):
+//   camera feed <file>             the camera films this photo or movie next
+//   library add <file> [<album>]   the photo library holds a copy of the file,
+//                                  in the album (the camera roll without one)
+// True when the command is one of these; `error` says why one failed.
+bool mediaStep(const std::string& command, const std::string& rest, std::string& error);
