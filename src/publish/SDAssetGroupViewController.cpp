@@ -95,7 +95,8 @@ int SDAssetGroupViewController::numberOfRowsInSection(ui::TableView&, int) { ret
 
 std::shared_ptr<ui::TableViewCell> SDAssetGroupViewController::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                                      const ui::IndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<SDAssetGroupViewCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
+  auto cell =
+      std::dynamic_pointer_cast<SDAssetGroupViewCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
   if (!cell) cell = std::make_shared<SDAssetGroupViewCell>(kCellIdentifier);
   if (auto group = safeObjectAtIndex(groups_, indexPath.row)) cell->updateWithAssetsGroup(*group);
   return cell;

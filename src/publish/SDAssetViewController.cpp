@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
+#include "publish/PreviewViewController.h"
 #include "publish/SDAssetCollectionCell.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/SafeArray.h"
@@ -90,8 +91,8 @@ void SDAssetViewController::getAssets() {
 
 int SDAssetViewController::numberOfItemsInSection(ui::CollectionView&, int) { return static_cast<int>(assets_.size()); }
 
-std::shared_ptr<ui::CollectionViewCell> SDAssetViewController::cellForItemAtIndexPath(ui::CollectionView& collectionView,
-                                                                                      const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::CollectionViewCell> SDAssetViewController::cellForItemAtIndexPath(
+    ui::CollectionView& collectionView, const ui::IndexPath& indexPath) {
   auto cell = std::dynamic_pointer_cast<SDAssetCollectionCell>(
       collectionView.dequeueReusableCellWithReuseIdentifier(kCellIdentifier, indexPath));
   if (cell) cell->updateWithAsset(safeObjectAtIndex(assets_, indexPath.row));
@@ -100,7 +101,8 @@ std::shared_ptr<ui::CollectionViewCell> SDAssetViewController::cellForItemAtInde
 
 bool SDAssetViewController::shouldSelectItemAtIndexPath(ui::CollectionView& collectionView, const ui::IndexPath&) {
   if (static_cast<int>(collectionView.indexPathsForSelectedItems().size()) < maximumCount_) return true;
-  auto alert = std::make_shared<ui::AlertView>("", "最多只能上传8张图片", std::weak_ptr<ui::AlertViewDelegate>{}, "知道了");
+  auto alert =
+      std::make_shared<ui::AlertView>("", "最多只能上传8张图片", std::weak_ptr<ui::AlertViewDelegate>{}, "知道了");
   alert->show();
   return false;
 }
@@ -122,12 +124,15 @@ const std::vector<ui::IndexPath>& SDAssetViewController::indexPathsForSelectedIt
 
 std::vector<std::shared_ptr<media::LibraryAsset>> SDAssetViewController::selectedAssets() const {
   std::vector<std::shared_ptr<media::LibraryAsset>> picked;
-  for (const ui::IndexPath& path : indexPathsForSelectedItems()) safeAddObject(picked, safeObjectAtIndex(assets_, path.row));
+  for (const ui::IndexPath& path : indexPathsForSelectedItems())
+    safeAddObject(picked, safeObjectAtIndex(assets_, path.row));
   return picked;
 }
 
 void SDAssetViewController::previewBtnClick(ui::Button*) {
-  // TODO(preview): push the preview of selectedAssets() without "删除".
+  auto preview = PreviewViewController::initWithAssets(selectedAssets());
+  preview->setIsHiddenDelete(true);
+  if (auto nav = navigationController()) nav->pushViewController(preview, true);
 }
 
 void SDAssetViewController::finishBtnClick(ui::Button*) {

@@ -17,8 +17,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "publish/PreviewViewController.h"
 #include "publish/SDAssetCollectionCell.h"
 #include "publish/SDAssetGroupViewController.h"
 #include "publish/SDAssetPickerController.h"
@@ -118,7 +120,8 @@ class SDAssetPickerTest : public ::testing::Test {
     return grid() != nullptr;
   }
   std::shared_ptr<SDAssetCollectionCell> item(int index) const {
-    return std::dynamic_pointer_cast<SDAssetCollectionCell>(grid()->assetCollectionView()->cellForItemAtIndexPath({0, index}));
+    auto cell = grid()->assetCollectionView()->cellForItemAtIndexPath({0, index});
+    return std::dynamic_pointer_cast<SDAssetCollectionCell>(cell);
   }
   bool tapItem(int index) { return h.tap(item(index)); }
   std::vector<int> selectedRows() const {
@@ -281,6 +284,38 @@ TEST_F(SDAssetPickerTest, FinishHandsOverTheItemsInTheOrderPickedAndCloses) {
   ASSERT_EQ(receiver->calls.size(), 2u);
   EXPECT_TRUE(receiver->calls[1].empty());
   EXPECT_FALSE(isOpen());
+}
+
+TEST_F(SDAssetPickerTest, PreviewShowsThePickedItemsInOrderWithoutDelete) {
+  fillLibrary();
+  open(0);
+  ASSERT_TRUE(openAlbum("相机胶卷"));
+  ASSERT_TRUE(h.tap(grid()->previewBtn()));
+  h.advance(1);
+  auto empty = std::dynamic_pointer_cast<PreviewViewController>(picker->topViewController());
+  ASSERT_TRUE(empty);
+  EXPECT_DOUBLE_EQ(empty->scrollView()->contentSize().width, 0);
+  ASSERT_TRUE(tapBack(*empty));
+  h.advance(1);
+
+  for (int i : {15, 20, 8}) ASSERT_TRUE(tapItem(i));
+  ASSERT_TRUE(h.tap(grid()->previewBtn()));
+  h.advance(1);
+  auto preview = std::dynamic_pointer_cast<PreviewViewController>(picker->topViewController());
+  ASSERT_TRUE(preview);
+  EXPECT_TRUE(preview->isHiddenDelete());
+  Names shown;
+  for (const auto& asset : preview->assets()) shown.push_back(fs::path(asset->path()).filename().string());
+  EXPECT_EQ(shown, (Names{"p15.jpg", "v20.mov", "p08.jpg"}));
+  EXPECT_DOUBLE_EQ(preview->scrollView()->contentSize().width, 3 * 375);
+  EXPECT_FALSE(h.findText("删除"));
+
+  // Back on the grid, the selection is as it was.
+  ASSERT_TRUE(tapBack(*preview));
+  h.advance(1);
+  EXPECT_EQ(selectedRows(), (std::vector<int>{15, 20, 8}));
+  EXPECT_EQ(finishTitle(), "完成(3)");
+  EXPECT_TRUE(receiver->calls.empty());
 }
 
 TEST_F(SDAssetPickerTest, BackFromTheGridDropsItsSelection) {
