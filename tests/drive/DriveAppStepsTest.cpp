@@ -23,8 +23,11 @@
 #include "platform/kits/KitConfig.h"
 #include "platform/kits/VexoApi.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "publish/PreviewViewController.h"
 #include "publish/RecordViewController.h"
+#include "publish/SDAssetPickerController.h"
 #include "tips/DisCloseDetailViewController.h"
 
 namespace {
@@ -97,6 +100,13 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
     ASSERT_EQ(run(std::string("open ") + name), "");
     EXPECT_EQ(shell->selectedIndex(), tab++);
   }
+  auto root = ui::rootViewController(*AppDelegate::shared()->window());
+  ASSERT_EQ(run("open album-picker"), "");
+  h.advance(1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<SDAssetPickerController>(root->presentedViewController()));
+  EXPECT_EQ(run("expect 选择相片"), "");
+  root->dismissViewController(false);
+  h.advance(1);
   ASSERT_EQ(run("open login"), "");
   h.advance(1);
   EXPECT_EQ(run("expect Vexo登录"), "");
@@ -107,7 +117,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   EXPECT_EQ(run("open tips 2"), "expected: open tips ");
   EXPECT_EQ(run("open nowhere"), "no screen named \"nowhere\"");
   // Every screen of the catalogue was opened above.
-  EXPECT_EQ(screenCatalogue().size(), 13u);
+  EXPECT_EQ(screenCatalogue().size(), 14u);
 }
 
 TEST_F(DriveSteps, FailScriptsTheSeparateSimulatorUntilReset) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "UiFixture.h"
@@ -18,6 +19,7 @@ class Tiles : public ui::CollectionViewDataSource, public ui::CollectionViewDele
   std::vector<int> asked;
   std::vector<IndexPath> selected;
   std::vector<IndexPath> deselected;
+  std::function<bool(const IndexPath&)> admits;
 
   int numberOfItemsInSection(ui::CollectionView&, int) override { return count; }
   std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView& view, const IndexPath& path) override {
@@ -25,6 +27,9 @@ class Tiles : public ui::CollectionViewDataSource, public ui::CollectionViewDele
     auto cell = view.dequeueReusableCellWithReuseIdentifier("tile", path);
     if (cell) cell->setTag(path.row + 1);
     return cell;
+  }
+  bool shouldSelectItemAtIndexPath(ui::CollectionView&, const IndexPath& path) override {
+    return !admits || admits(path);
   }
   void didSelectItemAtIndexPath(ui::CollectionView&, const IndexPath& path) override { selected.push_back(path); }
   void didDeselectItemAtIndexPath(ui::CollectionView&, const IndexPath& path) override { deselected.push_back(path); }
@@ -104,4 +109,43 @@ TEST_F(UiFixture, CollectionViewReloadsReusesAndSelectsByTap) {
   EXPECT_TRUE(strip->cellForItemAtIndexPath({0, 1})->isSelected());
   fingers.tap({250, 150});  // between items: nothing
   EXPECT_EQ(tiles->selected.size(), 2u);
+}
+
+TEST_F(UiFixture, CollectionViewKeepsTheSelectionOrderAsksBeforeSelectingAndScrollsToAnItem) {
+  auto tiles = std::make_shared<Tiles>();
+  tiles->count = 30;
+  tiles->admits = [](const IndexPath& path) { return path.row != 1; };
+  auto strip = std::make_shared<ui::CollectionView>(Rect{0, 0, 319, 175}, stripLayout());
+  strip->registerClass("tile", [] { return std::make_shared<ui::CollectionViewCell>(); });
+  strip->setAllowsMultipleSelection(true);
+  strip->setDataSource(tiles);
+  strip->setDelegate(tiles);
+  window->addSubview(strip);
+  ui::Application::shared().layoutIfNeeded();
+
+  // Four to a line at x 15, 88, 161, 234; lines 75 points apart.
+  tap({196, 50});   // 2
+  tap({50, 50});    // 0
+  tap({123, 125});  // 5
+  EXPECT_EQ(strip->indexPathsForSelectedItems(), (std::vector<IndexPath>{{0, 2}, {0, 0}, {0, 5}}));
+  tap({50, 50});
+  tap({50, 50});
+  EXPECT_EQ(strip->indexPathsForSelectedItems(), (std::vector<IndexPath>{{0, 2}, {0, 5}, {0, 0}}));
+
+  // A refused item stays out, and the delegate hears of no selection.
+  const auto before = tiles->selected.size();
+  tap({123, 50});  // 1
+  EXPECT_EQ(tiles->selected.size(), before);
+  EXPECT_FALSE(strip->cellForItemAtIndexPath({0, 1})->isSelected());
+  EXPECT_EQ(strip->indexPathsForSelectedItems().size(), 3u);
+
+  // Content: 8 lines, 620 points high; 445 is as far as it goes.
+  strip->scrollToItemAtIndexPath({0, 9}, ui::CollectionViewScrollPosition::Top, true);
+  EXPECT_DOUBLE_EQ(strip->contentOffset().y, 0);
+  advance(ui::ScrollView::kScrollAnimationSeconds + 0.1);
+  EXPECT_DOUBLE_EQ(strip->contentOffset().y, 165);
+  strip->scrollToItemAtIndexPath({0, 29}, ui::CollectionViewScrollPosition::Top, false);
+  EXPECT_DOUBLE_EQ(strip->contentOffset().y, 445);
+  strip->scrollToItemAtIndexPath({0, 30}, ui::CollectionViewScrollPosition::Top, false);
+  EXPECT_DOUBLE_EQ(strip->contentOffset().y, 445);
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/Window.h"
 #include "publish/PreviewViewController.h"
 #include "publish/RecordViewController.h"
+#include "publish/SDAssetPickerController.h"
 #include "shell/AdHtml5ViewController.h"
 #include "shell/HXTabBarController.h"
 #include "shell/LoginViewController.h"
@@ -82,6 +83,22 @@ graphics::Image samplePicture(int number, graphics::Size size, graphics::Color c
   return canvas.takeImage();
 }
 
+// Stands in for the compose screen: logs what the album picker hands over.
+class PickLogger : public SDAssetControllerDelegate {
+ public:
+  void assetsPickerController(SDAssetPickerController&,
+                              const std::vector<std::shared_ptr<media::LibraryAsset>>& assets) override {
+    foundation::log("album-picker: " + std::to_string(assets.size()) + " picked");
+  }
+};
+
+std::shared_ptr<ui::ViewController> albumPicker() {
+  static const auto logger = std::make_shared<PickLogger>();
+  auto picker = std::make_shared<SDAssetPickerController>(1);
+  picker->setM_delegate(logger);
+  return picker;
+}
+
 struct Entry {
   CatalogueScreen screen;
   std::size_t words;
@@ -139,6 +156,8 @@ const std::vector<Entry>& entries() {
              samplePicture(3, {800, 800}, graphics::Color::fromHex("409959"))});
          return PreviewViewController::initWithImages(pictures);
        })},
+      {{"album-picker", "", "the album picker on photos over the photo library; it logs what it hands over"}, 0,
+       presented([](const Words&) { return albumPicker(); })},
   };
   return table;
 }

@@ -113,8 +113,16 @@ std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() 
   return cells;
 }
 
-void CollectionView::layoutSubviews() {
+void CollectionView::layoutIfStale() {
   if (!loaded_ || laidOutWidth_ != bounds().width()) computeLayout();
+}
+
+bool CollectionView::isSelected(const IndexPath& path) const {
+  return std::find(selected_.begin(), selected_.end(), path) != selected_.end();
+}
+
+void CollectionView::layoutSubviews() {
+  layoutIfStale();
   const Rect shown = bounds();
   std::vector<IndexPath> wanted;
   for (int s = 0; s < static_cast<int>(frames_.size()); ++s)
@@ -136,7 +144,7 @@ void CollectionView::layoutSubviews() {
     auto cell = source->cellForItemAtIndexPath(*this, path);
     if (!cell) continue;
     visible_[path] = cell;
-    cell->setSelected(selected_.count(path) > 0);
+    cell->setSelected(isSelected(path));
     cell->setFrame(frameForItemAtIndexPath(path));
     insertSubviewAtIndex(cell, 0);
   }
@@ -145,15 +153,23 @@ void CollectionView::layoutSubviews() {
 
 void CollectionView::selectItemAtIndexPath(const IndexPath& path) {
   if (!multipleSelection_)
-    for (const IndexPath& other : std::set<IndexPath>(selected_))
+    for (const IndexPath& other : std::vector<IndexPath>(selected_))
       if (other != path) deselectItemAtIndexPath(other);
-  selected_.insert(path);
+  if (!isSelected(path)) selected_.push_back(path);
   if (auto cell = cellForItemAtIndexPath(path)) cell->setSelected(true);
 }
 
 void CollectionView::deselectItemAtIndexPath(const IndexPath& path) {
-  selected_.erase(path);
+  std::erase(selected_, path);
   if (auto cell = cellForItemAtIndexPath(path)) cell->setSelected(false);
+}
+
+void CollectionView::scrollToItemAtIndexPath(const IndexPath& path, CollectionViewScrollPosition, bool animated) {
+  layoutIfStale();
+  if (path.row < 0 || path.row >= numberOfItemsInSection(path.section)) return;
+  const graphics::Point lowest = minimumContentOffset(), highest = maximumContentOffset();
+  const double top = std::clamp(frameForItemAtIndexPath(path).y(), lowest.y, std::max(lowest.y, highest.y));
+  setContentOffset({contentOffset().x, top}, animated);
 }
 
 void CollectionView::handleTap() {
@@ -165,11 +181,12 @@ void CollectionView::handleTap() {
     const IndexPath tapped = path;
     auto delegate = collectionDelegate_.lock();
     // With several allowed, a second tap takes an item out again.
-    if (multipleSelection_ && selected_.count(tapped)) {
+    if (multipleSelection_ && isSelected(tapped)) {
       deselectItemAtIndexPath(tapped);
       if (delegate) delegate->didDeselectItemAtIndexPath(*this, tapped);
       return;
     }
+    if (delegate && !delegate->shouldSelectItemAtIndexPath(*this, tapped)) return;
     selectItemAtIndexPath(tapped);
     if (delegate) delegate->didSelectItemAtIndexPath(*this, tapped);
     return;

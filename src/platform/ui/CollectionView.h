@@ -2,7 +2,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,9 @@
 namespace ui {
 
 class TapGestureRecognizer;
+
+// Where scrolling to an item leaves it.
+enum class CollectionViewScrollPosition { Top };
 
 // Items placed by a flow layout, scrolled. As in a table, the data source
 // is asked for an item's cell only when the item comes into view in a
@@ -41,9 +43,14 @@ class CollectionView : public ScrollView {
 
   bool allowsMultipleSelection() const { return multipleSelection_; }
   void setAllowsMultipleSelection(bool allows) { multipleSelection_ = allows; }
-  std::vector<IndexPath> indexPathsForSelectedItems() const { return {selected_.begin(), selected_.end()}; }
+  // In the order the items were selected.
+  const std::vector<IndexPath>& indexPathsForSelectedItems() const { return selected_; }
+  // Neither asks the delegate: only a reader's tap can be refused.
   void selectItemAtIndexPath(const IndexPath& indexPath);
   void deselectItemAtIndexPath(const IndexPath& indexPath);
+  // The item's top at the top of the view, as far as the content lets it
+  // go; animated as the scroll view animates an offset.
+  void scrollToItemAtIndexPath(const IndexPath& indexPath, CollectionViewScrollPosition position, bool animated);
 
   int numberOfItemsInSection(int section) const;
   graphics::Rect frameForItemAtIndexPath(const IndexPath& indexPath) const;
@@ -54,6 +61,8 @@ class CollectionView : public ScrollView {
 
  private:
   void computeLayout();
+  void layoutIfStale();
+  bool isSelected(const IndexPath& indexPath) const;
   void handleTap();
 
   CollectionViewFlowLayout layout_;
@@ -65,7 +74,7 @@ class CollectionView : public ScrollView {
   double laidOutWidth_ = -1;
   bool loaded_ = false;
   std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visible_;
-  std::set<IndexPath> selected_;
+  std::vector<IndexPath> selected_;
   bool multipleSelection_ = false;
   std::shared_ptr<TapGestureRecognizer> tap_;
 };

@@ -10,6 +10,9 @@ class CollectionView;
 // scrolling. Every operation is optional.
 class CollectionViewDelegate : public ScrollViewDelegate {
  public:
+  // Asked before a tap selects an item; false leaves it unselected and
+  // tells nothing more.
+  virtual bool shouldSelectItemAtIndexPath(CollectionView&, const IndexPath&) { return true; }
   virtual void didSelectItemAtIndexPath(CollectionView&, const IndexPath&) {}
   virtual void didDeselectItemAtIndexPath(CollectionView&, const IndexPath&) {}
 };

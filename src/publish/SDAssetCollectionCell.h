@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <optional>
+
+#include "platform/graphics/Image.h"
+#include "platform/media/LibraryAsset.h"
+#include "platform/ui/CollectionViewCell.h"
+
+namespace ui {
+class ImageView;
+}
+
+// One item of the album grid: the item's square thumbnail, a check mark in
+// the top right corner that follows the selection, and a badge in the
+// middle for a video.
+class SDAssetCollectionCell : public ui::CollectionViewCell {
+ public:
+  static constexpr double kSide = 102;
+
+  explicit SDAssetCollectionCell(const graphics::Rect& frame);
+
+  void updateWithAsset(std::shared_ptr<media::LibraryAsset> asset);
+  void updateState();
+  // A selection made or undone, also as the grid hands the cell out again.
+  void setSelected(bool selected) override;
+
+  const std::shared_ptr<media::LibraryAsset>& asset() const { return asset_; }
+  const std::optional<media::AssetType>& type() const { return type_; }
+  const graphics::Image& videoIcon() const { return videoIcon_; }
+  const graphics::Image& selectedIcon() const { return selectedIcon_; }
+  const std::shared_ptr<ui::ImageView>& imageView() const { return imageView_; }
+  const std::shared_ptr<ui::ImageView>& videoImageView() const { return videoImageView_; }
+  const std::shared_ptr<ui::ImageView>& selectedIconView() const { return selectedIconView_; }
+
+ private:
+  graphics::Image videoIcon_;
+  graphics::Image selectedIcon_;
+  std::shared_ptr<media::LibraryAsset> asset_;
+  std::optional<media::AssetType> type_;
+  std::shared_ptr<ui::ImageView> imageView_;
+  std::shared_ptr<ui::ImageView> videoImageView_;
+  std::shared_ptr<ui::ImageView> selectedIconView_;
+};

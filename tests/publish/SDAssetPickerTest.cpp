@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/foundation/Log.h"
+#include "platform/media/AssetsLibrary.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "publish/PreviewViewController.h"
+#include "publish/SDAssetCollectionCell.h"
+#include "publish/SDAssetGroupViewController.h"
+#include "publish/SDAssetPickerController.h"
+#include "publish/SDAssetViewController.h"
+#include "shell/BaseViewController.h"
+#include "support/AppHarness.h"
+#include "support/TestMedia.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Rows = std::vector<std::pair<std::string, std::string>>;
+using Names = std::vector<std::string>;
+
+// The compose screen's side of the picker: what it was handed, call by call.
+class PickReceiver : public SDAssetControllerDelegate {
+ public:
+  void assetsPickerController(SDAssetPickerController& picker,
+                              const std::vector<std::shared_ptr<media::LibraryAsset>>& assets) override {
+    from = &picker;
+    Names names;
+    for (const auto& asset : assets) names.push_back(fs::path(asset->path()).filename().string());
+    calls.push_back(names);
+  }
+  SDAssetPickerController* from = nullptr;
+  std::vector<Names> calls;
+};
+
+// A library of three albums: 相机胶卷 with photos p00 … p19 and the movie
+// v20, 家人 with two photos, 旅行 with two movies. The pictures and the
+// movie are made once for the suite and copied into each test's library.
+class SDAssetPickerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    media_ = fs::temp_directory_path() / ("lanxi-picker-media-" + std::to_string(::getpid()));
+    fs::create_directories(media_);
+    testmedia::Movie movie;
+    movie.width = 160;
+    movie.height = 120;
+    movie.seconds = 1;
+    movie.audioChannels = 0;
+    made_ = testmedia::makePicture(media_ / "photo.jpg", 64, 48) && testmedia::makeMovie(media_ / "movie.mov", movie);
+  }
+  static void TearDownTestSuite() { fs::remove_all(media_); }
+
+  SDAssetPickerTest() { nav = h.start(std::make_shared<BaseViewController>()); }
+
+  void fillLibrary() {
+    ASSERT_TRUE(made_);
+    const fs::path root = media::AssetsLibrary::rootDirectory();
+    for (const char* album : {"相机胶卷", "家人", "旅行"}) fs::create_directories(root / album);
+    for (int i = 0; i < 20; ++i) {
+      const std::string name = (i < 10 ? "p0" : "p") + std::to_string(i) + ".jpg";
+      fs::copy_file(media_ / "photo.jpg", root / "相机胶卷" / name);
+    }
+    fs::copy_file(media_ / "movie.mov", root / "相机胶卷" / "v20.mov");
+    fs::copy_file(media_ / "photo.jpg", root / "家人" / "a.jpg");
+    fs::copy_file(media_ / "photo.jpg", root / "家人" / "b.jpg");
+    fs::copy_file(media_ / "movie.mov", root / "旅行" / "x.mov");
+    fs::copy_file(media_ / "movie.mov", root / "旅行" / "y.mp4");
+  }
+
+  // Presented over the screen as the compose screen presents it; the
+  // library answers once the presentation has returned.
+  void open(int assetsType, std::optional<int> maximumCount = std::nullopt) {
+    picker = maximumCount ? std::make_shared<SDAssetPickerController>(assetsType, *maximumCount)
+                          : std::make_shared<SDAssetPickerController>(assetsType);
+    picker->setM_delegate(receiver);
+    nav->presentViewController(picker, true);
+    h.advance(1);
+  }
+  void close() {
+    picker->dismissViewController(false);
+    h.advance(1);
+  }
+  bool isOpen() const { return nav->presentedViewController() == picker; }
+
+  std::shared_ptr<SDAssetGroupViewController> albums() const {
+    return std::dynamic_pointer_cast<SDAssetGroupViewController>(picker->viewControllers().front());
+  }
+  std::shared_ptr<SDAssetViewController> grid() const {
+    return std::dynamic_pointer_cast<SDAssetViewController>(picker->topViewController());
+  }
+  Rows rows() const {
+    Rows shown;
+    auto& table = *albums()->groupTable();
+    for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
+      auto cell = table.cellForRowAtIndexPath({0, row});
+      shown.emplace_back(cell->textLabel()->text(), cell->detailTextLabel()->text());
+    }
+    return shown;
+  }
+  bool openAlbum(const std::string& name) {
+    if (!h.tapText(name)) return false;
+    h.advance(1);
+    return grid() != nullptr;
+  }
+  std::shared_ptr<SDAssetCollectionCell> item(int index) const {
+    auto cell = grid()->assetCollectionView()->cellForItemAtIndexPath({0, index});
+    return std::dynamic_pointer_cast<SDAssetCollectionCell>(cell);
+  }
+  bool tapItem(int index) { return h.tap(item(index)); }
+  std::vector<int> selectedRows() const {
+    std::vector<int> found;
+    for (const auto& path : grid()->indexPathsForSelectedItems()) found.push_back(path.row);
+    return found;
+  }
+  std::string finishTitle() const { return grid()->finishBtn()->currentTitle(); }
+  bool tapBack(ui::ViewController& screen) {
+    return h.tap(screen.navigationItem()->leftBarButtonItem()->customView());
+  }
+
+  static inline fs::path media_;
+  static inline bool made_ = false;
+  harness::AppHarness h;
+  std::shared_ptr<ui::NavigationController> nav;
+  std::shared_ptr<SDAssetPickerController> picker;
+  std::shared_ptr<PickReceiver> receiver = std::make_shared<PickReceiver>();
+};
+
+TEST_F(SDAssetPickerTest, ListsTheAlbumsOfItsKindCameraRollFirstWithTheirCounts) {
+  fillLibrary();
+  struct Case {
+    int assetsType;
+    Rows rows;
+  };
+  const std::vector<Case> cases = {
+      {0, {{"相机胶卷", "21"}, {"家人", "2"}, {"旅行", "2"}}},
+      {1, {{"相机胶卷", "20"}, {"家人", "2"}}},
+      {2, {{"相机胶卷", "1"}, {"旅行", "2"}}},
+      {3, {{"相机胶卷", "21"}, {"家人", "2"}, {"旅行", "2"}}},  // no filter: the library's own
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.assetsType);
+    open(c.assetsType);
+    EXPECT_EQ(rows(), c.rows);
+    auto first = albums()->groupTable()->cellForRowAtIndexPath({0, 0});
+    EXPECT_DOUBLE_EQ(first->imageView()->image().size().height, 78);
+    EXPECT_EQ(first->accessoryType(), ui::TableViewCellAccessoryType::DisclosureIndicator);
+    EXPECT_DOUBLE_EQ(albums()->groupTable()->rectForRowAtIndexPath({0, 1}).y(), 100);
+    close();
+  }
+
+  // The list's back button closes the whole picker.
+  open(1);
+  auto title = std::dynamic_pointer_cast<ui::Label>(albums()->navigationItem()->titleView());
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->text(), "选择相片");
+  ASSERT_TRUE(tapBack(*albums()));
+  h.advance(1);
+  EXPECT_FALSE(isOpen());
+  EXPECT_TRUE(receiver->calls.empty());
+}
+
+TEST_F(SDAssetPickerTest, AnEmptyOrRefusedLibraryListsNothing) {
+  {
+    foundation::LogCapture log;
+    open(1);
+    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(log.contains("没有相册"));
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+    close();
+  }
+  fillLibrary();
+  setenv("LANXI_PHOTOS_PERMISSION", "denied", 1);
+  foundation::LogCapture log;
+  open(1);
+  EXPECT_TRUE(rows().empty());
+  // Both enumerations are refused; the reader hears of it once.
+  int refusals = 0;
+  for (const auto& line : log.lines()) refusals += line == "此应用无法使用您的照片或视频。";
+  EXPECT_EQ(refusals, 2);
+  const auto alerts = ui::AlertView::visibleAlerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0]->title(), "不能访问相册");
+  EXPECT_EQ(alerts[0]->message(), "请在iPhone的“设置-隐私-相册”中允许岚汐报事访问你的相册");
+  EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), "确定");
+  ASSERT_TRUE(h.tapText("确定"));
+  EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+}
+
+TEST_F(SDAssetPickerTest, TheGridOpensOnItsLastItemWithBadgedVideos) {
+  fillLibrary();
+  open(0);
+  ASSERT_TRUE(openAlbum("相机胶卷"));
+  auto& collection = *grid()->assetCollectionView();
+  EXPECT_EQ(grid()->assets().size(), 21u);
+  EXPECT_EQ(grid()->numberOfPhotos(), 20);
+  EXPECT_EQ(grid()->numberOfVideos(), 1);
+  // Seven lines of three make 793 points; the view shows 603 of them.
+  EXPECT_DOUBLE_EQ(collection.contentOffset().y, 190);
+  EXPECT_EQ(collection.frameForItemAtIndexPath({0, 20}), (graphics::Rect{268, 647, 102, 102}));
+  EXPECT_EQ(grid()->finishBtn()->frame(), (graphics::Rect{300, 566, 60, 30}));
+  EXPECT_EQ(grid()->previewBtn()->frame(), (graphics::Rect{15, 566, 50, 30}));
+  EXPECT_EQ(finishTitle(), "完成");
+
+  ASSERT_TRUE(item(20) && item(19));
+  EXPECT_FALSE(item(20)->videoImageView()->isHidden());
+  EXPECT_TRUE(item(19)->videoImageView()->isHidden());
+  EXPECT_EQ(item(19)->selectedIconView()->image().name(), "asset_unchecked");
+  EXPECT_EQ(item(19)->imageView()->frame(), (graphics::Rect{0, 0, 102, 102}));
+  EXPECT_FALSE(item(19)->imageView()->image().isNull());
+}
+
+TEST_F(SDAssetPickerTest, SelectionStopsAtTheGivenNumberWithAnAlert) {
+  fillLibrary();
+  for (std::optional<int> given : {std::optional<int>(), std::optional<int>(3)}) {
+    const int limit = given.value_or(8);
+    SCOPED_TRACE(limit);
+    open(1, given);
+    ASSERT_TRUE(openAlbum("相机胶卷"));
+    EXPECT_EQ(finishTitle(), "完成");
+    // Items 6 to 19 lie wholly in view.
+    for (int i = 0; i < limit; ++i) ASSERT_TRUE(tapItem(6 + i));
+    EXPECT_EQ(finishTitle(), "完成(" + std::to_string(limit) + ")");
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+
+    const int refused = 6 + limit;
+    ASSERT_TRUE(tapItem(refused));
+    const auto alerts = ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), "");
+    EXPECT_EQ(alerts[0]->message(), "最多只能上传8张图片");
+    ASSERT_TRUE(h.tapText("知道了"));
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+    EXPECT_EQ(item(refused)->selectedIconView()->image().name(), "asset_unchecked");
+    EXPECT_EQ(finishTitle(), "完成(" + std::to_string(limit) + ")");
+
+    // One out lets another in.
+    ASSERT_TRUE(tapItem(6));
+    ASSERT_TRUE(tapItem(refused));
+    EXPECT_EQ(item(refused)->selectedIconView()->image().name(), "asset_checked");
+    EXPECT_EQ(static_cast<int>(selectedRows().size()), limit);
+    for (int row : selectedRows()) ASSERT_TRUE(tapItem(row));
+    EXPECT_EQ(finishTitle(), "完成(0)");
+    close();
+  }
+}
+
+TEST_F(SDAssetPickerTest, FinishHandsOverTheItemsInTheOrderPickedAndCloses) {
+  fillLibrary();
+  open(0);
+  ASSERT_TRUE(openAlbum("相机胶卷"));
+  for (int i : {9, 7, 20, 12}) ASSERT_TRUE(tapItem(i));
+  ASSERT_TRUE(tapItem(7));
+  EXPECT_EQ(selectedRows(), (std::vector<int>{9, 20, 12}));
+  EXPECT_EQ(finishTitle(), "完成(3)");
+  ASSERT_TRUE(h.tap(grid()->finishBtn()));
+  h.advance(1);
+  ASSERT_EQ(receiver->calls.size(), 1u);
+  EXPECT_EQ(receiver->calls[0], (Names{"p09.jpg", "v20.mov", "p12.jpg"}));
+  EXPECT_EQ(receiver->from, picker.get());
+  EXPECT_FALSE(isOpen());
+
+  // Nothing picked: an empty list, and the picker closes all the same.
+  open(2);
+  ASSERT_TRUE(openAlbum("旅行"));
+  ASSERT_TRUE(h.tap(grid()->finishBtn()));
+  h.advance(1);
+  ASSERT_EQ(receiver->calls.size(), 2u);
+  EXPECT_TRUE(receiver->calls[1].empty());
+  EXPECT_FALSE(isOpen());
+}
+
+TEST_F(SDAssetPickerTest, PreviewShowsThePickedItemsInOrderWithoutDelete) {
+  fillLibrary();
+  open(0);
+  ASSERT_TRUE(openAlbum("相机胶卷"));
+  ASSERT_TRUE(h.tap(grid()->previewBtn()));
+  h.advance(1);
+  auto empty = std::dynamic_pointer_cast<PreviewViewController>(picker->topViewController());
+  ASSERT_TRUE(empty);
+  EXPECT_DOUBLE_EQ(empty->scrollView()->contentSize().width, 0);
+  ASSERT_TRUE(tapBack(*empty));
+  h.advance(1);
+
+  for (int i : {15, 20, 8}) ASSERT_TRUE(tapItem(i));
+  ASSERT_TRUE(h.tap(grid()->previewBtn()));
+  h.advance(1);
+  auto preview = std::dynamic_pointer_cast<PreviewViewController>(picker->topViewController());
+  ASSERT_TRUE(preview);
+  EXPECT_TRUE(preview->isHiddenDelete());
+  Names shown;
+  for (const auto& asset : preview->assets()) shown.push_back(fs::path(asset->path()).filename().string());
+  EXPECT_EQ(shown, (Names{"p15.jpg", "v20.mov", "p08.jpg"}));
+  EXPECT_DOUBLE_EQ(preview->scrollView()->contentSize().width, 3 * 375);
+  EXPECT_FALSE(h.findText("删除"));
+
+  // Back on the grid, the selection is as it was.
+  ASSERT_TRUE(tapBack(*preview));
+  h.advance(1);
+  EXPECT_EQ(selectedRows(), (std::vector<int>{15, 20, 8}));
+  EXPECT_EQ(finishTitle(), "完成(3)");
+  EXPECT_TRUE(receiver->calls.empty());
+}
+
+TEST_F(SDAssetPickerTest, BackFromTheGridDropsItsSelection) {
+  fillLibrary();
+  open(1);
+  ASSERT_TRUE(openAlbum("相机胶卷"));
+  ASSERT_TRUE(tapItem(10));
+  ASSERT_TRUE(tapItem(11));
+  ASSERT_TRUE(tapBack(*grid()));
+  h.advance(1);
+  EXPECT_EQ(picker->topViewController(), albums());
+
+  ASSERT_TRUE(openAlbum("相机胶卷"));
+  EXPECT_TRUE(selectedRows().empty());
+  EXPECT_EQ(finishTitle(), "完成");
+  EXPECT_EQ(item(10)->selectedIconView()->image().name(), "asset_unchecked");
+  EXPECT_DOUBLE_EQ(grid()->assetCollectionView()->contentOffset().y, 190);
+  EXPECT_TRUE(isOpen());
+  EXPECT_TRUE(receiver->calls.empty());
+}
+
+}  // namespace
