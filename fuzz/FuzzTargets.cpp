@@ -23,7 +23,7 @@ const std::vector<Target>& targets() {
   static const std::vector<Target> all = {
       {"responses", fuzzResponses}, {"envelope", fuzzEnvelope}, {"json", fuzzJson},
       {"base64", fuzzBase64},       {"cipher", fuzzCipher},     {"charset", fuzzCharset},
-      {"openurl", fuzzOpenUrl},
+      {"openurl", fuzzOpenUrl},     {"clip", fuzzClip},         {"exif", fuzzExif},
   };
   return all;
 }
@@ -149,6 +149,12 @@ std::vector<std::string> seeds(const std::string& target) {
     for (const auto& answer : simulatorAnswers()) out.push_back(prefixed(0, answer.contentType + "\n" + answer.body));
     out.push_back(prefixed(1, "text/plain; charset=gbk\n\xe5\xb0\xe6\xc6"));
     out.push_back(prefixed(2, "text/html\n\xc0\xbc"));
+  } else if (target == "clip" || target == "exif") {
+    const auto wanted = target == "clip" ? std::set<std::string>{".mp3", ".mp4"} : std::set<std::string>{".jpg"};
+    for (const auto& entry : std::filesystem::directory_iterator(portalsim::PortalSim::sampleDataDir() + "/media")) {
+      if (!wanted.count(entry.path().extension().string())) continue;
+      if (auto bytes = foundation::readWholeFile(entry.path().string())) out.push_back(*bytes);
+    }
   } else if (target == "openurl") {
     const auto urls = openUrls();
     for (std::size_t style = 0; style < 8; ++style) {

@@ -32,6 +32,12 @@ int fuzzCharset(const std::uint8_t* data, std::size_t size);
 // Input: a byte picking the share style, then the URL handed to the app.
 int fuzzOpenUrl(const std::uint8_t* data, std::size_t size);
 
+// Input: the bytes of a voice clip or movie as a download brings them, for
+// the length and the sound decoder.
+int fuzzClip(const std::uint8_t* data, std::size_t size);
+// Input: the bytes of a photo, for its EXIF orientation.
+int fuzzExif(const std::uint8_t* data, std::size_t size);
+
 const std::vector<Target>& targets();
 
 // The response classes fuzzResponses picks from: every class of the pairing

@@ -20,6 +20,7 @@
 #include "support/TestMedia.h"
 #include "platform/media/AssetsLibrary.h"
 #include "platform/media/CameraFeed.h"
+#include "platform/media/MicrophoneSource.h"
 #include "platform/kits/KitConfig.h"
 #include "platform/kits/VexoApi.h"
 #include "platform/ui/View.h"
@@ -196,6 +197,31 @@ TEST_F(DriveSteps, MediaStepsFeedTheCameraAndFillTheLibrary) {
   EXPECT_EQ(run("library add " + photo + " ../out"), "no album ../out");
   EXPECT_EQ(run("library add " + photo + " .."), "no album ..");
   EXPECT_EQ(run("library add"), "expected: library add <file> [<album>]");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DriveSteps, MediaStepsSetTheMicrophoneAndPlayAMovieFullScreen) {
+  const std::string home = getenv("LANXI_HOME");
+  ASSERT_TRUE(testmedia::makeTone(home + "/voice.wav", 1));
+  ASSERT_EQ(run("mic feed " + home + "/voice.wav"), "");
+  auto mic = media::MicrophoneSource::open(8000, 2);
+  ASSERT_TRUE(mic);
+  std::vector<std::int16_t> heard;
+  h.advance(0.1);
+  ASSERT_TRUE(mic->read(heard, 800));
+  EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](std::int16_t s) { return s != 0; }));
+  EXPECT_EQ(run("mic feed /nowhere.wav"), "no file /nowhere.wav");
+
+  ASSERT_EQ(run("movie " + sim.baseUrl() + "media/video_1.mp4"), "");
+  EXPECT_TRUE(h.runUntil([&] { return h.findText("完成") != nullptr; }));
+  h.advance(0.5);
+  EXPECT_EQ(run("tap text 完成"), "");
+  EXPECT_EQ(run("expect-not 完成"), "");
+  EXPECT_EQ(run("movie /nowhere.mp4"), "no file /nowhere.mp4");
+  EXPECT_EQ(run("movie"), "expected: movie <file | http(s) URL>");
 }
 
 }  // namespace

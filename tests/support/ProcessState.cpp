@@ -19,6 +19,7 @@
 #include "platform/kits/WeiboSDK.h"
 #include "platform/net/HttpClient.h"
 #include "platform/media/CameraFeed.h"
+#include "platform/media/MicrophoneSource.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageLoader.h"
@@ -36,7 +37,7 @@ namespace {
 constexpr const char* kReaderSettings[] = {
     "LANXI_API_BASE_URL", "LANXI_COMMENT_BASE_URL", "LANXI_AD_FEED_URL",      "LANXI_SERVICES_URL",
     "LANXI_SECRET_STORE", "LANXI_VEXO_INSTALLED",   "LANXI_MURMEL_INSTALLED", "LANXI_CAMERA_FEED",
-    "LANXI_CAMERA_PERMISSION", "LANXI_PHOTOS_PERMISSION",
+    "LANXI_CAMERA_PERMISSION", "LANXI_PHOTOS_PERMISSION", "LANXI_MIC_FEED", "LANXI_MIC_PERMISSION",
 };
 
 void resetPlatform() {
@@ -55,6 +56,7 @@ void resetPlatform() {
   // The client's own default.
   net::HttpClient::shared().setDefaultTimeout(std::chrono::seconds(10));
   media::CameraFeed::shared().reset();
+  media::MicrophoneSource::setFeed(std::nullopt);
 }
 
 void resetKits() {

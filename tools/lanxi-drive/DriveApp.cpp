@@ -84,6 +84,7 @@ void startDriveApp(std::string portalAddress) {
 }
 
 void stopDriveApp() {
+  stopMediaSteps();
   standIns.reset();
   portal = PortalControl(std::string());
 }

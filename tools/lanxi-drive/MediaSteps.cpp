@@ -6,10 +6,16 @@
 #include "platform/media/AssetsLibrary.h"
 #include "platform/media/CameraFeed.h"
 #include "platform/media/LibraryAsset.h"
+#include "platform/foundation/FileUrl.h"
+#include "platform/media/MicrophoneSource.h"
+#include "publish/VideoUtility.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The movie step's player lives until the next movie, as the app's own does.
+std::shared_ptr<VideoUtility> moviePlayer;
 
 // "<word> <rest>": the rest after the first blank, empty without one.
 std::pair<std::string, std::string> firstWord(const std::string& text) {
@@ -43,10 +49,34 @@ bool libraryStep(const std::string& rest, std::string& error) {
   return true;
 }
 
+bool micStep(const std::string& rest, std::string& error) {
+  const auto [what, file] = firstWord(rest);
+  if (what != "feed" || file.empty()) return error = "expected: mic feed <file>", true;
+  if (!fs::is_regular_file(file)) return error = "no file " + file, true;
+  media::MicrophoneSource::setFeed(fs::absolute(file).string());
+  return true;
+}
+
+bool movieStep(const std::string& rest, std::string& error) {
+  if (rest.empty()) return error = "expected: movie <file | http(s) URL>", true;
+  const bool remote = rest.rfind("http://", 0) == 0 || rest.rfind("https://", 0) == 0;
+  if (!remote && !fs::is_regular_file(rest)) return error = "no file " + rest, true;
+  if (!moviePlayer) moviePlayer = std::make_shared<VideoUtility>();
+  moviePlayer->playVideoWithVideoURL(remote ? rest : foundation::fileUrlWithPath(fs::absolute(rest).string()));
+  return true;
+}
+
 }  // namespace
 
 bool mediaStep(const std::string& command, const std::string& rest, std::string& error) {
   if (command == "camera") return cameraStep(rest, error);
   if (command == "library") return libraryStep(rest, error);
+  if (command == "mic") return micStep(rest, error);
+  if (command == "movie") return movieStep(rest, error);
   return false;
+}
+
+void stopMediaSteps() {
+  moviePlayer.reset();
+  media::MicrophoneSource::setFeed(std::nullopt);
 }

@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
     home = made = pattern;
   }
   if (!home.empty()) setenv("LANXI_HOME", home.c_str(), 1);
+  // A headless run plays its sound silently on its own clock, unless asked.
+  setenv("LANXI_AUDIO_OUT", "none", 0);
 
   std::ifstream file;
   if (scriptPath != "-") {

@@ -60,7 +60,7 @@ Answer media(PortalStore& store, const Call& call) {
   const auto dot = name.find('.');
   const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
   if (dot == 0 || name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") != dot ||
-      (ext != "jpg" && ext != "png" && ext != "gif" && ext != "mp3")) {
+      (ext != "jpg" && ext != "png" && ext != "gif" && ext != "mp3" && ext != "mp4")) {
     return notFound();
   }
   std::ifstream in(store.dataDir + "/media/" + name, std::ios::binary);
