@@ -44,6 +44,13 @@ class ComposeScreen : public SetoutMediaLoadViewDelegate {
 
 using Posted = std::vector<std::pair<std::string, int>>;
 
+const char* identifierOf(const ui::CollectionViewCell& cell) {
+  if (dynamic_cast<const MediaAddCollectionViewCell*>(&cell)) return "imageAddViewCellIdentifier";
+  if (dynamic_cast<const ImageWhiteCollectionViewCell*>(&cell)) return "imageWhiteViewCellIdentifier";
+  if (dynamic_cast<const ImageLoadCollectionViewCell*>(&cell)) return "imageLoadViewCellIdentifier";
+  return "videoThumbnailCellIdentifier";
+}
+
 // Made once for the suite: ffmpeg takes seconds.
 struct Movies {
   std::string folder;
@@ -169,11 +176,7 @@ TEST_F(SetoutMediaLoadViewTest, ListsShowAsTilesAndTheirCountsAreAnnounced) {
       EXPECT_NEAR(frame.minX(), x, 1e-9) << i;
       EXPECT_EQ(frame.minY(), i < 4 ? 15 : 90) << i;
       EXPECT_EQ(frame.size, (graphics::Size{70, 70})) << i;
-      const char* identifier = std::dynamic_pointer_cast<MediaAddCollectionViewCell>(list[i])     ? "imageAddViewCellIdentifier"
-                               : std::dynamic_pointer_cast<ImageWhiteCollectionViewCell>(list[i]) ? "imageWhiteViewCellIdentifier"
-                               : std::dynamic_pointer_cast<ImageLoadCollectionViewCell>(list[i])  ? "imageLoadViewCellIdentifier"
-                                                                                                  : "videoThumbnailCellIdentifier";
-      EXPECT_EQ(list[i]->reuseIdentifier(), identifier) << i;
+      EXPECT_EQ(list[i]->reuseIdentifier(), identifierOf(*list[i])) << i;
     }
   }
 }
@@ -212,6 +215,7 @@ TEST_F(SetoutMediaLoadViewTest, DeletingAPhotoDeletesItFromTheTip) {
   EXPECT_EQ((*media->images)[1].size().width, 12);  // photo 3 moved up
   EXPECT_EQ(shown(), "p0 p2 +");
   EXPECT_EQ(posted, (Posted{{kSetoutUploadImageCountChange, 2}}));
+  EXPECT_EQ(screen->asked, std::vector<std::string>{"preview 1"});  // the button's tap is not the photo's
 
   posted.clear();
   strip->deleteImageWithIndex(2);

@@ -1,6 +1,11 @@
 #include "lanxi-drive/ScreenCatalogue.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -13,11 +18,16 @@
 #include "news/FeaturesViewController.h"
 #include "news/LanternViewController.h"
 #include "news/NewsDetailViewController.h"
+#include "platform/foundation/FileUrl.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "publish/PreviewViewController.h"
 #include "publish/RecordViewController.h"
+#include "publish/SetoutMediaLoadView.h"
+#include "widgets/ScreenSize.h"
 #include "shell/AdHtml5ViewController.h"
 #include "shell/HXTabBarController.h"
 #include "shell/LoginViewController.h"
@@ -82,6 +92,78 @@ graphics::Image samplePicture(int number, graphics::Size size, graphics::Color c
   return canvas.takeImage();
 }
 
+// A tall, a wide and a square picture.
+std::vector<graphics::Image> samplePictures() {
+  return {samplePicture(1, {600, 1200}, graphics::Color::fromHex("3373bf")),
+          samplePicture(2, {1200, 600}, graphics::Color::fromHex("bf5933")),
+          samplePicture(3, {800, 800}, graphics::Color::fromHex("409959"))};
+}
+
+extern "C" char** environ;
+
+// A sample file of the strip, made once per data root by the ffmpeg program
+// (one of the build's packages) from one of its generated sources; empty
+// when it cannot be made.
+std::string sampleMedia(const std::string& name, const std::string& source,
+                        const std::vector<std::string>& codec) {
+  const std::string path = foundation::cachesDirectory() + "/" + name;
+  if (std::filesystem::is_regular_file(path)) return path;
+  std::vector<std::string> argv{"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i", source};
+  argv.insert(argv.end(), codec.begin(), codec.end());
+  argv.push_back(path);
+  std::vector<char*> args;
+  for (auto& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const bool spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (!spawned || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return {};
+  }
+  return path;
+}
+
+// The attachment strip where the compose screen puts it, on a plain screen,
+// over three photos, two videos or a voice clip of 12.7 seconds.
+Open strip() {
+  return [](const Words& words, std::string& error) {
+    auto media = std::make_shared<TipMedia>();
+    auto view = SetoutMediaLoadView::initWithFrame({0, 265, screenWidth(), 175});
+    const std::string& kind = words[0];
+    if (kind == "photos") {
+      media->images = samplePictures();
+      view->setupImageLoadViewWithImages(media);
+    } else if (kind == "video") {
+      const std::string movie = sampleMedia("strip-sample.mp4", "testsrc2=size=640x360:rate=25:duration=3",
+                                            {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+      if (movie.empty()) return error = "ffmpeg could not make the sample movie", false;
+      media->videos.emplace(2, media::Asset::withUrl(foundation::fileUrlWithPath(movie)));
+      view->setupVideoThumbnailLoadViewWithAVURLAssets(media);
+    } else if (kind == "voice") {
+      const std::string clip =
+          sampleMedia("strip-sample.mp3", "sine=frequency=440:duration=12.7", {"-c:a", "libmp3lame"});
+      if (clip.empty()) return error = "ffmpeg could not make the sample clip", false;
+      media->audio = media::Asset::withUrl(foundation::fileUrlWithPath(clip), true);
+      view->setupAudioLoadViewWithAVURLAssets(media);
+    } else {
+      return error = "expected: open strip photos|video|voice", false;
+    }
+    auto screen = std::make_shared<ui::ViewController>();
+    screen->setTitle("附件");
+    screen->view()->setBackgroundColor(graphics::Color::white());
+    screen->view()->addSubview(view);
+    auto app = AppDelegate::shared();
+    if (!app || !app->pushOnSelectedTab(screen)) return error = "no tab shell on screen", false;
+    return true;
+  };
+}
+
 struct Entry {
   CatalogueScreen screen;
   std::size_t words;
@@ -133,12 +215,10 @@ const std::vector<Entry>& entries() {
        })},
       {{"preview", "", "the photo preview over three pictures (tall, wide, square), with \"删除\""}, 0,
        pushed([](const Words&) {
-         auto pictures = std::make_shared<PreviewViewController::ImageList>(PreviewViewController::ImageList{
-             samplePicture(1, {600, 1200}, graphics::Color::fromHex("3373bf")),
-             samplePicture(2, {1200, 600}, graphics::Color::fromHex("bf5933")),
-             samplePicture(3, {800, 800}, graphics::Color::fromHex("409959"))});
-         return PreviewViewController::initWithImages(pictures);
+         return PreviewViewController::initWithImages(
+             std::make_shared<PreviewViewController::ImageList>(samplePictures()));
        })},
+      {{"strip", "photos|video|voice", "the attachment strip over sample media, on a plain screen"}, 1, strip()},
   };
   return table;
 }
