@@ -165,6 +165,18 @@ TEST_F(AudioViewTest, DeletingThePlayingChipEndsThePlayback) {
   EXPECT_FALSE(logs.contains(kStopLine));
 }
 
+TEST_F(AudioViewTest, SwitchingToPhotosHidesThePlayingChipAndTheClipPlaysOn) {
+  auto chip = showChip(clips->bySeconds[2.0]);
+  ASSERT_TRUE(h.tap(chip));
+  media->images.emplace();
+  strip->setupImageLoadViewWithImages(media);
+  EXPECT_TRUE(chip->isHidden());
+  EXPECT_TRUE(sounding(*chip));
+  h.advance(2.5);
+  EXPECT_FALSE(sounding(*chip));
+  EXPECT_FALSE(moving(*chip));
+}
+
 TEST_F(AudioViewTest, AClipThatCannotPlayLeavesTheSpeakerStill) {
   for (const std::string& path : {clips->broken, clips->folder + "/gone.mp3"}) {
     SCOPED_TRACE(path);
