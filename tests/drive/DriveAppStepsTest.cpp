@@ -29,6 +29,7 @@
 #include "publish/PreviewViewController.h"
 #include "publish/RecordViewController.h"
 #include "publish/SDAssetPickerController.h"
+#include "publish/SetoutMediaLoadView.h"
 #include "tips/DisCloseDetailViewController.h"
 
 namespace {
@@ -38,6 +39,14 @@ constexpr const char* kVersion = "/api/version/getversion";
 template <class Screen>
 bool isPushed(const std::shared_ptr<ui::ViewController>& screen) {
   return std::dynamic_pointer_cast<Screen>(screen) && screen->hidesBottomBarWhenPushed();
+}
+
+// The attachment strip on a plain pushed screen, in the mode asked.
+template <int loadType>
+bool showsStrip(const std::shared_ptr<ui::ViewController>& screen) {
+  if (!isPushed<ui::ViewController>(screen) || screen->view()->subviews().empty()) return false;
+  auto strip = std::dynamic_pointer_cast<SetoutMediaLoadView>(screen->view()->subviews().back());
+  return strip && strip->loadType() == loadType;
 }
 
 // The driver's app, launched a second time (its splash gone) against a
@@ -88,6 +97,9 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
                          Row{"open topic 1", isPushed<FeaturesViewController>},
                          Row{"open recorder", isPushed<RecordViewController>},
                          Row{"open preview", isPushed<PreviewViewController>},
+                         Row{"open strip photos", showsStrip<SetoutMediaLoadView::photos>},
+                         Row{"open strip video", showsStrip<SetoutMediaLoadView::videos>},
+                         Row{"open strip voice", showsStrip<SetoutMediaLoadView::voice>},
                          Row{"open comment-screen 7", isPushed<CommentBarScreen>}}) {
     SCOPED_TRACE(row.line);
     ASSERT_EQ(run(row.line), "");
@@ -117,8 +129,9 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   EXPECT_EQ(run("open tip"), "expected: open tip <id>");
   EXPECT_EQ(run("open tips 2"), "expected: open tips ");
   EXPECT_EQ(run("open nowhere"), "no screen named \"nowhere\"");
+  EXPECT_EQ(run("open strip film"), "expected: open strip photos|video|voice");
   // Every screen of the catalogue was opened above.
-  EXPECT_EQ(screenCatalogue().size(), 14u);
+  EXPECT_EQ(screenCatalogue().size(), 15u);
 }
 
 TEST_F(DriveSteps, FailScriptsTheSeparateSimulatorUntilReset) {

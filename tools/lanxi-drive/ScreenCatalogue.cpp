@@ -1,6 +1,7 @@
 #include "lanxi-drive/ScreenCatalogue.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -13,12 +14,17 @@
 #include "news/FeaturesViewController.h"
 #include "news/LanternViewController.h"
 #include "news/NewsDetailViewController.h"
+#include "platform/foundation/FileUrl.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "publish/PreviewViewController.h"
 #include "publish/RecordViewController.h"
 #include "publish/SDAssetPickerController.h"
+#include "publish/SetoutMediaLoadView.h"
+#include "portal-sim/PortalSim.h"
+#include "widgets/ScreenSize.h"
 #include "shell/AdHtml5ViewController.h"
 #include "shell/HXTabBarController.h"
 #include "shell/LoginViewController.h"
@@ -99,6 +105,48 @@ std::shared_ptr<ui::ViewController> albumPicker() {
   return picker;
 }
 
+// A tall, a wide and a square picture.
+std::vector<graphics::Image> samplePictures() {
+  return {samplePicture(1, {600, 1200}, graphics::Color::fromHex("3373bf")),
+          samplePicture(2, {1200, 600}, graphics::Color::fromHex("bf5933")),
+          samplePicture(3, {800, 800}, graphics::Color::fromHex("409959"))};
+}
+
+// The simulator's sample movie and voice clip, as the tip's exported video
+// and recorded clip.
+std::string sampleMedia(const std::string& name) {
+  return foundation::fileUrlWithPath(portalsim::PortalSim::sampleDataDir() + "/media/" + name);
+}
+
+// The attachment strip where the compose screen puts it, on a plain screen,
+// over three photos, two videos or a voice clip.
+Open strip() {
+  return [](const Words& words, std::string& error) {
+    auto media = std::make_shared<TipMedia>();
+    auto view = SetoutMediaLoadView::initWithFrame({0, 265, screenWidth(), 175});
+    const std::string& kind = words[0];
+    if (kind == "photos") {
+      media->images = samplePictures();
+      view->setupImageLoadViewWithImages(media);
+    } else if (kind == "video") {
+      media->videos.emplace(2, media::Asset::withUrl(sampleMedia("video_1.mp4")));
+      view->setupVideoThumbnailLoadViewWithAVURLAssets(media);
+    } else if (kind == "voice") {
+      media->audio = media::Asset::withUrl(sampleMedia("voice_1.mp3"), true);
+      view->setupAudioLoadViewWithAVURLAssets(media);
+    } else {
+      return error = "expected: open strip photos|video|voice", false;
+    }
+    auto screen = std::make_shared<ui::ViewController>();
+    screen->setTitle("附件");
+    screen->view()->setBackgroundColor(graphics::Color::white());
+    screen->view()->addSubview(view);
+    auto app = AppDelegate::shared();
+    if (!app || !app->pushOnSelectedTab(screen)) return error = "no tab shell on screen", false;
+    return true;
+  };
+}
+
 struct Entry {
   CatalogueScreen screen;
   std::size_t words;
@@ -150,14 +198,12 @@ const std::vector<Entry>& entries() {
        })},
       {{"preview", "", "the photo preview over three pictures (tall, wide, square), with \"删除\""}, 0,
        pushed([](const Words&) {
-         auto pictures = std::make_shared<PreviewViewController::ImageList>(PreviewViewController::ImageList{
-             samplePicture(1, {600, 1200}, graphics::Color::fromHex("3373bf")),
-             samplePicture(2, {1200, 600}, graphics::Color::fromHex("bf5933")),
-             samplePicture(3, {800, 800}, graphics::Color::fromHex("409959"))});
-         return PreviewViewController::initWithImages(pictures);
+         return PreviewViewController::initWithImages(
+             std::make_shared<PreviewViewController::ImageList>(samplePictures()));
        })},
       {{"album-picker", "", "the album picker on photos over the photo library; it logs what it hands over"}, 0,
        presented([](const Words&) { return albumPicker(); })},
+      {{"strip", "photos|video|voice", "the attachment strip over sample media, on a plain screen"}, 1, strip()},
   };
   return table;
 }

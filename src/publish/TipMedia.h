@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/graphics/Image.h"
+#include "platform/media/Asset.h"
+
+// The attachments of the tip being written: the photos, the videos (assets
+// of MP4 files) and the one voice clip (an asset of an MP3 file). The
+// compose screen owns it and the attachment strip works on it by
+// reference, so what the reader deletes in the strip is gone from the tip
+// that will be sent.
+class TipMedia {
+ public:
+  using Images = std::vector<graphics::Image>;
+  using Videos = std::vector<std::shared_ptr<media::Asset>>;
+
+  // None until the compose screen starts the list; the strip shows a list
+  // that is not there differently from an empty one.
+  std::optional<Images> images;
+  std::optional<Videos> videos;
+  std::shared_ptr<media::Asset> audio;
+
+  int imageCount() const { return images ? static_cast<int>(images->size()) : 0; }
+  int videoCount() const { return videos ? static_cast<int>(videos->size()) : 0; }
+  int audioCount() const { return audio ? 1 : 0; }
+
+  // False, and nothing removed, for an index outside the list.
+  bool removeImage(int index) { return remove(images, index); }
+  bool removeVideo(int index) { return remove(videos, index); }
+
+ private:
+  template <class List>
+  static bool remove(std::optional<List>& list, int index) {
+    if (!list || index < 0 || index >= static_cast<int>(list->size())) return false;
+    list->erase(list->begin() + index);
+    return true;
+  }
+};
