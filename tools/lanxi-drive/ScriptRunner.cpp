@@ -86,10 +86,10 @@ bool ScriptRunner::tapTarget(const std::string& how, const std::string& rest, in
     view = finder_.first([&](const ui::View& v) { return !rest.empty() && placeholderOf(v) == rest; });
   } else if (how == "tag") {
     view = finder_.byTag(std::atoi(rest.c_str()));
-  } else if (how == "at" && taps == 1) {
+  } else if (how == "at") {
     double xy[2];
     if (!numbers(rest, xy, 2)) return error = "expected: tap at <x> <y>", false;
-    fingers_.tap({xy[0], xy[1]});
+    fingers_.tap({xy[0], xy[1]}, taps);
     return true;
   } else {
     return error = "expected: text <text>, placeholder <text> or tag <n>", false;

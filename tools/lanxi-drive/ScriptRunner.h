@@ -12,7 +12,7 @@
 //
 //   tap text <text> | tap tag <n> | tap at <x> <y>
 //   tap placeholder <text> (the text field or view with that placeholder)
-//   doubletap text <text> | doubletap tag <n>
+//   doubletap text <text> | doubletap tag <n> | doubletap at <x> <y>
 //   type <text>            ("\n" in the text is the return key)
 //   delete                 (one backspace)
 //   keyboard show | keyboard hide
