@@ -16,7 +16,6 @@
 namespace {
 
 // The base screen keeps this free for a tab bar, which the preview covers.
-constexpr double kTabBarHeight = 49;
 
 }  // namespace
 
@@ -35,10 +34,7 @@ std::shared_ptr<PreviewViewController> PreviewViewController::initWithAssets(Ass
 void PreviewViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   createNav();
-  // Pushed with the bottom bar hidden, the base screen kept nothing free.
-  const graphics::Rect bounds = view()->bounds();
-  const double freed = hidesBottomBarWhenPushed() ? 0 : kTabBarHeight;
-  view()->setFrame({0, 0, bounds.width(), bounds.height() + freed});
+  reclaimTabBarSpace();
 
   scrollView_ = std::make_shared<ui::ScrollView>(view()->bounds());
   scrollView_->setBackgroundColor(graphics::Color::white());

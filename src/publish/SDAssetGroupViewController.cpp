@@ -12,7 +12,6 @@
 namespace {
 
 // The room the base screen keeps for a tab bar, which the modal picker lacks.
-constexpr double kTabBarHeight = 49;
 constexpr double kRowHeight = 100;
 constexpr media::AssetsGroupType kOtherGroups = media::kAssetsGroupLibrary | media::kAssetsGroupAlbum |
                                                 media::kAssetsGroupEvent | media::kAssetsGroupFaces |
@@ -28,8 +27,7 @@ std::shared_ptr<media::AssetsLibrary> SDAssetGroupViewController::sharedInstance
 
 void SDAssetGroupViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  const graphics::Rect b = view()->bounds();
-  view()->setFrame({0, 0, b.width(), b.height() + kTabBarHeight});
+  reclaimTabBarSpace();
   setTitleText("选择相片");
   initMainView();
   getGroupData();

@@ -15,7 +15,6 @@
 namespace {
 
 // The room the base screen keeps for a tab bar, which the modal picker lacks.
-constexpr double kTabBarHeight = 49;
 constexpr double kBarHeight = 44;
 constexpr const char* kBlue = "34adff";
 
@@ -26,8 +25,7 @@ SDAssetViewController::SDAssetViewController(std::shared_ptr<media::AssetsGroup>
 
 void SDAssetViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  const graphics::Rect b = view()->bounds();
-  view()->setFrame({0, 0, b.width(), b.height() + kTabBarHeight});
+  reclaimTabBarSpace();
   setTitleText("选择相片");
   initMainView();
   getAssets();

@@ -57,6 +57,12 @@ BaseViewController::BaseViewController() : netQueue_(net::RequestQueue::make(4))
 
 BaseViewController::~BaseViewController() = default;
 
+void BaseViewController::reclaimTabBarSpace() {
+  const graphics::Rect bounds = view()->bounds();
+  const double kept = hidesBottomBarWhenPushed() ? 0 : kTabBarHeight;
+  view()->setFrame({0, 0, bounds.width(), bounds.height() + kept});
+}
+
 void BaseViewController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
   view()->setBackgroundColor(graphics::Color::white());

@@ -46,6 +46,10 @@ class BaseViewController : public ui::ViewController {
   void showLoading();
   void hideLoading();
 
+  // A screen shown where no tab bar is (the modal pickers, the photo
+  // preview) takes back the bottom space kept free for one, when it was.
+  void reclaimTabBarSpace();
+
   void createCommentViewWithCommentCount(int count);
   // The comment button's title for a count: "评论", "%d评" or "%.1f万评".
   static std::string CommentCountText(int count);
