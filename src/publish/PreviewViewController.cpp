@@ -13,11 +13,6 @@
 #include "publish/SDZoomScrollView.h"
 #include "widgets/ScreenSize.h"
 
-namespace {
-
-// The base screen keeps this free for a tab bar, which the preview covers.
-
-}  // namespace
 
 std::shared_ptr<PreviewViewController> PreviewViewController::initWithImages(std::shared_ptr<const ImageList> images) {
   auto preview = std::make_shared<PreviewViewController>();

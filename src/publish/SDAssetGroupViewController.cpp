@@ -11,7 +11,6 @@
 
 namespace {
 
-// The room the base screen keeps for a tab bar, which the modal picker lacks.
 constexpr double kRowHeight = 100;
 constexpr media::AssetsGroupType kOtherGroups = media::kAssetsGroupLibrary | media::kAssetsGroupAlbum |
                                                 media::kAssetsGroupEvent | media::kAssetsGroupFaces |

@@ -14,7 +14,6 @@
 
 namespace {
 
-// The room the base screen keeps for a tab bar, which the modal picker lacks.
 constexpr double kBarHeight = 44;
 constexpr const char* kBlue = "34adff";
 
