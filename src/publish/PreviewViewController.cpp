@@ -13,7 +13,6 @@
 #include "publish/SDZoomScrollView.h"
 #include "widgets/ScreenSize.h"
 
-
 std::shared_ptr<PreviewViewController> PreviewViewController::initWithImages(std::shared_ptr<const ImageList> images) {
   auto preview = std::make_shared<PreviewViewController>();
   preview->setImageArray(std::move(images));
