@@ -12,6 +12,7 @@ namespace portalsim {
 //   POST /__sim/fail   {"endpoint": "/api/…", "kind": "status|malformed|empty|hang|drop|nested|huge|trickle",
 //                       "status": 503 (status only, 500 when left out), "times": n (all when left out)}
 //   POST /__sim/reset  every scripted failure goes; a hanging answer is let go
+//   POST /__sim/review {"hold": true|false}: tips saved from now on stay under review, or are published
 // Control requests are not recorded among the requests the simulator received.
 bool isControlPath(const std::string& path);
 Answer controlAnswer(PortalSim& sim, const ReceivedRequest& request);
