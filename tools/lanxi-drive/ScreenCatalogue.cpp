@@ -20,6 +20,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "publish/PreviewViewController.h"
+#include "publish/PublishDiscloseViewController.h"
 #include "publish/RecordViewController.h"
 #include "publish/SDAssetPickerController.h"
 #include "publish/SetoutMediaLoadView.h"
@@ -204,6 +205,8 @@ const std::vector<Entry>& entries() {
       {{"album-picker", "", "the album picker on photos over the photo library; it logs what it hands over"}, 0,
        presented([](const Words&) { return albumPicker(); })},
       {{"strip", "photos|video|voice", "the attachment strip over sample media, on a plain screen"}, 1, strip()},
+      {{"compose", "", "the compose screen (我要报料); it presents the login when nobody is logged in"}, 0,
+       pushed([](const Words&) { return std::make_shared<PublishDiscloseViewController>(); })},
   };
   return table;
 }
