@@ -31,8 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kPickLimit = "最多只能上传8张图片";
-
 std::string bytesOf(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -74,74 +72,6 @@ class ComposeIntake : public composetest::ComposeFixture {
     ComposeFixture::SetUp();
     ASSERT_TRUE(made_);
     open();
-  }
-
-  const std::shared_ptr<SetoutMediaLoadView>& strip() { return screen->mediaLoadView(); }
-  const std::shared_ptr<SetoutMediaView>& toolbar() const { return screen->setoutMediaView(); }
-
-  // The reader's choice on the photo or video sheet.
-  void chooseOnSheet(int tag, int index) {
-    screen->sheetButtonClicked(tag, index);
-    h.advance(1);
-  }
-
-  // The camera films the next item of its feed.
-  bool film(const std::string& path, bool movie) {
-    if (!media::CameraFeed::shared().queue(path)) return false;
-    chooseOnSheet(movie ? PublishDiscloseViewController::kVideoSheetTag : PublishDiscloseViewController::kPhotoSheetTag,
-                  1);
-    if (!std::dynamic_pointer_cast<media::ImagePickerController>(stack->presentedViewController())) return false;
-    const bool taken = h.tapText("拍摄");
-    h.advance(1);
-    return taken && !stack->presentedViewController();
-  }
-
-  bool overlayShows() const { return ui::ProgressOverlay::overlayOf(*screen->view()) != nullptr; }
-  bool waitForAlert(const std::string& message) {
-    return h.runUntil(
-        [&] {
-          h.advance(0.1);
-          return alert(message) != nullptr;
-        },
-        60);
-  }
-
-  // The library's camera roll holds these files, in name order.
-  static void fillLibrary(const std::vector<std::pair<std::string, std::string>>& files) {
-    const fs::path roll = fs::path(media::AssetsLibrary::rootDirectory()) / "相机胶卷";
-    fs::create_directories(roll);
-    for (const auto& [from, name] : files) fs::copy_file(from, roll / name);
-  }
-  // Opens the camera roll of the presented picker and picks the items.
-  std::shared_ptr<SDAssetPickerController> pickFromAlbum(const std::vector<int>& items) {
-    auto picker = std::dynamic_pointer_cast<SDAssetPickerController>(stack->presentedViewController());
-    if (!picker || !h.tapText("相机胶卷")) return nullptr;
-    h.advance(1);
-    auto grid = std::dynamic_pointer_cast<SDAssetViewController>(picker->topViewController());
-    if (!grid) return nullptr;
-    for (int item : items) {
-      h.tap(grid->assetCollectionView()->cellForItemAtIndexPath({0, item}));
-      // A tap past the picker's limit is refused with a word of why.
-      if (alert(kPickLimit)) answer(kPickLimit, 0);
-    }
-    h.tap(grid->finishBtn());
-    h.advance(1);
-    return picker;
-  }
-
-  std::shared_ptr<RecordViewController> recorder() const {
-    return std::dynamic_pointer_cast<RecordViewController>(stack->topViewController());
-  }
-  // The toolbar's voice button, the permission's answer, the recorder's push.
-  bool openRecorder() {
-    if (!h.tap(toolbar()->audioBtn())) return false;
-    h.runUntil([&] { return recorder() || alertCount() > 0; });
-    h.advance(1);
-    return recorder() != nullptr;
-  }
-  std::shared_ptr<ui::Button> finishButton() const {
-    return h.find<ui::Button>(
-        [](const ui::Button& b) { return b.currentBackgroundImage().name() == "recordfinish"; });
   }
 
   static inline fs::path media_;

@@ -1,18 +1,31 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "api/MemFacade.h"
 #include "app/AppDelegate.h"
+#include "platform/media/AssetsLibrary.h"
+#include "platform/media/CameraFeed.h"
+#include "platform/media/ImagePickerController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PlaceholderTextView.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TextField.h"
 #include "publish/PublishDiscloseViewController.h"
+#include "publish/RecordViewController.h"
+#include "publish/SDAssetPickerController.h"
+#include "publish/SDAssetViewController.h"
+#include "publish/SetoutMediaLoadView.h"
+#include "publish/SetoutMediaView.h"
 #include "shell/BaseViewController.h"
 #include "shell/LoginViewController.h"
 #include "support/ReaderFixture.h"
@@ -22,6 +35,8 @@ namespace composetest {
 inline constexpr const char* kTokenPath = "/api/upload/getUploadToken/of/json";
 inline constexpr const char* kUploadPath = "/api/upload/fileupload/of/json";
 inline constexpr const char* kSavePath = "/api/report/saveReport/of/json";
+// The album picker's word when a tap goes past its limit.
+inline constexpr const char* kPickLimit = "最多只能上传8张图片";
 
 // A logged-in reader on a tab's stack, from which the compose screen is
 // pushed with the bottom bar hidden, as the tips tab does; the application
@@ -77,6 +92,74 @@ class ComposeFixture : public harness::ReaderFixture {
     if (!h.runUntil([] { return !MemFacade::shareInstance().m_vexoNum.empty(); })) return false;
     h.advance(1);
     return !loginShown();
+  }
+
+  const std::shared_ptr<SetoutMediaLoadView>& strip() { return screen->mediaLoadView(); }
+  const std::shared_ptr<SetoutMediaView>& toolbar() const { return screen->setoutMediaView(); }
+
+  // The reader's choice on the photo or video sheet.
+  void chooseOnSheet(int tag, int index) {
+    screen->sheetButtonClicked(tag, index);
+    h.advance(1);
+  }
+
+  // The camera films the next item of its feed.
+  bool film(const std::string& path, bool movie) {
+    if (!media::CameraFeed::shared().queue(path)) return false;
+    chooseOnSheet(movie ? PublishDiscloseViewController::kVideoSheetTag : PublishDiscloseViewController::kPhotoSheetTag,
+                  1);
+    if (!std::dynamic_pointer_cast<media::ImagePickerController>(stack->presentedViewController())) return false;
+    const bool taken = h.tapText("拍摄");
+    h.advance(1);
+    return taken && !stack->presentedViewController();
+  }
+
+  bool overlayShows() const { return ui::ProgressOverlay::overlayOf(*screen->view()) != nullptr; }
+  bool waitForAlert(const std::string& message) {
+    return h.runUntil(
+        [&] {
+          h.advance(0.1);
+          return alert(message) != nullptr;
+        },
+        60);
+  }
+
+  // The library's camera roll holds these files, in name order.
+  static void fillLibrary(const std::vector<std::pair<std::string, std::string>>& files) {
+    const std::filesystem::path roll = std::filesystem::path(media::AssetsLibrary::rootDirectory()) / "相机胶卷";
+    std::filesystem::create_directories(roll);
+    for (const auto& [from, name] : files) std::filesystem::copy_file(from, roll / name);
+  }
+  // Opens the camera roll of the presented picker and picks the items.
+  std::shared_ptr<SDAssetPickerController> pickFromAlbum(const std::vector<int>& items) {
+    auto picker = std::dynamic_pointer_cast<SDAssetPickerController>(stack->presentedViewController());
+    if (!picker || !h.tapText("相机胶卷")) return nullptr;
+    h.advance(1);
+    auto grid = std::dynamic_pointer_cast<SDAssetViewController>(picker->topViewController());
+    if (!grid) return nullptr;
+    for (int item : items) {
+      h.tap(grid->assetCollectionView()->cellForItemAtIndexPath({0, item}));
+      // A tap past the picker's limit is refused with a word of why.
+      if (alert(kPickLimit)) answer(kPickLimit, 0);
+    }
+    h.tap(grid->finishBtn());
+    h.advance(1);
+    return picker;
+  }
+
+  std::shared_ptr<RecordViewController> recorder() const {
+    return std::dynamic_pointer_cast<RecordViewController>(stack->topViewController());
+  }
+  // The toolbar's voice button, the permission's answer, the recorder's push.
+  bool openRecorder() {
+    if (!h.tap(toolbar()->audioBtn())) return false;
+    h.runUntil([&] { return recorder() || alertCount() > 0; });
+    h.advance(1);
+    return recorder() != nullptr;
+  }
+  std::shared_ptr<ui::Button> finishButton() const {
+    return h.find<ui::Button>(
+        [](const ui::Button& b) { return b.currentBackgroundImage().name() == "recordfinish"; });
   }
 
   std::shared_ptr<AppDelegate> app = std::make_shared<AppDelegate>();
