@@ -8,6 +8,7 @@
 #include "platform/ui/PlaceholderTextView.h"
 #include "platform/ui/TextField.h"
 #include "publish/AudioUtility.h"
+#include "publish/PlaceLabelLocator.h"
 #include "publish/SetoutMediaLoadView.h"
 #include "publish/SetoutMediaView.h"
 #include "publish/VideoUtility.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int kSaveDraft = 0;
 constexpr double kStripStep = 85;
-// The place label before a place is known.
-constexpr const char* kNoPlace = "   ";
 
 }  // namespace
 
@@ -36,7 +35,9 @@ void PublishDiscloseViewController::viewDidLoad() {
   setTitleText("我要报料");
   media_->images.emplace();
   initMainView();
-  setoutMediaView_->addressLbl()->setText(kNoPlace);
+  placeLabelLocator_ = std::make_shared<PlaceLabelLocator>();
+  placeLabelLocator_->initMapView(*view(), setoutMediaView_->addressLbl());
+  setoutMediaView_->addressLbl()->setText(PlaceLabelLocator::kBlankLabel);
   isLogined();
 }
 

@@ -20,6 +20,7 @@
 #include "shell/loginByVexosdkDelegate.h"
 
 class AudioUtility;
+class PlaceLabelLocator;
 class SetoutMediaLoadView;
 class SetoutMediaView;
 class VideoUtility;
@@ -33,8 +34,10 @@ class TextField;
 // title and text outlive it as a draft in the preference store.
 //
 // Its work is split by subject: the layout, draft, keyboard and login here
-// (PublishDiscloseViewController.cpp), the media intake in
-// PublishDiscloseViewControllerMedia.cpp. Main thread only; make it shared.
+// (PublishDiscloseViewController.cpp), the media intake and the place
+// picker in PublishDiscloseViewControllerMedia.cpp, the send chain in
+// PublishDiscloseViewControllerSend.cpp; the place label's own lookup is
+// PlaceLabelLocator's. Main thread only; make it shared.
 class PublishDiscloseViewController : public BaseViewController,
                                       public loginByVexosdkDelegate,
                                       public ui::AlertViewDelegate,
@@ -112,8 +115,10 @@ class PublishDiscloseViewController : public BaseViewController,
   void assetsPickerController(SDAssetPickerController& picker,
                               const std::vector<std::shared_ptr<media::LibraryAsset>>& assets) override;
 
-  // ---- The place.
+  // ---- The place: the hidden map fills the toolbar's label, the place row
+  // opens the map picker.
   void gotoSelectAddress();
+  const std::shared_ptr<PlaceLabelLocator>& placeLabelLocator() const { return placeLabelLocator_; }
 
   // ---- Sending.
   void publishBtnclick();
@@ -150,6 +155,7 @@ class PublishDiscloseViewController : public BaseViewController,
   std::shared_ptr<SetoutMediaLoadView> mediaLoadView_;
   std::shared_ptr<TipMedia> media_ = std::make_shared<TipMedia>();
   std::shared_ptr<VideoUtility> videoUtility_;
+  std::shared_ptr<PlaceLabelLocator> placeLabelLocator_;
   std::shared_ptr<AudioUtility> audioUtility_;
   // Set while the login that "发布" presented is on screen.
   bool loginForSend_ = false;

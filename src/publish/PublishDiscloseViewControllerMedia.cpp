@@ -20,6 +20,7 @@
 #include "platform/ui/TextField.h"
 #include "publish/AudioUtility.h"
 #include "publish/MediaCache.h"
+#include "publish/PlaceLabelLocator.h"
 #include "publish/PreviewViewController.h"
 #include "publish/PublishDiscloseViewController.h"
 #include "publish/RecordViewController.h"
@@ -59,7 +60,12 @@ void PublishDiscloseViewController::didSelectedSetoutMediaWithType(SetoutMediaTy
   }
 }
 
+// The place row: the map picker, whose choice replaces the label.
+void PublishDiscloseViewController::gotoSelectAddress() { placeLabelLocator_->gotoSelectAddress(*this); }
+
 // ---- The sheets.
+
+void PublishDiscloseViewController::showSheet(int, const std::string&, const std::string&) {}
 
 void PublishDiscloseViewController::showImageAlertView() {
   hiddenKeyBoard();

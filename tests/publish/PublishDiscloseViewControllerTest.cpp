@@ -5,6 +5,7 @@
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Label.h"
+#include "publish/SelectAddressMapViewController.h"
 #include "publish/SetoutMediaLoadView.h"
 #include "publish/SetoutMediaView.h"
 #include "store/UserDataCache.h"
@@ -137,6 +138,33 @@ TEST_F(ComposeScreen, TheReturnKeyAndATouchBesideTheInputsCloseTheKeyboard) {
   const graphics::Point gap = screen->view()->convertPointToView({187, 175}, nullptr);
   h.tapAt(gap);
   EXPECT_FALSE(screen->titleTextField()->isFirstResponder());
+}
+
+TEST_F(ComposeScreen, TheHiddenMapNamesTheNearestPlaceAndThePlaceRowOpensThePicker) {
+  setenv("LANXI_LOCATION", "31.234567,121.765432", 1);
+  open();
+  const auto& label = screen->setoutMediaView()->addressLbl();
+  ASSERT_TRUE(h.runUntil([&] {
+    h.advance(0.1);
+    return label->text() == "岚州市民中心";
+  }));
+  ASSERT_TRUE(h.tap(label));
+  h.advance(1);
+  ASSERT_TRUE(std::dynamic_pointer_cast<SelectAddressMapViewController>(stack->presentedViewController()));
+  ASSERT_TRUE(h.tapText("取消"));
+  h.advance(1);
+  EXPECT_FALSE(stack->presentedViewController());
+  EXPECT_EQ(label->text(), "岚州市民中心");
+}
+
+TEST_F(ComposeScreen, ARefusedLocationIsToldAndThePlaceStaysBlank) {
+  setenv("LANXI_LOCATION", "denied", 1);
+  open();
+  ASSERT_TRUE(h.runUntil([&] {
+    h.advance(0.1);
+    return alert("请在iPhone的“设置-隐私-定位服务”中允许岚汐报事访问你的地理位置", "无法使用地理位置") != nullptr;
+  }));
+  EXPECT_EQ(screen->setoutMediaView()->addressLbl()->text(), "   ");
 }
 
 TEST_F(ComposeScreen, TheLoginShownOnArrivalSendsNothingEvenWithADraft) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -45,11 +46,14 @@ class ComposeFixture : public harness::ReaderFixture {
  protected:
   void SetUp() override {
     ReaderFixture::SetUp();
+    // No place unless a test gives the reader one.
+    setenv("LANXI_LOCATION", "unavailable", 1);
     reader.loggedIn();
     ui::Application::shared().setDelegate(app);
     reader.installApps();
     stack = h.start(root);
   }
+  void TearDown() override { unsetenv("LANXI_LOCATION"); }
 
   // A new compose screen, pushed, its push over.
   void open() {
