@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "platform/media/ImagePickerControllerDelegate.h"
+#include "platform/ui/ActionSheetDelegate.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/TextViewDelegate.h"
 #include "publish/AudioUtilityDelegate.h"
+#include "publish/DiscloseLogic.h"
 #include "publish/PreviewViewControllerDelegate.h"
 #include "publish/SDAssetControllerDelegate.h"
 #include "publish/SetoutMediaLoadViewDelegate.h"
@@ -41,6 +43,7 @@ class TextField;
 class PublishDiscloseViewController : public BaseViewController,
                                       public loginByVexosdkDelegate,
                                       public ui::AlertViewDelegate,
+                                      public ui::ActionSheetDelegate,
                                       public ui::TextFieldDelegate,
                                       public ui::TextViewDelegate,
                                       public SetoutMediaViewDelegate,
@@ -85,10 +88,11 @@ class PublishDiscloseViewController : public BaseViewController,
 
   // ---- Media intake.
   void didSelectedSetoutMediaWithType(SetoutMediaType type, int mediaFileCount) override;
-  // The photo sheet (tag 0) and the video sheet (tag 1110).
+  // The photo sheet (tag 0) and the video sheet (tag 1110), told apart by
+  // the tag when a button is pressed.
   void showImageAlertView();
   void showVideoAlertView();
-  void sheetButtonClicked(int tag, int buttonIndex);
+  void actionSheet(void* actionSheet, int clickedButtonAtIndex) override;
   void gotoSelectImage();
   void gotoSelectVideo();
   // One media type: media::kMediaTypeImage or media::kMediaTypeMovie.
@@ -120,8 +124,13 @@ class PublishDiscloseViewController : public BaseViewController,
   void gotoSelectAddress();
   const std::shared_ptr<PlaceLabelLocator>& placeLabelLocator() const { return placeLabelLocator_; }
 
-  // ---- Sending.
+  // ---- Sending: "发布" (and a login that "发布" asked for). Ignored while
+  // a send runs; any failure ends in one "报料发布失败" with the tip kept.
   void publishBtnclick();
+  void upLoadFileWithToken(const std::string& token, std::vector<DiscloseLogic::Item> uploadDataArray);
+  // fileId: the attachment ids in item order.
+  void publishDiscloseWithToken(const std::string& token, const std::vector<std::string>& fileId);
+  bool isSending() const { return sending_; }
 
   // ---- State.
   const std::shared_ptr<ui::TextField>& titleTextField() const { return titleTextField_; }
@@ -148,6 +157,9 @@ class PublishDiscloseViewController : public BaseViewController,
   void convertVideos(const std::vector<std::string>& fileUrls);
   void convertNextVideo();
   void convertFinish();
+  void uploadTip(const std::string& token);
+  void sendFailed();
+  void sendSucceeded();
 
   std::shared_ptr<ui::TextField> titleTextField_;
   std::shared_ptr<ui::PlaceholderTextView> contentTextView_;
@@ -159,6 +171,8 @@ class PublishDiscloseViewController : public BaseViewController,
   std::shared_ptr<AudioUtility> audioUtility_;
   // Set while the login that "发布" presented is on screen.
   bool loginForSend_ = false;
+  std::shared_ptr<DiscloseLogic> logic_;
+  bool sending_ = false;
   // The movies waiting for the export, and the first failure's text.
   std::deque<std::string> pendingVideos_;
   bool converting_ = false;

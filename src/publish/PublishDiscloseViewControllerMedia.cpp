@@ -12,6 +12,7 @@
 #include "platform/media/ImagePickerController.h"
 #include "platform/media/LibraryAsset.h"
 #include "platform/media/RecordPermission.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -65,8 +66,6 @@ void PublishDiscloseViewController::gotoSelectAddress() { placeLabelLocator_->go
 
 // ---- The sheets.
 
-void PublishDiscloseViewController::showSheet(int, const std::string&, const std::string&) {}
-
 void PublishDiscloseViewController::showImageAlertView() {
   hiddenKeyBoard();
   showSheet(kPhotoSheetTag, "从相册选择", "拍照");
@@ -74,8 +73,15 @@ void PublishDiscloseViewController::showImageAlertView() {
 
 void PublishDiscloseViewController::showVideoAlertView() { showSheet(kVideoSheetTag, "从手机相册选择", "拍视频"); }
 
-void PublishDiscloseViewController::sheetButtonClicked(int tag, int buttonIndex) {
-  const bool video = tag == kVideoSheetTag;
+void PublishDiscloseViewController::showSheet(int tag, const std::string& destructive, const std::string& other) {
+  auto sheet = std::make_shared<ui::ActionSheet>(self(), "取消", destructive, std::vector<std::string>{other});
+  sheet->setTag(tag);
+  sheet->showInView(view());
+}
+
+void PublishDiscloseViewController::actionSheet(void* actionSheet, int buttonIndex) {
+  if (!actionSheet) return;
+  const bool video = static_cast<ui::ActionSheet*>(actionSheet)->tag() == kVideoSheetTag;
   if (buttonIndex == 0) {
     if (video) gotoSelectVideo();
     else gotoSelectImage();

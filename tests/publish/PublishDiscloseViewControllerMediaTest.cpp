@@ -21,6 +21,7 @@
 #include "publish/PreviewViewController.h"
 #include "publish/PublishDiscloseViewControllerTest.h"
 #include "publish/RecordViewController.h"
+#include "publish/SelectAddressMapViewController.h"
 #include "publish/SDAssetPickerController.h"
 #include "publish/SDAssetViewController.h"
 #include "publish/SetoutMediaLoadView.h"
@@ -78,6 +79,71 @@ class ComposeIntake : public composetest::ComposeFixture {
   static inline bool made_ = false;
 };
 
+TEST_F(ComposeIntake, TheToolbarOpensASheetTheRecorderOrThePickerUntilTheTipHoldsThatKind) {
+  struct Sheet {
+    int tag;
+    std::vector<std::string> titles;
+  };
+  // Without attachments: the photo and video sheets, whose "取消" does nothing.
+  for (const Sheet& row : {Sheet{0, {"从相册选择", "拍照", "取消"}}, Sheet{1110, {"从手机相册选择", "拍视频", "取消"}}}) {
+    SCOPED_TRACE(row.tag);
+    auto sheet = openSheet(row.tag);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->tag(), row.tag);
+    ASSERT_EQ(sheet->numberOfButtons(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(sheet->buttonTitleAtIndex(i), row.titles[i]);
+    EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
+    EXPECT_EQ(sheet->cancelButtonIndex(), 2);
+    ASSERT_TRUE(h.tap(sheet->buttonViews()[2]));
+    h.advance(1);
+    EXPECT_FALSE(sheetShown());
+    EXPECT_FALSE(stack->presentedViewController());
+    EXPECT_TRUE(onTop());
+    EXPECT_EQ(alertCount(), 0u);
+  }
+  ASSERT_TRUE(openRecorder());
+  stack->popViewControllerAnimated(false);
+  // The place row opens the map picker whatever the tip holds.
+  const auto openPicker = [&] {
+    if (!h.tap(toolbar()->addressLbl())) return false;
+    h.advance(1);
+    const bool shown = std::dynamic_pointer_cast<SelectAddressMapViewController>(stack->presentedViewController()) != nullptr;
+    stack->dismissViewController(false);
+    h.advance(1);
+    return shown;
+  };
+  EXPECT_TRUE(openPicker());
+
+  // With one of each, a button only shows its kind in the strip.
+  ASSERT_TRUE(film(file("photo.jpg"), false));
+  ASSERT_TRUE(film(file("one.mov"), true));
+  ASSERT_TRUE(waitForAlert("视频压缩完成"));
+  ASSERT_TRUE(answer("视频压缩完成", 0));
+  media::MicrophoneSource::setFeed(file("voice.wav"));
+  ASSERT_TRUE(openRecorder());
+  ASSERT_TRUE(h.tap(recorder()->recordBtn()));
+  h.advance(1);
+  ASSERT_TRUE(h.tap(finishButton()));
+  ASSERT_TRUE(h.runUntil([&] { return screen->media()->audio != nullptr; }));
+  h.advance(1);
+  struct Shown {
+    std::shared_ptr<ui::Button> button;
+    int loadType;
+  };
+  for (const Shown& row : {Shown{toolbar()->imageBtn(), SetoutMediaLoadView::photos},
+                           Shown{toolbar()->videoBtn(), SetoutMediaLoadView::videos},
+                           Shown{toolbar()->audioBtn(), SetoutMediaLoadView::voice}}) {
+    SCOPED_TRACE(row.loadType);
+    ASSERT_TRUE(h.tap(row.button));
+    h.advance(1);
+    EXPECT_EQ(strip()->loadType(), row.loadType);
+    EXPECT_FALSE(sheetShown());
+    EXPECT_TRUE(onTop());
+    EXPECT_FALSE(stack->presentedViewController());
+  }
+  EXPECT_TRUE(openPicker());
+}
+
 TEST_F(ComposeIntake, ACameraPhotoIsStoredAsAReducedJpegAndJoinsThePhotoList) {
   ASSERT_TRUE(film(file("photo.jpg"), false));
   const auto stored = cached("image_cache", ".jpg");
@@ -106,7 +172,7 @@ TEST_F(ComposeIntake, WithoutACameraOrItsPermissionTheReaderIsTold) {
     else unsetenv("LANXI_CAMERA_PERMISSION");
     media::CameraFeed::shared().reset();
     if (row.feed) ASSERT_TRUE(media::CameraFeed::shared().queue(file("photo.jpg")));
-    chooseOnSheet(PublishDiscloseViewController::kPhotoSheetTag, 1);
+    ASSERT_TRUE(chooseOnSheet(PublishDiscloseViewController::kPhotoSheetTag, 1));
     auto shown = alert("请在iPhone的“设置-隐私-相机”中允许岚汐报事访问相机", "无法使用相机");
     EXPECT_EQ(shown == nullptr, row.opens);
     EXPECT_EQ(stack->presentedViewController() != nullptr, row.opens);
@@ -138,7 +204,7 @@ TEST_F(ComposeIntake, AFilmedMovieIsExportedUnderTheOverlayIntoTheVideoList) {
 
 TEST_F(ComposeIntake, ABrokenMovieIsReportedOnceAndTheNextOneStillWorks) {
   fillLibrary({{file("broken.mov"), "a.mov"}, {file("one.mov"), "b.mov"}});
-  chooseOnSheet(PublishDiscloseViewController::kVideoSheetTag, 0);
+  ASSERT_TRUE(chooseOnSheet(PublishDiscloseViewController::kVideoSheetTag, 0));
   ASSERT_TRUE(pickFromAlbum({0, 1}));
   ASSERT_TRUE(h.runUntil(
       [&] {
@@ -158,7 +224,7 @@ TEST_F(ComposeIntake, ABrokenMovieIsReportedOnceAndTheNextOneStillWorks) {
 
 TEST_F(ComposeIntake, AlbumVideosAreExportedOneAfterAnotherWithOneAlert) {
   fillLibrary({{file("two.mov"), "a.mov"}, {file("one.mov"), "b.mov"}, {file("photo.jpg"), "c.jpg"}});
-  chooseOnSheet(PublishDiscloseViewController::kVideoSheetTag, 0);
+  ASSERT_TRUE(chooseOnSheet(PublishDiscloseViewController::kVideoSheetTag, 0));
   ASSERT_TRUE(pickFromAlbum({1, 0}));
   EXPECT_TRUE(h.findText("视频压缩中..."));
   ASSERT_TRUE(h.runUntil(
@@ -181,15 +247,15 @@ TEST_F(ComposeIntake, ThePickerOffersWhatTheTipCanStillTake) {
   std::vector<std::pair<std::string, std::string>> photos;
   for (int i = 0; i < 11; ++i) photos.emplace_back(file("photo.jpg"), "p" + std::to_string(10 + i) + ".jpg");
   fillLibrary(photos);
-  chooseOnSheet(PublishDiscloseViewController::kPhotoSheetTag, 0);
+  ASSERT_TRUE(chooseOnSheet(PublishDiscloseViewController::kPhotoSheetTag, 0));
   auto picker = pickFromAlbum({0, 1, 2, 3, 4, 5});
   ASSERT_TRUE(picker);
   EXPECT_EQ(picker->maximumCount(), 8);
   ASSERT_EQ(screen->media()->imageCount(), 6);
   EXPECT_EQ(strip()->loadType(), SetoutMediaLoadView::photos);
 
-  // Five taps pick two.
-  chooseOnSheet(PublishDiscloseViewController::kPhotoSheetTag, 0);
+  // The strip's "+" opens the sheet again; five taps pick two.
+  ASSERT_TRUE(chooseOnSheet(PublishDiscloseViewController::kPhotoSheetTag, 0));
   picker = pickFromAlbum({6, 7, 8, 9, 10});
   ASSERT_TRUE(picker);
   EXPECT_EQ(picker->maximumCount(), 2);

@@ -13,6 +13,7 @@
 #include "platform/media/AssetsLibrary.h"
 #include "platform/media/CameraFeed.h"
 #include "platform/media/ImagePickerController.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/PlaceholderTextView.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TextField.h"
+#include "publish/MediaAddCollectionViewCell.h"
 #include "publish/PublishDiscloseViewController.h"
 #include "publish/RecordViewController.h"
 #include "publish/SDAssetPickerController.h"
@@ -101,17 +103,47 @@ class ComposeFixture : public harness::ReaderFixture {
   const std::shared_ptr<SetoutMediaLoadView>& strip() { return screen->mediaLoadView(); }
   const std::shared_ptr<SetoutMediaView>& toolbar() const { return screen->setoutMediaView(); }
 
-  // The reader's choice on the photo or video sheet.
-  void chooseOnSheet(int tag, int index) {
-    screen->sheetButtonClicked(tag, index);
+  // The strip's "+" after the photos or videos (the toolbar's button first
+  // shows that kind).
+  bool tapStripAdd(const std::shared_ptr<ui::Button>& kind, int count) {
+    if (!h.tap(kind)) return false;
+    auto add = std::dynamic_pointer_cast<MediaAddCollectionViewCell>(
+        strip()->imageCollectionView()->cellForItemAtIndexPath({0, count}));
+    return add && h.tap(add->addButton());
+  }
+  std::shared_ptr<ui::ActionSheet> sheetShown() const { return h.find<ui::ActionSheet>(); }
+  // The photo or video sheet, as the reader reaches it: the toolbar's
+  // button while the tip has none of the kind, else (photos) the strip's "+".
+  std::shared_ptr<ui::ActionSheet> openSheet(int tag) {
+    const bool video = tag == PublishDiscloseViewController::kVideoSheetTag;
+    const int count = video ? screen->media()->videoCount() : screen->media()->imageCount();
+    const auto& button = video ? toolbar()->videoBtn() : toolbar()->imageBtn();
+    if (count == 0 ? !h.tap(button) : !tapStripAdd(button, count)) return nullptr;
     h.advance(1);
+    return sheetShown();
+  }
+  // The reader's choice on the photo or video sheet.
+  bool chooseOnSheet(int tag, int index) {
+    auto sheet = openSheet(tag);
+    if (!sheet || index >= static_cast<int>(sheet->buttonViews().size())) return false;
+    const bool tapped = h.tap(sheet->buttonViews()[index]);
+    h.advance(1);
+    return tapped;
   }
 
   // The camera films the next item of its feed.
   bool film(const std::string& path, bool movie) {
     if (!media::CameraFeed::shared().queue(path)) return false;
-    chooseOnSheet(movie ? PublishDiscloseViewController::kVideoSheetTag : PublishDiscloseViewController::kPhotoSheetTag,
-                  1);
+    // With videos in the tip, the strip's "+" films at once.
+    const int videos = screen->media()->videoCount();
+    if (movie && videos > 0) {
+      if (!tapStripAdd(toolbar()->videoBtn(), videos)) return false;
+      h.advance(1);
+    } else if (!chooseOnSheet(movie ? PublishDiscloseViewController::kVideoSheetTag
+                                    : PublishDiscloseViewController::kPhotoSheetTag,
+                              1)) {
+      return false;
+    }
     if (!std::dynamic_pointer_cast<media::ImagePickerController>(stack->presentedViewController())) return false;
     const bool taken = h.tapText("拍摄");
     h.advance(1);
