@@ -173,8 +173,10 @@ class PublishDiscloseViewController : public BaseViewController,
   bool loginForSend_ = false;
   std::shared_ptr<DiscloseLogic> logic_;
   bool sending_ = false;
-  // The movies waiting for the export, and the first failure's text.
+  // The movies waiting for the export; whether the run added a video, and
+  // its first failure's text.
   std::deque<std::string> pendingVideos_;
   bool converting_ = false;
+  bool videoAdded_ = false;
   std::optional<std::string> videoFailure_;
 };

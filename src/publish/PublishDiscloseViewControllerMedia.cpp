@@ -184,6 +184,7 @@ void PublishDiscloseViewController::convertVideos(const std::vector<std::string>
   pendingVideos_.insert(pendingVideos_.end(), fileUrls.begin(), fileUrls.end());
   if (converting_) return;
   converting_ = true;
+  videoAdded_ = false;
   videoFailure_.reset();
   Tools::showLoading(*view(), "视频压缩中...");
   convertNextVideo();
@@ -204,6 +205,7 @@ void PublishDiscloseViewController::encodeToMp4WithExportSession(
       if (!media_->videos) media_->videos.emplace();
       media_->videos->push_back(media::Asset::withUrl(foundation::fileUrlWithPath(mp4FilePath)));
       mediaLoadView()->setupVideoThumbnailLoadViewWithAVURLAssets(media_);
+      videoAdded_ = true;
       break;
     case media::ExportStatus::Cancelled:
       foundation::log("Export canceled");
@@ -220,7 +222,9 @@ void PublishDiscloseViewController::encodeToMp4WithExportSession(
 void PublishDiscloseViewController::convertFinish() {
   converting_ = false;
   Tools::hideLoading(*view());
-  Tools::showAlertWithMessage(videoFailure_.value_or("视频压缩完成"));
+  // Cancelled exports alone end without a word.
+  if (videoFailure_) Tools::showAlertWithMessage(*videoFailure_);
+  else if (videoAdded_) Tools::showAlertWithMessage("视频压缩完成");
 }
 
 void PublishDiscloseViewController::addSetoutUploadImage() { showImageAlertView(); }
