@@ -131,7 +131,9 @@ TEST_F(TipsMenu, TheActivityButtonFollowsEachAnswer) {
     int n = 0;
     for (const auto& v : tab->view()->subviews()) {
       // Any button left at the activity's place counts, the current one or not.
-      if (std::dynamic_pointer_cast<ui::Button>(v) && v->frame() == graphics::Rect{375 - 64, 223.5, 54, 54}) ++n;
+      if (std::dynamic_pointer_cast<ui::Button>(v) && v->center() == graphics::Point{375 - 64 + 27, 223.5 + 27}) {
+        ++n;
+      }
     }
     return n;
   };
