@@ -143,7 +143,18 @@ TEST_F(DriveSteps, FailScriptsTheSeparateSimulatorUntilReset) {
   EXPECT_EQ(status("/api/news/Getnews?id=610001"), -1);
   ASSERT_EQ(run("fail reset"), "");
   EXPECT_EQ(status("/api/news/Getnews?id=610001"), 200);
-  for (const char* line : {"fail", "fail /api/x", "fail /api/x drop often", "fail /api/x drop=3", "fail /api/x status="}) {
+  // A pattern fails every path it matches, whatever the keyword.
+  ASSERT_EQ(run("fail /api/search/GetList_withimglink/pageno/{}/num/{}/title/{} status=502 2"), "");
+  EXPECT_EQ(status("/api/search/GetList_withimglink/pageno/1/num/20/title/%E8%B7%AF%E7%81%AF"), 502);
+  EXPECT_EQ(status("/api/search/GetList_withimglink/pageno/2/num/20/title/a%2Fb"), 502);
+  EXPECT_EQ(status("/api/search/GetList_withimglink/pageno/3/num/20/title/a%2Fb"), 200);
+  for (const char* line : {"fail /api/x/{} retcode=7 1", "fail /api/x/{} delay=10", "fail /api/x/{*} emptylist"}) {
+    EXPECT_EQ(run(line), "") << line;
+  }
+  EXPECT_NE(run("fail /api/x retcode=0").find("the simulator refused"), std::string::npos);
+  ASSERT_EQ(run("fail reset"), "");
+  for (const char* line : {"fail", "fail /api/x", "fail /api/x drop often", "fail /api/x drop=3", "fail /api/x status=",
+                           "fail /api/x delay=soon"}) {
     SCOPED_TRACE(line);
     EXPECT_NE(run(line).find("expected: fail"), std::string::npos);
   }
