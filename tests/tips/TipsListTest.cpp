@@ -103,7 +103,7 @@ TEST_F(TipsTab, AFailedSecondPageIsAskedAgainOnlyByTheReadersDrag) {
   ASSERT_TRUE(waitAsked(3));
   ASSERT_TRUE(settle());
   EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "2"}));
-  EXPECT_EQ(tab->data().size(), 26u);  // the sample data's second page
+  EXPECT_EQ(tab->data().size(), 40u);  // the sample data's second page, full
 }
 
 // A shell refresh while page 2 is out: whichever answer comes first, page
