@@ -22,17 +22,15 @@ std::shared_ptr<DisCloseView> DisCloseView::initWithFrame(const graphics::Rect& 
   view->tableView_->setDelegate(view);
   view->searchBar_->setDelegate(view);
   view->kelpRefreshView_->setDelegate(view);
-  std::weak_ptr<DisCloseView> weak = view;
-  view->paged_ = PagedList({40, 44}, [weak] {
-    if (auto me = weak.lock()) {
-      if (auto owner = me->delegate()) owner->loadMore();
-    }
-  });
   view->paged_.setRefreshHeader(view->kelpRefreshView_);
   return view;
 }
 
-DisCloseView::DisCloseView(Passkey, const graphics::Rect& frame) : ui::View(frame), paged_({40, 44}, {}) {
+// The paging lives inside the view, so it never outlives it.
+DisCloseView::DisCloseView(Passkey, const graphics::Rect& frame)
+    : ui::View(frame), paged_({40, 44}, [this] {
+        if (auto owner = delegate()) owner->loadMore();
+      }) {
   setBackgroundColor(graphics::Color::white());
   tableView_ = std::make_shared<ui::TableView>(frame);
   tableView_->setScrollsToTop(true);

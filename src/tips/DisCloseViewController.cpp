@@ -187,23 +187,21 @@ void DisCloseViewController::saveDataToDB(const Tips& tips, int page) {
 void DisCloseViewController::getDataFromDB() {
   std::weak_ptr<DisCloseViewController> weak = self();
   foundation::detachNewThread([weak] {
-    auto cached = MtSqlInterFace::shareInstance().getDiscloseData(0).value_or(Tips());
-    foundation::dispatchMain([weak, cached = std::move(cached)] {
-      if (auto me = weak.lock()) me->refreshByDB(cached);
+    Tips focus, tips;
+    for (auto& tip : MtSqlInterFace::shareInstance().getDiscloseData(0).value_or(Tips())) {
+      if (tip) (tip->isFocus == "1" ? focus : tips).push_back(std::move(tip));
+    }
+    foundation::dispatchMain([weak, focus = std::move(focus), tips = std::move(tips)] {
+      if (auto me = weak.lock()) me->refreshByDB(focus, tips);
     });
   });
 }
 
-void DisCloseViewController::refreshByDB(const Tips& cached) {
+void DisCloseViewController::refreshByDB(const Tips& focus, const Tips& tips) {
   // Once the portal's first page shows, the cache would only repeat it.
   if (!discloseView_->paged().acceptsCachedPage()) return;
-  Tips focus;
-  for (const auto& tip : cached) {
-    if (!tip) continue;
-    if (tip->isFocus == "1") focus.push_back(tip);
-    else data_.push_back(tip);
-  }
-  focusArr_ = std::move(focus);
+  data_.insert(data_.end(), tips.begin(), tips.end());
+  focusArr_ = focus;
   refreshViewWithData(pageNumber_ == 1);
 }
 

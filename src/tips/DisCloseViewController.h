@@ -97,7 +97,8 @@ class DisCloseViewController : public BaseViewController,
   void applyPage(const SrvGetDisclosesListRespMsg& answer, int page);
   void saveDataToDB(const Tips& tips, int page);
   void getDataFromDB();
-  void refreshByDB(const Tips& cached);
+  // The cache's headlines and tips, read and sorted off the main thread.
+  void refreshByDB(const Tips& focus, const Tips& tips);
   void refreshViewWithData(bool pageOne);
 
   void createThreeBtns();
