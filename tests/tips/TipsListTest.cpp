@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
 #include "shell/AppShared.h"
 #include "store/MtSqlInterFace.h"
+#include "tips/DisCloseDetailViewController.h"
+#include "tips/DisCloseForPicturesCell.h"
+#include "tips/DisCloseTableViewCell.h"
 #include "tips/TipsTab.h"
+#include "widgets/ColorExtend.h"
 
 using namespace tipstab;
 
@@ -151,4 +157,53 @@ TEST_F(TipsTab, APullAsksForPageOneAndPutsTheSearchBarAway) {
   h.advance(1);
   EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "1"}));
   EXPECT_EQ(table().contentOffset().y, 44);
+}
+
+TEST_F(TipsTab, SearchEditingDimsTheListBelowTheBarAndTheTitleBringsTheBarBack) {
+  open();
+  ASSERT_TRUE(settle());
+  h.advance(1);
+  EXPECT_EQ(table().contentOffset().y, 44);  // the bar just out of sight
+  auto title = std::dynamic_pointer_cast<ui::Button>(tab->navigationItem()->titleView());
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->currentTitle(), "岚汐报事");
+  ASSERT_TRUE(h.tap(title));
+  h.advance(1);
+  EXPECT_EQ(table().contentOffset().y, 0);
+
+  ASSERT_TRUE(h.tap(list().searchBar()));
+  h.advance(1);
+  EXPECT_FALSE(tab->maskingBtn()->isHidden());
+  EXPECT_EQ(tab->maskingBtn()->frame(), (graphics::Rect{0, 44, 375, 647}));
+  EXPECT_EQ(table().frame().height(), 667 - 40);
+  EXPECT_EQ(list().searchBar()->cancelButtonTitle(), "取消");
+  h.type("\n");  // nothing typed: the mask stays
+  h.advance(1);
+  EXPECT_FALSE(tab->maskingBtn()->isHidden());
+  ASSERT_TRUE(h.tap(tab->maskingBtn()));
+  h.advance(1);
+  EXPECT_TRUE(tab->maskingBtn()->isHidden());
+  EXPECT_EQ(table().frame().height(), 667 - 84);
+}
+
+TEST_F(TipsTab, ATappedTipGreysAtOnceAndOpensWithItsShownSummary) {
+  open();
+  ASSERT_TRUE(settle());
+  table().layoutIfNeeded();
+  const ui::IndexPath first{0, 1};
+  auto row = table().cellForRowAtIndexPath(first);
+  ASSERT_TRUE(row);
+  std::shared_ptr<ui::Label> title;
+  if (auto plain = std::dynamic_pointer_cast<DisCloseTableViewCell>(row)) title = plain->titleLab();
+  if (auto pictures = std::dynamic_pointer_cast<DisCloseForPicturesCell>(row)) title = pictures->titleLab();
+  ASSERT_TRUE(title);
+  const auto tip = tab->data().front();
+  ASSERT_TRUE(h.tap(row));
+  EXPECT_EQ(title->textColor(), getColor("666666"));
+  h.advance(1);
+  auto detail = std::dynamic_pointer_cast<DisCloseDetailViewController>(stack->topViewController());
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->data(), tip);
+  EXPECT_EQ(detail->summary(), tip->content);
+  EXPECT_TRUE(detail->hidesBottomBarWhenPushed());
 }
