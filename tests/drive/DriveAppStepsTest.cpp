@@ -29,6 +29,7 @@
 #include "publish/PreviewViewController.h"
 #include "publish/RecordViewController.h"
 #include "publish/SDAssetPickerController.h"
+#include "publish/SelectAddressMapViewController.h"
 #include "publish/SetoutMediaLoadView.h"
 #include "tips/DisCloseDetailViewController.h"
 
@@ -120,6 +121,12 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   EXPECT_EQ(run("expect 选择相片"), "");
   root->dismissViewController(false);
   h.advance(1);
+  ASSERT_EQ(run("open place-picker"), "");
+  h.advance(1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<SelectAddressMapViewController>(root->presentedViewController()));
+  EXPECT_EQ(run("expect 位置"), "");
+  root->dismissViewController(false);
+  h.advance(1);
   ASSERT_EQ(run("open login"), "");
   h.advance(1);
   EXPECT_EQ(run("expect Vexo登录"), "");
@@ -131,7 +138,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   EXPECT_EQ(run("open nowhere"), "no screen named \"nowhere\"");
   EXPECT_EQ(run("open strip film"), "expected: open strip photos|video|voice");
   // Every screen of the catalogue was opened above.
-  EXPECT_EQ(screenCatalogue().size(), 15u);
+  EXPECT_EQ(screenCatalogue().size(), 16u);
 }
 
 TEST_F(DriveSteps, FailScriptsTheSeparateSimulatorUntilReset) {
