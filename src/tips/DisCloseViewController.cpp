@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "publish/PublishDiscloseViewController.h"
 #include "shell/AdHtml5ViewController.h"
 #include "shell/LoginViewController.h"
 #include "store/MtSqlInterFace.h"
@@ -358,7 +359,9 @@ void DisCloseViewController::loginSuccess() {
 
 void DisCloseViewController::openMyTips() { pushHidingBar(*this, std::make_shared<MyDiscloseViewController>()); }
 
-void DisCloseViewController::openPublish() {}
+void DisCloseViewController::openPublish() {
+  pushHidingBar(*this, std::make_shared<PublishDiscloseViewController>());
+}
 
 // ---- Activity.
 

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/ui/Application.h"
+#include "publish/PublishDiscloseViewController.h"
 #include "shell/LoginViewController.h"
 #include "tips/MyDiscloseViewController.h"
 #include "tips/TipsTab.h"
@@ -67,7 +68,9 @@ TEST_F(TipsMenu, TheEntryOpensAndClosesTheMenuAndTheMaskOrASatelliteCloseIt) {
   EXPECT_TRUE(tab->maskingBtn()->isHidden());
 }
 
-TEST_F(TipsMenu, MyTipsOpensForANicknameLogsInWithoutANumberAndElseDoesNothing) {
+// Publish and my tips open for a nickname, log in without a number and
+// otherwise do nothing but close the menu.
+TEST_F(TipsMenu, TheGatedEntriesOpenLogInOrDoNothing) {
   struct Case {
     std::string nick, number;
     bool opens, login;
@@ -77,23 +80,30 @@ TEST_F(TipsMenu, MyTipsOpensForANicknameLogsInWithoutANumberAndElseDoesNothing) 
       {"", "", false, true},
       {"", "12345678", false, false},
   };
-  for (const auto& c : cases) {
-    auto& facade = MemFacade::shareInstance();
-    facade.VexoNickName = c.nick;
-    facade.m_vexoNum = c.number;
-    openMenu();
-    ASSERT_TRUE(h.tap(tab->myDiscloseImageView()));
-    h.advance(1);
-    EXPECT_TRUE(tab->maskingBtn()->isHidden());
-    const auto mine = std::dynamic_pointer_cast<MyDiscloseViewController>(top());
-    EXPECT_EQ(mine != nullptr, c.opens) << c.nick << "/" << c.number;
-    EXPECT_EQ(loginShown() != nullptr, c.login) << c.nick << "/" << c.number;
-    if (mine) {
-      EXPECT_TRUE(mine->hidesBottomBarWhenPushed());
-      stack->popViewControllerAnimated(false);
+  for (const bool myTips : {false, true}) {
+    for (const auto& c : cases) {
+      const std::string label = (myTips ? "my tips " : "publish ") + c.nick + "/" + c.number;
+      auto& facade = MemFacade::shareInstance();
+      facade.VexoNickName = c.nick;
+      facade.m_vexoNum = c.number;
+      openMenu();
+      ASSERT_TRUE(h.tap(myTips ? tab->myDiscloseImageView() : tab->publishDiscloseImageView()));
+      h.advance(1);
+      EXPECT_TRUE(tab->maskingBtn()->isHidden());
+      const bool opened = myTips ? std::dynamic_pointer_cast<MyDiscloseViewController>(top()) != nullptr
+                                 : std::dynamic_pointer_cast<PublishDiscloseViewController>(top()) != nullptr;
+      EXPECT_EQ(opened, c.opens) << label;
+      // The compose screen asks for its own login on arrival without a number.
+      const bool composeLogin = !myTips && c.opens && c.number.empty();
+      EXPECT_EQ(loginShown() != nullptr, c.login || composeLogin) << label;
+      if (auto login = loginShown()) login->dismissViewController(false);
+      h.advance(1);
+      if (opened) {
+        EXPECT_TRUE(top()->hidesBottomBarWhenPushed());
+        stack->popViewControllerAnimated(false);
+      }
+      h.advance(1);
     }
-    if (auto login = loginShown()) login->dismissViewController(false);
-    h.advance(1);
   }
 }
 
