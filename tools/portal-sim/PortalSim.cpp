@@ -91,8 +91,11 @@ struct PortalSim::Impl {
   std::size_t uploadsNow = 0;
   std::size_t mostUploads = 0;
 
-  std::optional<ScriptedAnswer> takeScript(const std::string& path) {
+  // The script for the path, with the count of resets when it was taken:
+  // a reset that comes after must still let its delay go.
+  std::optional<ScriptedAnswer> takeScript(const std::string& path, int& resetsSeen) {
     std::lock_guard lock(mutex);
+    resetsSeen = resets;
     auto it = scripts.find(path);
     if (it == scripts.end()) {
       it = std::find_if(scripts.begin(), scripts.end(),
@@ -104,10 +107,9 @@ struct PortalSim::Impl {
     return answer;
   }
 
-  void waitFor(std::chrono::milliseconds delay) {
+  void waitFor(std::chrono::milliseconds delay, int resetsSeen) {
     std::unique_lock lock(mutex);
-    const int seen = resets;
-    wake.wait_for(lock, delay, [&] { return stopping || resets != seen; });
+    wake.wait_for(lock, delay, [&] { return stopping || resets != resetsSeen; });
   }
 
   // Counts an upload as under way from its arrival to its answer.
@@ -146,8 +148,9 @@ struct PortalSim::Impl {
       std::lock_guard lock(mutex);
       received.push_back(request);
     }
-    const auto scripted = takeScript(request.path);
-    if (scripted && scripted->delay.count() > 0) waitFor(scripted->delay);
+    int resetsSeen = 0;
+    const auto scripted = takeScript(request.path, resetsSeen);
+    if (scripted && scripted->delay.count() > 0) waitFor(scripted->delay, resetsSeen);
     if (scripted && scripted->dropConnection) {
       cutConnection(req.local_port, req.remote_port);
       res.status = 500;
@@ -157,7 +160,7 @@ struct PortalSim::Impl {
     if (scripted && !scripted->ownAnswer) {
       answer = {scripted->status, scripted->body, scripted->contentType};
       for (const auto& [name, value] : scripted->headers) res.set_header(name, value);
-      if (scripted->trickle.count() > 0) return trickle(res, *scripted);
+      if (scripted->trickle.count() > 0) return trickle(res, *scripted, resetsSeen);
     } else {
       // Links in answers use the address the client reached us by.
       const std::string host = request.header("Host");
@@ -171,13 +174,13 @@ struct PortalSim::Impl {
     }
   }
 
-  void trickle(httplib::Response& res, const ScriptedAnswer& scripted) {
+  void trickle(httplib::Response& res, const ScriptedAnswer& scripted, int resetsSeen) {
     res.status = scripted.status;
     res.set_content_provider(
         scripted.body.size(), scripted.contentType,
-        [this, body = scripted.body, gap = scripted.trickle](std::size_t offset, std::size_t,
-                                                              httplib::DataSink& sink) {
-          if (offset > 0) waitFor(gap);
+        [this, body = scripted.body, gap = scripted.trickle, resetsSeen](std::size_t offset, std::size_t,
+                                                                          httplib::DataSink& sink) {
+          if (offset > 0) waitFor(gap, resetsSeen);
           return !isStopping() && sink.write(body.data() + offset, 1);
         });
   }
