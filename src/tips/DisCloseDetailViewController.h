@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "api/SrvResponseDelegate.h"
 #include "shell/BaseViewController.h"
@@ -16,6 +17,9 @@ class DisCloseDetailViewController : public BaseViewController, public SrvRespon
   // Only stores the tip; the view's load fetches it.
   void setData(std::shared_ptr<SrvDisCloseData> data) { data_ = std::move(data); }
   const std::shared_ptr<SrvDisCloseData>& data() const { return data_; }
+  // The summary the opener shows of the tip (its list or hit text).
+  void setSummary(std::string summary) { summary_ = std::move(summary); }
+  const std::string& summary() const { return summary_; }
 
   void viewDidLoad() override;
   void getData();
@@ -28,5 +32,6 @@ class DisCloseDetailViewController : public BaseViewController, public SrvRespon
 
  private:
   std::shared_ptr<SrvDisCloseData> data_;
+  std::string summary_;
   std::shared_ptr<SrvGetDiscloseDetailReqMsg> pending_;
 };
