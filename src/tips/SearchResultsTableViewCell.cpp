@@ -95,7 +95,9 @@ SearchResultsTableViewCell::Layout SearchResultsTableViewCell::layoutWithData(co
   } else {
     const double below = top + summaryHeight;
     layout.state = {width - 160, below + 10, 150, small};
-    layout.date = {x + (data.videoArr.empty() ? 0 : 25), below + 10, 150, small};
+    // The date makes room for the mark, a voice clip's as well as a video's.
+    const bool marked = !data.videoArr.empty() || !data.audioArr.empty();
+    layout.date = {x + (marked ? 25 : 0), below + 10, 150, small};
     layout.mark = {12, below + 7, kMarkSize, kMarkSize};
     layout.height = h + 54 + (width <= 320 ? 37 : 41) + small;
   }

@@ -293,6 +293,7 @@ TEST_F(TipSearchTest, ValuesOfTheWrongKindCountAsMissing) {
   // A present "isaudio" marks a voice clip, whatever it holds; a video wins.
   EXPECT_FALSE(cell->typeIcon->isHidden());
   EXPECT_EQ(cell->typeIcon->image().name(), "audio_icon");
+  EXPECT_GE(cell->dateLab->frame().x(), cell->typeIcon->frame().maxX());
   auto second = hitCell(1);
   ASSERT_TRUE(second);
   EXPECT_EQ(second->typeIcon->image().name(), "video_btn_selected");
