@@ -29,6 +29,7 @@
 #include "publish/PreviewViewController.h"
 #include "publish/RecordViewController.h"
 #include "publish/SDAssetPickerController.h"
+#include "publish/SelectAddressMapViewController.h"
 #include "publish/SetoutMediaLoadView.h"
 #include "tips/DisCloseDetailViewController.h"
 #include "tips/DiscloseByPhoneViewController.h"
@@ -129,6 +130,12 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   EXPECT_EQ(run("expect 电话报料"), "");
   root->dismissViewController(false);
   h.advance(1);
+  ASSERT_EQ(run("open place-picker"), "");
+  h.advance(1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<SelectAddressMapViewController>(root->presentedViewController()));
+  EXPECT_EQ(run("expect 位置"), "");
+  root->dismissViewController(false);
+  h.advance(1);
   ASSERT_EQ(run("open login"), "");
   h.advance(1);
   EXPECT_EQ(run("expect Vexo登录"), "");
@@ -140,7 +147,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   EXPECT_EQ(run("open nowhere"), "no screen named \"nowhere\"");
   EXPECT_EQ(run("open strip film"), "expected: open strip photos|video|voice");
   // Every screen of the catalogue was opened above.
-  EXPECT_EQ(screenCatalogue().size(), 17u);
+  EXPECT_EQ(screenCatalogue().size(), 18u);
 }
 
 TEST_F(DriveSteps, FailScriptsTheSeparateSimulatorUntilReset) {
@@ -152,7 +159,18 @@ TEST_F(DriveSteps, FailScriptsTheSeparateSimulatorUntilReset) {
   EXPECT_EQ(status("/api/news/Getnews?id=610001"), -1);
   ASSERT_EQ(run("fail reset"), "");
   EXPECT_EQ(status("/api/news/Getnews?id=610001"), 200);
-  for (const char* line : {"fail", "fail /api/x", "fail /api/x drop often", "fail /api/x drop=3", "fail /api/x status="}) {
+  // A pattern fails every path it matches, whatever the keyword.
+  ASSERT_EQ(run("fail /api/search/GetList_withimglink/pageno/{}/num/{}/title/{} status=502 2"), "");
+  EXPECT_EQ(status("/api/search/GetList_withimglink/pageno/1/num/20/title/%E8%B7%AF%E7%81%AF"), 502);
+  EXPECT_EQ(status("/api/search/GetList_withimglink/pageno/2/num/20/title/a%2Fb"), 502);
+  EXPECT_EQ(status("/api/search/GetList_withimglink/pageno/3/num/20/title/a%2Fb"), 200);
+  for (const char* line : {"fail /api/x/{} retcode=7 1", "fail /api/x/{} delay=10", "fail /api/x/{*} emptylist"}) {
+    EXPECT_EQ(run(line), "") << line;
+  }
+  EXPECT_NE(run("fail /api/x retcode=0").find("the simulator refused"), std::string::npos);
+  ASSERT_EQ(run("fail reset"), "");
+  for (const char* line : {"fail", "fail /api/x", "fail /api/x drop often", "fail /api/x drop=3", "fail /api/x status=",
+                           "fail /api/x delay=soon"}) {
     SCOPED_TRACE(line);
     EXPECT_NE(run(line).find("expected: fail"), std::string::npos);
   }

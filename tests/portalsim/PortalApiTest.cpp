@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -208,4 +209,69 @@ TEST_F(PortalApiTest, EveryGetCallAnswersInItsShape) {
   auto rules = client->Get("/api/mobile/agreement");
   ASSERT_TRUE(rules);
   EXPECT_NE(rules->body.find("管理规定"), std::string::npos);
+}
+
+TEST_F(PortalApiTest, TipListHasThreePagesOfEveryKindOfRow) {
+  const std::string list = "/api/report/GetReportsListForMobile/of/json?num=20&pageno=";
+  Json rows = Json::array();
+  std::vector<std::size_t> sizes;
+  for (int page = 1; page <= 3; ++page) {
+    const Json answer = get(list + std::to_string(page));
+    sizes.push_back(answer["data"]["list"].size());
+    for (const auto& row : answer["data"]["list"]) rows.push_back(row);
+    EXPECT_EQ(answer["data"]["focus"].size(), 3u);
+  }
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{20, 20, 8}));
+  EXPECT_TRUE(get(list + "4")["data"]["list"].empty());
+
+  const auto count = [&](auto&& test) { return std::count_if(rows.begin(), rows.end(), test); };
+  const auto pictures = [](const Json& r) { return r["report_type"] == "2" ? r["img_url"].size() : 0u; };
+  EXPECT_GT(count([&](const Json& r) { return pictures(r) == 1; }), 0);
+  EXPECT_GT(count([&](const Json& r) { return pictures(r) == 3; }), 0);
+  EXPECT_GT(count([&](const Json& r) { return pictures(r) >= 4; }), 0);
+  EXPECT_GT(count([](const Json& r) { return r["report_type"] != "2" && r["description"] == ""; }), 0);
+  EXPECT_GT(count([](const Json& r) { return !r["video"].empty() && r.contains("isaudio"); }), 0);
+  EXPECT_GT(count([](const Json& r) { return r["video"].empty() && r.contains("isaudio"); }), 0);
+  for (const char* flag : {"0", "1", "2"}) EXPECT_GT(count([&](const Json& r) { return r["flag"] == flag; }), 0);
+  EXPECT_GT(count([](const Json& r) { return r["targetid_num"] == "0"; }), 0);
+  EXPECT_GT(count([](const Json& r) { return r["targetid_num"] != "0"; }), 0);
+  // Summaries that trim to exactly 30 and to 31 characters, the blanks and tab around them.
+  const auto characters = [](const std::string& text) {
+    return std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  };
+  for (const long length : {30, 31}) {
+    EXPECT_EQ(count([&](const Json& r) {
+                const std::string summary = r["summary"];
+                return summary.starts_with("  ") && summary.ends_with("\t") && characters(summary) == length + 3;
+              }),
+              1)
+        << length;
+  }
+}
+
+TEST_F(PortalApiTest, SearchTakesTheKeywordAsOneEscapedPathPiece) {
+  const auto search = [&](const std::string& keyword, int page = 1) {
+    return get("/api/search/GetList_withimglink/pageno/" + std::to_string(page) + "/num/20/title/" + keyword);
+  };
+  const struct {
+    std::string keyword;
+    int count;
+  } rows[] = {{escape("小区"), 25}, {escape("路灯"), 3}, {escape("飞碟"), 0},
+              {escape("1/3"), 1},    {escape("路灯") + "?pageno=9", 3}, {escape("?%"), 0}};
+  for (const auto& row : rows) {
+    const Json answer = search(row.keyword);
+    EXPECT_EQ(answer["sys_param"]["ret_code"], 0) << row.keyword;
+    EXPECT_EQ(answer["data"]["page"]["count"], row.count) << row.keyword;
+    EXPECT_EQ(answer["data"]["list"].size(), std::min(row.count, 20)) << row.keyword;
+  }
+  EXPECT_EQ(search(escape("小区"), 2)["data"]["list"].size(), 5u);
+  EXPECT_EQ(client->Get("/api/search/GetList_withimglink/pageno/1/num/20/title/1/3")->status, 404);
+
+  const Json hits = search(escape("路灯"))["data"]["list"];
+  EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [](const Json& h) {
+    const std::string title = h["title"];
+    return title.find("路灯") != title.rfind("路灯");
+  }));
+  EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [](const Json& h) { return h["image_description"].empty(); }));
+  EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [](const Json& h) { return !h["image_description"].empty(); }));
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "portal-sim/PortalSim.h"
+#include "portal-sim/SimControl.h"
 
 using namespace portalsim;
 using namespace std::chrono_literals;
@@ -13,6 +14,12 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr const char* kVersion = "/api/version/getversion";
+constexpr const char* kSearches = "/api/search/GetList_withimglink/pageno/{}/num/{}/title/{}";
+constexpr const char* kTips = "/api/report/GetReportsListForMobile/of/json";
+
+std::string searchPath(int page, const std::string& keyword) {
+  return "/api/search/GetList_withimglink/pageno/" + std::to_string(page) + "/num/20/title/" + keyword;
+}
 
 class SimControl : public ::testing::Test {
  protected:
@@ -22,6 +29,10 @@ class SimControl : public ::testing::Test {
     httplib::Client c("127.0.0.1", sim.port());
     c.set_read_timeout(5, 0);
     return c;
+  }
+  nlohmann::json getJson(const std::string& path) {
+    auto res = client().Get(path);
+    return res ? nlohmann::json::parse(res->body, nullptr, false) : nlohmann::json();
   }
   int control(const std::string& what, const std::string& body = "{}") {
     auto res = client().Post("/__sim/" + what, body, "application/json");
@@ -100,7 +111,9 @@ TEST_F(SimControl, BadControlRequestsAreRefusedAndNoneIsRecorded) {
                            R"({"endpoint": "/__sim/reset", "kind": "drop"})", R"({"endpoint": "/x", "kind": "slow"})",
                            R"({"endpoint": "/x", "kind": "status", "status": 42})",
                            R"({"endpoint": "/x", "kind": "drop", "times": 0})",
-                           R"({"endpoint": "/x", "kind": "drop", "times": "1"})"}) {
+                           R"({"endpoint": "/x", "kind": "drop", "times": "1"})",
+                           R"({"endpoint": "/x", "kind": "retcode", "code": 0})",
+                           R"({"endpoint": "/x", "kind": "delay", "delay_ms": "5"})"}) {
     SCOPED_TRACE(body);
     EXPECT_EQ(control("fail", body), 400);
   }
@@ -109,6 +122,39 @@ TEST_F(SimControl, BadControlRequestsAreRefusedAndNoneIsRecorded) {
   EXPECT_TRUE(client().Get("/x"));  // nothing was scripted there
   ASSERT_EQ(sim.requests().size(), 1u);
   EXPECT_EQ(sim.requests()[0].path, "/x");
+}
+
+TEST_F(SimControl, APatternFailsEveryPathItMatchesAfterTheExactPathsScripts) {
+  const std::string ownSearch = client().Get(searchPath(1, "%E8%B7%AF%E7%81%AF"))->body;
+  ASSERT_EQ(control("fail", nlohmann::json{{"endpoint", kSearches}, {"kind", "retcode"}, {"code", 7}, {"times", 2}}.dump()),
+            200);
+  ASSERT_EQ(control("fail", nlohmann::json{{"endpoint", searchPath(2, "x")}, {"kind", "status"}, {"times", 1}}.dump()),
+            200);
+  EXPECT_EQ(client().Get(searchPath(2, "x"))->status, 500);  // the exact path's own script first
+  for (const char* keyword : {"%E5%B0%8F%E5%8C%BA", "a%2Fb%3F"}) {
+    const auto answer = getJson(searchPath(1, keyword));
+    EXPECT_EQ(answer["sys_param"]["ret_code"], 7) << keyword;
+  }
+  EXPECT_EQ(client().Get(searchPath(1, "%E8%B7%AF%E7%81%AF"))->body, ownSearch);  // both times used
+  EXPECT_EQ(client().Get(kVersion)->status, 200);  // never matched
+
+  // The same scripts in-process, by pattern: an empty list, then the own answer held until a reset.
+  sim.script("/api/report/{*}", *failureAnswer({.kind = "emptylist", .times = 1}));
+  const auto empty = getJson(std::string(kTips) + "?num=20&pageno=1");
+  EXPECT_EQ(empty["sys_param"]["ret_code"], 0);
+  EXPECT_TRUE(empty["data"]["list"].empty());
+  EXPECT_FALSE(empty["data"].contains("focus"));
+  sim.script(kSearches, *failureAnswer({.kind = "delay", .times = 1}));
+  std::string held;
+  const std::size_t before = sim.requests().size();
+  std::thread waiting([&] { held = client().Get(searchPath(1, "%E8%B7%AF%E7%81%AF"))->body; });
+  while (sim.requests().size() == before) std::this_thread::sleep_for(1ms);
+  sim.clearScripts();
+  waiting.join();
+  EXPECT_EQ(held, ownSearch);
+  // A delay of its own holds any kind first.
+  sim.script(kSearches, *failureAnswer({.kind = "status", .status = 503, .delay = 20ms}));
+  EXPECT_EQ(client().Get(searchPath(3, "x"))->status, 503);
 }
 
 }  // namespace

@@ -15,10 +15,12 @@ void stopDriveApp();
 //   url <url>                an incoming URL, opened through the application
 //                            (fails when the app does not take it)
 //   background | foreground  the app leaves for the background, comes back
-//   fail <endpoint> <kind>[=<status>] [times] | fail reset
-//                            the simulator's answers to that path fail for the
-//                            next requests: status (500, or the code given),
-//                            malformed, empty, hang or drop
+//   fail <endpoint or pattern> <kind>[=<number>] [times] | fail reset
+//                            the simulator's answers to that path, or to every
+//                            path of the pattern ("{}" one piece), fail for the
+//                            next requests: status[=code], retcode[=code],
+//                            delay[=ms], malformed, emptylist, empty, hang, drop,
+//                            nested, huge or trickle
 //   show toast <title>
 //   show alert <title>|<subtitle>|<button>,<button>
 //   show sheet <title>|<destructive>|<other>|<cancel>   (an action sheet; an

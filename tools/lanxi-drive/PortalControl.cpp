@@ -8,13 +8,23 @@
 
 namespace {
 
-constexpr const char* kUsage = "expected: fail <endpoint> status[=<code>]|malformed|empty|hang|drop|nested|huge|trickle [times], or fail reset";
+constexpr const char* kUsage =
+    "expected: fail <endpoint or pattern> status[=<code>]|retcode[=<code>]|delay[=<ms>]|malformed|emptylist|empty|hang|"
+    "drop|nested|huge|trickle [times], or fail reset";
+
+// The member that the number after "=" sets, by kind.
+const char* valueMember(const std::string& kind) {
+  if (kind == "status") return "status";
+  if (kind == "retcode") return "code";
+  if (kind == "delay") return "delay_ms";
+  return nullptr;
+}
 
 }  // namespace
 
 bool PortalControl::step(const std::string& rest, std::string& error) const {
   std::istringstream in(rest);
-  std::string endpoint, kind, extra;
+  std::string endpoint, kind;
   int times = -1;
   in >> endpoint >> kind;
   if (endpoint == "reset" && kind.empty()) return post("reset", "{}", error);
@@ -22,11 +32,13 @@ bool PortalControl::step(const std::string& rest, std::string& error) const {
   if (!(in >> std::ws).eof() && (!(in >> times) || !(in >> std::ws).eof())) return error = kUsage, false;
   foundation::Json body{{"endpoint", endpoint}, {"kind", kind}, {"times", times}};
   if (const auto equals = kind.find('='); equals != std::string::npos) {
-    body["kind"] = kind.substr(0, equals);
+    const char* member = valueMember(kind.substr(0, equals));
+    const std::string value = kind.substr(equals + 1);
     char* end = nullptr;
-    const std::string code = kind.substr(equals + 1);
-    body["status"] = std::strtol(code.c_str(), &end, 10);
-    if (body["kind"] != "status" || code.empty() || *end) return error = kUsage, false;
+    const long number = std::strtol(value.c_str(), &end, 10);
+    if (!member || value.empty() || *end) return error = kUsage, false;
+    body["kind"] = kind.substr(0, equals);
+    body[member] = number;
   }
   return post("fail", body.dump(), error);
 }

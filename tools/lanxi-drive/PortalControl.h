@@ -8,7 +8,8 @@ class PortalControl {
  public:
   explicit PortalControl(std::string portal) : portal_(std::move(portal)) {}
 
-  // `fail <endpoint> <kind>[=<status>] [times]` or `fail reset`.
+  // `fail <endpoint or pattern> <kind>[=<number>] [times]` or `fail reset`;
+  // a pattern's "{}" stands for any one path segment ("/api/search/GetList_withimglink/pageno/{}/num/{}/title/{}").
   bool step(const std::string& rest, std::string& error) const;
 
  private:

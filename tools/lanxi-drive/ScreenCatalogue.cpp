@@ -22,6 +22,7 @@
 #include "publish/PreviewViewController.h"
 #include "publish/RecordViewController.h"
 #include "publish/SDAssetPickerController.h"
+#include "publish/SelectAddressMapViewController.h"
 #include "publish/SetoutMediaLoadView.h"
 #include "portal-sim/PortalSim.h"
 #include "widgets/ScreenSize.h"
@@ -104,6 +105,21 @@ std::shared_ptr<ui::ViewController> albumPicker() {
   static const auto logger = std::make_shared<PickLogger>();
   auto picker = std::make_shared<SDAssetPickerController>(1);
   picker->setM_delegate(logger);
+  return picker;
+}
+
+// Stands in for the compose screen: logs the place the map picker hands back.
+class PlaceLogger : public selectAddressMapViewControllerDelegate {
+ public:
+  void didSelectedAddress(const std::string& address) override {
+    foundation::log("place-picker: " + foundation::escapedForLog(address));
+  }
+};
+
+std::shared_ptr<ui::ViewController> placePicker() {
+  static const auto logger = std::make_shared<PlaceLogger>();
+  auto picker = std::make_shared<SelectAddressMapViewController>();
+  picker->setMyDelegate(logger);
   return picker;
 }
 
@@ -213,6 +229,8 @@ const std::vector<Entry>& entries() {
       {{"album-picker", "", "the album picker on photos over the photo library; it logs what it hands over"}, 0,
        presented([](const Words&) { return albumPicker(); })},
       {{"strip", "photos|video|voice", "the attachment strip over sample media, on a plain screen"}, 1, strip()},
+      {{"place-picker", "", "the map place picker, presented; it logs the place it hands back"}, 0,
+       presented([](const Words&) { return placePicker(); })},
   };
   return table;
 }

@@ -28,30 +28,6 @@ std::vector<std::string_view> segments(std::string_view path) {
   }
 }
 
-// The captures of a raw request path against a route pattern, each
-// percent-decoded after the split, so an escaped "/" stays inside its segment.
-std::optional<std::vector<std::string>> matchPath(std::string_view pattern, std::string_view path) {
-  const auto want = segments(pattern);
-  const auto have = segments(path);
-  std::vector<std::string> captures;
-  for (std::size_t i = 0; i < want.size(); ++i) {
-    if (want[i] == "{*}") {
-      if (i >= have.size()) return std::nullopt;
-      const auto restStart = static_cast<std::size_t>(have[i].data() - path.data());
-      captures.push_back(decodePercent(path.substr(restStart)));
-      return captures;
-    }
-    if (i >= have.size()) return std::nullopt;
-    if (want[i] == "{}") {
-      captures.push_back(decodePercent(have[i]));
-    } else if (want[i] != have[i]) {
-      return std::nullopt;
-    }
-  }
-  if (want.size() != have.size()) return std::nullopt;
-  return captures;
-}
-
 std::vector<Route> makeRoutes() {
   using namespace routes;
   const auto r = [](const char* method, const char* path, Handler handler) { return Route{method, path, handler}; };
@@ -70,7 +46,7 @@ std::vector<Route> makeRoutes() {
       r("GET", "/api/report/getReportForMobile/of/json", tipDetail),
       r("GET", "/api/report/getMyReport", myTipDetail),
       r("GET", "/api/search/GetReportForMobile/cateid/1/id/{}", searchTipDetail),
-      r("GET", "/api/search/GetList_withimglink/pageno/{}/num/{}/title/{*}", searchTips),
+      r("GET", "/api/search/GetList_withimglink/pageno/{}/num/{}/title/{}", searchTips),
       r("GET", "/api/uin/getuserreportinfoios", profileRead),
       r("POST", "/api/api/uin/ajaxsetinfoios", profileWrite),
       r("POST", "/api/guestbook/saveios", feedback),
@@ -101,6 +77,33 @@ std::vector<Route> makeRoutes() {
 }
 
 }  // namespace
+
+// Each capture is decoded after the split, so an escaped "/" stays inside its segment.
+std::optional<std::vector<std::string>> matchPath(std::string_view pattern, std::string_view path) {
+  const auto want = segments(pattern);
+  const auto have = segments(path);
+  std::vector<std::string> captures;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    if (want[i] == "{*}") {
+      if (i >= have.size()) return std::nullopt;
+      const auto restStart = static_cast<std::size_t>(have[i].data() - path.data());
+      captures.push_back(decodePercent(path.substr(restStart)));
+      return captures;
+    }
+    if (i >= have.size()) return std::nullopt;
+    if (want[i] == "{}") {
+      captures.push_back(decodePercent(have[i]));
+    } else if (want[i] != have[i]) {
+      return std::nullopt;
+    }
+  }
+  if (want.size() != have.size()) return std::nullopt;
+  return captures;
+}
+
+bool isPathPattern(std::string_view path) {
+  return path.find("{}") != std::string_view::npos || path.find("{*}") != std::string_view::npos;
+}
 
 struct PortalApi::State {
   explicit State(std::string dataDir) : store(std::move(dataDir)), table(makeRoutes()) {}

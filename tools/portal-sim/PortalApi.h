@@ -1,6 +1,9 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "portal-sim/Answer.h"
 #include "portal-sim/PortalSim.h"
@@ -19,5 +22,11 @@ class PortalApi {
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// A route pattern against a raw request path: "{}" takes one segment, "{*}"
+// the rest of the path. Gives the captures, percent-decoded, or nothing.
+std::optional<std::vector<std::string>> matchPath(std::string_view pattern, std::string_view path);
+// A path with "{}" or "{*}" pieces is a pattern.
+bool isPathPattern(std::string_view path);
 
 }  // namespace portalsim

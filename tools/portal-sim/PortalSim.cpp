@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <optional>
 #include <thread>
@@ -88,7 +89,11 @@ struct PortalSim::Impl {
 
   std::optional<ScriptedAnswer> takeScript(const std::string& path) {
     std::lock_guard lock(mutex);
-    const auto it = scripts.find(path);
+    auto it = scripts.find(path);
+    if (it == scripts.end()) {
+      it = std::find_if(scripts.begin(), scripts.end(),
+                        [&](const auto& script) { return isPathPattern(script.first) && matchPath(script.first, path); });
+    }
     if (it == scripts.end()) return std::nullopt;
     ScriptedAnswer answer = it->second;
     if (it->second.times > 0 && --it->second.times == 0) scripts.erase(it);
@@ -114,14 +119,15 @@ struct PortalSim::Impl {
       std::lock_guard lock(mutex);
       received.push_back(request);
     }
+    const auto scripted = takeScript(request.path);
+    if (scripted && scripted->delay.count() > 0) waitFor(scripted->delay);
+    if (scripted && scripted->dropConnection) {
+      cutConnection(req.local_port, req.remote_port);
+      res.status = 500;
+      return;
+    }
     Answer answer;
-    if (auto scripted = takeScript(request.path)) {
-      if (scripted->delay.count() > 0) waitFor(scripted->delay);
-      if (scripted->dropConnection) {
-        cutConnection(req.local_port, req.remote_port);
-        res.status = 500;
-        return;
-      }
+    if (scripted && !scripted->ownAnswer) {
       answer = {scripted->status, scripted->body, scripted->contentType};
       for (const auto& [name, value] : scripted->headers) res.set_header(name, value);
       if (scripted->trickle.count() > 0) return trickle(res, *scripted);

@@ -33,13 +33,15 @@ struct ReceivedRequest {
   std::string queryField(const std::string& name) const;
 };
 
-// A scripted answer for one path: replaces the simulator's own answer.
+// A scripted answer for one path or pattern: replaces the simulator's own
+// answer, or holds it back for its delay.
 struct ScriptedAnswer {
   int status = 200;
   std::string body;
   std::string contentType = "application/json; charset=utf-8";
   std::chrono::milliseconds delay{0};
   bool dropConnection = false;  // close the connection without an answer
+  bool ownAnswer = false;       // after the delay, the simulator's own answer instead of this one
   std::chrono::milliseconds trickle{0};  // send the body a byte at a time, this far apart
   std::vector<std::pair<std::string, std::string>> headers{};  // extra answer headers
   int times = -1;               // how many requests it answers; -1 for all
@@ -67,7 +69,10 @@ class PortalSim {
   std::string adFeedUrl() const;       // the splash feed, a static file
   std::string servicesUrl() const;     // baseUrl() + "services/": the outside services
 
-  // path is matched exactly against the request path (no query).
+  // path is matched exactly against the request path (no query), or is a
+  // pattern as the routes write them ("/api/search/GetList_withimglink/pageno/{}/num/{}/title/{}")
+  // that answers every path it matches. A script for the exact path comes
+  // before a pattern. Times 0 takes the script of that path or pattern away.
   void script(const std::string& path, ScriptedAnswer answer);
   // Also lets go of the scripted delays under way.
   void clearScripts();

@@ -39,13 +39,20 @@ Answer fail(PortalSim& sim, const std::string& text) {
   const auto endpoint = member<std::string>(body, "endpoint", "");
   const auto kind = member<std::string>(body, "kind", "");
   const auto status = member<int>(body, "status", 500);
+  const auto code = member<int>(body, "code", 1);
+  const auto delay = member<int>(body, "delay_ms", -1);
   const auto times = member<int>(body, "times", -1);
   if (!endpoint || endpoint->empty() || endpoint->front() != '/' || isControlPath(*endpoint))
-    return refused("endpoint: a path of the simulator, from its first /");
+    return refused("endpoint: a path or pattern of the simulator, from its first /");
   if (!status || *status < 100 || *status > 599) return refused("status: 100 to 599");
+  if (!code || *code == 0) return refused("code: a non-zero ret_code");
+  if (!delay || *delay < -1) return refused("delay_ms: milliseconds");
   if (!times || *times == 0 || *times < -1) return refused("times: a positive count");
-  auto answer = failureAnswer(kind.value_or(""), *status, *times);
-  if (!answer) return refused("kind: status, malformed, empty, hang, drop, nested, huge or trickle");
+  Failure failure{kind.value_or(""), *status, *code, *times};
+  if (*delay >= 0) failure.delay = std::chrono::milliseconds(*delay);
+  auto answer = failureAnswer(failure);
+  if (!answer)
+    return refused("kind: status, malformed, retcode, emptylist, empty, delay, hang, drop, nested, huge or trickle");
   sim.script(*endpoint, std::move(*answer));
   return ok();
 }
@@ -54,15 +61,24 @@ Answer fail(PortalSim& sim, const std::string& text) {
 
 bool isControlPath(const std::string& path) { return path.rfind(kPrefix, 0) == 0; }
 
-std::optional<ScriptedAnswer> failureAnswer(const std::string& kind, int status, int times) {
+std::optional<ScriptedAnswer> failureAnswer(const Failure& failure) {
+  const std::string& kind = failure.kind;
   ScriptedAnswer answer;
-  answer.times = times;
+  answer.times = failure.times;
   if (kind == "status") {
-    answer.status = status;
+    answer.status = failure.status;
   } else if (kind == "malformed") {
     answer.body = R"({"sys_param": {"ret_code": 0}, "data": [{"id": )";
+  } else if (kind == "retcode") {
+    answer.body = sysParamFailure(failure.code, "系统繁忙").body;
+  } else if (kind == "emptylist") {
+    // Sound and successful, with nothing in it: no hits, no tips, no headlines.
+    answer.body = R"({"sys_param": {"ret_code": 0}, "data": {"page": {"count": 0}, "list": []}})";
   } else if (kind == "empty") {
     answer.contentType.clear();
+  } else if (kind == "delay") {
+    answer.delay = kHang;
+    answer.ownAnswer = true;
   } else if (kind == "hang") {
     answer.delay = kHang;
     answer.dropConnection = true;
@@ -82,6 +98,7 @@ std::optional<ScriptedAnswer> failureAnswer(const std::string& kind, int status,
   } else {
     return std::nullopt;
   }
+  if (failure.delay) answer.delay = *failure.delay;
   return answer;
 }
 

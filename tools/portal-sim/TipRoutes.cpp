@@ -1,5 +1,4 @@
 #include "portal-sim/Envelopes.h"
-#include "portal-sim/FormCodec.h"
 #include "portal-sim/Routes.h"
 
 namespace portalsim::routes {
@@ -42,13 +41,19 @@ Json myEntry(const Json& t) {
           {"status", t["status"]},       {"vote", t["vote"]},     {"location_label", t["location_label"]}};
 }
 
+// The thumbnail the list shows, else the tip's pictures.
+Json thumbnails(const Json& t) {
+  const std::string thumbnail = t.value("description", "");
+  return thumbnail.empty() ? t["image"] : Json::array({thumbnail});
+}
+
 Json searchHit(const PortalStore& store, const Json& t) {
   Json e{{"title", t["title"]},
          {"content", t["content"]},
          {"report_id", t["report_id"]},
          {"report_type", t["report_type"]},
          {"video", t["video"]},
-         {"image_description", t["image"]},
+         {"image_description", thumbnails(t)},
          {"targetid", t["targetid"]},
          {"targetid_num", countText(store, t)},
          {"flag", t["flag"]},
@@ -156,9 +161,7 @@ Answer myTipDetail(PortalStore& store, const Call& call) {
 Answer searchTips(PortalStore& store, const Call& call) {
   const int page = std::max(1, std::atoi(call.captures.at(0).c_str()));
   const int size = std::max(1, std::atoi(call.captures.at(1).c_str()));
-  // A "?" typed into the keyword starts the query: put it back together.
-  std::string keyword = call.captures.at(2);
-  if (!call.request.query.empty()) keyword += "?" + decodePercent(call.request.query);
+  const std::string& keyword = call.captures.at(2);
   Json hits = Json::array();
   for (const auto& tip : store.tips["tips"]) {
     if (!published(tip) || keyword.empty()) continue;

@@ -36,8 +36,10 @@ void ServiceCall::post(const std::string& path, const UrlFields& fields, Done do
   send(request, path, std::move(done));
 }
 
-void ServiceCall::get(const std::string& path, const UrlFields& query, Done done) {
-  send(net::HttpRequest::make(KitUrl::make(url(path), query)), path, std::move(done));
+std::shared_ptr<net::HttpRequest> ServiceCall::get(const std::string& path, const UrlFields& query, Done done) {
+  auto request = net::HttpRequest::make(KitUrl::make(url(path), query));
+  send(request, path, std::move(done));
+  return request;
 }
 
 void ServiceCall::send(const std::shared_ptr<net::HttpRequest>& request, const std::string& path, Done done) {

@@ -31,7 +31,8 @@ class ServiceCall {
   static std::string url(const std::string& path);
   static void post(const std::string& path, const UrlFields& fields, Done done,
                    std::vector<net::FormPart> dataParts = {});
-  static void get(const std::string& path, const UrlFields& query, Done done);
+  // The request, so that its caller can cancel it.
+  static std::shared_ptr<net::HttpRequest> get(const std::string& path, const UrlFields& query, Done done);
 
  private:
   static void send(const std::shared_ptr<net::HttpRequest>& request, const std::string& path, Done done);
