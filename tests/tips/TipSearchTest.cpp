@@ -7,6 +7,7 @@
 #include "model/SrvDisCloseData.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UrlEscape.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -297,6 +298,32 @@ TEST_F(TipSearchTest, ValuesOfTheWrongKindCountAsMissing) {
   auto second = hitCell(1);
   ASSERT_TRUE(second);
   EXPECT_EQ(second->typeIcon->image().name(), "video_btn_selected");
+}
+
+TEST_F(TipSearchTest, AReusedRowShowsNothingOfItsLastHit) {
+  auto full = std::make_shared<SrvDisCloseData>();
+  full->title = "路灯坏了";
+  full->content = "经过";
+  full->imgUrl = sim.baseUrl() + "media/never.jpg";
+  full->videoArr = {"http://127.0.0.1:1/v.mp4"};
+  full->comentCount = "12";
+  full->flag = "1";
+  full->create_time = "2026-12-01 08:30:00";
+  auto bare = std::make_shared<SrvDisCloseData>();
+  bare->title = "公交班次太少";
+  h.start(std::make_shared<BaseViewController>());
+  SearchResultsTableViewCell cell(SearchResultViewController::kHitCellIdentifier);
+  cell.refreshViewWithData(full, "路灯");
+  EXPECT_FALSE(cell.iconImgView->isHidden());
+  cell.refreshViewWithData(bare, "路灯");
+  EXPECT_TRUE(cell.iconImgView->isHidden());
+  EXPECT_FALSE(ui::ImageLoader::shared().isLoading(*cell.iconImgView));
+  EXPECT_TRUE(cell.typeIcon->isHidden());
+  EXPECT_TRUE(cell.titleLab->attributedText()->runs.empty());
+  EXPECT_EQ(cell.contentLab->text(), "");
+  EXPECT_EQ(cell.dateLab->text(), "");
+  EXPECT_EQ(cell.replyStatusAndCommentCountLab->text(), "待处理");
+  EXPECT_EQ(cell.data, bare);
 }
 
 // Heights by the screen's width: with a thumbnail, without one.
