@@ -198,6 +198,31 @@ TEST_F(TipSearchTest, TypedDelimitersReachThePortalAsTheKeyword) {
   }
 }
 
+// The simulator's own search over its sample tips, nothing scripted.
+TEST_F(TipSearchTest, ThePortalsOwnHitsPageByPage) {
+  struct Row {
+    std::string keyword;
+    long long count;
+    std::size_t firstPage;
+  };
+  for (const Row& row : {Row{"小区", 25, 20}, Row{"路灯", 3, 3}, Row{"1/3", 1, 1}, Row{"飞碟", 0, 0}}) {
+    SCOPED_TRACE(row.keyword);
+    open(row.keyword);
+    EXPECT_EQ(search->count(), row.count);
+    EXPECT_TRUE(h.findText(std::to_string(row.count) + "个结果"));
+    EXPECT_EQ(search->data().size(), row.firstPage);
+    for (const auto& hit : search->data())
+      EXPECT_NE((hit->title + hit->content).find(row.keyword), std::string::npos) << hit->title;
+  }
+  open("小区");
+  dragToFooter();
+  waitForAnswer();
+  EXPECT_EQ(search->data().size(), 25u);
+  dragToFooter();
+  EXPECT_EQ(footer(), PagedList::kEndText);
+  EXPECT_EQ(asked("小区", 3), 0u);
+}
+
 TEST_F(TipSearchTest, AFailedFurtherPageIsAskedAgainByTheNextDragOnly) {
   serve("路灯", 1, answer(25, hits("一", 20)));
   sim.script(searchPath("路灯", 2), {.status = 500, .body = "{}", .times = 1});
