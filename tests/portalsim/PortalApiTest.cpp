@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "portal-sim/PortalSim.h"
 
@@ -150,6 +151,7 @@ TEST_F(PortalApiTest, PostedCommentIsListedAndChecked) {
 }
 
 TEST_F(PortalApiTest, SavedTipWithItsUploadShowsInMyTips) {
+  sim.holdNewTipsForReview(true);
   const std::string token = get("/api/upload/getUploadToken/of/json")["data"]["token"];
   std::ifstream file(portalsim::PortalSim::sampleDataDir() + "/media/tip_1.jpg", std::ios::binary);
   const std::string jpeg((std::istreambuf_iterator<char>(file)), {});
@@ -274,4 +276,76 @@ TEST_F(PortalApiTest, SearchTakesTheKeywordAsOneEscapedPathPiece) {
   }));
   EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [](const Json& h) { return h["image_description"].empty(); }));
   EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [](const Json& h) { return !h["image_description"].empty(); }));
+}
+
+TEST_F(PortalApiTest, ASavedTipIsListedFirstWithItsFilesUnlessHeldForReview) {
+  const std::string token = get("/api/upload/getUploadToken/of/json")["data"]["token"];
+  std::ifstream file(portalsim::PortalSim::sampleDataDir() + "/media/tip_1.jpg", std::ios::binary);
+  const std::string jpeg((std::istreambuf_iterator<char>(file)), {});
+  const std::string movie = std::string("\0\0\0\x18", 4) + "ftypmp42 movie";
+  const std::string clip = "ID3 clip";
+  std::vector<std::string> ids;
+  for (const std::string& bytes : {jpeg, movie, clip}) {
+    httplib::MultipartFormDataItems form{{"MOD_CSRF_TOKEN", token, "", ""},
+                                         {"uin", "1234", "", ""},
+                                         {"Filedata", bytes, "file", "application/octet-stream"}};
+    auto uploaded = client->Post("/api/upload/fileupload/of/json", form);
+    ASSERT_TRUE(uploaded);
+    const Json data = Json::parse(uploaded->body)["data"];
+    ids.push_back(data["type"].get<std::string>() + "_" + data["aid"].get<std::string>());
+  }
+  const auto save = [&](const std::string& title, const std::string& attachments) {
+    return post("/api/report/saveReport/of/json?uin=12345678",
+                "MOD_CSRF_TOKEN=" + token + "&cateid=1&uin=o0012345678&title=" + escape(title) +
+                    "&content=" + escape("路口井盖破了") + "&attachments=" + attachments +
+                    "&location_label=%20%20%20&source=5&username=" + escape("岚汐读者"));
+  };
+  const Json saved = save("井盖破损", ids[0] + "," + ids[1] + "," + ids[2]);
+  ASSERT_EQ(saved["sys_param"]["ret_code"], 0) << saved;
+  const std::string id = saved["data"]["report_id"];
+
+  const auto served = [&](const Json& url) {
+    auto res = client->Get(url.get<std::string>().substr(sim.baseUrl().size() - 1).c_str());
+    return res ? res->body : "";
+  };
+  Json first = get("/api/report/GetReportsListForMobile/of/json?num=20&pageno=1")["data"]["list"][0];
+  EXPECT_EQ(first["report_id"], id);
+  EXPECT_EQ(first["title"], "井盖破损");
+  EXPECT_EQ(served(first["img_url"][0]), jpeg);
+  EXPECT_EQ(served(first["video"][0]), movie);
+  EXPECT_EQ(served(first["isaudio"]), clip);
+  EXPECT_EQ(get("/api/report/getReportForMobile/of/json?id=" + id + "&accounttype=2")["data"]["status"], "2");
+
+  // Held for review through the control path: the next tip stays off the list.
+  ASSERT_EQ(client->Post("/__sim/review", R"({"hold": true})", "application/json")->status, 200);
+  EXPECT_EQ(client->Post("/__sim/review", R"({"hold": 1})", "application/json")->status, 400);
+  const Json held = save("待审核", "");
+  ASSERT_EQ(held["sys_param"]["ret_code"], 0) << held;
+  first = get("/api/report/GetReportsListForMobile/of/json?num=20&pageno=1")["data"]["list"][0];
+  EXPECT_EQ(first["report_id"], id);
+  const std::string heldId = held["data"]["report_id"];
+  EXPECT_EQ(get("/api/report/getReportForMobile/of/json?id=" + heldId + "&accounttype=2")["sys_param"]["ret_code"], 2);
+}
+
+TEST_F(PortalApiTest, TheMostUploadsUnderWayAtOnceAreCounted) {
+  // Held answers keep three uploads under way together.
+  ScriptedAnswer held;
+  held.delay = std::chrono::hours(1);
+  held.body = "{}";
+  sim.script("/api/upload/fileupload/of/json", held);
+  std::vector<std::thread> uploads;
+  for (int i = 0; i < 3; ++i) {
+    uploads.emplace_back([this] {
+      httplib::Client c("127.0.0.1", sim.port());
+      c.Post("/api/upload/fileupload/of/json", "a=1", "application/x-www-form-urlencoded");
+    });
+  }
+  while (sim.requestsTo("/api/upload/fileupload/of/json").size() < 3) std::this_thread::yield();
+  EXPECT_EQ(sim.mostUploadsAtOnce(), 3u);
+  sim.clearScripts();
+  for (auto& upload : uploads) upload.join();
+  get("/api/version/getversion");
+  EXPECT_EQ(sim.mostUploadsAtOnce(), 3u);
+  sim.clearRequests();
+  EXPECT_EQ(sim.mostUploadsAtOnce(), 0u);
 }

@@ -132,4 +132,9 @@ Answer PortalApi::answer(const ReceivedRequest& request, const std::string& base
   return notFound();
 }
 
+void PortalApi::holdNewTipsForReview(bool hold) {
+  std::lock_guard lock(state_->store.mutex);
+  state_->store.holdNewTips = hold;
+}
+
 }  // namespace portalsim

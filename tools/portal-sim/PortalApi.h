@@ -17,6 +17,7 @@ class PortalApi {
   explicit PortalApi(std::string dataDir);
   ~PortalApi();
   Answer answer(const ReceivedRequest& request, const std::string& baseUrl);
+  void holdNewTipsForReview(bool hold);
 
  private:
   struct State;

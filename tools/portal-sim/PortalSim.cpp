@@ -21,6 +21,8 @@ namespace {
 // Enough workers that a test can hold several delayed answers at once.
 constexpr std::size_t kWorkers = 16;
 
+constexpr const char* kUploadPath = "/api/upload/fileupload/of/json";
+
 bool startsWith(const std::string& text, const char* prefix) {
   return text.rfind(prefix, 0) == 0;
 }
@@ -86,6 +88,8 @@ struct PortalSim::Impl {
   int resets = 0;  // a reset lets scripted delays go, as a stop does
   std::map<std::string, ScriptedAnswer> scripts;
   std::vector<ReceivedRequest> received;
+  std::size_t uploadsNow = 0;
+  std::size_t mostUploads = 0;
 
   std::optional<ScriptedAnswer> takeScript(const std::string& path) {
     std::lock_guard lock(mutex);
@@ -106,8 +110,31 @@ struct PortalSim::Impl {
     wake.wait_for(lock, delay, [&] { return stopping || resets != seen; });
   }
 
+  // Counts an upload as under way from its arrival to its answer.
+  class UploadUnderWay {
+   public:
+    UploadUnderWay(Impl& impl, const httplib::Request& req)
+        : impl_(impl), counted_(req.method == "POST" && req.path == kUploadPath) {
+      if (!counted_) return;
+      std::lock_guard lock(impl_.mutex);
+      impl_.mostUploads = std::max(impl_.mostUploads, ++impl_.uploadsNow);
+    }
+    ~UploadUnderWay() {
+      if (!counted_) return;
+      std::lock_guard lock(impl_.mutex);
+      --impl_.uploadsNow;
+    }
+    UploadUnderWay(const UploadUnderWay&) = delete;
+    UploadUnderWay& operator=(const UploadUnderWay&) = delete;
+
+   private:
+    Impl& impl_;
+    bool counted_;
+  };
+
   void serve(const httplib::Request& req, httplib::Response& res,
              const httplib::ContentReader* reader) {
+    const UploadUnderWay upload(*this, req);
     ReceivedRequest request = record(req, reader);
     if (isControlPath(request.path)) {
       const Answer answer = controlAnswer(owner, request);
@@ -283,6 +310,16 @@ std::vector<ReceivedRequest> PortalSim::requestsTo(const std::string& path) cons
 void PortalSim::clearRequests() {
   std::lock_guard lock(impl_->mutex);
   impl_->received.clear();
+  impl_->mostUploads = impl_->uploadsNow;
+}
+
+void PortalSim::holdNewTipsForReview(bool hold) {
+  if (impl_->api) impl_->api->holdNewTipsForReview(hold);
+}
+
+std::size_t PortalSim::mostUploadsAtOnce() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->mostUploads;
 }
 
 }  // namespace portalsim

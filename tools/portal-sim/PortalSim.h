@@ -77,6 +77,13 @@ class PortalSim {
   // Also lets go of the scripted delays under way.
   void clearScripts();
 
+  // Tips saved from now on stay under review (true) or are published at
+  // once (false, the start).
+  void holdNewTipsForReview(bool hold);
+  // The most file uploads that were under way at one time since the start
+  // or the last clearRequests.
+  std::size_t mostUploadsAtOnce() const;
+
   std::vector<ReceivedRequest> requests() const;
   std::vector<ReceivedRequest> requestsTo(const std::string& path) const;
   void clearRequests();

@@ -37,6 +37,8 @@ struct PortalStore {
   Json places;    // the place search's places
   std::string agreement;
 
+  // Saved tips wait under review instead of being published at once.
+  bool holdNewTips = false;
   std::set<std::string> uploadTokens;
   std::map<std::string, Upload> uploads;  // by "type_aid"
   long nextId = 0;  // comments, tips and uploads draw their ids from here

@@ -57,6 +57,14 @@ Answer fail(PortalSim& sim, const std::string& text) {
   return ok();
 }
 
+Answer review(PortalSim& sim, const std::string& text) {
+  const Json body = Json::parse(text, nullptr, false);
+  if (!body.is_object() || !body.contains("hold") || !body["hold"].is_boolean())
+    return refused("expected {\"hold\": true or false}");
+  sim.holdNewTipsForReview(body["hold"].get<bool>());
+  return ok();
+}
+
 }  // namespace
 
 bool isControlPath(const std::string& path) { return path.rfind(kPrefix, 0) == 0; }
@@ -106,6 +114,7 @@ Answer controlAnswer(PortalSim& sim, const ReceivedRequest& request) {
   if (request.method != "POST") return {405, ""};
   const std::string what = request.path.substr(std::char_traits<char>::length(kPrefix));
   if (what == "fail") return fail(sim, request.body);
+  if (what == "review") return review(sim, request.body);
   if (what == "reset") {
     sim.clearScripts();
     return ok();

@@ -27,6 +27,7 @@ struct Failure {
 //                       "code": 7 (retcode only, non-zero, 1 when left out), "delay_ms": n (any kind),
 //                       "times": n (all when left out)}
 //   POST /__sim/reset  every scripted failure goes; a held answer is let go
+//   POST /__sim/review {"hold": true|false}: tips saved from now on stay under review, or are published
 // Control requests are not recorded among the requests the simulator received.
 bool isControlPath(const std::string& path);
 Answer controlAnswer(PortalSim& sim, const ReceivedRequest& request);

@@ -110,7 +110,7 @@ Answer saveTip(PortalStore& store, const Call& call) {
            {"create_time", nowText("%Y-%m-%d %H:%M")},
            {"top_create_time", ""},
            {"ip", "127.0.0.1"},
-           {"status", "1"},
+           {"status", store.holdNewTips ? "1" : "2"},
            {"vote", "0"},
            {"flag", "0"},
            {"informant_name", nick},
