@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "api/MemFacade.h"
 #include "app/LaunchFixture.h"
 #include "lanxi-drive/CommentBarScreen.h"
 #include "lanxi-drive/DriveApp.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "publish/PreviewViewController.h"
+#include "publish/PublishDiscloseViewController.h"
 #include "publish/RecordViewController.h"
 #include "publish/SDAssetPickerController.h"
 #include "publish/SelectAddressMapViewController.h"
@@ -89,6 +91,7 @@ class DriveSteps : public harness::ReaderFixture {
 };
 
 TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
+  reader.loggedIn();  // the compose screen would present the login first
   struct Row {
     const char* line;
     bool (*isIt)(const std::shared_ptr<ui::ViewController>&);
@@ -104,6 +107,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
                          Row{"open strip photos", showsStrip<SetoutMediaLoadView::photos>},
                          Row{"open strip video", showsStrip<SetoutMediaLoadView::videos>},
                          Row{"open strip voice", showsStrip<SetoutMediaLoadView::voice>},
+                         Row{"open compose", isPushed<PublishDiscloseViewController>},
                          Row{"open comment-screen 7", isPushed<CommentBarScreen>}}) {
     SCOPED_TRACE(row.line);
     ASSERT_EQ(run(row.line), "");
@@ -147,7 +151,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   EXPECT_EQ(run("open nowhere"), "no screen named \"nowhere\"");
   EXPECT_EQ(run("open strip film"), "expected: open strip photos|video|voice");
   // Every screen of the catalogue was opened above.
-  EXPECT_EQ(screenCatalogue().size(), 18u);
+  EXPECT_EQ(screenCatalogue().size(), 19u);
 }
 
 TEST_F(DriveSteps, FailScriptsTheSeparateSimulatorUntilReset) {
@@ -191,6 +195,25 @@ TEST_F(DriveSteps, PushDeliversAPayloadAndUrlOpensThroughTheApplication) {
   const std::string vexo = kits::VexoApi::returnScheme(kits::KitConfig::vexoAppId()) + "://platformId=vexo";
   EXPECT_EQ(run("url " + vexo), "");
   EXPECT_EQ(run("url stranger://anything"), "the app did not take it");
+}
+
+TEST_F(DriveSteps, PushComposeOpensTheComposeScreenAfterTheLoginWhenNeeded) {
+  reader.loggedOut();
+  ASSERT_EQ(run("push compose"), "");
+  h.advance(1);
+  EXPECT_FALSE(isPushed<PublishDiscloseViewController>(top()));
+  ASSERT_EQ(run("tap text Vexo登录"), "");
+  ASSERT_TRUE(h.runUntil([] { return !MemFacade::shareInstance().VexoNickName.empty(); }));
+  h.advance(1);
+  auto screen = std::dynamic_pointer_cast<PublishDiscloseViewController>(top());
+  ASSERT_TRUE(isPushed<PublishDiscloseViewController>(top()));
+  EXPECT_FALSE(screen->presentedViewController());  // logged in by then: no second login
+
+  // Logged in, it is pushed at once.
+  ASSERT_EQ(run("push compose"), "");
+  h.advance(1);
+  EXPECT_TRUE(isPushed<PublishDiscloseViewController>(top()));
+  EXPECT_NE(top(), screen);
 }
 
 TEST_F(DriveSteps, ShowSheetAndChoicesPutUpTheirWidgets) {

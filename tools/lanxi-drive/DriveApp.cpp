@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "lanxi-drive/ComposeStep.h"
 #include "lanxi-drive/MediaSteps.h"
 #include "lanxi-drive/PortalControl.h"
 #include "lanxi-drive/ScreenCatalogue.h"
@@ -66,6 +67,10 @@ bool showStep(const std::string& rest, std::string& error) {
 }
 
 bool pushStep(const std::string& rest, std::string& error) {
+  if (rest == "compose") {
+    pushCompose(error);
+    return true;
+  }
   const auto payload = foundation::Json::parse(rest, nullptr, false);
   if (!payload.is_object()) return error = "expected: push <a JSON object>", true;
   ui::Application::shared().deliverRemoteNotification(payload);

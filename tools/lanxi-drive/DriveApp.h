@@ -12,6 +12,8 @@ void stopDriveApp();
 // reader's steps):
 //   open <screen> [args]     a screen of the catalogue (ScreenCatalogue.h)
 //   push <json>              a push payload, delivered as the push kit does
+//   push compose             the compose screen, as the tips tab's publish
+//                            entry opens it (ComposeStep.h)
 //   url <url>                an incoming URL, opened through the application
 //                            (fails when the app does not take it)
 //   background | foreground  the app leaves for the background, comes back

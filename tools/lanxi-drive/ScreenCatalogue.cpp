@@ -20,6 +20,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "publish/PreviewViewController.h"
+#include "publish/PublishDiscloseViewController.h"
 #include "publish/RecordViewController.h"
 #include "publish/SDAssetPickerController.h"
 #include "publish/SelectAddressMapViewController.h"
@@ -231,6 +232,8 @@ const std::vector<Entry>& entries() {
       {{"strip", "photos|video|voice", "the attachment strip over sample media, on a plain screen"}, 1, strip()},
       {{"place-picker", "", "the map place picker, presented; it logs the place it hands back"}, 0,
        presented([](const Words&) { return placePicker(); })},
+      {{"compose", "", "the compose screen (我要报料); it presents the login when nobody is logged in"}, 0,
+       pushed([](const Words&) { return std::make_shared<PublishDiscloseViewController>(); })},
   };
   return table;
 }

@@ -1,0 +1,193 @@
+#include "publish/PublishDiscloseViewController.h"
+
+#include "api/MemFacade.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PlaceholderTextView.h"
+#include "platform/ui/TextField.h"
+#include "publish/AudioUtility.h"
+#include "publish/PlaceLabelLocator.h"
+#include "publish/SetoutMediaLoadView.h"
+#include "publish/SetoutMediaView.h"
+#include "publish/VideoUtility.h"
+#include "shell/LoginViewController.h"
+#include "store/UserDataCache.h"
+#include "widgets/ColorExtend.h"
+#include "widgets/ScreenSize.h"
+
+namespace {
+
+constexpr int kSaveDraft = 0;
+constexpr double kStripStep = 85;
+
+}  // namespace
+
+PublishDiscloseViewController::~PublishDiscloseViewController() { foundation::log("publishViewController:dealloc"); }
+
+std::shared_ptr<PublishDiscloseViewController> PublishDiscloseViewController::self() {
+  return std::static_pointer_cast<PublishDiscloseViewController>(shared_from_this());
+}
+
+void PublishDiscloseViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setTitleText("我要报料");
+  media_->images.emplace();
+  initMainView();
+  placeLabelLocator_ = std::make_shared<PlaceLabelLocator>();
+  placeLabelLocator_->initMapView(*view(), setoutMediaView_->addressLbl());
+  setoutMediaView_->addressLbl()->setText(PlaceLabelLocator::kBlankLabel);
+  isLogined();
+}
+
+void PublishDiscloseViewController::initMainView() {
+  const double W = screenWidth();
+  auto& cache = UserDataCache::sharedInstance();
+
+  titleTextField_ = std::make_shared<ui::TextField>(graphics::Rect{20, 0, W - 40, 45});
+  titleTextField_->setPlaceholder(" 标题");
+  titleTextField_->setFont(graphics::Font::systemFont(17));
+  titleTextField_->setDelegate(self());
+  if (auto title = cache.discloseTitleStr()) titleTextField_->setText(*title);
+  view()->addSubview(titleTextField_);
+
+  auto line = std::make_shared<ui::View>(graphics::Rect{0, 45, W, 0.5});
+  line->setBackgroundColor(getColor("cccccc"));
+  view()->addSubview(line);
+
+  contentTextView_ = std::make_shared<ui::PlaceholderTextView>(graphics::Rect{20, 55, W - 40, 110});
+  contentTextView_->setFont(graphics::Font::systemFont(16));
+  contentTextView_->setTextColor(graphics::Color::black());
+  contentTextView_->setPlaceholder("内容");
+  contentTextView_->setDelegate(self());
+  if (auto content = cache.discloseContentStr()) contentTextView_->setText(*content);
+  view()->addSubview(contentTextView_);
+
+  setoutMediaView_ = SetoutMediaView::initWithFrame({0, 185, W, 70});
+  setoutMediaView_->setDelegate(self());
+  std::weak_ptr<PublishDiscloseViewController> weak = self();
+  setoutMediaView_->setSendBtnClickBlock([weak] {
+    if (auto screen = weak.lock()) screen->publishBtnclick();
+  });
+  view()->addSubview(setoutMediaView_);
+
+  mediaLoadView()->setupImageLoadViewWithImages(media_);
+}
+
+const std::shared_ptr<SetoutMediaLoadView>& PublishDiscloseViewController::mediaLoadView() {
+  if (!mediaLoadView_) {
+    mediaLoadView_ = SetoutMediaLoadView::initWithFrame({0, 265, screenWidth(), 175});
+    mediaLoadView_->setBackgroundColor(graphics::Color::clear());
+    mediaLoadView_->setupImageLoadViewWithImages(nullptr);
+    mediaLoadView_->setDelegate(self());
+    view()->addSubview(mediaLoadView_);
+  }
+  return mediaLoadView_;
+}
+
+void PublishDiscloseViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
+}
+
+void PublishDiscloseViewController::isLogined() {
+  if (!MemFacade::shareInstance().m_vexoNum.empty()) return;
+  presentLogin(false);
+}
+
+void PublishDiscloseViewController::presentLogin(bool sendAfterwards) {
+  loginForSend_ = sendAfterwards;
+  auto login = std::make_shared<LoginViewController>();
+  login->setDelegate(self());
+  presentViewController(login, true);
+}
+
+void PublishDiscloseViewController::loginSuccess() {
+  // Only a login that "发布" asked for goes on to send; the one shown on
+  // arrival leaves the reader to finish the tip.
+  const bool send = loginForSend_;
+  loginForSend_ = false;
+  if (send && !titleTextField_->text().empty() && !contentTextView_->text().empty()) publishBtnclick();
+}
+
+void PublishDiscloseViewController::goBackBtnClick() {
+  foundation::log("go back click...");
+  if (contentTextView_->text().empty() && titleTextField_->text().empty()) {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+    return;
+  }
+  auto alert = std::make_shared<ui::AlertView>("", "是否保存草稿", self(), "保存", std::vector<std::string>{"不保存"});
+  alert->show();
+}
+
+void PublishDiscloseViewController::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
+  if (alertView.tag() == kPublishSuccessTag) {
+    // The reader may have left during the send: only this screen on top goes.
+    auto nav = navigationController();
+    if (nav && nav->topViewController().get() == this) nav->popViewControllerAnimated(false);
+    return;
+  }
+  auto& cache = UserDataCache::sharedInstance();
+  const bool save = buttonIndex == kSaveDraft;
+  cache.setDiscloseTitleStr(save ? titleTextField_->text() : std::string());
+  cache.setDiscloseContentStr(save ? contentTextView_->text() : std::string());
+  if (auto nav = navigationController()) nav->popViewControllerAnimated(false);
+}
+
+void PublishDiscloseViewController::hiddenKeyBoard() {
+  titleTextField_->resignFirstResponder();
+  contentTextView_->resignFirstResponder();
+}
+
+void PublishDiscloseViewController::touchesBegan(const ui::TouchSet&, const ui::Event&) { hiddenKeyBoard(); }
+
+bool PublishDiscloseViewController::textFieldShouldReturn(ui::TextField&) {
+  hiddenKeyBoard();
+  return true;
+}
+
+bool PublishDiscloseViewController::textViewShouldChangeTextInRange(ui::TextView&, ui::TextRange,
+                                                                    const std::string& text) {
+  if (text != "\n") return true;
+  hiddenKeyBoard();
+  return false;
+}
+
+bool PublishDiscloseViewController::textFieldShouldBeginEditing(ui::TextField&) {
+  if (isShowMediaLoadView) exitMediaLoadView();
+  return true;
+}
+
+bool PublishDiscloseViewController::textViewShouldBeginEditing(ui::TextView&) {
+  if (isShowMediaLoadView) exitMediaLoadView();
+  return true;
+}
+
+void PublishDiscloseViewController::exitMediaLoadView() {
+  isShowMediaLoadView = false;
+  if (resourcesLines == 0) return;
+  const double drop = resourcesLines * kStripStep;
+  auto strip = mediaLoadView();
+  ui::View::animate(0.25, [strip, drop] {
+    const graphics::Point c = strip->center();
+    strip->setCenter({c.x, c.y + drop});
+  });
+  resourcesLines = 0;
+}
+
+const std::shared_ptr<VideoUtility>& PublishDiscloseViewController::videoUtility() {
+  if (!videoUtility_) {
+    videoUtility_ = std::make_shared<VideoUtility>();
+    videoUtility_->setDelegate(self());
+  }
+  return videoUtility_;
+}
+
+const std::shared_ptr<AudioUtility>& PublishDiscloseViewController::audioUtility() {
+  if (!audioUtility_) {
+    audioUtility_ = std::make_shared<AudioUtility>();
+    audioUtility_->setDelegate(self());
+  }
+  return audioUtility_;
+}

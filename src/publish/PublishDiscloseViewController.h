@@ -1,0 +1,182 @@
+#pragma once
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/media/ImagePickerControllerDelegate.h"
+#include "platform/ui/ActionSheetDelegate.h"
+#include "platform/ui/AlertViewDelegate.h"
+#include "platform/ui/TextFieldDelegate.h"
+#include "platform/ui/TextViewDelegate.h"
+#include "publish/AudioUtilityDelegate.h"
+#include "publish/DiscloseLogic.h"
+#include "publish/PreviewViewControllerDelegate.h"
+#include "publish/SDAssetControllerDelegate.h"
+#include "publish/SetoutMediaLoadViewDelegate.h"
+#include "publish/SetoutMediaViewDelegate.h"
+#include "publish/TipMedia.h"
+#include "publish/VideoUtilityDelegate.h"
+#include "shell/BaseViewController.h"
+#include "shell/loginByVexosdkDelegate.h"
+
+class AudioUtility;
+class PlaceLabelLocator;
+class SetoutMediaLoadView;
+class SetoutMediaView;
+class VideoUtility;
+namespace ui {
+class TextField;
+}
+
+// "我要报料": the screen on which a logged-in reader writes a tip (title,
+// text, photos, videos, one voice clip, a place) and sends it. It owns the
+// tip's media and hands them to the attachment strip by reference; the
+// title and text outlive it as a draft in the preference store.
+//
+// Its work is split by subject: the layout, draft, keyboard and login here
+// (PublishDiscloseViewController.cpp), the media intake and the place
+// picker in PublishDiscloseViewControllerMedia.cpp, the send chain in
+// PublishDiscloseViewControllerSend.cpp; the place label's own lookup is
+// PlaceLabelLocator's. Main thread only; make it shared.
+class PublishDiscloseViewController : public BaseViewController,
+                                      public loginByVexosdkDelegate,
+                                      public ui::AlertViewDelegate,
+                                      public ui::ActionSheetDelegate,
+                                      public ui::TextFieldDelegate,
+                                      public ui::TextViewDelegate,
+                                      public SetoutMediaViewDelegate,
+                                      public SetoutMediaLoadViewDelegate,
+                                      public PreviewViewControllerDelegate,
+                                      public SDAssetControllerDelegate,
+                                      public VideoUtilityDelegate,
+                                      public AudioUtilityDelegate,
+                                      public media::ImagePickerControllerDelegate {
+ public:
+  // The answer of this alert pops the screen; any other is the draft question's.
+  static constexpr int kPublishSuccessTag = 2439;
+  static constexpr int kPhotoSheetTag = 0;
+  static constexpr int kVideoSheetTag = 1110;
+  static constexpr int kMaxPhotos = 8;
+  static constexpr int kMaxVideos = 8;
+
+  ~PublishDiscloseViewController() override;
+
+  // ---- Layout, draft, keyboard, login.
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void initMainView();
+  // The strip, made on first use.
+  const std::shared_ptr<SetoutMediaLoadView>& mediaLoadView();
+  // Presents the login when nobody is logged in; a login started here sends nothing.
+  void isLogined();
+  // Presents the login; sendAfterwards: "发布" asked for it.
+  void presentLogin(bool sendAfterwards);
+  void loginSuccess() override;
+  // The back button: asks about the draft unless both inputs are empty.
+  void goBackBtnClick() override;
+  void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
+  void hiddenKeyBoard();
+  void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+  bool textFieldShouldReturn(ui::TextField& textField) override;
+  bool textViewShouldChangeTextInRange(ui::TextView& textView, ui::TextRange range,
+                                       const std::string& text) override;
+  bool textFieldShouldBeginEditing(ui::TextField& textField) override;
+  bool textViewShouldBeginEditing(ui::TextView& textView) override;
+  void exitMediaLoadView();
+
+  // ---- Media intake.
+  void didSelectedSetoutMediaWithType(SetoutMediaType type, int mediaFileCount) override;
+  // The photo sheet (tag 0) and the video sheet (tag 1110), told apart by
+  // the tag when a button is pressed.
+  void showImageAlertView();
+  void showVideoAlertView();
+  void actionSheet(void* actionSheet, int clickedButtonAtIndex) override;
+  void gotoSelectImage();
+  void gotoSelectVideo();
+  // One media type: media::kMediaTypeImage or media::kMediaTypeMovie.
+  void loadCameraWithMediaTypes(const std::vector<std::string>& mediaTypes);
+  void addSetoutUploadImage() override;
+  void addSetoutUploadVideo() override;
+  void playVideoWithVideoURL(const std::string& fileUrl) override;
+  void previewImageWithIndex(int index) override;
+  void removeImgWithIndex(int index) override;
+  // Asks for the microphone, then shows the recorder.
+  void askForMicrophone();
+  void showRecorderView();
+  void startRecord();
+  void pauseRecord();
+  // The recorder screen's discard: the recording and its file are dropped.
+  void stopRecord();
+  void finishRecord();
+  void recordAudioFinish() override;
+  void convertMp3FinishWithMp3URL(const std::optional<std::string>& mp3Url) override;
+  void encodeToMp4WithExportSession(const std::shared_ptr<media::AssetExportSession>& exportSession,
+                                    const std::string& mp4FilePath) override;
+  void imagePickerController(media::ImagePickerController& picker, const media::MediaInfo& info) override;
+  void imagePickerControllerDidCancel(media::ImagePickerController& picker) override;
+  void assetsPickerController(SDAssetPickerController& picker,
+                              const std::vector<std::shared_ptr<media::LibraryAsset>>& assets) override;
+
+  // ---- The place: the hidden map fills the toolbar's label, the place row
+  // opens the map picker.
+  void gotoSelectAddress();
+  const std::shared_ptr<PlaceLabelLocator>& placeLabelLocator() const { return placeLabelLocator_; }
+
+  // ---- Sending: "发布" (and a login that "发布" asked for). Ignored while
+  // a send runs; any failure ends in one "报料发布失败" with the tip kept.
+  void publishBtnclick();
+  void upLoadFileWithToken(const std::string& token, std::vector<DiscloseLogic::Item> uploadDataArray);
+  // fileId: the attachment ids in item order.
+  void publishDiscloseWithToken(const std::string& token, const std::vector<std::string>& fileId);
+  bool isSending() const { return sending_; }
+
+  // ---- State.
+  const std::shared_ptr<ui::TextField>& titleTextField() const { return titleTextField_; }
+  const std::shared_ptr<ui::PlaceholderTextView>& contentTextView() const { return contentTextView_; }
+  const std::shared_ptr<SetoutMediaView>& setoutMediaView() const { return setoutMediaView_; }
+  // The photo list, the video list and the voice clip.
+  const std::shared_ptr<TipMedia>& media() const { return media_; }
+  const std::shared_ptr<VideoUtility>& videoUtility();
+  // None between recordings.
+  const std::shared_ptr<AudioUtility>& currentAudioUtility() const { return audioUtility_; }
+  bool isShowMediaLoadView = false;
+  int resourcesLines = 0;
+
+ private:
+  std::shared_ptr<PublishDiscloseViewController> self();
+  // Made when a recording starts, dropped when it ends.
+  const std::shared_ptr<AudioUtility>& audioUtility();
+  void showAlert(const std::string& title, const std::string& message);
+  void showSheet(int tag, const std::string& destructive, const std::string& other);
+  void dismissPicker(ui::ViewController& picker);
+  void takeCameraPhoto(const graphics::Image& original);
+  // Videos are exported one after another under one overlay, which ends
+  // with one alert.
+  void convertVideos(const std::vector<std::string>& fileUrls);
+  void convertNextVideo();
+  void convertFinish();
+  void uploadTip(const std::string& token);
+  void sendFailed();
+  void sendSucceeded();
+
+  std::shared_ptr<ui::TextField> titleTextField_;
+  std::shared_ptr<ui::PlaceholderTextView> contentTextView_;
+  std::shared_ptr<SetoutMediaView> setoutMediaView_;
+  std::shared_ptr<SetoutMediaLoadView> mediaLoadView_;
+  std::shared_ptr<TipMedia> media_ = std::make_shared<TipMedia>();
+  std::shared_ptr<VideoUtility> videoUtility_;
+  std::shared_ptr<PlaceLabelLocator> placeLabelLocator_;
+  std::shared_ptr<AudioUtility> audioUtility_;
+  // Set while the login that "发布" presented is on screen.
+  bool loginForSend_ = false;
+  std::shared_ptr<DiscloseLogic> logic_;
+  bool sending_ = false;
+  // The movies waiting for the export; whether the run added a video, and
+  // its first failure's text.
+  std::deque<std::string> pendingVideos_;
+  bool converting_ = false;
+  bool videoAdded_ = false;
+  std::optional<std::string> videoFailure_;
+};

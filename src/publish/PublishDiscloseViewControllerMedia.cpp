@@ -1,0 +1,325 @@
+// The compose screen's media intake: what the toolbar and the strip ask
+// for, the photo and video sheets, the camera, the album picker, the
+// preview and the recorder, and what their results add to the tip.
+#include <cstdlib>
+
+#include "platform/foundation/FileUrl.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/media/AssetExportSession.h"
+#include "platform/media/AssetRepresentation.h"
+#include "platform/media/CaptureAuthorization.h"
+#include "platform/media/ImagePickerController.h"
+#include "platform/media/LibraryAsset.h"
+#include "platform/media/RecordPermission.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PlaceholderTextView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "publish/AudioUtility.h"
+#include "publish/MediaCache.h"
+#include "publish/PlaceLabelLocator.h"
+#include "publish/PreviewViewController.h"
+#include "publish/PublishDiscloseViewController.h"
+#include "publish/RecordViewController.h"
+#include "publish/SDAssetPickerController.h"
+#include "publish/SetoutMediaLoadView.h"
+#include "publish/VideoUtility.h"
+#include "widgets/ScreenSize.h"
+#include "widgets/Tools.h"
+
+namespace {
+
+constexpr int kPhotoAssets = 1;
+constexpr int kVideoAssets = 2;
+constexpr double kMaxFilmSeconds = 240;
+
+}  // namespace
+
+void PublishDiscloseViewController::didSelectedSetoutMediaWithType(SetoutMediaType type, int mediaFileCount) {
+  hiddenKeyBoard();
+  const bool empty = mediaFileCount < 1;
+  switch (type) {
+    case SetoutMediaType::photo:
+      if (empty) showImageAlertView();
+      else mediaLoadView()->setupImageLoadViewWithImages(media_);
+      break;
+    case SetoutMediaType::video:
+      if (empty) showVideoAlertView();
+      else mediaLoadView()->setupVideoThumbnailLoadViewWithAVURLAssets(media_);
+      break;
+    case SetoutMediaType::voice:
+      if (empty) askForMicrophone();
+      else mediaLoadView()->setupAudioLoadViewWithAVURLAssets(media_);
+      break;
+    case SetoutMediaType::place:
+      gotoSelectAddress();
+      break;
+  }
+}
+
+// The place row: the map picker, whose choice replaces the label.
+void PublishDiscloseViewController::gotoSelectAddress() { placeLabelLocator_->gotoSelectAddress(*this); }
+
+// ---- The sheets.
+
+void PublishDiscloseViewController::showImageAlertView() {
+  hiddenKeyBoard();
+  showSheet(kPhotoSheetTag, "从相册选择", "拍照");
+}
+
+void PublishDiscloseViewController::showVideoAlertView() { showSheet(kVideoSheetTag, "从手机相册选择", "拍视频"); }
+
+void PublishDiscloseViewController::showSheet(int tag, const std::string& destructive, const std::string& other) {
+  auto sheet = std::make_shared<ui::ActionSheet>(self(), "取消", destructive, std::vector<std::string>{other});
+  sheet->setTag(tag);
+  sheet->showInView(view());
+}
+
+void PublishDiscloseViewController::actionSheet(void* actionSheet, int buttonIndex) {
+  if (!actionSheet) return;
+  const bool video = static_cast<ui::ActionSheet*>(actionSheet)->tag() == kVideoSheetTag;
+  if (buttonIndex == 0) {
+    if (video) gotoSelectVideo();
+    else gotoSelectImage();
+  } else if (buttonIndex == 1) {
+    loadCameraWithMediaTypes({video ? media::kMediaTypeMovie : media::kMediaTypeImage});
+  }
+}
+
+// ---- The album picker, given what the tip can still take of the kind.
+
+void PublishDiscloseViewController::gotoSelectImage() {
+  auto picker = std::make_shared<SDAssetPickerController>(kPhotoAssets, kMaxPhotos - media_->imageCount());
+  picker->setM_delegate(self());
+  presentViewController(picker, true);
+}
+
+void PublishDiscloseViewController::gotoSelectVideo() {
+  auto picker = std::make_shared<SDAssetPickerController>(kVideoAssets, kMaxVideos - media_->videoCount());
+  picker->setM_delegate(self());
+  presentViewController(picker, true);
+}
+
+void PublishDiscloseViewController::assetsPickerController(
+    SDAssetPickerController&, const std::vector<std::shared_ptr<media::LibraryAsset>>& assets) {
+  // A picked video becomes a video of the tip through the export, not a still.
+  std::vector<std::string> movies;
+  for (const auto& asset : assets) {
+    if (asset->type() == media::AssetType::video) {
+      movies.push_back(asset->url());
+    } else if (media_->imageCount() < kMaxPhotos) {
+      media_->images->push_back(asset->defaultRepresentation()->fullScreenImage());
+    }
+  }
+  if (movies.empty()) mediaLoadView()->setupImageLoadViewWithImages(media_);
+  else convertVideos(movies);
+}
+
+// ---- The camera.
+
+void PublishDiscloseViewController::loadCameraWithMediaTypes(const std::vector<std::string>& mediaTypes) {
+  // A permission not asked yet, or restricted, lets the camera ask itself.
+  const bool usable = media::ImagePickerController::isSourceTypeAvailable(media::ImagePickerSourceType::camera) &&
+                      !mediaTypes.empty() &&
+                      media::CaptureAuthorization::cameraStatus() != media::AuthorizationStatus::denied;
+  if (!usable) {
+    showAlert("无法使用相机", "请在iPhone的“设置-隐私-相机”中允许岚汐报事访问相机");
+    return;
+  }
+  auto picker = std::make_shared<media::ImagePickerController>();
+  picker->sourceType = media::ImagePickerSourceType::camera;
+  picker->mediaTypes = mediaTypes;
+  picker->setDelegate(self());
+  if (mediaTypes.front() == media::kMediaTypeMovie) {
+    picker->videoMaximumDuration = kMaxFilmSeconds;
+    picker->videoQuality = media::ImagePickerQuality::type640x480;
+  }
+  presentViewController(picker, true);
+}
+
+void PublishDiscloseViewController::imagePickerController(media::ImagePickerController& picker,
+                                                          const media::MediaInfo& info) {
+  foundation::log("camera: " + info.description());
+  const std::string type = info.text(media::kImagePickerMediaType);
+  if (type == media::kMediaTypeMovie) {
+    convertVideos({info.text(media::kImagePickerMediaUrl)});
+  } else if (type == media::kMediaTypeImage) {
+    takeCameraPhoto(info.image(media::kImagePickerOriginalImage));
+  }
+  dismissPicker(picker);
+}
+
+void PublishDiscloseViewController::imagePickerControllerDidCancel(media::ImagePickerController& picker) {
+  dismissPicker(picker);
+}
+
+void PublishDiscloseViewController::dismissPicker(ui::ViewController& picker) {
+  std::weak_ptr<PublishDiscloseViewController> weak = self();
+  picker.dismissViewController(true, [weak] {
+    auto screen = weak.lock();
+    auto nav = screen ? screen->navigationController() : nullptr;
+    if (!nav || std::strtof(ui::Screen::main().systemVersion().c_str(), nullptr) <= 7.0f) return;
+    nav->navigationBar()->setFrame({0, 20, screenWidth(), 44});
+  });
+}
+
+void PublishDiscloseViewController::takeCameraPhoto(const graphics::Image& original) {
+  // The kept picture is the reduced one, as it was stored.
+  const std::string jpeg = original.jpegData(0.3);
+  if (jpeg.empty()) return;
+  if (!Tools::saveFileWithFileData(jpeg, mediaCacheFolder("image_cache"), "/" + Tools::getCurrentTimeString() + ".jpg")) {
+    foundation::log("camera photo not stored");
+  }
+  media_->images->push_back(graphics::Image::decode(jpeg));
+  mediaLoadView()->setupImageLoadViewWithImages(media_);
+}
+
+// ---- Videos: copied, exported to MP4, one at a time.
+
+void PublishDiscloseViewController::convertVideos(const std::vector<std::string>& fileUrls) {
+  pendingVideos_.insert(pendingVideos_.end(), fileUrls.begin(), fileUrls.end());
+  if (converting_) return;
+  converting_ = true;
+  videoAdded_ = false;
+  videoFailure_.reset();
+  Tools::showLoading(*view(), "视频压缩中...");
+  convertNextVideo();
+}
+
+void PublishDiscloseViewController::convertNextVideo() {
+  if (pendingVideos_.empty()) return convertFinish();
+  const std::string url = pendingVideos_.front();
+  pendingVideos_.pop_front();
+  videoUtility()->saveVideoToMp4BuyMediaURL(url);
+}
+
+void PublishDiscloseViewController::encodeToMp4WithExportSession(
+    const std::shared_ptr<media::AssetExportSession>& exportSession, const std::string& mp4FilePath) {
+  switch (exportSession->status()) {
+    case media::ExportStatus::Completed:
+      foundation::log("Successful!");
+      if (!media_->videos) media_->videos.emplace();
+      media_->videos->push_back(media::Asset::withUrl(foundation::fileUrlWithPath(mp4FilePath)));
+      mediaLoadView()->setupVideoThumbnailLoadViewWithAVURLAssets(media_);
+      videoAdded_ = true;
+      break;
+    case media::ExportStatus::Cancelled:
+      foundation::log("Export canceled");
+      break;
+    case media::ExportStatus::Failed:
+      if (!videoFailure_) videoFailure_ = exportSession->error();
+      break;
+    default:
+      return;
+  }
+  convertNextVideo();
+}
+
+void PublishDiscloseViewController::convertFinish() {
+  converting_ = false;
+  Tools::hideLoading(*view());
+  // Cancelled exports alone end without a word.
+  if (videoFailure_) Tools::showAlertWithMessage(*videoFailure_);
+  else if (videoAdded_) Tools::showAlertWithMessage("视频压缩完成");
+}
+
+void PublishDiscloseViewController::addSetoutUploadImage() { showImageAlertView(); }
+
+void PublishDiscloseViewController::addSetoutUploadVideo() {
+  hiddenKeyBoard();
+  loadCameraWithMediaTypes({media::kMediaTypeMovie});
+}
+
+void PublishDiscloseViewController::playVideoWithVideoURL(const std::string& fileUrl) {
+  videoUtility()->playVideoWithVideoURL(fileUrl);
+}
+
+// ---- Photos in the preview.
+
+void PublishDiscloseViewController::previewImageWithIndex(int index) {
+  // The preview reads the tip's own list.
+  auto preview = PreviewViewController::initWithImages(
+      std::shared_ptr<const PreviewViewController::ImageList>(media_, &*media_->images));
+  preview->setM_delegate(self());
+  preview->setCurrentImageIndex(index);
+  if (auto nav = navigationController()) nav->pushViewController(preview, true);
+}
+
+void PublishDiscloseViewController::removeImgWithIndex(int index) {
+  media_->removeImage(index);
+  mediaLoadView()->setupImageLoadViewWithImages(media_);
+}
+
+// ---- The voice clip.
+
+void PublishDiscloseViewController::askForMicrophone() {
+  std::weak_ptr<PublishDiscloseViewController> weak = self();
+  media::requestRecordPermission([weak](bool granted) {
+    foundation::dispatchMain([weak, granted] {
+      auto screen = weak.lock();
+      if (!screen) return;
+      if (granted) screen->showRecorderView();
+      else screen->showAlert("麦克风被禁用", "请在iPhone的“设置-隐私-麦克风”中允许岚汐报事访问你的麦克风");
+    });
+  });
+}
+
+void PublishDiscloseViewController::showRecorderView() {
+  auto recorder = std::make_shared<RecordViewController>();
+  std::weak_ptr<PublishDiscloseViewController> weak = self();
+  recorder->setStartRecordBlock([weak] {
+    if (auto screen = weak.lock()) screen->startRecord();
+  });
+  recorder->setFinishRecordBlock([weak] {
+    if (auto screen = weak.lock()) screen->finishRecord();
+  });
+  recorder->setStopRecordBlock([weak] {
+    if (auto screen = weak.lock()) screen->stopRecord();
+  });
+  if (auto nav = navigationController()) nav->pushViewController(recorder, true);
+}
+
+void PublishDiscloseViewController::startRecord() { audioUtility()->audioRecorder()->record(); }
+
+void PublishDiscloseViewController::pauseRecord() {
+  if (audioUtility_) audioUtility_->audioRecorder()->pause();
+}
+
+void PublishDiscloseViewController::stopRecord() {
+  if (audioUtility_) {
+    // Nothing of a discarded recording is reported or kept.
+    auto recorder = audioUtility_->audioRecorder();
+    recorder->setDelegate({});
+    recorder->stop();
+    recorder->deleteRecording();
+  }
+  audioUtility_.reset();
+}
+
+void PublishDiscloseViewController::finishRecord() {
+  // After a discard nothing records, and nothing is to be finished.
+  if (audioUtility_) audioUtility_->audioRecorder()->stop();
+}
+
+void PublishDiscloseViewController::recordAudioFinish() {
+  // The conversion's end drops the utility; this call keeps it until then.
+  if (auto utility = audioUtility_) utility->toMp3();
+}
+
+void PublishDiscloseViewController::convertMp3FinishWithMp3URL(const std::optional<std::string>& mp3Url) {
+  audioUtility_.reset();
+  if (!mp3Url) {
+    Tools::showAlertWithMessage("录音失败");
+    return;
+  }
+  media_->audio = media::Asset::withUrl(*mp3Url, true);
+  mediaLoadView()->setupAudioLoadViewWithAVURLAssets(media_);
+}
+
+void PublishDiscloseViewController::showAlert(const std::string& title, const std::string& message) {
+  std::make_shared<ui::AlertView>(title, message, std::weak_ptr<ui::AlertViewDelegate>{}, "确定")->show();
+}

@@ -1,0 +1,118 @@
+// The compose screen's send chain: the upload token, one upload per
+// attachment on the screen's request queue, then the save of the tip. Each
+// completion holds the screen, so a reader who leaves during a send still
+// hears how it ended.
+#include <memory>
+
+#include "api/MemFacade.h"
+#include "platform/foundation/Log.h"
+#include "platform/net/RequestQueue.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PlaceholderTextView.h"
+#include "platform/ui/TextField.h"
+#include "publish/DiscloseLogic.h"
+#include "publish/PublishDiscloseViewController.h"
+#include "publish/SetoutMediaView.h"
+#include "store/UserDataCache.h"
+#include "widgets/Tools.h"
+
+namespace {
+
+// The ids by item, so they go out in item order whatever order the
+// uploads finish in.
+struct Uploads {
+  std::vector<std::string> ids;
+  std::size_t finished = 0;
+  bool failed = false;
+};
+
+}  // namespace
+
+void PublishDiscloseViewController::publishBtnclick() {
+  if (sending_) return;
+  if (!logic_) logic_ = DiscloseLogic::logicWithNetQueue(netQueue());
+  hiddenKeyBoard();
+  if (MemFacade::shareInstance().m_vexoNum.empty()) {
+    presentLogin(true);
+    return;
+  }
+  sending_ = true;
+  showLoading();
+  logic_->getUploadTokenWithCompletionBlock(
+      [self = self()](const auto& json, const auto& error, const auto& request) {
+        const auto token = DiscloseLogic::tokenOf(json, error, request);
+        if (!token) {
+          foundation::log("调用获取上传文件token出错了");
+          return self->sendFailed();
+        }
+        foundation::log("upload token received");
+        self->uploadTip(*token);
+      });
+}
+
+void PublishDiscloseViewController::uploadTip(const std::string& token) {
+  auto items = DiscloseLogic::uploadItems(*media_);
+  if (!items) {
+    foundation::log("an attachment cannot be sent");
+    return sendFailed();
+  }
+  if (items->empty()) return publishDiscloseWithToken(token, {});
+  upLoadFileWithToken(token, std::move(*items));
+}
+
+void PublishDiscloseViewController::upLoadFileWithToken(const std::string& token,
+                                                        std::vector<DiscloseLogic::Item> uploadDataArray) {
+  auto uploads = std::make_shared<Uploads>();
+  uploads->ids.resize(uploadDataArray.size());
+  const std::size_t count = uploadDataArray.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    logic_->uploadFileWithParams(
+        DiscloseLogic::uploadForm(token, std::move(uploadDataArray[i])),
+        [self = self(), uploads, i, count, token](const auto& json, const auto& error, const auto& request) {
+          if (auto id = DiscloseLogic::attachmentIdOf(json, error, request)) {
+            foundation::log("上传文件: " + *id);
+            uploads->ids[i] = std::move(*id);
+          } else {
+            foundation::log("1个文件上传失败");
+            uploads->failed = true;
+          }
+          if (++uploads->finished < count) return;
+          foundation::log("上传文件完成");
+          // A tip missing a file is not saved; the cancelled uploads that
+          // follow a failure end up here too, and say nothing more.
+          if (uploads->failed) return self->sendFailed();
+          self->publishDiscloseWithToken(token, uploads->ids);
+        });
+  }
+  netQueue()->go();
+}
+
+void PublishDiscloseViewController::publishDiscloseWithToken(const std::string& token,
+                                                             const std::vector<std::string>& fileId) {
+  auto form = DiscloseLogic::saveForm(token, titleTextField_->text(), contentTextView_->text(),
+                                      DiscloseLogic::joinIds(fileId), setoutMediaView_->addressLbl()->text());
+  logic_->saveReportParams(form, [self = self()](const auto& json, const auto& error, const auto& request) {
+    if (!DiscloseLogic::isSaved(json, error, request)) return self->sendFailed();
+    self->sendSucceeded();
+  });
+}
+
+void PublishDiscloseViewController::sendFailed() {
+  sending_ = false;
+  hideLoading();
+  Tools::showAlertWithMessage("报料发布失败");
+}
+
+void PublishDiscloseViewController::sendSucceeded() {
+  sending_ = false;
+  hideLoading();
+  titleTextField_->setText("");
+  contentTextView_->setText("");
+  auto& cache = UserDataCache::sharedInstance();
+  cache.setDiscloseTitleStr(std::nullopt);
+  cache.setDiscloseContentStr(std::nullopt);
+  auto alert = std::make_shared<ui::AlertView>("", "报料发布成功", self(), "确定");
+  alert->setTag(kPublishSuccessTag);
+  alert->show();
+}

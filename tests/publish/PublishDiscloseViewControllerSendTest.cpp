@@ -1,0 +1,379 @@
+#include <httplib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Image.h"
+#include "platform/media/AudioDecoder.h"
+#include "platform/media/MediaInput.h"
+#include "platform/media/MicrophoneSource.h"
+#include "publish/AudioView.h"
+#include "publish/ImageLoadCollectionViewCell.h"
+#include "publish/PublishDiscloseViewControllerTest.h"
+#include "store/UserDataCache.h"
+#include "support/TestMedia.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using composetest::kSavePath;
+using composetest::kTokenPath;
+using composetest::kUploadPath;
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+constexpr const char* kFailed = "报料发布失败";
+constexpr const char* kPublished = "报料发布成功";
+
+std::vector<std::string> split(const std::string& text) {
+  std::vector<std::string> parts;
+  std::stringstream in(text);
+  for (std::string part; std::getline(in, part, ',');) parts.push_back(part);
+  return parts;
+}
+
+// A tip on its way to the simulator: eight photos of widths 100, 110, …
+// 170 in the library, a movie for the camera and a tone for the
+// microphone, made once for the suite.
+class ComposeUpload : public composetest::ComposeFixture {
+ protected:
+  static void SetUpTestSuite() {
+    media_ = fs::temp_directory_path() / ("lanxi-compose-upload-" + std::to_string(::getpid()));
+    fs::create_directories(media_);
+    made_ = true;
+    for (int i = 0; i < 8; ++i) made_ = made_ && testmedia::makePicture(photo(i), 100 + 10 * i, 80);
+    testmedia::Movie movie;
+    movie.seconds = 1;
+    made_ = made_ && testmedia::makeMovie(media_ / "movie.mov", movie) && testmedia::makeTone(media_ / "voice.wav", 8);
+  }
+  static void TearDownTestSuite() { fs::remove_all(media_); }
+  static std::string photo(int i) { return media_ / ("p" + std::to_string(i) + ".jpg"); }
+
+  void SetUp() override {
+    ComposeFixture::SetUp();
+    ASSERT_TRUE(made_);
+  }
+
+  // A new screen with a title, a text and the first `photos` photos.
+  void compose(int photos, const std::string& title = "路灯坏了", const std::string& content = "东街口的路灯三天没亮。") {
+    open();
+    ASSERT_TRUE(typeTitle(title));
+    ASSERT_TRUE(typeContent(content));
+    if (photos == 0) return;
+    const fs::path roll = fs::path(media::AssetsLibrary::rootDirectory()) / "相机胶卷";
+    fs::remove_all(roll);
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<int> picks;
+    for (int i = 0; i < photos; ++i) {
+      files.emplace_back(photo(i), "p" + std::to_string(i) + ".jpg");
+      picks.push_back(i);
+    }
+    fillLibrary(files);
+    ASSERT_TRUE(chooseOnSheet(PublishDiscloseViewController::kPhotoSheetTag, 0));
+    ASSERT_TRUE(pickFromAlbum(picks));
+    ASSERT_EQ(screen->media()->imageCount(), photos);
+  }
+  void addVideo() {
+    ASSERT_TRUE(film(media_ / "movie.mov", true));
+    ASSERT_TRUE(waitForAlert("视频压缩完成"));
+    ASSERT_TRUE(answer("视频压缩完成", 0));
+  }
+  void addClip() {
+    media::MicrophoneSource::setFeed((media_ / "voice.wav").string());
+    ASSERT_TRUE(openRecorder());
+    ASSERT_TRUE(h.tap(recorder()->recordBtn()));
+    h.advance(2);
+    ASSERT_TRUE(h.tap(finishButton()));
+    ASSERT_TRUE(h.runUntil([&] { return screen->media()->audio != nullptr; }));
+    h.advance(1);
+  }
+
+  bool publish() {
+    const bool tapped = h.tapText("发布");
+    h.advance(0);
+    return tapped;
+  }
+  // Until the send has ended with one of its two alerts.
+  bool waitForTheEnd() {
+    return h.runUntil(
+        [&] {
+          h.advance(0.1);
+          return alert(kFailed) || alert(kPublished);
+        },
+        60);
+  }
+  // What is on screen a while later: nothing more comes.
+  void settle() {
+    h.runUntil([] { return false; }, 0.3);
+    h.advance(1);
+  }
+
+  // The save's form without the token, in the order it went out.
+  static Fields saveFields(const portalsim::ReceivedRequest& save) {
+    Fields fields;
+    for (const auto& field : save.formFields) {
+      if (field.first != "MOD_CSRF_TOKEN") fields.push_back(field);
+    }
+    return fields;
+  }
+  // A file the simulator keeps for an attachment id ("image_12").
+  std::string uploaded(const std::string& id, const char* extension) {
+    httplib::Client client("127.0.0.1", sim.port());
+    auto res = client.Get("/media/upload/" + id.substr(id.find('_') + 1) + "." + extension);
+    return res && res->status == 200 ? res->body : std::string();
+  }
+
+  static inline fs::path media_;
+  static inline bool made_ = false;
+};
+
+TEST_F(ComposeUpload, ATipWithoutAttachmentsFetchesATokenAndSaves) {
+  compose(0);
+  ASSERT_TRUE(publish());
+  EXPECT_TRUE(overlayShows());
+  ASSERT_TRUE(waitForTheEnd());
+  ASSERT_TRUE(alert(kPublished));
+  EXPECT_EQ(sim.requestsTo(kTokenPath).size(), 1u);
+  EXPECT_TRUE(sim.requestsTo(kUploadPath).empty());
+  const auto saves = sim.requestsTo(kSavePath);
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0].queryField("uin"), "12345678");
+  EXPECT_FALSE(saves[0].field("MOD_CSRF_TOKEN").empty());
+  EXPECT_EQ(saveFields(saves[0]), (Fields{{"cateid", "1"},
+                                          {"uin", "o0012345678"},
+                                          {"title", "路灯坏了"},
+                                          {"content", "东街口的路灯三天没亮。"},
+                                          {"attachments", ""},
+                                          {"location_label", "   "},
+                                          {"source", "5"},
+                                          {"username", "岚汐读者"}}));
+}
+
+TEST_F(ComposeUpload, EightPhotosAVideoAClipAndAPlaceGoOutAsTenUploadsThenTheSaveInItemOrder) {
+  foundation::LogCapture logs;
+  setenv("LANXI_LOCATION", "31.234567,121.765432", 1);
+  compose(8);
+  addVideo();
+  addClip();
+  ASSERT_TRUE(h.runUntil([&] {
+    h.advance(0.1);
+    return toolbar()->addressLbl()->text() == "岚州市民中心";
+  }));
+  ASSERT_TRUE(publish());
+  ASSERT_TRUE(waitForTheEnd());
+  ASSERT_TRUE(alert(kPublished));
+
+  const auto uploads = sim.requestsTo(kUploadPath);
+  ASSERT_EQ(uploads.size(), 10u);
+  EXPECT_LE(sim.mostUploadsAtOnce(), 4u);
+  const auto saves = sim.requestsTo(kSavePath);
+  ASSERT_EQ(saves.size(), 1u);
+  const std::string token = saves[0].field("MOD_CSRF_TOKEN");
+  for (const auto& upload : uploads) {
+    EXPECT_EQ(upload.field("MOD_CSRF_TOKEN"), token);
+    EXPECT_EQ(upload.field("uin"), uploads[0].field("uin"));
+    EXPECT_EQ(upload.field("uin").size(), 4u);
+  }
+  EXPECT_EQ(saves[0].queryField("uin"), "12345678");
+  Fields fields = saveFields(saves[0]);
+  ASSERT_EQ(fields.size(), 8u);
+  fields[4].second = "(ids)";
+  EXPECT_EQ(fields, (Fields{{"cateid", "1"},
+                            {"uin", "o0012345678"},
+                            {"title", "路灯坏了"},
+                            {"content", "东街口的路灯三天没亮。"},
+                            {"attachments", "(ids)"},
+                            {"location_label", "岚州市民中心"},
+                            {"source", "5"},
+                            {"username", "岚汐读者"}}));
+  // Neither the token nor where the reader stands reaches the log.
+  for (const auto& line : logs.lines()) {
+    EXPECT_EQ(line.find(token), std::string::npos) << line;
+    EXPECT_EQ(line.find("31.23"), std::string::npos) << line;
+    EXPECT_EQ(line.find("121.76"), std::string::npos) << line;
+  }
+
+  // Photos in list order, then the video, then the clip.
+  const auto ids = split(saves[0].field("attachments"));
+  ASSERT_EQ(ids.size(), 10u);
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_EQ(ids[i].rfind("image_", 0), 0u) << ids[i];
+    const graphics::Image picture = graphics::Image::decode(uploaded(ids[i], "jpg"));
+    EXPECT_EQ(picture.pixelWidth(), 100 + 10 * i) << ids[i];
+  }
+  ASSERT_EQ(ids[8].rfind("video_", 0), 0u);
+  ASSERT_EQ(ids[9].rfind("audio_", 0), 0u);
+
+  // An H.264 and AAC MP4 within 192×144, and an MP3 that decodes.
+  const std::string mp4 = h.home() + "/got.mp4";
+  std::ofstream(mp4, std::ios::binary) << uploaded(ids[8], "mp4");
+  auto movie = media::MediaInput::openFile(mp4);
+  ASSERT_TRUE(movie);
+  const AVStream* video = movie->bestStream(AVMEDIA_TYPE_VIDEO);
+  const AVStream* sound = movie->bestStream(AVMEDIA_TYPE_AUDIO);
+  ASSERT_TRUE(video && sound);
+  EXPECT_EQ(video->codecpar->codec_id, AV_CODEC_ID_H264);
+  EXPECT_EQ(sound->codecpar->codec_id, AV_CODEC_ID_AAC);
+  EXPECT_LE(video->codecpar->width, 192);
+  EXPECT_LE(video->codecpar->height, 144);
+  auto clip = media::AudioDecoder::open(
+      media::MediaInput::openBytes(std::make_shared<const std::string>(uploaded(ids[9], "mp3"))), 8000, 1);
+  ASSERT_TRUE(clip);
+  std::vector<std::int16_t> samples(8000 * 3);
+  EXPECT_GT(clip->read(samples.data(), samples.size()), 8000u);
+}
+
+TEST_F(ComposeUpload, AnyFailureShowsOneAlertKeepsTheTipAndASecondSendWorks) {
+  struct Row {
+    const char* what;
+    const char* path;
+    portalsim::ScriptedAnswer answer;
+    std::size_t saves;  // that reached the simulator
+  };
+  const std::string noToken = R"({"sys_param":{"ret_code":0},"data":{}})";
+  const std::string noData = R"({"sys_param":{"ret_code":0}})";
+  for (const Row& row : {
+           Row{"token 500", kTokenPath, {.status = 500, .times = 1}, 0},
+           Row{"token dropped", kTokenPath, {.dropConnection = true}, 0},
+           Row{"no token", kTokenPath, {.body = noToken, .times = 1}, 0},
+           Row{"an upload 500", kUploadPath, {.status = 500, .times = 1}, 0},
+           Row{"an upload without data", kUploadPath, {.body = noData, .times = 1}, 0},
+           Row{"uploads dropped", kUploadPath, {.dropConnection = true}, 0},
+           Row{"save code 1", kSavePath, {.body = R"({"sys_param":{"ret_code":1}})", .times = 1}, 1},
+           Row{"save answers a JSON array", kSavePath, {.body = "[]", .times = 1}, 1},
+           Row{"save times out", kSavePath, {.delay = 31s, .times = 1}, 1},
+       }) {
+    SCOPED_TRACE(row.what);
+    sim.clearRequests();
+    compose(2);
+    sim.script(row.path, row.answer);
+    ASSERT_TRUE(publish());
+    ASSERT_TRUE(waitForTheEnd());
+    settle();
+    EXPECT_EQ(alertCount(), 1u);
+    ASSERT_TRUE(alert(kFailed));
+    EXPECT_FALSE(overlayShows());
+    EXPECT_EQ(sim.requestsTo(kSavePath).size(), row.saves);
+    // Everything stays for another try.
+    EXPECT_EQ(screen->titleTextField()->text(), "路灯坏了");
+    EXPECT_EQ(screen->contentTextView()->text(), "东街口的路灯三天没亮。");
+    EXPECT_EQ(screen->media()->imageCount(), 2);
+    ASSERT_TRUE(answer(kFailed, 0));
+    EXPECT_TRUE(onTop());
+
+    sim.clearScripts();
+    ASSERT_TRUE(publish());
+    ASSERT_TRUE(waitForTheEnd());
+    ASSERT_TRUE(answer(kPublished, 0));
+    EXPECT_EQ(stack->topViewController(), root);
+  }
+}
+
+TEST_F(ComposeUpload, ASuccessEmptiesTheInputsAndTheDraftAndItsAnswerLeaves) {
+  auto& defaults = foundation::UserDefaults::standard();
+  defaults.setString("discloseTitleStr", "草稿标题");
+  defaults.setString("discloseContentStr", "草稿内容");
+  compose(1);
+  ASSERT_TRUE(publish());
+  // A second press while the send runs (the overlay keeps taps off) is ignored.
+  toolbar()->sendBtnClick();
+  ASSERT_TRUE(waitForTheEnd());
+  settle();
+  EXPECT_EQ(sim.requestsTo(kTokenPath).size(), 1u);
+  EXPECT_EQ(sim.requestsTo(kSavePath).size(), 1u);
+  EXPECT_EQ(alertCount(), 1u);
+  auto done = alert(kPublished);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->tag(), 2439);
+  EXPECT_FALSE(overlayShows());
+  EXPECT_EQ(screen->titleTextField()->text(), "");
+  EXPECT_EQ(screen->contentTextView()->text(), "");
+  defaults.reload();
+  EXPECT_FALSE(defaults.stringForKey("discloseTitleStr"));
+  EXPECT_FALSE(defaults.stringForKey("discloseContentStr"));
+
+  ASSERT_TRUE(h.tap(done->buttonViews()[0]));
+  EXPECT_EQ(stack->topViewController(), root);  // without animation, and no draft question
+  EXPECT_FALSE(alert("是否保存草稿"));
+}
+
+TEST_F(ComposeUpload, AReaderWhoLeftDuringTheSendStillHearsOfItAndStaysWhereHeIs) {
+  compose(1);
+  sim.script(kSavePath, {.body = R"({"sys_param":{"ret_code":0}})", .delay = 500ms, .times = 1});
+  ASSERT_TRUE(publish());
+  std::weak_ptr<PublishDiscloseViewController> left = screen;
+  screen->goBackBtnClick();
+  ASSERT_TRUE(answer("是否保存草稿", 1));
+  screen.reset();
+  ASSERT_EQ(stack->topViewController(), root);
+  ASSERT_TRUE(waitForTheEnd());
+  ASSERT_TRUE(answer(kPublished, 0));
+  EXPECT_EQ(stack->topViewController(), root);
+  EXPECT_EQ(stack->viewControllers().size(), 1u);
+  settle();
+  EXPECT_TRUE(left.expired());
+}
+
+TEST_F(ComposeUpload, TextsArriveIntactAndRemovedMediaStayHome) {
+  std::string longText;
+  for (int i = 0; i < 10000; ++i) longText += (i % 2 ? "报" : "x");
+  const std::string title = "a&b=c+d%e 😀";
+  compose(2, title, longText.substr(0, 3));
+  // The rest of the text, pasted.
+  screen->contentTextView()->insertText(longText.substr(3));
+  addClip();
+  ASSERT_TRUE(h.tap(strip()->audioView()->deleteBtn()));
+  ASSERT_TRUE(h.tap(toolbar()->imageBtn()));
+  auto tile = std::dynamic_pointer_cast<ImageLoadCollectionViewCell>(
+      strip()->imageCollectionView()->cellForItemAtIndexPath({0, 0}));
+  ASSERT_TRUE(h.tap(tile));
+  h.advance(1);
+  ASSERT_TRUE(h.tapText("删除"));
+  h.advance(1);
+
+  ASSERT_TRUE(publish());
+  ASSERT_TRUE(waitForTheEnd());
+  ASSERT_TRUE(alert(kPublished));
+  const auto uploads = sim.requestsTo(kUploadPath);
+  ASSERT_EQ(uploads.size(), 1u);
+  const auto ids = split(sim.requestsTo(kSavePath).at(0).field("attachments"));
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_EQ(graphics::Image::decode(uploaded(ids[0], "jpg")).pixelWidth(), 110);
+  const auto save = sim.requestsTo(kSavePath).at(0);
+  EXPECT_EQ(save.field("title"), title);
+  EXPECT_EQ(save.field("content"), longText);
+}
+
+TEST_F(ComposeUpload, PublishingLoggedOutLogsInFirstAndSendsOnlyAWholeTip) {
+  struct Row {
+    const char* content;
+    std::size_t tokens;
+  };
+  for (const Row& row : {Row{"", 0}, Row{"正文", 1}}) {
+    SCOPED_TRACE(row.content);
+    reader.loggedIn();
+    sim.clearRequests();
+    open();
+    reader.loggedOut();
+    ASSERT_TRUE(typeTitle("标题"));
+    if (*row.content) ASSERT_TRUE(typeContent(row.content));
+    ASSERT_TRUE(publish());
+    h.advance(1);
+    ASSERT_TRUE(loginShown());
+    EXPECT_TRUE(sim.requestsTo(kTokenPath).empty());
+    ASSERT_TRUE(logInThroughTheLoginScreen());
+    settle();
+    if (row.tokens) ASSERT_TRUE(waitForTheEnd());
+    EXPECT_EQ(sim.requestsTo(kTokenPath).size(), row.tokens);
+    ui::AlertView::reset();
+    stack->popToRootViewControllerAnimated(false);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include "publish/PublishDiscloseViewControllerTest.h"
+
+#include <optional>
+#include <vector>
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Label.h"
+#include "publish/SelectAddressMapViewController.h"
+#include "publish/SetoutMediaLoadView.h"
+#include "publish/SetoutMediaView.h"
+#include "store/UserDataCache.h"
+#include "widgets/ColorExtend.h"
+
+namespace {
+
+using composetest::ComposeFixture;
+using Draft = std::pair<std::optional<std::string>, std::optional<std::string>>;
+
+Draft storedDraft() {
+  auto& cache = UserDataCache::sharedInstance();
+  foundation::UserDefaults::standard().reload();
+  return {cache.discloseTitleStr(), cache.discloseContentStr()};
+}
+
+void storeDraft(const Draft& draft) {
+  auto& defaults = foundation::UserDefaults::standard();
+  defaults.setString("discloseTitleStr", draft.first);
+  defaults.setString("discloseContentStr", draft.second);
+  defaults.synchronize();
+}
+
+class ComposeScreen : public ComposeFixture {};
+
+TEST_F(ComposeScreen, LaysOutTheInputsTheToolbarAndThePhotoStripUnderItsTitle) {
+  open();
+  const double W = 375;
+  ASSERT_TRUE(h.findText("我要报料"));
+  EXPECT_TRUE(screen->hidesBottomBarWhenPushed());
+  EXPECT_FALSE(stack->isNavigationBarHidden());
+
+  const auto& subviews = screen->view()->subviews();
+  ASSERT_GE(subviews.size(), 5u);
+  EXPECT_EQ(subviews[0], screen->titleTextField());
+  EXPECT_EQ(screen->titleTextField()->frame(), (graphics::Rect{20, 0, W - 40, 45}));
+  EXPECT_EQ(screen->titleTextField()->placeholder(), " 标题");
+  EXPECT_EQ(screen->titleTextField()->font().pointSize(), 17);
+  EXPECT_EQ(subviews[1]->frame(), (graphics::Rect{0, 45, W, 0.5}));
+  EXPECT_EQ(subviews[1]->backgroundColor(), getColor("cccccc"));
+  EXPECT_EQ(subviews[2], screen->contentTextView());
+  EXPECT_EQ(screen->contentTextView()->frame(), (graphics::Rect{20, 55, W - 40, 110}));
+  EXPECT_EQ(screen->contentTextView()->placeholder(), "内容");
+  EXPECT_EQ(screen->contentTextView()->font().pointSize(), 16);
+  EXPECT_EQ(subviews[3], screen->setoutMediaView());
+  EXPECT_EQ(screen->setoutMediaView()->frame(), (graphics::Rect{0, 185, W, 70}));
+  // No place yet: three blanks, which the save sends as they are.
+  EXPECT_EQ(screen->setoutMediaView()->addressLbl()->text(), "   ");
+
+  auto strip = std::dynamic_pointer_cast<SetoutMediaLoadView>(subviews[4]);
+  ASSERT_TRUE(strip);
+  EXPECT_EQ(strip->frame(), (graphics::Rect{0, 265, W, 175}));
+  EXPECT_EQ(strip->backgroundColor(), graphics::Color::clear());
+  EXPECT_EQ(strip->loadType(), SetoutMediaLoadView::photos);
+  // The strip works on the tip's own media: an empty photo list from the start.
+  EXPECT_EQ(strip->media(), screen->media());
+  ASSERT_TRUE(screen->media()->images);
+  EXPECT_TRUE(screen->media()->images->empty());
+  EXPECT_FALSE(screen->media()->videos);
+  EXPECT_FALSE(screen->media()->audio);
+  EXPECT_FALSE(loginShown());
+}
+
+TEST_F(ComposeScreen, TheDraftPrefillsTheInputsAndLeavingAsksWhetherToKeepIt) {
+  struct Row {
+    const char* what;
+    Draft before;
+    int erased;           // backspaces in the title
+    const char* title;    // typed
+    const char* content;  // typed
+    int button;           // of "是否保存草稿"; -1: no question
+    Draft after;
+  };
+  const Draft none{std::nullopt, std::nullopt};
+  for (const Row& row : {
+           Row{"both emptied: popped at once, the earlier draft kept", {"旧标题", std::nullopt}, 3, "", "", -1,
+               {"旧标题", std::nullopt}},
+           Row{"blanks count as text; 保存 with an empty text", none, 0, "  ", "", 0, {"  ", ""}},
+           Row{"a text alone is asked about too", none, 0, "", "正文", 0, {"", "正文"}},
+           Row{"不保存 empties both", {"标题", "内容一"}, 0, "", "", 1, {"", ""}},
+           Row{"保存 keeps what the inputs hold", {"标题", "内容一"}, 1, "题二", "", 0, {"标题二", "内容一"}},
+       }) {
+    SCOPED_TRACE(row.what);
+    storeDraft(row.before);
+    open();
+    // A draft fills what it holds; an input without shows its placeholder.
+    EXPECT_EQ(screen->titleTextField()->text(), row.before.first.value_or(""));
+    EXPECT_EQ(screen->contentTextView()->text(), row.before.second.value_or(""));
+    EXPECT_EQ(screen->contentTextView()->placeholderLabel()->isHidden(), row.before.second.has_value());
+    if (row.erased > 0) ASSERT_TRUE(h.tap(screen->titleTextField()));
+    for (int i = 0; i < row.erased; ++i) screen->titleTextField()->deleteBackward();
+    if (*row.title) ASSERT_TRUE(typeTitle(row.title));
+    if (*row.content) ASSERT_TRUE(typeContent(row.content));
+
+    screen->goBackBtnClick();
+    h.advance(1);
+    if (row.button < 0) {
+      EXPECT_FALSE(alert("是否保存草稿"));
+    } else {
+      auto question = alert("是否保存草稿");
+      ASSERT_TRUE(question);
+      EXPECT_EQ(question->title(), "");
+      EXPECT_EQ(question->buttonTitleAtIndex(0), "保存");
+      EXPECT_EQ(question->buttonTitleAtIndex(1), "不保存");
+      EXPECT_TRUE(onTop());
+      ASSERT_TRUE(answer("是否保存草稿", row.button));
+    }
+    EXPECT_EQ(stack->topViewController(), root);
+    EXPECT_EQ(storedDraft(), row.after);
+  }
+}
+
+TEST_F(ComposeScreen, TheReturnKeyAndATouchBesideTheInputsCloseTheKeyboard) {
+  open();
+  ASSERT_TRUE(typeContent("第一行\n"));
+  EXPECT_EQ(screen->contentTextView()->text(), "第一行");
+  EXPECT_FALSE(screen->contentTextView()->isFirstResponder());
+  // Pasted text keeps its line breaks: only a typed return is refused.
+  ASSERT_TRUE(h.tap(screen->contentTextView()));
+  screen->contentTextView()->insertText("\n第二行\n第三行");
+  EXPECT_EQ(screen->contentTextView()->text(), "第一行\n第二行\n第三行");
+
+  ASSERT_TRUE(typeTitle("标题\n"));
+  EXPECT_EQ(screen->titleTextField()->text(), "标题");
+  EXPECT_FALSE(screen->titleTextField()->isFirstResponder());
+
+  ASSERT_TRUE(h.tap(screen->titleTextField()));
+  ASSERT_TRUE(screen->titleTextField()->isFirstResponder());
+  // Between the text and the toolbar lies the screen's own view.
+  const graphics::Point gap = screen->view()->convertPointToView({187, 175}, nullptr);
+  h.tapAt(gap);
+  EXPECT_FALSE(screen->titleTextField()->isFirstResponder());
+}
+
+TEST_F(ComposeScreen, TheHiddenMapNamesTheNearestPlaceAndThePlaceRowOpensThePicker) {
+  setenv("LANXI_LOCATION", "31.234567,121.765432", 1);
+  open();
+  const auto& label = screen->setoutMediaView()->addressLbl();
+  ASSERT_TRUE(h.runUntil([&] {
+    h.advance(0.1);
+    return label->text() == "岚州市民中心";
+  }));
+  ASSERT_TRUE(h.tap(label));
+  h.advance(1);
+  ASSERT_TRUE(std::dynamic_pointer_cast<SelectAddressMapViewController>(stack->presentedViewController()));
+  ASSERT_TRUE(h.tapText("取消"));
+  h.advance(1);
+  EXPECT_FALSE(stack->presentedViewController());
+  EXPECT_EQ(label->text(), "岚州市民中心");
+}
+
+TEST_F(ComposeScreen, ARefusedLocationIsToldAndThePlaceStaysBlank) {
+  setenv("LANXI_LOCATION", "denied", 1);
+  open();
+  ASSERT_TRUE(h.runUntil([&] {
+    h.advance(0.1);
+    return alert("请在iPhone的“设置-隐私-定位服务”中允许岚汐报事访问你的地理位置", "无法使用地理位置") != nullptr;
+  }));
+  EXPECT_EQ(screen->setoutMediaView()->addressLbl()->text(), "   ");
+}
+
+TEST_F(ComposeScreen, TheLoginShownOnArrivalSendsNothingEvenWithADraft) {
+  reader.loggedOut();
+  storeDraft({"草稿标题", "草稿内容"});
+  open();
+  ASSERT_TRUE(loginShown());
+  ASSERT_TRUE(logInThroughTheLoginScreen());
+  h.advance(1);
+  EXPECT_TRUE(onTop());
+  EXPECT_EQ(screen->titleTextField()->text(), "草稿标题");
+  EXPECT_TRUE(sim.requestsTo(composetest::kTokenPath).empty());
+}
+
+TEST_F(ComposeScreen, ACancelledLoginLeavesTheReaderOnTheScreen) {
+  reader.loggedOut();
+  open();
+  ASSERT_TRUE(loginShown());
+  ASSERT_TRUE(h.tapText("取消"));
+  h.advance(1);
+  EXPECT_FALSE(loginShown());
+  EXPECT_TRUE(onTop());
+}
+
+}  // namespace
