@@ -17,7 +17,7 @@ class DisCloseDetailViewController : public BaseViewController, public SrvRespon
   // Only stores the tip; the view's load fetches it.
   void setData(std::shared_ptr<SrvDisCloseData> data) { data_ = std::move(data); }
   const std::shared_ptr<SrvDisCloseData>& data() const { return data_; }
-  // The summary the opener shows of the tip (its list or hit text).
+  // The text the opener showed for the tip, shown until the full tip comes.
   void setSummary(std::string summary) { summary_ = std::move(summary); }
   const std::string& summary() const { return summary_; }
 

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "shell/AppShared.h"
+#include "store/MtSqlInterFace.h"
+#include "tips/DisCloseDetailViewController.h"
+#include "tips/DisCloseForPicturesCell.h"
+#include "tips/DisCloseTableViewCell.h"
+#include "tips/TipsTab.h"
+#include "widgets/ColorExtend.h"
+
+using namespace tipstab;
+
+namespace {
+
+std::shared_ptr<SrvDisCloseData> cachedTip(const std::string& id, const std::string& isFocus) {
+  auto tip = std::make_shared<SrvDisCloseData>();
+  tip->m_id = id;
+  tip->title = "缓存" + id;
+  tip->isFocus = isFocus;
+  return tip;
+}
+
+std::size_t cachedCount() { return MtSqlInterFace::shareInstance().getDiscloseData(0).value_or(MtSqlInterFace::Tips()).size(); }
+
+}  // namespace
+
+TEST_F(TipsTab, TheCachePaintsBeforeAnyAnswerAndThePortalsFirstPageReplacesIt) {
+  MtSqlInterFace::shareInstance().insertDataToDiscloseData(
+      {cachedTip("h1", "1"), cachedTip("c1", "0"), cachedTip("c2", "0"), cachedTip("c3", "0")}, true);
+  sim.script(kListPath, answer(listBody(20, 1, {"f1", "f2"}), 1, 3000));
+  open();
+  ASSERT_TRUE(h.runUntil([&] { return rows() == 5; }));
+  EXPECT_EQ(tab->focusArr().size(), 1u);
+  EXPECT_EQ(tab->data().front()->title, "缓存c1");
+  EXPECT_TRUE(list().isReloading());  // the first page is still awaited
+
+  sim.clearScripts();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(rows(), 22);
+  EXPECT_EQ(tab->focusArr().size(), 2u);
+  EXPECT_EQ(cachedCount(), 22u);  // headlines and the first page, nothing else
+}
+
+TEST_F(TipsTab, WhatAFirstPageAnswerHoldsIsWhatTheListShows) {
+  sim.script(kListPath, failure());
+  open();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(rows(), 0);  // empty cache, failed first page: not even the strip
+
+  struct Case {
+    std::string body;
+    int rows;
+    std::size_t headlines;
+  } cases[] = {
+      {listBody(3, 1, {"f1", "f2"}), 5, 2},
+      {listBody(4), 6, 2},  // no headlines: the shown ones stay
+      {listBody(0, 1, {"f3"}), 0, 1},  // no tips: an empty list, strip and footer gone
+  };
+  for (const auto& c : cases) {
+    sim.script(kListPath, answer(c.body));
+    tab->kelpRefreshView();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(rows(), c.rows) << c.body;
+    EXPECT_EQ(tab->focusArr().size(), c.headlines) << c.body;
+  }
+}
+
+TEST_F(TipsTab, ThreePagesEndWithEverythingShown) {
+  sim.script(kListPath, answer(listBody(20), 2));
+  open();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(rows(), 22);
+  showEnd();
+  EXPECT_EQ(footerText(), "正在加载...");
+  ASSERT_TRUE(settle());
+  sim.script(kListPath, answer(listBody(5, 41)));
+  showEnd();
+  ASSERT_TRUE(settle());
+  showEnd();
+  EXPECT_EQ(tab->data().size(), 45u);
+  EXPECT_EQ(footerText(), "已显示全部内容");
+  EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(cachedCount(), 45u);
+}
+
+TEST_F(TipsTab, AFailedSecondPageIsAskedAgainOnlyByTheReadersDrag) {
+  sim.script(kListPath, answer(listBody(20)));
+  open();
+  ASSERT_TRUE(settle());
+  sim.script(kListPath, failure());
+  showEnd();
+  ASSERT_TRUE(waitAsked(2));
+  ASSERT_TRUE(settle());
+
+  h.advance(30);
+  table().reloadData();
+  showEnd();
+  tab->discloseView()->refreshViewWithData(tab->data(), false);
+  showEnd();
+  h.runUntil([] { return false; }, 0.3);
+  EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2"}));
+
+  const auto frame = table().frame();
+  h.pan({frame.midX(), frame.midY()}, {frame.midX(), frame.midY() - 30}, 3);
+  ASSERT_TRUE(waitAsked(3));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "2"}));
+  EXPECT_EQ(tab->data().size(), 40u);  // the sample data's second page, full
+}
+
+// A shell refresh while page 2 is out: whichever answer comes first, page
+// 1 is what shows and what is cached, and the list does not move.
+class ShellRefresh : public TipsTab, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ShellRefresh, OvertakesAPendingSecondPage) {
+  const bool secondPageFirst = GetParam();
+  sim.script(kListPath, answer(listBody(20)));
+  open();
+  ASSERT_TRUE(settle());
+  sim.script(kListPath, answer(listBody(20, 21), 1, secondPageFirst ? 200 : 1500));
+  showEnd();
+  ASSERT_TRUE(waitAsked(2));
+  const double offset = table().contentOffset().y;
+  sim.script(kListPath, answer(listBody(20, 101), 1, secondPageFirst ? 1500 : 0));
+  foundation::NotificationCenter::defaultCenter().post(AppShared::kDiscloseRefreshNotification);
+  ASSERT_TRUE(waitAsked(3));
+  ASSERT_TRUE(settle());
+  h.runUntil([] { return false; }, secondPageFirst ? 0.2 : 1.8);  // the other answer too
+
+  // The footer still in view asks for page 2 afresh; the late one is gone.
+  ASSERT_GE(tab->data().size(), 20u);
+  EXPECT_EQ(tab->data().front()->m_id, "t101");
+  for (const auto& tip : tab->data()) EXPECT_NE(tip->m_id, "t21");
+  const auto cached = MtSqlInterFace::shareInstance().getDiscloseData(0).value_or(MtSqlInterFace::Tips());
+  ASSERT_FALSE(cached.empty());
+  EXPECT_EQ(cached.front()->m_id, "t101");
+  for (const auto& tip : cached) EXPECT_NE(tip->m_id, "t21");
+  EXPECT_EQ(table().contentOffset().y, offset);
+  const auto pages = pagesAsked();
+  EXPECT_EQ(std::vector<std::string>(pages.begin(), pages.begin() + 3), (std::vector<std::string>{"1", "2", "1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothOrders, ShellRefresh, ::testing::Bool());
+
+TEST_F(TipsTab, APullAsksForPageOneAndPutsTheSearchBarAway) {
+  open();
+  ASSERT_TRUE(settle());
+  table().setContentOffset({0, 0});
+  const auto frame = table().frame();
+  h.pan({frame.midX(), 120}, {frame.midX(), 420}, 20);
+  ASSERT_TRUE(waitAsked(2));
+  ASSERT_TRUE(settle());
+  h.advance(1);
+  EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "1"}));
+  EXPECT_EQ(table().contentOffset().y, 44);
+}
+
+TEST_F(TipsTab, SearchEditingDimsTheListBelowTheBarAndTheTitleBringsTheBarBack) {
+  open();
+  ASSERT_TRUE(settle());
+  h.advance(1);
+  EXPECT_EQ(table().contentOffset().y, 44);  // the bar just out of sight
+  auto title = std::dynamic_pointer_cast<ui::Button>(tab->navigationItem()->titleView());
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->currentTitle(), "岚汐报事");
+  ASSERT_TRUE(h.tap(title));
+  h.advance(1);
+  EXPECT_EQ(table().contentOffset().y, 0);
+
+  ASSERT_TRUE(h.tap(list().searchBar()));
+  h.advance(1);
+  EXPECT_FALSE(tab->maskingBtn()->isHidden());
+  EXPECT_EQ(tab->maskingBtn()->frame(), (graphics::Rect{0, 44, 375, 647}));
+  EXPECT_EQ(table().frame().height(), 667 - 40);
+  EXPECT_EQ(list().searchBar()->cancelButtonTitle(), "取消");
+  h.type("\n");  // nothing typed: the mask stays
+  h.advance(1);
+  EXPECT_FALSE(tab->maskingBtn()->isHidden());
+  ASSERT_TRUE(h.tap(tab->maskingBtn()));
+  h.advance(1);
+  EXPECT_TRUE(tab->maskingBtn()->isHidden());
+  EXPECT_EQ(table().frame().height(), 667 - 84);
+}
+
+TEST_F(TipsTab, ATappedTipGreysAtOnceAndOpensWithItsShownSummary) {
+  open();
+  ASSERT_TRUE(settle());
+  table().layoutIfNeeded();
+  const ui::IndexPath first{0, 1};
+  auto row = table().cellForRowAtIndexPath(first);
+  ASSERT_TRUE(row);
+  std::shared_ptr<ui::Label> title;
+  if (auto plain = std::dynamic_pointer_cast<DisCloseTableViewCell>(row)) title = plain->titleLab();
+  if (auto pictures = std::dynamic_pointer_cast<DisCloseForPicturesCell>(row)) title = pictures->titleLab();
+  ASSERT_TRUE(title);
+  const auto tip = tab->data().front();
+  ASSERT_TRUE(h.tap(row));
+  EXPECT_EQ(title->textColor(), getColor("666666"));
+  h.advance(1);
+  auto detail = std::dynamic_pointer_cast<DisCloseDetailViewController>(stack->topViewController());
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->data(), tip);
+  EXPECT_EQ(detail->summary(), tip->content);
+  EXPECT_TRUE(detail->hidesBottomBarWhenPushed());
+}
