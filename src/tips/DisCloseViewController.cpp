@@ -20,7 +20,9 @@
 #include "store/MtSqlInterFace.h"
 #include "tips/DisCloseDetailViewController.h"
 #include "tips/DisCloseView.h"
+#include "tips/DiscloseByPhoneViewController.h"
 #include "tips/MyDiscloseViewController.h"
+#include "tips/SearchResultViewController.h"
 #include "widgets/ScreenSize.h"
 
 namespace {
@@ -216,7 +218,11 @@ void DisCloseViewController::gotoDetailViewWithData(std::shared_ptr<SrvDisCloseD
   pushHidingBar(*this, std::move(detail));
 }
 
-void DisCloseViewController::gotoSearchResultVC(const std::string&) {}
+void DisCloseViewController::gotoSearchResultVC(const std::string& keyWord) {
+  auto search = std::make_shared<SearchResultViewController>();
+  search->setKeyWord(keyWord);
+  pushHidingBar(*this, std::move(search));
+}
 
 void DisCloseViewController::pushAdView(const foundation::Notification& notification) {
   const auto* url = std::any_cast<std::string>(&notification.object);
@@ -328,7 +334,10 @@ void DisCloseViewController::publishDiscloseImageViewTap(ui::GestureRecognizer&)
   openGatedEntry(false);
 }
 
-void DisCloseViewController::phoneDiscloseImageViewTap(ui::GestureRecognizer&) { closeMenu(); }
+void DisCloseViewController::phoneDiscloseImageViewTap(ui::GestureRecognizer&) {
+  closeMenu();
+  presentViewController(std::make_shared<DiscloseByPhoneViewController>(), true);
+}
 
 void DisCloseViewController::myDiscloseImageViewTap(ui::GestureRecognizer&) {
   closeMenu();

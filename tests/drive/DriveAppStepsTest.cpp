@@ -34,6 +34,8 @@
 #include "publish/SelectAddressMapViewController.h"
 #include "publish/SetoutMediaLoadView.h"
 #include "tips/DisCloseDetailViewController.h"
+#include "tips/DiscloseByPhoneViewController.h"
+#include "tips/SearchResultViewController.h"
 
 namespace {
 
@@ -96,6 +98,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   };
   for (const Row& row : {Row{"open web http://127.0.0.1/web/about", isPushed<AdHtml5ViewController>},
                          Row{"open tip 91001", isPushed<DisCloseDetailViewController>},
+                         Row{"open tip-search 路灯", isPushed<SearchResultViewController>},
                          Row{"open article 610001", isPushed<NewsDetailViewController>},
                          Row{"open gallery 610009", isPushed<LanternViewController>},
                          Row{"open topic 1", isPushed<FeaturesViewController>},
@@ -125,6 +128,12 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   EXPECT_EQ(run("expect 选择相片"), "");
   root->dismissViewController(false);
   h.advance(1);
+  ASSERT_EQ(run("open hotlines"), "");
+  h.advance(1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<DiscloseByPhoneViewController>(root->presentedViewController()));
+  EXPECT_EQ(run("expect 电话报料"), "");
+  root->dismissViewController(false);
+  h.advance(1);
   ASSERT_EQ(run("open place-picker"), "");
   h.advance(1);
   EXPECT_TRUE(std::dynamic_pointer_cast<SelectAddressMapViewController>(root->presentedViewController()));
@@ -142,7 +151,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   EXPECT_EQ(run("open nowhere"), "no screen named \"nowhere\"");
   EXPECT_EQ(run("open strip film"), "expected: open strip photos|video|voice");
   // Every screen of the catalogue was opened above.
-  EXPECT_EQ(screenCatalogue().size(), 17u);
+  EXPECT_EQ(screenCatalogue().size(), 19u);
 }
 
 TEST_F(DriveSteps, FailScriptsTheSeparateSimulatorUntilReset) {

@@ -31,6 +31,8 @@
 #include "shell/HXTabBarController.h"
 #include "shell/LoginViewController.h"
 #include "tips/DisCloseDetailViewController.h"
+#include "tips/DiscloseByPhoneViewController.h"
+#include "tips/SearchResultViewController.h"
 
 namespace {
 
@@ -197,6 +199,13 @@ const std::vector<Entry>& entries() {
          detail->setData(tip);
          return detail;
        })},
+      {{"tip-search", "<keyword>", "the tip search's hits for a keyword"}, 1, pushed([](const Words& w) {
+         auto search = std::make_shared<SearchResultViewController>();
+         search->setKeyWord(w[0]);
+         return search;
+       })},
+      {{"hotlines", "", "the tip lines to call (电话报料), presented"}, 0,
+       presented([](const Words&) { return std::make_shared<DiscloseByPhoneViewController>(); })},
       {{"article", "<id>", "a news article"}, 1, pushed(newsItem<NewsDetailViewController>)},
       {{"gallery", "<id>", "a photo gallery"}, 1, pushed(newsItem<LanternViewController>)},
       {{"topic", "<id>", "a special topic"}, 1, pushed([](const Words& w) {

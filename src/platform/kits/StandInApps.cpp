@@ -1,12 +1,15 @@
 #include "platform/kits/StandInApps.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UrlEscape.h"
 #include "platform/kits/KitConfig.h"
 #include "platform/kits/MurmelApi.h"
 #include "platform/kits/ServiceCall.h"
 #include "platform/kits/VexoApi.h"
 #include "platform/kits/VexoLoginKit.h"
 #include "platform/kits/WeiboSDK.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 
 namespace kits {
@@ -37,6 +40,8 @@ std::shared_ptr<StandInApps> StandInApps::install() {
   add(WeiboSDK::kWeiboAppScheme, App::weibo);
   if (KitConfig::vexoInstalled()) add(VexoApi::kVexoAppScheme, App::vexo);
   if (KitConfig::murmelInstalled()) add(MurmelApi::kMurmelAppScheme, App::murmel);
+  apps->schemes_.push_back(kPhoneScheme);
+  ui::Application::shared().setURLHandler(kPhoneScheme, [](const std::string& url) { ring(url); });
   return apps;
 }
 
@@ -69,6 +74,14 @@ void StandInApps::reply(const std::string& schemeAndHost, const UrlFields& field
   const std::string url = KitUrl::make(schemeAndHost, fields);
   answered_.push_back(url);
   ui::Application::shared().deliverOpenURL(url, "stand-in");
+}
+
+void StandInApps::ring(const std::string& url) {
+  const std::string number = foundation::unescapeUrl(url.substr(url.find(':') + 1));
+  foundation::log("stand-in phone: not dialling " + foundation::escapedForLog(number));
+  auto alert = std::make_shared<ui::AlertView>("呼叫 " + number, "这台电脑不能拨打电话，请用手机拨打。",
+                                               std::weak_ptr<ui::AlertViewDelegate>{}, "好");
+  alert->show();
 }
 
 void StandInApps::answerAccount(const KitUrl& request, Answer answer) {

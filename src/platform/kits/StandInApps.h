@@ -13,12 +13,14 @@ namespace kits {
 // run-loop turn, opens the app's return URL as the real app would, so the
 // app's own open-URL routing runs. The account app checks the account at
 // the account service first. Vexo and Murmel are there only when their
-// "installed" settings say so. Tests script the answers; the handlers go
-// when the object does.
+// "installed" settings say so. A stand-in phone takes "tel:" URLs: this
+// computer dials nothing, it tells the reader so. Tests script the
+// answers; the handlers go when the object does.
 class StandInApps : public std::enable_shared_from_this<StandInApps> {
  public:
   enum class App { account, vexo, murmel, weibo };
   enum class Answer { approve, cancel, fail };
+  static constexpr const char* kPhoneScheme = "tel";
 
   static std::shared_ptr<StandInApps> install();
   ~StandInApps();
@@ -43,6 +45,7 @@ class StandInApps : public std::enable_shared_from_this<StandInApps> {
   void answerMurmel(const KitUrl& request, Answer answer);
   void answerWeibo(const KitUrl& request, Answer answer);
   void reply(const std::string& schemeAndHost, const UrlFields& fields);
+  static void ring(const std::string& url);
 
   std::map<App, Answer> answers_;
   std::string account_;

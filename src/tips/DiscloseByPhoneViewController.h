@@ -1,0 +1,21 @@
+#pragma once
+#include <memory>
+
+#include "shell/BaseViewController.h"
+#include "tips/disclosePhoneDelegate.h"
+
+class DisCloseByPhoneView;
+
+// The tip lines a reader can call, as a full-screen popup that the tips
+// tab presents; it sends no request and keeps no state.
+class DiscloseByPhoneViewController : public BaseViewController, public disclosePhoneDelegate {
+ public:
+  void viewDidLoad() override;
+  void createMainView();
+  void dismissView() override;
+
+  const std::shared_ptr<DisCloseByPhoneView>& mainView() const { return mainView_; }
+
+ private:
+  std::shared_ptr<DisCloseByPhoneView> mainView_;
+};
