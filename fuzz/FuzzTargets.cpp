@@ -24,6 +24,7 @@ const std::vector<Target>& targets() {
       {"responses", fuzzResponses}, {"envelope", fuzzEnvelope}, {"json", fuzzJson},
       {"base64", fuzzBase64},       {"cipher", fuzzCipher},     {"charset", fuzzCharset},
       {"openurl", fuzzOpenUrl},     {"clip", fuzzClip},         {"exif", fuzzExif},
+      {"search", fuzzSearch},
   };
   return all;
 }
@@ -149,6 +150,8 @@ std::vector<std::string> seeds(const std::string& target) {
     for (const auto& answer : simulatorAnswers()) out.push_back(prefixed(0, answer.contentType + "\n" + answer.body));
     out.push_back(prefixed(1, "text/plain; charset=gbk\n\xe5\xb0\xe6\xc6"));
     out.push_back(prefixed(2, "text/html\n\xc0\xbc"));
+  } else if (target == "search") {
+    out = answerBodies();
   } else if (target == "clip" || target == "exif") {
     const auto wanted = target == "clip" ? std::set<std::string>{".mp3", ".mp4"} : std::set<std::string>{".jpg"};
     for (const auto& entry : std::filesystem::directory_iterator(portalsim::PortalSim::sampleDataDir() + "/media")) {

@@ -35,6 +35,8 @@ int fuzzOpenUrl(const std::uint8_t* data, std::size_t size);
 // Input: the bytes of a voice clip or movie as a download brings them, for
 // the length and the sound decoder.
 int fuzzClip(const std::uint8_t* data, std::size_t size);
+// Input: a tip search answer, read into its count and hit records.
+int fuzzSearch(const std::uint8_t* data, std::size_t size);
 // Input: the bytes of a photo, for its EXIF orientation.
 int fuzzExif(const std::uint8_t* data, std::size_t size);
 
