@@ -133,7 +133,7 @@ std::vector<std::string> seeds(const std::string& target) {
     for (std::size_t i = 0; i < fuzzedResponses().size(); ++i) {
       for (const auto& body : bodies) out.push_back(prefixed(i, body));
     }
-  } else if (target == "envelope") {
+  } else if (target == "envelope" || target == "search") {
     out = answerBodies();
   } else if (target == "json") {
     out = answerBodies();
@@ -150,8 +150,6 @@ std::vector<std::string> seeds(const std::string& target) {
     for (const auto& answer : simulatorAnswers()) out.push_back(prefixed(0, answer.contentType + "\n" + answer.body));
     out.push_back(prefixed(1, "text/plain; charset=gbk\n\xe5\xb0\xe6\xc6"));
     out.push_back(prefixed(2, "text/html\n\xc0\xbc"));
-  } else if (target == "search") {
-    out = answerBodies();
   } else if (target == "clip" || target == "exif") {
     const auto wanted = target == "clip" ? std::set<std::string>{".mp3", ".mp4"} : std::set<std::string>{".jpg"};
     for (const auto& entry : std::filesystem::directory_iterator(portalsim::PortalSim::sampleDataDir() + "/media")) {
