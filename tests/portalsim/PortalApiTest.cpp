@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -348,4 +349,113 @@ TEST_F(PortalApiTest, TheMostUploadsUnderWayAtOnceAreCounted) {
   EXPECT_EQ(sim.mostUploadsAtOnce(), 3u);
   sim.clearRequests();
   EXPECT_EQ(sim.mostUploadsAtOnce(), 0u);
+}
+
+TEST_F(PortalApiTest, TipDetailsCarryEveryKindOfSection) {
+  const auto count = [](const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+  };
+  const auto fetched = [&](const Json& url) {
+    auto res = client->Get(url.get<std::string>().substr(sim.baseUrl().size() - 1).c_str());
+    return res ? std::make_pair(res->status, res->body) : std::make_pair(0, std::string());
+  };
+  const auto follows = [](const Json& d) { return d.value("follow", Json::object()); };
+  const auto noParagraphTags = [&](const Json& d) {
+    for (const Json& f : follows(d)) {
+      const std::string text = f.value("content", "");
+      if (text.find("<p>") != std::string::npos || text.find("&nbsp;") == std::string::npos) return false;
+    }
+    return true;
+  };
+  const std::string mine = "/api/report/getMyReport?accounttype=2&accountid=o0012345678&id=";
+  const std::string published = "/api/report/getReportForMobile/of/json?accounttype=2&id=";
+  const struct {
+    std::string path;
+    const char* kind;
+    std::function<bool(const Json&)> holds;
+  } rows[] = {
+      {published + "91041", "paragraphs, tabs, &nbsp;", [&](const Json& d) {
+         const std::string text = d["content"];
+         return count(text, "\r\n\r\n") >= 2 && count(text, "\t") >= 1 && count(text, "&nbsp;") >= 2 &&
+                d["image"].size() == 1;
+       }},
+      {published + "91043", "long text, one follow-up", [&](const Json& d) {
+         return d["content"].get<std::string>().size() > 5000 && follows(d).size() == 1 && noParagraphTags(d);
+       }},
+      {published + "91044", "no text, no follow-up", [&](const Json& d) {
+         return d["content"] == "" && follows(d).empty() && d["image"].empty();
+       }},
+      {published + "91042", "four pictures, three follow-ups, solved", [&](const Json& d) {
+         return d["image"].size() == 4 && follows(d).size() == 3 && noParagraphTags(d) && d["flag"] == "2";
+       }},
+      {published + "91045", "three pictures, one broken", [&](const Json& d) {
+         if (d["image"].size() != 3 || d["flag"] != "1") return false;
+         const auto [status, bytes] = fetched(d["image"][1]);
+         return status == 200 && !bytes.empty() && bytes.rfind("\xFF\xD8", 0) != 0 &&
+                fetched(d["image"][0]).second.rfind("\xFF\xD8", 0) == 0;
+       }},
+      {published + "91046", "two small voice clips", [&](const Json& d) {
+         if (d["audio"].size() != 2) return false;
+         for (const auto& clip : d["audio"]) {
+           const auto [status, bytes] = fetched(clip);
+           if (status != 200 || bytes.size() < 1000 || bytes.size() > 64 * 1024) return false;
+         }
+         return true;
+       }},
+      {published + "91037", "a clip that cannot be fetched",
+       [&](const Json& d) { return d["audio"].size() == 1 && fetched(d["audio"][0]).first == 404; }},
+      {published + "91047", "a video", [&](const Json& d) {
+         const auto [status, bytes] = fetched(d["video"][0]);
+         return status == 200 && bytes.substr(4, 4) == "ftyp";
+       }},
+      {published + "91040", "a broken video", [&](const Json& d) {
+         const auto [status, bytes] = fetched(d["video"][0]);
+         return status == 200 && !bytes.empty() && bytes.find("ftyp") == std::string::npos;
+       }},
+      {published + "91048", "target id 0, pending",
+       [](const Json& d) { return d["targetid"] == "0" && d.contains("url") && d["flag"] == "0"; }},
+      {published + "91039", "no url", [](const Json& d) { return !d.contains("url"); }},
+      {mine + "91101", "own, unreviewed", [](const Json& d) { return d["status"] == "1"; }},
+      {mine + "91105", "own, turned down 1", [](const Json& d) { return d["status"] == "3" && d["vote"] == "1"; }},
+      {mine + "91102", "own, turned down 2", [](const Json& d) { return d["status"] == "3" && d["vote"] == "2"; }},
+      {mine + "91106", "own, turned down 3", [](const Json& d) { return d["status"] == "3" && d["vote"] == "3"; }},
+      {mine + "91107", "own, turned down 4", [](const Json& d) { return d["status"] == "3" && d["vote"] == "4"; }},
+      {mine + "91108", "own, turned down 5", [](const Json& d) { return d["status"] == "3" && d["vote"] == "5"; }},
+      {mine + "91109", "own, turned down other", [](const Json& d) { return d["status"] == "3" && d["vote"] == "0"; }},
+      {mine + "91103", "own, withdrawn", [](const Json& d) { return d["status"] == "-1"; }},
+  };
+  for (const auto& row : rows) {
+    const Json answer = get(row.path);
+    ASSERT_EQ(answer["sys_param"]["ret_code"], 0) << row.kind;
+    EXPECT_TRUE(row.holds(answer["data"])) << row.kind << ": " << answer["data"].dump().substr(0, 400);
+  }
+
+  // Comments: pages of twenty by cursor until an empty page.
+  const auto pages = [&](const std::string& target) {
+    std::vector<Json> comments;
+    std::vector<std::size_t> sizes;
+    std::string cursor;
+    for (int guard = 0; guard < 10; ++guard) {
+      const Json answer = get("/api/comment/GetCommentsList/targetid/" + target + "/of/json?reqnum=20&commentid=" + cursor);
+      const Json page = answer["data"]["commentid"];
+      sizes.push_back(page.size());
+      if (page.empty()) break;
+      comments.insert(comments.end(), page.begin(), page.end());
+      cursor = answer["data"]["last"];
+    }
+    return std::make_pair(sizes, comments);
+  };
+  const auto paged = pages("2745042");
+  const std::vector<Json>& comments = paged.second;
+  EXPECT_EQ(paged.first, (std::vector<std::size_t>{20, 20, 7, 0}));
+  EXPECT_EQ(pages("2745043").first, (std::vector<std::size_t>{20, 0}));
+  EXPECT_EQ(pages("2745044").first, (std::vector<std::size_t>{0}));
+  const auto any = [&](auto&& test) { return std::any_of(comments.begin(), comments.end(), test); };
+  EXPECT_TRUE(any([](const Json& c) { return c["content"].get<std::string>().starts_with("回复 岚州土著："); }));
+  EXPECT_TRUE(any([](const Json& c) { return c["content"] == ""; }));
+  EXPECT_TRUE(any([](const Json& c) { return c["content"].get<std::string>().size() > 1000; }));
+  EXPECT_TRUE(any([](const Json& c) { return !c["userinfo"].contains("nick"); }));
+  EXPECT_FALSE(any([](const Json& c) { return c.contains("reply") || c.contains("replyto"); }));
 }

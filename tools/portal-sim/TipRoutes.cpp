@@ -82,8 +82,9 @@ Json detailOf(const PortalStore& store, const Json& t) {
          {"username", t["username"]},
          {"image", t["image"]},
          {"audio", t["audio"]},
-         {"video", t["video"]},
-         {"url", "{base}web/baoliao/" + id + ".html"}};
+         {"video", t["video"]}};
+  // Some published tips come without a web page to share.
+  if (!t.value("without_url", false)) d["url"] = "{base}web/baoliao/" + id + ".html";
   if (t.contains("follow")) d["follow"] = t["follow"];
   return d;
 }
