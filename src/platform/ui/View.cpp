@@ -257,6 +257,7 @@ void View::layoutIfNeeded() {
   if (needsLayout_) {
     needsLayout_ = false;
     layoutSubviews();
+    if (layoutSolver_) layoutSolver_();
   }
   for (auto& sub : std::vector(subviews_)) sub->layoutIfNeeded();
   // Requests the children made of themselves were served above unless one
@@ -435,6 +436,11 @@ void View::animate(double duration, const std::function<void()>& changes, std::f
 void View::performWithoutAnimation(const std::function<void()>& changes) {
   detail::BlockScope scope(nullptr);
   if (changes) changes();
+}
+
+void View::setLayoutSolver(std::function<void()> solver) {
+  layoutSolver_ = std::move(solver);
+  setNeedsLayout();
 }
 
 }  // namespace ui

@@ -209,6 +209,14 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   bool autoresizesSubviews_ = true;
   bool needsLayout_ = true;
   bool subtreeNeedsLayout_ = true;
+
+ public:
+  // Runs in each of this view's layout passes, after layoutSubviews: the
+  // layout constraints over its subviews solve there. One per view.
+  void setLayoutSolver(std::function<void()> solver);
+
+ private:
+  std::function<void()> layoutSolver_;
 };
 
 }  // namespace ui
