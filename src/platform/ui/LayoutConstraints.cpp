@@ -118,7 +118,7 @@ std::optional<std::size_t> LayoutConstraints::find(const View* view) {
 
 std::size_t LayoutConstraints::itemFor(const std::shared_ptr<View>& view) {
   if (auto found = find(view.get())) return *found;
-  items_.push_back(Item{view, view.get()});
+  items_.push_back(Item{.view = view, .key = view.get()});
   return items_.size() - 1;
 }
 
