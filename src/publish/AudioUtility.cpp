@@ -11,7 +11,6 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AudioSession.h"
 #include "publish/MediaCache.h"
-#include "widgets/Tools.h"
 
 namespace {
 
@@ -67,9 +66,9 @@ std::shared_ptr<media::AudioRecorder> AudioUtility::audioRecorder() {
 
 const std::string& AudioUtility::filePath(std::string& path, std::string& name, const char* extension) {
   if (!path.empty()) return path;
-  // Created at once and exclusively: two utilities in one second get two files.
-  if (auto made = Tools::createFreeFile(mediaCacheFolder("audio_cache"), Tools::getCurrentTimeString() + extension)) {
-    path = *made;
+  // Two utilities in one second get two files.
+  if (const MediaCacheFile file = newMediaCacheFile("audio_cache", extension); file.created) {
+    path = file.path;
     name = std::filesystem::path(path).filename().string();
   }
   return path;

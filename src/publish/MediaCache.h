@@ -5,3 +5,12 @@
 // movie and voice file the app captures or converts ("audio_cache",
 // "video_cache", "image_cache"); nothing in the app empties them.
 std::string mediaCacheFolder(const std::string& name);
+
+// A new file of the folder named by the time stamp and the extension
+// (".pcm"), made at once and exclusively, so two writers in one second get
+// two files. When it cannot be made, `path` is the name it would have had.
+struct MediaCacheFile {
+  std::string path;
+  bool created = false;
+};
+MediaCacheFile newMediaCacheFile(const std::string& folderName, const std::string& extension);

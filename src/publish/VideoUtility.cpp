@@ -13,7 +13,6 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "publish/MediaCache.h"
-#include "widgets/Tools.h"
 
 namespace {
 const char* const kVideoCache = "video_cache";
@@ -27,23 +26,18 @@ void VideoUtility::saveVideoToMp4BuyMediaURL(const std::string& mediaUrl) {
 }
 
 bool VideoUtility::saveVideoToMovBuyMediaURL(const std::string& mediaUrl) {
-  const std::string folder = mediaCacheFolder(kVideoCache);
-  auto path = Tools::createFreeFile(folder, Tools::getCurrentTimeString() + ".mov");
-  if (!path) {
-    movFilePath_ = folder + "/" + Tools::getCurrentTimeString() + ".mov";
-    movFileName_ = std::filesystem::path(movFilePath_).filename().string();
-    return false;
-  }
-  movFilePath_ = *path;
-  movFileName_ = std::filesystem::path(*path).filename().string();
+  const MediaCacheFile file = newMediaCacheFile(kVideoCache, ".mov");
+  movFilePath_ = file.path;
+  movFileName_ = std::filesystem::path(file.path).filename().string();
+  if (!file.created) return false;
   const auto source = foundation::pathOfFileUrl(mediaUrl);
   std::error_code ec;
   // Streamed, so a long movie is never held in memory whole.
-  if (source && std::filesystem::copy_file(*source, *path, std::filesystem::copy_options::overwrite_existing, ec)) {
+  if (source && std::filesystem::copy_file(*source, file.path, std::filesystem::copy_options::overwrite_existing, ec)) {
     return true;
   }
   foundation::log("video copy failed: " + foundation::escapedForLog(movFileName_));
-  std::filesystem::remove(*path, ec);
+  std::filesystem::remove(file.path, ec);
   return false;
 }
 
@@ -54,9 +48,7 @@ void VideoUtility::encodeToMp4(const std::shared_ptr<const media::Asset>& asset)
   const auto presets = media::AssetExportSession::exportPresetsCompatibleWithAsset(asset);
   if (presets.empty()) foundation::log("no export preset for the movie");
   auto session = media::AssetExportSession::withAsset(asset, media::kExportPresetLowQuality);
-  const std::string folder = mediaCacheFolder(kVideoCache);
-  const std::string name = Tools::getCurrentTimeString() + ".mp4";
-  const std::string path = Tools::createFreeFile(folder, name).value_or(folder + "/" + name);
+  const std::string path = newMediaCacheFile(kVideoCache, ".mp4").path;
   mp4FileName_ = std::filesystem::path(path).filename().string();
   session->outputURL = foundation::fileUrlWithPath(path);
   session->outputFileType = media::kFileTypeMPEG4;

@@ -3,11 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/foundation/FileUrl.h"
 #include "platform/media/AssetsLibrary.h"
 #include "platform/media/CameraFeed.h"
 #include "platform/media/LibraryAsset.h"
-#include "platform/foundation/FileUrl.h"
 #include "platform/media/MicrophoneSource.h"
+#include "platform/net/UrlParts.h"
 #include "publish/VideoUtility.h"
 
 namespace {
@@ -59,7 +60,7 @@ bool micStep(const std::string& rest, std::string& error) {
 
 bool movieStep(const std::string& rest, std::string& error) {
   if (rest.empty()) return error = "expected: movie <file | http(s) URL>", true;
-  const bool remote = rest.rfind("http://", 0) == 0 || rest.rfind("https://", 0) == 0;
+  const bool remote = net::hasHttpScheme(rest);
   if (!remote && !fs::is_regular_file(rest)) return error = "no file " + rest, true;
   if (!moviePlayer) moviePlayer = std::make_shared<VideoUtility>();
   moviePlayer->playVideoWithVideoURL(remote ? rest : foundation::fileUrlWithPath(fs::absolute(rest).string()));

@@ -7,6 +7,7 @@
 #include "platform/media/MediaInput.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/net/UrlParts.h"
 
 namespace media {
 
@@ -70,7 +71,7 @@ void loadDuration(const std::string& url, std::function<void(std::optional<doubl
     foundation::dispatchGlobal([path = *path, answer = std::move(answer)]() mutable {
       answerOnMain(std::move(answer), durationOfFile(path));
     });
-  } else if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) {
+  } else if (net::hasHttpScheme(url)) {
     foundation::dispatchMain([url, answer = std::move(answer)]() mutable { download(url, std::move(answer)); });
   } else {
     answerOnMain(std::move(answer), std::nullopt);

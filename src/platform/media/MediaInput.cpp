@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/foundation/FileUrl.h"
+#include "platform/net/UrlParts.h"
 
 extern "C" {
 #include <libavutil/display.h>
@@ -105,7 +106,7 @@ std::unique_ptr<MediaInput> MediaInput::openFile(const std::string& path) {
 
 std::unique_ptr<MediaInput> MediaInput::openUrl(const std::string& url, const std::atomic<bool>* cancelled) {
   if (auto path = foundation::pathOfFileUrl(url)) return openFile(*path);
-  if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) {
+  if (net::hasHttpScheme(url)) {
     return open(url, "http,https,tcp,tls", nullptr, cancelled);
   }
   return nullptr;

@@ -8,6 +8,8 @@ std::string urlWithoutQuery(std::string_view url) {
   return std::string(url.substr(0, url.find_first_of("?#")));
 }
 
+bool hasHttpScheme(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
+
 bool isValidUrl(const std::string& text) {
   CURLU* parsed = curl_url();
   if (!parsed) return false;
