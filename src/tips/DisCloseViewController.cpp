@@ -58,11 +58,6 @@ bool isRunning(const foundation::Json& status) {
   return false;
 }
 
-std::string textOf(const foundation::Json& answer, const char* key) {
-  const auto it = answer.find(key);
-  return it != answer.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 void pushHidingBar(ui::ViewController& from, std::shared_ptr<ui::ViewController> screen) {
   auto stack = from.navigationController();
   if (!stack) return;
@@ -401,8 +396,8 @@ void DisCloseViewController::applyGiftAnswer(const std::optional<foundation::Jso
   const auto status = answer->find("status");
   if (status == answer->end() || !isRunning(*status)) return;
   createGift();
-  giftTitle_ = textOf(*answer, "title");
-  giftUrl_ = textOf(*answer, "url");
+  giftTitle_ = foundation::textMember(*answer, "title");
+  giftUrl_ = foundation::textMember(*answer, "url");
 }
 
 void DisCloseViewController::removeGift() {
