@@ -124,6 +124,8 @@ TEST(LaunchSequence, FirstLaunchFlagChoosesGuideOrFeed) {
                 AppDelegate::kFirstLaunchNo);
     }
     EXPECT_TRUE(app.waitFor(App::kVersion));
+    // The feed's request may come after the version's.
+    if (!row.guide) EXPECT_TRUE(app.waitFor(App::kFeed));
     EXPECT_EQ(app.requests(App::kFeed), row.guide ? 0u : 1u);
   }
 }
