@@ -11,6 +11,8 @@
 #include "model/SrvUserInformationData.h"
 #include "platform/foundation/Json.h"
 #include "platform/graphics/Font.h"
+#include "platform/kits/Analytics.h"
+#include "platform/kits/KitConfig.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Label.h"
@@ -364,6 +366,43 @@ TEST_F(CommentListTest, ScrolledRowsShowTheirOwnCommentWhateverTheRowShowedBefor
       EXPECT_EQ(cell->contentLab()->frame().height(), CommentCell::framesFor(c, 375).content.height());
     }
   }
+}
+
+TEST_F(CommentListTest, ThePushedListTimesItsVisitByTitleAndTheEmbeddedOneOnlyBeginsIt) {
+  ASSERT_TRUE(kits::Analytics::startWithAppkey(kits::KitConfig::analyticsAppKey()));
+  // What reached the analytics service for event "5": kind and title.
+  auto sent = [&] {
+    std::vector<std::string> events;
+    for (const auto& r : sim.requestsTo("/services/analytics/report")) {
+      if (r.field("event_id") != CommentListViewController::kAnalyticsEvent) continue;
+      events.push_back(r.field("kind") + " " + Json::parse(r.field("properties")).value("title", "?"));
+    }
+    return events;
+  };
+  auto waitSent = [&](std::size_t n) { return h.runUntil([&] { return sent().size() >= n; }); };
+
+  push(kNone, "路灯");
+  ASSERT_TRUE(waitSent(1));
+  nav->popViewControllerAnimated(false);
+  h.advance(1);
+  ASSERT_TRUE(waitSent(2));
+  EXPECT_EQ(sent(), (std::vector<std::string>{"begin 路灯", "end 路灯"}));
+
+  embed(kNone, "油烟");
+  ASSERT_TRUE(waitSent(3));
+  list.reset();
+  h.runUntil([] { return false; }, 0.3);
+  EXPECT_EQ(sent(), (std::vector<std::string>{"begin 路灯", "end 路灯", "begin 油烟"}));
+
+  // No title, no visit.
+  list = std::make_shared<CommentListViewController>();
+  list->setTargetId(kNone);
+  nav = h.start(std::make_shared<BaseViewController>());
+  nav->pushViewController(list, false);
+  settle();
+  nav->popViewControllerAnimated(false);
+  h.runUntil([] { return false; }, 0.3);
+  EXPECT_EQ(sent().size(), 3u);
 }
 
 TEST_F(CommentListTest, AReusedRowResetsEveryPartAndFetchesAvatarsOverHttps) {
