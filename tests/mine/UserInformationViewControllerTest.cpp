@@ -9,6 +9,7 @@
 #include "mine/MineTableViewCell.h"
 #include "mine/UserInformationViewController.h"
 #include "model/SrvUserData.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -95,6 +96,7 @@ class ProfileForm : public harness::ReaderFixture {
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 TEST_F(ProfileForm, TheReadFillsTheFormAndOnlyTheLastThreeRowsAreEditable) {
+  foundation::LogCapture log;
   open();
   EXPECT_FALSE(stack->isNavigationBarHidden());
   EXPECT_EQ(form->title(), "个人资料");
@@ -116,6 +118,10 @@ TEST_F(ProfileForm, TheReadFillsTheFormAndOnlyTheLastThreeRowsAreEditable) {
   const auto reads = sim.requestsTo(kReadPath);
   ASSERT_EQ(reads.size(), 1u);
   EXPECT_EQ(reads[0].query, "uin=12345678&account_type=2&act=refresh");
+
+  for (const auto& line : log.lines()) {
+    for (const char* secret : {"林晓岚", "13912345678", "滨江路"}) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+  }
 
   // The number and the nickname take no typing.
   h.tap(field(0));
