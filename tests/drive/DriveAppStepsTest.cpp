@@ -12,6 +12,8 @@
 #include "lanxi-drive/ScriptRunner.h"
 #include "model/SrvDisCloseData.h"
 #include "news/FeaturesViewController.h"
+#include "news/FocusNewViewController.h"
+#include "news/FocusViewController.h"
 #include "news/LanternViewController.h"
 #include "news/NewsDetailViewController.h"
 #include "shell/AdHtml5ViewController.h"
@@ -102,6 +104,8 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
                          Row{"open article 610001", isPushed<NewsDetailViewController>},
                          Row{"open gallery 610009", isPushed<LanternViewController>},
                          Row{"open topic 1", isPushed<FeaturesViewController>},
+                         Row{"open headlines", isPushed<FocusViewController>},
+                         Row{"open city-services", isPushed<FocusNewViewController>},
                          Row{"open recorder", isPushed<RecordViewController>},
                          Row{"open preview", isPushed<PreviewViewController>},
                          Row{"open strip photos", showsStrip<SetoutMediaLoadView::photos>},
@@ -151,7 +155,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   EXPECT_EQ(run("open nowhere"), "no screen named \"nowhere\"");
   EXPECT_EQ(run("open strip film"), "expected: open strip photos|video|voice");
   // Every screen of the catalogue was opened above.
-  EXPECT_EQ(screenCatalogue().size(), 19u);
+  EXPECT_EQ(screenCatalogue().size(), 21u);
 }
 
 TEST_F(DriveSteps, FailScriptsTheSeparateSimulatorUntilReset) {
