@@ -19,6 +19,8 @@
 #include "mine/UserInformationViewController.h"
 #include "model/SrvDisCloseData.h"
 #include "news/FeaturesViewController.h"
+#include "news/FocusNewViewController.h"
+#include "news/FocusViewController.h"
 #include "news/LanternViewController.h"
 #include "news/NewsDetailViewController.h"
 #include "shell/AdHtml5ViewController.h"
@@ -111,6 +113,8 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
                          Row{"open article 610001", isPushed<NewsDetailViewController>},
                          Row{"open gallery 610009", isPushed<LanternViewController>},
                          Row{"open topic 1", isPushed<FeaturesViewController>},
+                         Row{"open headlines", isPushed<FocusViewController>},
+                         Row{"open city-services", isPushed<FocusNewViewController>},
                          Row{"open recorder", isPushed<RecordViewController>},
                          Row{"open preview", isPushed<PreviewViewController>},
                          Row{"open strip photos", showsStrip<SetoutMediaLoadView::photos>},
@@ -167,7 +171,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   EXPECT_EQ(run("open nowhere"), "no screen named \"nowhere\"");
   EXPECT_EQ(run("open strip film"), "expected: open strip photos|video|voice");
   // Every screen of the catalogue was opened above.
-  EXPECT_EQ(screenCatalogue().size(), 27u);
+  EXPECT_EQ(screenCatalogue().size(), 28u);
 }
 
 TEST_F(DriveSteps, FailScriptsTheSeparateSimulatorUntilReset) {
