@@ -75,8 +75,11 @@ TEST_F(Settings, FiveRowsThatDoNotScrollAndTheImageCachesSize) {
     int section, row;
     std::string title, right;
   };
-  const std::vector<Expected> rows = {{0, 0, "字体大小", ""}, {0, 1, "清除缓存", "0.00M"}, {1, 0, "评分", ""},
-                                      {1, 1, "反馈", ""},     {1, 2, "关于我们", ""}};
+  const std::vector<Expected> rows = {{0, 0, "字体大小", ""},
+                                      {0, 1, "清除缓存", "0.00M"},
+                                      {1, 0, "评分", ""},
+                                      {1, 1, "反馈", ""},
+                                      {1, 2, "关于我们", ""}};
   for (const auto& r : rows) {
     auto cell = row(r.section, r.row);
     ASSERT_NE(cell, nullptr) << r.title;
