@@ -137,7 +137,9 @@ TEST_F(Topic, ARowOpensByItsStyleAloneAndATappedPlainRowGreys) {
     ASSERT_TRUE(opened);
     EXPECT_TRUE(opened->hidesBottomBarWhenPushed());
     EXPECT_EQ(opened->data(), topic->articles()[0]->list[static_cast<std::size_t>(r.row)]);
-    EXPECT_EQ(opened->summary(), "");
+    // No summary from the topic: the article takes its record's text, the gallery keeps none.
+    const auto& record = topic->articles()[0]->list[static_cast<std::size_t>(r.row)];
+    EXPECT_EQ(opened->summary(), r.gallery ? std::string() : record->content);
     stack->popViewControllerAnimated(false);
     h.advance(1);
   }

@@ -64,12 +64,12 @@ Json detailOf(const PortalStore& store, const Json& a) {
          {"articleid", a["articleid"]},
          {"title", a["title"]},
          {"author", a["author"]},
-         {"source", a["source"]},
-         {"pubtime", a["pubtime"]},
+         {"source", a.value("source", Json())},
+         {"pubtime", a.value("pubtime", Json())},
          {"style", a["style"]},
          {"content", a["content"]},
          // The in-article banner: a link of this form opens the in-app web page.
-         {"html", "<div><a href=\"discloseappqazwsxedc{base}web/ad.html\"><img src=\"{base}media/banner.png\"/></a></div>"},
+         {"html", a.value("html", "<div><a href=\"discloseappqazwsxedc{base}web/ad.html\"><img src=\"{base}media/banner.png\"/></a></div>")},
          {"url", "{base}web/news/" + id + ".html"},
          {"targetid", a["targetid"]},
          {"targetid_num", countText(store, a)}};
