@@ -19,8 +19,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 #include "store/MtSqlInterFace.h"
 #include "store/UserDataCache.h"
+#include "tips/CommentListView.h"
+#include "tips/CommentListViewController.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ScreenSize.h"
 #include "widgets/StringCommon.h"
@@ -169,6 +172,10 @@ void DisCloseDetailViewController::createAll() {
   disclosePersonLab_->setText(reporterLine(*data_, false));
   constraints_->make(disclosePersonLab_).left(10).width(W - 20).height(15).topToBottomOf(titleLab_, 19);
   constraints_->make(lineView_).left(10).width(W - 20).height(0.5).topToBottomOf(disclosePersonLab_, 18);
+  const auto& list = commentListViewController_->commentListView();
+  list->setTitleLab(data_->title);
+  list->setSource(reporterLine(*data_, true));
+  list->tableView()->reloadData();
 
   createAudio();
   createVideo();
@@ -219,11 +226,16 @@ void DisCloseDetailViewController::createMainView() {
   mainScrollView_->addSubview(lineView_);
 }
 
-// The comment page; the tip's comment list goes into it.
 void DisCloseDetailViewController::createCommentView() {
   const double W = screenWidth();
-  commentPage_ = std::make_shared<ui::View>(graphics::Rect{W, 0, W, screenHeight() - kBarsAndCommentBarHeight});
-  bigScrollView_->addSubview(commentPage_);
+  commentListViewController_ = std::make_shared<CommentListViewController>();
+  commentListViewController_->setTargetId(data_->targetId);
+  commentListViewController_->setView(
+      std::make_shared<ui::View>(graphics::Rect{W, 0, W, screenHeight() - kBarsAndCommentBarHeight}));
+  commentListViewController_->setTitleLab(data_->title);
+  commentListViewController_->initAll();
+  bigScrollView_->addSubview(commentListViewController_->view());
+  commentListViewController_->commentListView()->tableView()->setScrollsToTop(false);
 }
 
 void DisCloseDetailViewController::stack(const std::shared_ptr<ui::View>& view, double gap, double firstGap,

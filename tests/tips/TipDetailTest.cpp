@@ -17,6 +17,9 @@
 #include "store/MtSqlInterFace.h"
 #include "store/UserDataCache.h"
 #include "tips/TipDetail.h"
+#include "platform/ui/TableView.h"
+#include "tips/CommentListView.h"
+#include "tips/CommentListViewController.h"
 #include "widgets/ScreenSize.h"
 
 using foundation::Json;
@@ -280,6 +283,24 @@ TEST_F(TipDetailTest, TheTimedEventRunsWhileATitledTipShows) {
   nav->popViewControllerAnimated(false);
   ASSERT_TRUE(h.runUntil([&] { return events().size() == 2; }));
   EXPECT_EQ(events(), (std::vector<std::string>{"begin 汐湾小区路灯问题已经解决", "end 汐湾小区路灯问题已经解决"}));
+}
+
+TEST_F(TipDetailTest, TheCommentPageListsTheTipsCommentsBesideTheTipPage) {
+  const double W = screenWidth(), H = screenHeight();
+  open(kBareTip);
+  const auto& list = detail->commentListViewController();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->targetId(), "2745044");
+  EXPECT_EQ(list->view()->frame(), (graphics::Rect{W, 0, W, H - 109}));
+  EXPECT_EQ(list->view()->superview(), detail->bigScrollView().get());
+  EXPECT_EQ(detail->mainScrollView()->superview(), detail->bigScrollView().get());
+  EXPECT_EQ(detail->bigScrollView()->contentSize(), (graphics::Size{2 * W, H - 109}));
+  EXPECT_TRUE(detail->bigScrollView()->isPagingEnabled());
+  EXPECT_FALSE(detail->bigScrollView()->isScrollEnabled());
+  EXPECT_EQ(list->commentListView()->titleLab(), "汐湾小区路灯问题已经解决");
+  EXPECT_EQ(list->commentListView()->source(), detail->disclosePersonLab()->text() + "  0评");
+  EXPECT_FALSE(list->commentListView()->tableView()->scrollsToTop());
+  EXPECT_TRUE(h.runUntil([&] { return !sim.requestsTo("/api/comment/GetCommentsList/targetid/2745044/of/json").empty(); }));
 }
 
 }  // namespace
