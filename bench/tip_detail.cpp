@@ -78,8 +78,9 @@ void BM_TipDetailAnswerToFirstFrame(benchmark::State& state) {
   harness::Reader reader;
   auto& h = reader.harness();
   const std::string text = answerText(reader);
-  // The screen's own fetch fails (its reload button is taken away): the
-  // benchmark hands the answer over.
+  // The screen's own fetch fails (its reload button is taken away, its
+  // loading overlay shown again as while a fetch is out): the benchmark
+  // hands the answer over.
   portalsim::ScriptedAnswer failure;
   failure.status = 500;
   reader.sim().script("/api/report/getReportForMobile/of/json", failure);
@@ -93,6 +94,8 @@ void BM_TipDetailAnswerToFirstFrame(benchmark::State& state) {
     nav->pushViewController(detail, false);
     h.runUntil([&] { return detail->reloadButton() != nullptr; });
     detail->reloadButton()->removeFromSuperview();
+    detail->showLoading();
+    h.advance(1);
     return detail;
   };
   const auto answer = [&](DisCloseDetailViewController& detail) {
