@@ -34,7 +34,8 @@ constexpr int kParagraphs = 12;
 constexpr int kFollowUps = 5;
 
 std::string longText() {
-  const std::string sentence = "城东片区雨后积水严重，多个小区门口的排水沟被落叶堵住，居民出行十分不便，希望有关部门尽快疏通。";
+  const std::string sentence =
+      "城东片区雨后积水严重，多个小区门口的排水沟被落叶堵住，居民出行十分不便，希望有关部门尽快疏通。";
   const std::size_t perParagraph = kCharacters / kParagraphs;
   std::string text;
   for (int p = 0; p < kParagraphs; ++p) {
@@ -53,24 +54,26 @@ std::string longText() {
 std::string answerText(harness::Reader& reader) {
   Json follow = Json::object();
   for (int i = 0; i < kFollowUps; ++i) {
-    follow[std::to_string(7200 + i)] = {{"admin_name", "编辑 小汐"},
-                                        {"create_time", "2026-12-0" + std::to_string(i + 1) + " 10:00"},
-                                        {"content", "您好，&nbsp;您的报料已转交相关部门，&nbsp;我们会继续跟进处理进展。"}};
+    follow[std::to_string(7200 + i)] = {
+        {"admin_name", "编辑 小汐"},
+        {"create_time", "2026-12-0" + std::to_string(i + 1) + " 10:00"},
+        {"content", "您好，&nbsp;您的报料已转交相关部门，&nbsp;我们会继续跟进处理进展。"}};
   }
-  const Json data{{"report_id", "96001"},
-                  {"title", "城东片区雨后积水严重 多个小区出行不便"},
-                  {"content", longText()},
-                  {"create_time", "2026-12-13 08:00"},
-                  {"informant_name", "城东居民"},
-                  {"targetid_num", "12"},
-                  {"targetid", "2796001"},
-                  {"status", "2"},
-                  {"flag", "1"},
-                  {"vote", "0"},
-                  {"image", {reader.url("media/tip_1.jpg"), reader.url("media/tip_2.jpg"), reader.url("media/tip_3.jpg")}},
-                  {"audio", {reader.url("media/voice_2.mp3"), reader.url("media/voice_3.mp3")}},
-                  {"video", Json::array()},
-                  {"follow", follow}};
+  const Json data{
+      {"report_id", "96001"},
+      {"title", "城东片区雨后积水严重 多个小区出行不便"},
+      {"content", longText()},
+      {"create_time", "2026-12-13 08:00"},
+      {"informant_name", "城东居民"},
+      {"targetid_num", "12"},
+      {"targetid", "2796001"},
+      {"status", "2"},
+      {"flag", "1"},
+      {"vote", "0"},
+      {"image", {reader.url("media/tip_1.jpg"), reader.url("media/tip_2.jpg"), reader.url("media/tip_3.jpg")}},
+      {"audio", {reader.url("media/voice_2.mp3"), reader.url("media/voice_3.mp3")}},
+      {"video", Json::array()},
+      {"follow", follow}};
   return Json{{"sys_param", {{"ret_code", 0}}}, {"data", data}}.dump();
 }
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 
 #include "api/MemFacade.h"
 #include "api/SrvGetDiscloseDetailReqMsg.h"
@@ -44,16 +44,6 @@ std::string reporterLine(const SrvDisCloseData& tip, bool withCount) {
   std::string line = tip.informant_name + "  " + tip.time;
   if (withCount || count >= 1) line += "  " + std::to_string(count) + "评";
   return line;
-}
-
-std::string trimmedBlanks(std::string_view piece) {
-  const auto first = piece.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return std::string(piece.substr(first, piece.find_last_not_of(" \t") - first + 1));
-}
-
-void removeAll(std::string& text, std::string_view part) {
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
 }
 
 }  // namespace
@@ -166,8 +156,7 @@ void DisCloseDetailViewController::createAll() {
   const double W = screenWidth();
   titleLab_->setText(data_->title);
   const double titleHeight = std::ceil(
-      sizeWithFontt(data_->title, graphics::Font::boldSystemFont(kTitleFontSize), {W - 20, kTitleMaxHeight}, 0)
-          .height);
+      sizeWithFontt(data_->title, graphics::Font::boldSystemFont(kTitleFontSize), {W - 20, kTitleMaxHeight}, 0).height);
   constraints_->make(titleLab_).left(10).width(W - 20).height(titleHeight).topToContainer(kTitleTop);
   disclosePersonLab_->setText(reporterLine(*data_, false));
   constraints_->make(disclosePersonLab_).left(10).width(W - 20).height(15).topToBottomOf(titleLab_, 19);
@@ -258,15 +247,13 @@ int DisCloseDetailViewController::fontSizeOf(const std::optional<std::string>& p
 }
 
 std::vector<std::string> DisCloseDetailViewController::paragraphsOf(const std::string& content) {
-  std::string text = content;
-  removeAll(text, "\t");
-  removeAll(text, "&nbsp;");
+  const std::string text = foundation::replaceAll(foundation::replaceAll(content, "\t", ""), "&nbsp;", "");
   std::vector<std::string> paragraphs;
   std::size_t from = 0;
   while (from <= text.size()) {
     const std::size_t cut = std::min(text.find("\r\n", from), text.size());
-    if (std::string piece = trimmedBlanks(std::string_view(text).substr(from, cut - from)); !piece.empty())
-      paragraphs.push_back(std::move(piece));
+    std::string piece = foundation::trimBlanksAndTabs(std::string_view(text).substr(from, cut - from));
+    if (!piece.empty()) paragraphs.push_back(std::move(piece));
     from = cut + 2;
   }
   return paragraphs;
