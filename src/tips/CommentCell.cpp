@@ -18,14 +18,14 @@ constexpr double kTextY = 76;
 constexpr double kRowBelowText = 87;
 constexpr double kTextFontSize = 16;
 
-std::shared_ptr<ui::Label> makeLabel(const graphics::Rect& frame, double fontSize, const char* color) {
+}  // namespace
+
+std::shared_ptr<ui::Label> CommentCell::makeLabel(const graphics::Rect& frame, double fontSize, const char* color) {
   auto label = std::make_shared<ui::Label>(frame);
   label->setFont(graphics::Font::systemFont(fontSize));
   label->setTextColor(getColor(color));
   return label;
 }
-
-}  // namespace
 
 double CommentCell::textHeight(const std::string& text, const graphics::Font& font, double width, double limit) {
   // Measured whole, then stopped: a box of the limit's height would count

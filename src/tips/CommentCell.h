@@ -33,6 +33,8 @@ class CommentCell : public ui::TableViewCell {
   // limit: a text longer than the limit takes the limit whole, and what
   // does not fit stays out of sight.
   static double textHeight(const std::string& text, const graphics::Font& font, double width, double limit);
+  // A label of both comment rows: system font, colour by hex text.
+  static std::shared_ptr<ui::Label> makeLabel(const graphics::Rect& frame, double fontSize, const char* color);
   // Avatars are fetched over https only.
   static std::string avatarUrl(const std::string& headUrl);
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "tips/CommentCell.h"
-#include "widgets/ColorExtend.h"
 #include "widgets/ScreenSize.h"
 
 namespace {
@@ -13,9 +12,7 @@ constexpr double kTitleY = 15;
 constexpr double kTitleFontSize = 20;
 
 std::shared_ptr<ui::Label> makeLabel(const graphics::Rect& frame, double fontSize, const char* color) {
-  auto label = std::make_shared<ui::Label>(frame);
-  label->setFont(graphics::Font::systemFont(fontSize));
-  label->setTextColor(getColor(color));
+  auto label = CommentCell::makeLabel(frame, fontSize, color);
   label->setBackgroundColor(graphics::Color::clear());
   label->setTextAlignment(graphics::TextAlignment::Left);
   return label;

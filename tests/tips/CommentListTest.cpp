@@ -11,6 +11,8 @@
 #include "model/SrvUserInformationData.h"
 #include "platform/foundation/Json.h"
 #include "platform/graphics/Font.h"
+#include "platform/kits/Analytics.h"
+#include "platform/kits/KitConfig.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Label.h"
@@ -192,25 +194,41 @@ TEST_F(CommentListTest, AFullPageAsksForTheNextOnceWhileItsFooterShows) {
 }
 
 TEST_F(CommentListTest, AFailedPageSaysSoAndTheReadersNextDragAsksForItOnce) {
-  embed(kThreePages);
-  sim.script(commentsPath(kThreePages), {.status = 500, .body = "{}", .times = 1});
-  showEnd();
-  settle();
-  EXPECT_FALSE(view().isLoading());
-  EXPECT_EQ(view().data().size(), 20u);
-  EXPECT_EQ(footer(), PagedList::kFailedText);
-  auto footerCell = table().cellForRowAtIndexPath({0, rows() - 1});
-  EXPECT_EQ(footerCell->textLabel()->textColor(), getColor("999999"));
-  EXPECT_EQ(footerCell->textLabel()->font().pointSize(), 17);
-  redrawAndWait();
-  EXPECT_EQ(cursors(kThreePages), (std::vector<std::string>{"-", idAt(19)}));
-  EXPECT_EQ(footer(), PagedList::kFailedText);
+  struct Row {
+    const char* name;
+    bool firstPage;
+  };
+  for (const Row& row : {Row{"first page", true}, Row{"second page", false}}) {
+    SCOPED_TRACE(row.name);
+    sim.clearRequests();
+    const portalsim::ScriptedAnswer failure{.status = 500, .body = "{}", .times = 1};
+    if (row.firstPage) sim.script(commentsPath(kThreePages), failure);
+    embed(kThreePages);
+    if (!row.firstPage) {
+      sim.script(commentsPath(kThreePages), failure);
+      showEnd();
+      settle();
+    }
+    const std::size_t shown = row.firstPage ? 0 : 20;
+    std::vector<std::string> asked{"-"};
+    if (!row.firstPage) asked.push_back(idAt(19));
+    EXPECT_FALSE(view().isLoading());
+    EXPECT_EQ(view().data().size(), shown);
+    EXPECT_EQ(footer(), PagedList::kFailedText);
+    auto footerCell = table().cellForRowAtIndexPath({0, rows() - 1});
+    EXPECT_EQ(footerCell->textLabel()->textColor(), getColor("999999"));
+    EXPECT_EQ(footerCell->textLabel()->font().pointSize(), 17);
+    redrawAndWait();
+    EXPECT_EQ(cursors(kThreePages), asked);
+    EXPECT_EQ(footer(), PagedList::kFailedText);
 
-  dragUp();
-  dragUp();
-  settle();
-  EXPECT_EQ(cursors(kThreePages), (std::vector<std::string>{"-", idAt(19), idAt(19)}));
-  EXPECT_EQ(view().data().size(), 40u);
+    dragUp();
+    dragUp();
+    settle();
+    asked.push_back(asked.back());
+    EXPECT_EQ(cursors(kThreePages), asked);
+    EXPECT_EQ(view().data().size(), shown + 20);
+  }
   readToEnd();
   EXPECT_EQ(view().data().size(), 47u);
   EXPECT_EQ(footer(), PagedList::kEndText);
@@ -364,6 +382,43 @@ TEST_F(CommentListTest, ScrolledRowsShowTheirOwnCommentWhateverTheRowShowedBefor
       EXPECT_EQ(cell->contentLab()->frame().height(), CommentCell::framesFor(c, 375).content.height());
     }
   }
+}
+
+TEST_F(CommentListTest, ThePushedListTimesItsVisitByTitleAndTheEmbeddedOneOnlyBeginsIt) {
+  ASSERT_TRUE(kits::Analytics::startWithAppkey(kits::KitConfig::analyticsAppKey()));
+  // What reached the analytics service for event "5": kind and title.
+  auto sent = [&] {
+    std::vector<std::string> events;
+    for (const auto& r : sim.requestsTo("/services/analytics/report")) {
+      if (r.field("event_id") != CommentListViewController::kAnalyticsEvent) continue;
+      events.push_back(r.field("kind") + " " + Json::parse(r.field("properties")).value("title", "?"));
+    }
+    return events;
+  };
+  auto waitSent = [&](std::size_t n) { return h.runUntil([&] { return sent().size() >= n; }); };
+
+  push(kNone, "路灯");
+  ASSERT_TRUE(waitSent(1));
+  nav->popViewControllerAnimated(false);
+  h.advance(1);
+  ASSERT_TRUE(waitSent(2));
+  EXPECT_EQ(sent(), (std::vector<std::string>{"begin 路灯", "end 路灯"}));
+
+  embed(kNone, "油烟");
+  ASSERT_TRUE(waitSent(3));
+  list.reset();
+  h.runUntil([] { return false; }, 0.3);
+  EXPECT_EQ(sent(), (std::vector<std::string>{"begin 路灯", "end 路灯", "begin 油烟"}));
+
+  // No title, no visit.
+  list = std::make_shared<CommentListViewController>();
+  list->setTargetId(kNone);
+  nav = h.start(std::make_shared<BaseViewController>());
+  nav->pushViewController(list, false);
+  settle();
+  nav->popViewControllerAnimated(false);
+  h.runUntil([] { return false; }, 0.3);
+  EXPECT_EQ(sent().size(), 3u);
 }
 
 TEST_F(CommentListTest, AReusedRowResetsEveryPartAndFetchesAvatarsOverHttps) {
