@@ -39,6 +39,7 @@
 #include "shell/LoginDefaults.h"
 #include "shell/LoginKitClient.h"
 #include "shell/LoginViewController.h"
+#include "shell/StoreLink.h"
 #include "shell/loginByVexosdkDelegate.h"
 #include "shell/qucikLoginSuccesss.h"
 #include "tips/DisCloseDetailViewController.h"
@@ -46,11 +47,6 @@
 namespace {
 
 constexpr int kAllNotificationKinds = kits::kNotifyBadge | kits::kNotifySound | kits::kNotifyAlert;
-
-// The store page the update offer opens.
-std::string storeLink() {
-  return foundation::setting("LANXI_STORE_URL", "itms-apps://store.lanxi.example/app/id1052836491");
-}
 
 // Where a Murmel share without a page of its own points: the portal's tip page.
 std::string murmelDefaultPage() {

@@ -10,6 +10,13 @@
 #include "lanxi-drive/DriveApp.h"
 #include "lanxi-drive/ScreenCatalogue.h"
 #include "lanxi-drive/ScriptRunner.h"
+#include "mine/AboutViewController.h"
+#include "mine/ComplaintsAndAdvicesViewController.h"
+#include "mine/FontSizeSelectViewController.h"
+#include "mine/ProfileViewController.h"
+#include "mine/RuleViewController.h"
+#include "mine/SettingViewController.h"
+#include "mine/UserInformationViewController.h"
 #include "model/SrvDisCloseData.h"
 #include "news/FeaturesViewController.h"
 #include "news/FocusNewViewController.h"
@@ -35,6 +42,7 @@
 #include "publish/SDAssetPickerController.h"
 #include "publish/SelectAddressMapViewController.h"
 #include "publish/SetoutMediaLoadView.h"
+#include "tips/CommentListViewController.h"
 #include "tips/DisCloseDetailViewController.h"
 #include "tips/DiscloseByPhoneViewController.h"
 #include "tips/SearchResultViewController.h"
@@ -101,6 +109,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   for (const Row& row : {Row{"open web http://127.0.0.1/web/about", isPushed<AdHtml5ViewController>},
                          Row{"open tip 91001", isPushed<DisCloseDetailViewController>},
                          Row{"open tip-search 路灯", isPushed<SearchResultViewController>},
+                         Row{"open comments 2745042 垃圾分类亭", isPushed<CommentListViewController>},
                          Row{"open article 610001", isPushed<NewsDetailViewController>},
                          Row{"open gallery 610009", isPushed<LanternViewController>},
                          Row{"open topic 1", isPushed<FeaturesViewController>},
@@ -112,6 +121,13 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
                          Row{"open strip video", showsStrip<SetoutMediaLoadView::videos>},
                          Row{"open strip voice", showsStrip<SetoutMediaLoadView::voice>},
                          Row{"open compose", isPushed<PublishDiscloseViewController>},
+                         Row{"open profile", isPushed<UserInformationViewController>},
+                         Row{"open profile-placeholder", isPushed<ProfileViewController>},
+                         Row{"open settings", isPushed<SettingViewController>},
+                         Row{"open font-size", isPushed<FontSizeSelectViewController>},
+                         Row{"open about", isPushed<AboutViewController>},
+                         Row{"open rules", isPushed<RuleViewController>},
+                         Row{"open feedback", isPushed<ComplaintsAndAdvicesViewController>},
                          Row{"open comment-screen 7", isPushed<CommentBarScreen>}}) {
     SCOPED_TRACE(row.line);
     ASSERT_EQ(run(row.line), "");
@@ -155,7 +171,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   EXPECT_EQ(run("open nowhere"), "no screen named \"nowhere\"");
   EXPECT_EQ(run("open strip film"), "expected: open strip photos|video|voice");
   // Every screen of the catalogue was opened above.
-  EXPECT_EQ(screenCatalogue().size(), 21u);
+  EXPECT_EQ(screenCatalogue().size(), 29u);
 }
 
 TEST_F(DriveSteps, FailScriptsTheSeparateSimulatorUntilReset) {

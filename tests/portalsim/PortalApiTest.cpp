@@ -132,6 +132,20 @@ TEST_F(PortalApiTest, ProfileWriteIsReadBackEnciphered) {
   EXPECT_EQ(profile["userinfo"]["address"], "岚州市汐湾区海港路1号");
 }
 
+TEST_F(PortalApiTest, AProfileWriteKeepsTheFieldsItLeavesOut) {
+  auto value = [](const std::string& plain) { return escape(escape(encipher(plain))); };
+  const std::string path = "/api/api/uin/ajaxsetinfoios";
+  EXPECT_EQ(post(path, "iosvexo=" + value("kvrl23456789") + "&address=" + value("岚州市汐湾区1号"))["state"], 1);
+  EXPECT_EQ(post(path, "iosvexo=" + value("kvrl23456789") + "&name=%25%25")["state"], 0);  // not enciphered
+
+  auto res = client->Get("/api/uin/getuserreportinfoios?uin=23456789&account_type=2&act=refresh");
+  ASSERT_TRUE(res);
+  const Json profile = Json::parse(decipher(res->body), nullptr, false);
+  EXPECT_EQ(profile["userinfo"]["name"], "周汐");
+  EXPECT_EQ(profile["userinfo"]["phone"], "13600001234");
+  EXPECT_EQ(profile["userinfo"]["address"], "岚州市汐湾区1号");
+}
+
 TEST_F(PortalApiTest, PostedCommentIsListedAndChecked) {
   const std::string path = "/api/comment/PostComment/of/json";
   // The login token of the key "@k": start at 5381, times 33 plus each byte.

@@ -9,6 +9,13 @@
 
 #include "app/AppDelegate.h"
 #include "lanxi-drive/CommentBarScreen.h"
+#include "mine/AboutViewController.h"
+#include "mine/ComplaintsAndAdvicesViewController.h"
+#include "mine/FontSizeSelectViewController.h"
+#include "mine/ProfileViewController.h"
+#include "mine/RuleViewController.h"
+#include "mine/SettingViewController.h"
+#include "mine/UserInformationViewController.h"
 #include "model/SrvDisCloseData.h"
 #include "model/SrvNewsData.h"
 #include "news/FeaturesViewController.h"
@@ -32,6 +39,7 @@
 #include "shell/AdHtml5ViewController.h"
 #include "shell/HXTabBarController.h"
 #include "shell/LoginViewController.h"
+#include "tips/CommentListViewController.h"
 #include "tips/DisCloseDetailViewController.h"
 #include "tips/DiscloseByPhoneViewController.h"
 #include "tips/SearchResultViewController.h"
@@ -214,6 +222,13 @@ const std::vector<Entry>& entries() {
          detail->setData(tip);
          return detail;
        })},
+      {{"comments", "<targetId> <title>", "a comment target's comment list (评论列表), pushed"}, 2,
+       pushed([](const Words& w) {
+         auto list = std::make_shared<CommentListViewController>();
+         list->setTargetId(w[0]);
+         list->setTitleLab(w[1]);
+         return list;
+       })},
       {{"tip-search", "<keyword>", "the tip search's hits for a keyword"}, 1, pushed([](const Words& w) {
          auto search = std::make_shared<SearchResultViewController>();
          search->setKeyWord(w[0]);
@@ -253,6 +268,20 @@ const std::vector<Entry>& entries() {
        presented([](const Words&) { return placePicker(); })},
       {{"compose", "", "the compose screen (我要报料); it presents the login when nobody is logged in"}, 0,
        pushed([](const Words&) { return std::make_shared<PublishDiscloseViewController>(); })},
+      {{"profile", "", "the profile form (个人资料); it presents the login when nobody is logged in"}, 0,
+       pushed([](const Words&) { return std::make_shared<UserInformationViewController>(); })},
+      {{"profile-placeholder", "", "the empty profile screen that nothing opens"}, 0,
+       pushed([](const Words&) { return std::make_shared<ProfileViewController>(); })},
+      {{"settings", "", "the settings (应用设置)"}, 0,
+       pushed([](const Words&) { return std::make_shared<SettingViewController>(); })},
+      {{"font-size", "", "the choice of the article font size (请选择字号)"}, 0,
+       pushed([](const Words&) { return std::make_shared<FontSizeSelectViewController>(); })},
+      {{"about", "", "the about page (关于我们)"}, 0,
+       pushed([](const Words&) { return std::make_shared<AboutViewController>(); })},
+      {{"rules", "", "the portal's management rules (管理规定)"}, 0,
+       pushed([](const Words&) { return std::make_shared<RuleViewController>(); })},
+      {{"feedback", "", "the feedback form (问题反馈)"}, 0,
+       pushed([](const Words&) { return std::make_shared<ComplaintsAndAdvicesViewController>(); })},
   };
   return table;
 }
