@@ -28,6 +28,7 @@ class View;
 }  // namespace ui
 
 class AudioUtility;
+class CommentListViewController;
 class SrvDisCloseData;
 class SrvGetDiscloseDetailReqMsg;
 class SrvGetDiscloseDetailRespMsg;
@@ -108,7 +109,9 @@ class DisCloseDetailViewController : public BaseViewController,
 
   const std::shared_ptr<ui::ScrollView>& bigScrollView() const { return bigScrollView_; }
   const std::shared_ptr<ui::ScrollView>& mainScrollView() const { return mainScrollView_; }
-  const std::shared_ptr<ui::View>& commentPage() const { return commentPage_; }
+  const std::shared_ptr<CommentListViewController>& commentListViewController() const {
+    return commentListViewController_;
+  }
   const std::shared_ptr<ui::Label>& titleLab() const { return titleLab_; }
   const std::shared_ptr<ui::Label>& disclosePersonLab() const { return disclosePersonLab_; }
   const std::shared_ptr<ui::View>& lineView() const { return lineView_; }
@@ -142,7 +145,7 @@ class DisCloseDetailViewController : public BaseViewController,
   // then fetches and plays its clip.
   void refreshAudioLength(std::size_t index, std::optional<double> seconds);
   void getAudioData(std::size_t index);
-  void playAudioo(std::size_t index, std::string bytes);
+  void playAudioo(std::string bytes);
   void stopAudio();
   void setSpeaker(std::size_t index, bool animating);
   void placePicture(const std::shared_ptr<ui::ImageView>& picture, double height);
@@ -164,7 +167,7 @@ class DisCloseDetailViewController : public BaseViewController,
   std::shared_ptr<ui::ScrollView> bigScrollView_;
   std::shared_ptr<ui::ScrollView> mainScrollView_;
   std::shared_ptr<ui::LayoutConstraints> constraints_;
-  std::shared_ptr<ui::View> commentPage_;
+  std::shared_ptr<CommentListViewController> commentListViewController_;
   std::shared_ptr<ui::Label> titleLab_;
   std::shared_ptr<ui::Label> disclosePersonLab_;
   std::shared_ptr<ui::View> lineView_;
