@@ -135,7 +135,7 @@ TEST_F(Headlines, RowsOfPicturesSideBySideOpenOnlyByAPictureTheOthersByTheRow) {
     auto screenOpened = opened();
     ASSERT_TRUE(screenOpened);
     EXPECT_EQ(static_cast<bool>(std::dynamic_pointer_cast<LanternViewController>(screenOpened)), tap.gallery);
-    EXPECT_EQ(screenOpened->data(), tap.record);
+    EXPECT_EQ(screenOpened->data()->m_id, tap.record->m_id);  // the detail answer may have replaced the record
     // No summary from the list: the article takes its record's text, the gallery keeps none.
     EXPECT_EQ(screenOpened->summary(), tap.gallery ? std::string() : tap.record->content);
     EXPECT_TRUE(screenOpened->hidesBottomBarWhenPushed());

@@ -64,7 +64,7 @@ class NewsRouting : public NewsTab {
       if (route.opens == Route::gallery) screen = std::dynamic_pointer_cast<LanternViewController>(top);
       else screen = std::dynamic_pointer_cast<NewsDetailViewController>(top);
       ASSERT_TRUE(screen);
-      EXPECT_EQ(screen->data(), item);
+      EXPECT_EQ(screen->data()->m_id, item->m_id);  // the detail answer may have replaced the record
       EXPECT_EQ(screen->summary(), withSummary ? item->content : std::string());
     }
     stack->popViewControllerAnimated(false);

@@ -136,7 +136,7 @@ TEST_F(Topic, ARowOpensByItsStyleAloneAndATappedPlainRowGreys) {
     else opened = std::dynamic_pointer_cast<NewsDetailViewController>(top);
     ASSERT_TRUE(opened);
     EXPECT_TRUE(opened->hidesBottomBarWhenPushed());
-    EXPECT_EQ(opened->data(), topic->articles()[0]->list[static_cast<std::size_t>(r.row)]);
+    EXPECT_EQ(opened->data()->m_id, topic->articles()[0]->list[static_cast<std::size_t>(r.row)]->m_id);
     // No summary from the topic: the article takes its record's text, the gallery keeps none.
     const auto& record = topic->articles()[0]->list[static_cast<std::size_t>(r.row)];
     EXPECT_EQ(opened->summary(), r.gallery ? std::string() : record->content);
