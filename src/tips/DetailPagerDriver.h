@@ -1,0 +1,105 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "platform/graphics/Geometry.h"
+#include "platform/ui/ScrollViewDelegate.h"
+#include "tips/DetailPagerSettings.h"
+
+class BaseViewController;
+class DetailCommentPost;
+class DetailShare;
+class HXNavigationController;
+namespace ui {
+class Button;
+class GestureRecognizer;
+class PanGestureRecognizer;
+class ScrollView;
+class ViewController;
+}  // namespace ui
+
+// The embedded comment list as the pager holds it: the list (kept alive),
+// its table, and its reload from the first page.
+struct DetailCommentPage {
+  std::shared_ptr<ui::ViewController> list;
+  std::shared_ptr<ui::ScrollView> table;
+  std::function<void()> reload;
+};
+
+// What the tip, article and gallery screens share: the pager with the
+// comment list as its last page; on the first page a pan of its own that
+// either drags the pager toward the comments or drives the navigation
+// stack's swipe-back, decided by the first move; the comment button's page
+// switch (or send, while typing); the settle after a swipe; the title tap;
+// the favourite toggle; the share panel; the comment post. The screen
+// forwards its hooks here and gives only its own choices (the settings).
+// Main thread only.
+class DetailPagerDriver : public ui::ScrollViewDelegate, public std::enable_shared_from_this<DetailPagerDriver> {
+ public:
+  // Further than this (points) and a released page drag turns the page.
+  static constexpr double kTurnDistance = 50;
+
+  static std::shared_ptr<DetailPagerDriver> create(const std::shared_ptr<BaseViewController>& screen,
+                                                   DetailPagerSettings settings);
+
+  // The pager in the screen's view: `pages` pages side by side, paging,
+  // its own scrolling off and the driver's pan on it.
+  const std::shared_ptr<ui::ScrollView>& createPager(const graphics::Rect& frame, int pages);
+  // The page the title tap and the status bar scroll while the pager is at
+  // its start; none (the gallery) leaves both to the comment list.
+  void setFirstPage(std::weak_ptr<ui::ScrollView> page);
+  // The comment list, its view already at its page's place.
+  void embedCommentPage(DetailCommentPage page);
+  // The navigation bar's favourite button and whether the item is a
+  // favourite now.
+  void setFavoriteButton(const std::shared_ptr<ui::Button>& button, bool favorited);
+
+  // The screen's hooks.
+  void tapTop();
+  void gotoComment();
+  void shareBtnclick();
+  void HiddenCommentOrShare();
+  void favBtnclick();
+  void refreshCommentBtn();
+  void paningGestureReceive(ui::GestureRecognizer& sender);
+  void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+  void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+
+  bool isRight() const { return isRight_; }
+  bool isFavorited() const { return isFavorited_; }
+  const std::shared_ptr<ui::ScrollView>& pager() const { return pager_; }
+  const std::shared_ptr<ui::PanGestureRecognizer>& recognizer() const { return recognizer_; }
+  const DetailCommentPage& commentPage() const { return commentPage_; }
+  const std::shared_ptr<DetailShare>& share() const { return share_; }
+  const std::shared_ptr<DetailCommentPost>& post() const { return post_; }
+
+ private:
+  DetailPagerDriver(const std::shared_ptr<BaseViewController>& screen, DetailPagerSettings settings);
+  std::shared_ptr<HXNavigationController> navigation() const;
+  double pageWidth() const;
+  void followDrag(double x);
+  void endPageDrag(double x);
+  // The comment page is shown (or the pager is on its way there): pager
+  // free, pan off, the count button the way back.
+  void showCommentPage();
+  // Back on the first page with the pan on it.
+  void settleOnFirstPage();
+  // Which page answers a tap on the status bar.
+  void answerStatusBar(bool commentPage);
+  void detachRecognizer();
+  void attachRecognizer();
+  void dropDragBackground() const;
+  void showFavorite() const;
+
+  std::weak_ptr<BaseViewController> screen_;
+  std::shared_ptr<const DetailPagerSettings> settings_;
+  std::shared_ptr<ui::ScrollView> pager_;
+  std::shared_ptr<ui::PanGestureRecognizer> recognizer_;
+  std::weak_ptr<ui::ScrollView> firstPage_;
+  DetailCommentPage commentPage_;
+  std::weak_ptr<ui::Button> favoriteButton_;
+  std::shared_ptr<DetailShare> share_;
+  std::shared_ptr<DetailCommentPost> post_;
+  bool isRight_ = false;
+  bool isFavorited_ = false;
+};
