@@ -25,6 +25,7 @@ const std::vector<Target>& targets() {
       {"base64", fuzzBase64},       {"cipher", fuzzCipher},     {"charset", fuzzCharset},
       {"openurl", fuzzOpenUrl},     {"clip", fuzzClip},         {"exif", fuzzExif},
       {"search", fuzzSearch},
+      {"adbox", fuzzAdBox},
   };
   return all;
 }
@@ -133,7 +134,7 @@ std::vector<std::string> seeds(const std::string& target) {
     for (std::size_t i = 0; i < fuzzedResponses().size(); ++i) {
       for (const auto& body : bodies) out.push_back(prefixed(i, body));
     }
-  } else if (target == "envelope" || target == "search") {
+  } else if (target == "envelope" || target == "search" || target == "adbox") {
     out = answerBodies();
   } else if (target == "json") {
     out = answerBodies();

@@ -37,6 +37,8 @@ int fuzzOpenUrl(const std::uint8_t* data, std::size_t size);
 int fuzzClip(const std::uint8_t* data, std::size_t size);
 // Input: a tip search answer, read into its count and hit records.
 int fuzzSearch(const std::uint8_t* data, std::size_t size);
+// Input: the tip page's advertisement answer, read into its picture and link.
+int fuzzAdBox(const std::uint8_t* data, std::size_t size);
 // Input: the bytes of a photo, for its EXIF orientation.
 int fuzzExif(const std::uint8_t* data, std::size_t size);
 

@@ -1,38 +1,304 @@
 #include "tips/DisCloseDetailViewController.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
 #include "api/MemFacade.h"
 #include "api/SrvGetDiscloseDetailReqMsg.h"
 #include "api/SrvGetDiscloseDetailRespMsg.h"
 #include "model/SrvDisCloseData.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Text.h"
+#include "platform/graphics/Text.h"
+#include "platform/kits/Analytics.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraints.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScrollView.h"
+#include "store/MtSqlInterFace.h"
+#include "store/UserDataCache.h"
+#include "widgets/ColorExtend.h"
+#include "widgets/ScreenSize.h"
+#include "widgets/StringCommon.h"
+
+namespace {
+
+constexpr double kBarsAndCommentBarHeight = 109;  // status bar, navigation bar, comment bar
+constexpr double kTitleTop = 24;
+constexpr double kTitleFontSize = 20;
+constexpr double kTitleMaxHeight = 100;
+constexpr double kSectionGap = 10;
+constexpr double kFirstSectionGap = 44;
+constexpr int kDefaultFontSize = 20;
+constexpr double kParagraphLineSpacing = 8;
+
+std::string reporterLine(const SrvDisCloseData& tip, bool withCount) {
+  const int count = std::atoi(tip.comentCount.c_str());
+  std::string line = tip.informant_name + "  " + tip.time;
+  if (withCount || count >= 1) line += "  " + std::to_string(count) + "评";
+  return line;
+}
+
+std::string trimmedBlanks(std::string_view piece) {
+  const auto first = piece.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return std::string(piece.substr(first, piece.find_last_not_of(" \t") - first + 1));
+}
+
+void removeAll(std::string& text, std::string_view part) {
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
+}
+
+}  // namespace
 
 DisCloseDetailViewController::~DisCloseDetailViewController() {
-  if (pending_) pending_->m_delegate.reset();
+  foundation::log("DisCloseDetailViewController:dealloc");
+  if (discloseDetailReqMsg_) discloseDetailReqMsg_->m_delegate.reset();
+  if (showPicScrollView_) showPicScrollView_->removeFromSuperview();
+  stopAudio();
 }
 
 void DisCloseDetailViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
+  auto& facade = MemFacade::shareInstance();
+  if (facade.favoritedArr.empty()) {
+    if (auto stored = MtSqlInterFace::shareInstance().getFavoriteData()) facade.favoritedArr = std::move(*stored);
+  }
+  if (data_) {
+    for (const auto& favourite : facade.favoritedArr) {
+      if (favourite && favourite->m_id == data_->m_id) isFavorited = true;
+    }
+    summary_ = data_->content;
+    if (data_->disCloseType == "2") {
+      if (!data_->imgsArr.empty()) shareImgUrl_ = data_->imgsArr.front();
+    } else {
+      shareImgUrl_ = data_->imgUrl;
+    }
+  }
+  createNavBarButtons();
+  // The mark comes first, so a tip whose detail never loads still reads as read.
+  if (data_ && MtSqlInterFace::shareInstance().addToReaded(data_)) facade.addReaded(*data_);
   getData();
+}
+
+void DisCloseDetailViewController::createNavBarButtons() {
+  const double W = screenWidth();
+  if (!isMyDisclose) {
+    favBtn_ = std::make_shared<ui::Button>(graphics::Rect{0, 0, 44, 44});
+    favBtn_->setImageEdgeInsets({9, 18, 9, 0});
+    favBtn_->setBackgroundColor(graphics::Color::clear());
+    favBtn_->setImage(graphics::Image::named(isFavorited ? "favorited" : "favorite"), ui::ControlState::Normal);
+    navigationItem()->setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(favBtn_));
+  }
+  titleBtn_ = std::make_shared<ui::Button>(graphics::Rect{44, 0, W - 88, 44});
+  titleBtn_->setBackgroundColor(graphics::Color::clear());
+  titleBtn_->setTitle("岚汐报事", ui::ControlState::Normal);
+  titleBtn_->titleLabel()->setFont(graphics::Font::systemFont(18));
+  navigationItem()->setTitleView(titleBtn_);
 }
 
 void DisCloseDetailViewController::getData() {
   if (!data_) return;
   auto req = std::make_shared<SrvGetDiscloseDetailReqMsg>();
   req->m_delegate = std::static_pointer_cast<DisCloseDetailViewController>(shared_from_this());
-  req->reportId = data_->m_id;
   req->isMyDisclose = isMyDisclose;
   req->isSearchDisclose = isSearchDisclose;
-  pending_ = req;
+  req->reportId = data_->m_id;
+  discloseDetailReqMsg_ = req;
   MemFacade::shareInstance().getDiscloseDetail(req);
   showLoading();
 }
 
 void DisCloseDetailViewController::callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvReqMsg>&,
                                                                 const std::shared_ptr<SrvRespMsg>& resp) {
-  auto detail = std::dynamic_pointer_cast<SrvGetDiscloseDetailRespMsg>(resp);
-  if (!detail) return;
-  pending_.reset();
+  if (auto detail = std::dynamic_pointer_cast<SrvGetDiscloseDetailRespMsg>(resp)) detailAnswer(*detail);
+}
+
+void DisCloseDetailViewController::detailAnswer(const SrvGetDiscloseDetailRespMsg& resp) {
   hideLoading();
-  if (detail->m_returnCode != 0 || !detail->detailData) return;
-  data_ = detail->detailData;
-  setTitleText(data_->title);
+  // A code 0 without a tip is as failed as any other.
+  if (resp.m_returnCode != 0 || !resp.detailData) {
+    showReloadButton();
+    return;
+  }
+  if (built_) return;
+  foundation::log("get disclose detail data success.");
+  data_ = resp.detailData;
+  data_->imgUrl = shareImgUrl_;
+  createAll();
+  if (appearanceState() == ui::AppearanceState::Appeared) beginAnalytics();
+}
+
+void DisCloseDetailViewController::showReloadButton() {
+  const double W = screenWidth();
+  const double H = screenHeight();
+  reloadButton_ = std::make_shared<ui::Button>(graphics::Rect{W / 2 - 50, (H - 20) / 2 - 60, 100, 30});
+  reloadButton_->setBackgroundColor(graphics::Color::white());
+  reloadButton_->layer().setCornerRadius(4);
+  reloadButton_->layer().setBorderWidth(1);
+  reloadButton_->layer().setBorderColor(getColor("aaaaaa"));
+  reloadButton_->setTitle("重新加载", ui::ControlState::Normal);
+  reloadButton_->setTitleColor(graphics::Color::black(), ui::ControlState::Normal);
+  reloadButton_->addTarget(std::static_pointer_cast<DisCloseDetailViewController>(shared_from_this()),
+                           &DisCloseDetailViewController::reloadClick, ui::ControlEvent::TouchUpInside);
+  view()->addSubview(reloadButton_);
+}
+
+void DisCloseDetailViewController::reloadClick(ui::Button*) {
+  if (reloadButton_) reloadButton_->removeFromSuperview();
+  reloadButton_.reset();
+  getData();
+}
+
+void DisCloseDetailViewController::createAll() {
+  built_ = true;
+  createPager();
+  createMainView();
+  createCommentView();
+
+  const double W = screenWidth();
+  titleLab_->setText(data_->title);
+  const double titleHeight = std::ceil(
+      sizeWithFontt(data_->title, graphics::Font::boldSystemFont(kTitleFontSize), {W - 20, kTitleMaxHeight}, 0)
+          .height);
+  constraints_->make(titleLab_).left(10).width(W - 20).height(titleHeight).topToContainer(kTitleTop);
+  disclosePersonLab_->setText(reporterLine(*data_, false));
+  constraints_->make(disclosePersonLab_).left(10).width(W - 20).height(15).topToBottomOf(titleLab_, 19);
+  constraints_->make(lineView_).left(10).width(W - 20).height(0.5).topToBottomOf(disclosePersonLab_, 18);
+
+  createAudio();
+  createVideo();
+  createImgs();
+  createContentView();
+  createAdvertisementAndDiscloseProgress();
+}
+
+// The driver of the pages replaces this with its own pager.
+void DisCloseDetailViewController::createPager() {
+  const double W = screenWidth();
+  const double pageHeight = screenHeight() - kBarsAndCommentBarHeight;
+  bigScrollView_ = std::make_shared<ui::ScrollView>(graphics::Rect{0, 0, W, pageHeight});
+  bigScrollView_->setPagingEnabled(true);
+  bigScrollView_->setBounces(false);
+  bigScrollView_->setScrollsToTop(false);
+  bigScrollView_->setShowsHorizontalScrollIndicator(false);
+  bigScrollView_->setShowsVerticalScrollIndicator(false);
+  bigScrollView_->setContentSize({2 * W, pageHeight});
+  bigScrollView_->setScrollEnabled(false);
+  view()->addSubview(bigScrollView_);
+
+  mainScrollView_ = std::make_shared<ui::ScrollView>();
+  mainScrollView_->setBackgroundColor(graphics::Color::clear());
+  mainScrollView_->setAlwaysBounceVertical(true);
+  bigScrollView_->addSubview(mainScrollView_);
+  constraints_ = ui::LayoutConstraints::install(*mainScrollView_);
+}
+
+void DisCloseDetailViewController::createMainView() {
+  titleLab_ = std::make_shared<ui::Label>();
+  titleLab_->setTextAlignment(graphics::TextAlignment::Left);
+  titleLab_->setTextColor(graphics::Color::black());
+  titleLab_->setBackgroundColor(graphics::Color::clear());
+  titleLab_->setNumberOfLines(0);
+  titleLab_->setFont(graphics::Font::boldSystemFont(kTitleFontSize));
+  mainScrollView_->addSubview(titleLab_);
+
+  disclosePersonLab_ = std::make_shared<ui::Label>();
+  disclosePersonLab_->setBackgroundColor(graphics::Color::clear());
+  disclosePersonLab_->setTextAlignment(graphics::TextAlignment::Left);
+  disclosePersonLab_->setTextColor(getColor("717171"));
+  disclosePersonLab_->setFont(graphics::Font::systemFont(12));
+  mainScrollView_->addSubview(disclosePersonLab_);
+
+  lineView_ = std::make_shared<ui::View>();
+  lineView_->setBackgroundColor(getColor("d2d2d2"));
+  mainScrollView_->addSubview(lineView_);
+}
+
+// The comment page; the tip's comment list goes into it.
+void DisCloseDetailViewController::createCommentView() {
+  const double W = screenWidth();
+  commentPage_ = std::make_shared<ui::View>(graphics::Rect{W, 0, W, screenHeight() - kBarsAndCommentBarHeight});
+  bigScrollView_->addSubview(commentPage_);
+}
+
+void DisCloseDetailViewController::stack(const std::shared_ptr<ui::View>& view, double gap, double firstGap,
+                                         bool closesStack) {
+  if (lastView_) {
+    constraints_->make(view).topToBottomOf(lastView_, gap);
+  } else {
+    constraints_->make(view).topToBottomOf(disclosePersonLab_, firstGap);
+  }
+  if (!closesStack) lastView_ = view;
+}
+
+int DisCloseDetailViewController::fontSizeOf(const std::optional<std::string>& preference) {
+  if (!preference || preference->empty()) return kDefaultFontSize;
+  int size = 0;
+  const char* end = preference->data() + preference->size();
+  const auto [at, error] = std::from_chars(preference->data(), end, size);
+  if (error != std::errc() || at != end || size <= 0) return kDefaultFontSize;
+  return size;
+}
+
+std::vector<std::string> DisCloseDetailViewController::paragraphsOf(const std::string& content) {
+  std::string text = content;
+  removeAll(text, "\t");
+  removeAll(text, "&nbsp;");
+  std::vector<std::string> paragraphs;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    const std::size_t cut = std::min(text.find("\r\n", from), text.size());
+    if (std::string piece = trimmedBlanks(std::string_view(text).substr(from, cut - from)); !piece.empty())
+      paragraphs.push_back(std::move(piece));
+    from = cut + 2;
+  }
+  return paragraphs;
+}
+
+void DisCloseDetailViewController::createContentView() {
+  const double W = screenWidth();
+  const graphics::Font font =
+      graphics::Font::systemFont(fontSizeOf(UserDataCache::sharedInstance().discloseFontSizeStr()));
+  for (const std::string& paragraph : paragraphsOf(data_->content)) {
+    auto text = graphics::AttributedText::plain(paragraph, font, getColor("222222"));
+    text.lineSpacing = kParagraphLineSpacing;
+    const double height = graphics::measureText(text, {W - 24, 10000}).height;
+    auto label = std::make_shared<ui::Label>();
+    label->setNumberOfLines(0);
+    label->setAttributedText(text);
+    mainScrollView_->addSubview(label);
+    constraints_->make(label).left(12).width(W - 24).height(height + 2);
+    stack(label, kSectionGap, kFirstSectionGap);
+    paragraphLabels_.push_back(label);
+  }
+}
+
+void DisCloseDetailViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
+}
+
+void DisCloseDetailViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  beginAnalytics();
+}
+
+// A title that comes only with the detail begins the event once the detail
+// is there, if the screen shows by then.
+void DisCloseDetailViewController::beginAnalytics() {
+  if (analyticsTitle_ || !data_ || data_->title.empty()) return;
+  analyticsTitle_ = data_->title;
+  kits::Analytics::trackCustomKeyValueEventBegin(kAnalyticsEvent, {{"discloseTitle", *analyticsTitle_}});
+}
+
+void DisCloseDetailViewController::viewWillDisappear(bool animated) {
+  BaseViewController::viewWillDisappear(animated);
+  if (!analyticsTitle_) return;
+  kits::Analytics::trackCustomKeyValueEventEnd(kAnalyticsEvent, {{"discloseTitle", *analyticsTitle_}});
+  analyticsTitle_.reset();
 }

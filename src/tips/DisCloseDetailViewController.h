@@ -1,37 +1,186 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "api/SrvResponseDelegate.h"
+#include "platform/ui/ScrollViewDelegate.h"
+#include "publish/AudioUtilityDelegate.h"
 #include "shell/BaseViewController.h"
 
+namespace media {
+class MoviePlayerController;
+}
+namespace net {
+class HttpRequest;
+}
+namespace ui {
+class Button;
+class GestureRecognizer;
+class ImageView;
+class Label;
+class LayoutConstraints;
+class ScrollView;
+class View;
+}  // namespace ui
+
+class AudioUtility;
 class SrvDisCloseData;
 class SrvGetDiscloseDetailReqMsg;
+class SrvGetDiscloseDetailRespMsg;
 
-// The tip detail screen: given a tip (its id is enough), it fetches the tip
-// in full when its view loads and shows it.
-class DisCloseDetailViewController : public BaseViewController, public SrvResponseDelegate {
+// One tip whole: given a tip (its id is enough), it stores the read mark,
+// fetches the tip in full and builds the tip page once: header, voice clips,
+// videos, pictures, the text in paragraphs, the review progress and the ad
+// box, each section hanging below the one before it. Beside the tip page
+// the pager holds the tip's comments.
+class DisCloseDetailViewController : public BaseViewController,
+                                     public SrvResponseDelegate,
+                                     public AudioUtilityDelegate,
+                                     public ui::ScrollViewDelegate {
  public:
+  // View tags that carry an index.
+  static constexpr int kAudioTag = 2000;
+  static constexpr int kVideoTag = 3000;
+  static constexpr int kViewerPageTag = 21845;
+  static constexpr const char* kAnalyticsEvent = "2";
+
   ~DisCloseDetailViewController() override;
 
-  // Only stores the tip; the view's load fetches it.
+  // Set by the opener before the screen shows.
   void setData(std::shared_ptr<SrvDisCloseData> data) { data_ = std::move(data); }
   const std::shared_ptr<SrvDisCloseData>& data() const { return data_; }
-  // The text the opener showed for the tip, shown until the full tip comes.
   void setSummary(std::string summary) { summary_ = std::move(summary); }
   const std::string& summary() const { return summary_; }
+  bool isMyDisclose = false;
+  bool isSearchDisclose = false;
+
+  bool isFavorited = false;
+  // The clip row last tapped.
+  int currentPlayAudioIndex = 0;
 
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
   void getData();
   void callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvReqMsg>& req,
                                     const std::shared_ptr<SrvRespMsg>& resp) override;
 
-  // How the screen was opened: they choose the portal path of the fetch.
-  bool isMyDisclose = false;
-  bool isSearchDisclose = false;
+  // The page, built once from the detail.
+  void createAll();
+  // The two-page pager with the tip page at 0 and the comment page at W.
+  void createPager();
+  void createMainView();
+  void createCommentView();
+  void createContentView();
+
+  // The text block's paragraphs: the text cut at its CR LF sequences,
+  // without tabs and "&nbsp;", each piece trimmed of blanks, empty ones
+  // dropped. The tip keeps its text as answered.
+  static std::vector<std::string> paragraphsOf(const std::string& content);
+  // The paragraphs' point size from the font-size preference: 20 unless it
+  // is a positive integer.
+  static int fontSizeOf(const std::optional<std::string>& preference);
+
+  // Media sections.
+  void createAudio();
+  void createVideo();
+  void createImgs();
+  void playAudio(ui::Button* sender);
+  void playVideo(ui::Button* sender);
+  void showPic(ui::GestureRecognizer& sender);
+  void hiddenPicture(ui::GestureRecognizer& sender);
+  void doubleTap(ui::GestureRecognizer& sender);
+  const std::shared_ptr<AudioUtility>& audioUtility();
+  void audioPlayerStopWithPlayer(const std::shared_ptr<media::AudioPlayer>& player) override;
+  std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView& scrollView) override;
+
+  // Review progress and ad box.
+  void createAdvertisementAndDiscloseProgress();
+  using AdCompletion = std::function<void(const std::string& imgUrl, const std::string& link)>;
+  void requestAd(AdCompletion completion);
+  void adTapClick(ui::GestureRecognizer& sender);
+
+  const std::shared_ptr<ui::ScrollView>& bigScrollView() const { return bigScrollView_; }
+  const std::shared_ptr<ui::ScrollView>& mainScrollView() const { return mainScrollView_; }
+  const std::shared_ptr<ui::View>& commentPage() const { return commentPage_; }
+  const std::shared_ptr<ui::Label>& titleLab() const { return titleLab_; }
+  const std::shared_ptr<ui::Label>& disclosePersonLab() const { return disclosePersonLab_; }
+  const std::shared_ptr<ui::View>& lineView() const { return lineView_; }
+  const std::vector<std::shared_ptr<ui::Label>>& paragraphLabels() const { return paragraphLabels_; }
+  const std::vector<std::shared_ptr<ui::Label>>& audioLabelArr() const { return audioLabelArr_; }
+  const std::vector<std::shared_ptr<ui::ImageView>>& audioIconViewArr() const { return audioIconViewArr_; }
+  const std::vector<std::shared_ptr<ui::ImageView>>& pictureViews() const { return pictureViews_; }
+  const std::shared_ptr<ui::ScrollView>& showPicScrollView() const { return showPicScrollView_; }
+  const std::shared_ptr<ui::View>& progressPanel() const { return progressPanel_; }
+  const std::shared_ptr<ui::ImageView>& adImageView() const { return adImageView_; }
+  const std::shared_ptr<ui::Button>& reloadButton() const { return reloadButton_; }
+  const std::shared_ptr<ui::Button>& favBtn() const { return favBtn_; }
+  const std::shared_ptr<ui::Button>& titleBtn() const { return titleBtn_; }
+  const std::string& shareImgUrl() const { return shareImgUrl_; }
+  const std::string& adLinkUrl() const { return adLinkUrl_; }
+  // The view the next section hangs from; none before the first.
+  const std::shared_ptr<ui::View>& lastView() const { return lastView_; }
 
  private:
+  void createNavBarButtons();
+  void detailAnswer(const SrvGetDiscloseDetailRespMsg& resp);
+  void showReloadButton();
+  void reloadClick(ui::Button* sender);
+  void beginAnalytics();
+  // Places a section element by the stacking rule: `gap` below the last
+  // one, or `firstGap` below the reporter line; it becomes the last one
+  // unless it closes the stack.
+  void stack(const std::shared_ptr<ui::View>& view, double gap, double firstGap, bool closesStack = false);
+
+  // Clips: a tap stops what plays or is being fetched; a tap on another row
+  // then fetches and plays its clip.
+  void refreshAudioLength(std::size_t index, std::optional<double> seconds);
+  void getAudioData(std::size_t index);
+  void playAudioo(std::size_t index, std::string bytes);
+  void stopAudio();
+  void setSpeaker(std::size_t index, bool animating);
+  void placePicture(const std::shared_ptr<ui::ImageView>& picture, double height);
+  void videoHasFinishedPlaying(const foundation::Notification& notification);
+  void addProgressRows(ui::View& panel, double& y);
+
   std::shared_ptr<SrvDisCloseData> data_;
   std::string summary_;
-  std::shared_ptr<SrvGetDiscloseDetailReqMsg> pending_;
+  std::string shareImgUrl_;
+  std::string adLinkUrl_;
+  std::shared_ptr<SrvGetDiscloseDetailReqMsg> discloseDetailReqMsg_;
+  bool built_ = false;
+  // The title the timed event began with, while it runs.
+  std::optional<std::string> analyticsTitle_;
+
+  std::shared_ptr<ui::Button> favBtn_;
+  std::shared_ptr<ui::Button> titleBtn_;
+  std::shared_ptr<ui::Button> reloadButton_;
+  std::shared_ptr<ui::ScrollView> bigScrollView_;
+  std::shared_ptr<ui::ScrollView> mainScrollView_;
+  std::shared_ptr<ui::LayoutConstraints> constraints_;
+  std::shared_ptr<ui::View> commentPage_;
+  std::shared_ptr<ui::Label> titleLab_;
+  std::shared_ptr<ui::Label> disclosePersonLab_;
+  std::shared_ptr<ui::View> lineView_;
+  std::shared_ptr<ui::View> lastView_;
+  std::vector<std::shared_ptr<ui::Label>> paragraphLabels_;
+
+  std::vector<std::shared_ptr<ui::Label>> audioLabelArr_;
+  std::vector<std::shared_ptr<ui::ImageView>> audioIconViewArr_;
+  std::shared_ptr<AudioUtility> audioUtility_;
+  std::optional<std::size_t> activeClip_;  // fetched or playing
+  std::shared_ptr<net::HttpRequest> clipRequest_;
+  std::vector<std::shared_ptr<ui::ImageView>> pictureViews_;
+  std::shared_ptr<ui::ScrollView> showPicScrollView_;
+  std::shared_ptr<media::MoviePlayerController> moviePlayer_;
+  bool observesMovies_ = false;
+
+  std::shared_ptr<ui::View> progressPanel_;
+  std::shared_ptr<ui::ImageView> adImageView_;
 };

@@ -9,6 +9,7 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "tips/ReviewState.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ListLook.h"
 #include "widgets/ScreenSize.h"
@@ -46,12 +47,6 @@ graphics::AttributedText titleText(const SrvDisCloseData& data, const std::strin
                          foundation::utf16Length(keyword), graphics::Color{1, 0, 0, 1}, std::nullopt});
   }
   return text;
-}
-
-std::string handlingState(const std::string& flag) {
-  if (flag == "2") return "已解决";
-  if (flag == "1") return "处理中";
-  return "待处理";
 }
 
 // A missing count reads as none, so a reused row never keeps the last one.

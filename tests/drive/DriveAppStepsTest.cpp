@@ -33,6 +33,7 @@
 #include "publish/SDAssetPickerController.h"
 #include "publish/SelectAddressMapViewController.h"
 #include "publish/SetoutMediaLoadView.h"
+#include "tips/CommentListViewController.h"
 #include "tips/DisCloseDetailViewController.h"
 #include "tips/DiscloseByPhoneViewController.h"
 #include "tips/SearchResultViewController.h"
@@ -99,6 +100,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   for (const Row& row : {Row{"open web http://127.0.0.1/web/about", isPushed<AdHtml5ViewController>},
                          Row{"open tip 91001", isPushed<DisCloseDetailViewController>},
                          Row{"open tip-search 路灯", isPushed<SearchResultViewController>},
+                         Row{"open comments 2745042 垃圾分类亭", isPushed<CommentListViewController>},
                          Row{"open article 610001", isPushed<NewsDetailViewController>},
                          Row{"open gallery 610009", isPushed<LanternViewController>},
                          Row{"open topic 1", isPushed<FeaturesViewController>},
@@ -151,7 +153,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   EXPECT_EQ(run("open nowhere"), "no screen named \"nowhere\"");
   EXPECT_EQ(run("open strip film"), "expected: open strip photos|video|voice");
   // Every screen of the catalogue was opened above.
-  EXPECT_EQ(screenCatalogue().size(), 19u);
+  EXPECT_EQ(screenCatalogue().size(), 20u);
 }
 
 TEST_F(DriveSteps, FailScriptsTheSeparateSimulatorUntilReset) {

@@ -30,6 +30,7 @@
 #include "shell/AdHtml5ViewController.h"
 #include "shell/HXTabBarController.h"
 #include "shell/LoginViewController.h"
+#include "tips/CommentListViewController.h"
 #include "tips/DisCloseDetailViewController.h"
 #include "tips/DiscloseByPhoneViewController.h"
 #include "tips/SearchResultViewController.h"
@@ -198,6 +199,13 @@ const std::vector<Entry>& entries() {
          auto detail = std::make_shared<DisCloseDetailViewController>();
          detail->setData(tip);
          return detail;
+       })},
+      {{"comments", "<targetId> <title>", "a comment target's comment list (评论列表), pushed"}, 2,
+       pushed([](const Words& w) {
+         auto list = std::make_shared<CommentListViewController>();
+         list->setTargetId(w[0]);
+         list->setTitleLab(w[1]);
+         return list;
        })},
       {{"tip-search", "<keyword>", "the tip search's hits for a keyword"}, 1, pushed([](const Words& w) {
          auto search = std::make_shared<SearchResultViewController>();
