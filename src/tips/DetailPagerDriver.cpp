@@ -11,6 +11,8 @@
 #include "platform/ui/ViewController.h"
 #include "shell/BaseViewController.h"
 #include "shell/HXNavigationController.h"
+#include "tips/CommentListView.h"
+#include "tips/CommentListViewController.h"
 #include "tips/DetailCommentPost.h"
 #include "tips/DetailShare.h"
 #include "widgets/ScreenSize.h"
@@ -31,7 +33,7 @@ std::shared_ptr<DetailPagerDriver> DetailPagerDriver::create(const std::shared_p
   driver->share_ = std::make_shared<DetailShare>(screen, driver->settings_);
   driver->post_ = std::make_shared<DetailCommentPost>(screen, driver->settings_, [weak] {
     auto self = weak.lock();
-    if (self && self->commentPage_.reload) self->commentPage_.reload();
+    if (self && self->commentListViewController_) self->commentListViewController_->refreshViewByOut();
   });
   return driver;
 }
@@ -67,14 +69,28 @@ const std::shared_ptr<ui::ScrollView>& DetailPagerDriver::createPager(const grap
 
 void DetailPagerDriver::setFirstPage(std::weak_ptr<ui::ScrollView> page) { firstPage_ = std::move(page); }
 
-void DetailPagerDriver::embedCommentPage(DetailCommentPage page) {
-  commentPage_ = std::move(page);
-  if (pager_ && commentPage_.list) pager_->addSubview(commentPage_.list->view());
-  if (commentPage_.table) commentPage_.table->setScrollsToTop(false);
+const std::shared_ptr<CommentListViewController>& DetailPagerDriver::embedCommentList(const std::string& targetId,
+                                                                                    const std::string& title) {
+  const double w = pageWidth();
+  const graphics::Rect pagerFrame = pager_->frame();
+  commentListViewController_ = std::make_shared<CommentListViewController>();
+  commentListViewController_->setTargetId(targetId);
+  commentListViewController_->setView(
+      std::make_shared<ui::View>(graphics::Rect{pager_->contentSize().width - w, 0, w, pagerFrame.height()}));
+  commentListViewController_->setTitleLab(title);
+  commentListViewController_->initAll();
+  pager_->addSubview(commentListViewController_->view());
+  commentTable()->setScrollsToTop(false);
+  return commentListViewController_;
+}
+
+std::shared_ptr<ui::ScrollView> DetailPagerDriver::commentTable() const {
+  if (!commentListViewController_ || !commentListViewController_->commentListView()) return nullptr;
+  return commentListViewController_->commentListView()->tableView();
 }
 
 void DetailPagerDriver::answerStatusBar(bool commentPage) {
-  if (commentPage_.table) commentPage_.table->setScrollsToTop(commentPage);
+  if (auto table = commentTable()) table->setScrollsToTop(commentPage);
   if (auto page = firstPage_.lock()) page->setScrollsToTop(!commentPage);
 }
 
@@ -124,7 +140,7 @@ void DetailPagerDriver::settleOnFirstPage() {
 void DetailPagerDriver::tapTop() {
   auto page = firstPage_.lock();
   if (!page || (pager_ && pager_->contentOffset().x >= pageWidth())) {
-    if (const auto& table = commentPage_.table) table->setContentOffset({table->contentOffset().x, 0}, true);
+    if (auto table = commentTable()) table->setContentOffset({table->contentOffset().x, 0}, true);
     return;
   }
   page->setContentOffset({page->contentOffset().x, 0}, true);
@@ -250,23 +266,24 @@ void DetailPagerDriver::scrollViewDidEndDecelerating(ui::ScrollView& scrollView)
 
 // ---- Favourite, share and the dim overlay.
 
-void DetailPagerDriver::setFavoriteButton(const std::shared_ptr<ui::Button>& button, bool favorited) {
+void DetailPagerDriver::setFavoriteButton(const std::shared_ptr<ui::Button>& button, bool& isFavorited) {
   favoriteButton_ = button;
-  isFavorited_ = favorited;
+  isFavorited_ = &isFavorited;
   showFavorite();
   button->addTarget(shared_from_this(), &DetailPagerDriver::favBtnclick, ui::ControlEvent::TouchUpInside);
 }
 
 void DetailPagerDriver::showFavorite() const {
   auto button = favoriteButton_.lock();
-  if (!button) return;
-  const graphics::Image image = graphics::Image::named(isFavorited_ ? "favorited" : "favorite");
+  if (!button || !isFavorited_) return;
+  const graphics::Image image = graphics::Image::named(*isFavorited_ ? "favorited" : "favorite");
   if (settings_->favoriteAsBackground) button->setBackgroundImage(image, ui::ControlState::Normal);
   else button->setImage(image, ui::ControlState::Normal);
 }
 
 void DetailPagerDriver::favBtnclick() {
-  if (!isFavorited_) {
+  if (!isFavorited_) return;
+  if (!*isFavorited_) {
     if (!settings_->addFavorite || !settings_->addFavorite()) {
       toast("收藏失败");
       return;
@@ -279,7 +296,7 @@ void DetailPagerDriver::favBtnclick() {
     }
     toast("取消收藏成功");
   }
-  isFavorited_ = !isFavorited_;
+  *isFavorited_ = !*isFavorited_;
   showFavorite();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "tips/DetailPagerSettings.h"
 
 class BaseViewController;
+class CommentListViewController;
 class DetailCommentPost;
 class DetailShare;
 class HXNavigationController;
@@ -17,14 +19,6 @@ class PanGestureRecognizer;
 class ScrollView;
 class ViewController;
 }  // namespace ui
-
-// The embedded comment list as the pager holds it: the list (kept alive),
-// its table, and its reload from the first page.
-struct DetailCommentPage {
-  std::shared_ptr<ui::ViewController> list;
-  std::shared_ptr<ui::ScrollView> table;
-  std::function<void()> reload;
-};
 
 // What the tip, article and gallery screens share: the pager with the
 // comment list as its last page; on the first page a pan of its own that
@@ -48,11 +42,14 @@ class DetailPagerDriver : public ui::ScrollViewDelegate, public std::enable_shar
   // The page the title tap and the status bar scroll while the pager is at
   // its start; none (the gallery) leaves both to the comment list.
   void setFirstPage(std::weak_ptr<ui::ScrollView> page);
-  // The comment list, its view already at its page's place.
-  void embedCommentPage(DetailCommentPage page);
-  // The navigation bar's favourite button and whether the item is a
-  // favourite now.
-  void setFavoriteButton(const std::shared_ptr<ui::Button>& button, bool favorited);
+  // The comment list of the target on the pager's last page, asking for
+  // its first page.
+  const std::shared_ptr<CommentListViewController>& embedCommentList(const std::string& targetId,
+                                                                     const std::string& title);
+  // The navigation bar's favourite button and the screen's own flag of
+  // whether the item is a favourite; the screen owns the driver, so the
+  // flag outlives it.
+  void setFavoriteButton(const std::shared_ptr<ui::Button>& button, bool& isFavorited);
 
   // The screen's hooks.
   void tapTop();
@@ -66,10 +63,11 @@ class DetailPagerDriver : public ui::ScrollViewDelegate, public std::enable_shar
   void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 
   bool isRight() const { return isRight_; }
-  bool isFavorited() const { return isFavorited_; }
   const std::shared_ptr<ui::ScrollView>& pager() const { return pager_; }
   const std::shared_ptr<ui::PanGestureRecognizer>& recognizer() const { return recognizer_; }
-  const DetailCommentPage& commentPage() const { return commentPage_; }
+  const std::shared_ptr<CommentListViewController>& commentListViewController() const {
+    return commentListViewController_;
+  }
   const std::shared_ptr<DetailShare>& share() const { return share_; }
   const std::shared_ptr<DetailCommentPost>& post() const { return post_; }
 
@@ -90,16 +88,17 @@ class DetailPagerDriver : public ui::ScrollViewDelegate, public std::enable_shar
   void attachRecognizer();
   void dropDragBackground() const;
   void showFavorite() const;
+  std::shared_ptr<ui::ScrollView> commentTable() const;
 
   std::weak_ptr<BaseViewController> screen_;
   std::shared_ptr<const DetailPagerSettings> settings_;
   std::shared_ptr<ui::ScrollView> pager_;
   std::shared_ptr<ui::PanGestureRecognizer> recognizer_;
   std::weak_ptr<ui::ScrollView> firstPage_;
-  DetailCommentPage commentPage_;
+  std::shared_ptr<CommentListViewController> commentListViewController_;
   std::weak_ptr<ui::Button> favoriteButton_;
   std::shared_ptr<DetailShare> share_;
   std::shared_ptr<DetailCommentPost> post_;
   bool isRight_ = false;
-  bool isFavorited_ = false;
+  bool* isFavorited_ = nullptr;
 };

@@ -20,6 +20,9 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScrollView.h"
 #include "store/MtSqlInterFace.h"
+#include "tips/CommentListView.h"
+#include "tips/CommentListViewController.h"
+#include "tips/DetailPagerDriver.h"
 #include "store/UserDataCache.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ScreenSize.h"
@@ -27,7 +30,6 @@
 
 namespace {
 
-constexpr double kBarsAndCommentBarHeight = 109;  // status bar, navigation bar, comment bar
 constexpr double kTitleTop = 24;
 constexpr double kTitleFontSize = 20;
 constexpr double kTitleMaxHeight = 100;
@@ -79,6 +81,7 @@ void DisCloseDetailViewController::viewDidLoad() {
       shareImgUrl_ = data_->imgUrl;
     }
   }
+  createDriver();
   createNavBarButtons();
   // The mark comes first, so a tip whose detail never loads still reads as read.
   if (data_ && MtSqlInterFace::shareInstance().addToReaded(data_)) facade.addReaded(*data_);
@@ -93,11 +96,13 @@ void DisCloseDetailViewController::createNavBarButtons() {
     favBtn_->setBackgroundColor(graphics::Color::clear());
     favBtn_->setImage(graphics::Image::named(isFavorited ? "favorited" : "favorite"), ui::ControlState::Normal);
     navigationItem()->setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(favBtn_));
+    driver_->setFavoriteButton(favBtn_, isFavorited);
   }
   titleBtn_ = std::make_shared<ui::Button>(graphics::Rect{44, 0, W - 88, 44});
   titleBtn_->setBackgroundColor(graphics::Color::clear());
   titleBtn_->setTitle("岚汐报事", ui::ControlState::Normal);
   titleBtn_->titleLabel()->setFont(graphics::Font::systemFont(18));
+  titleBtn_->addTarget(driver_, &DetailPagerDriver::tapTop, ui::ControlEvent::TouchUpInside);
   navigationItem()->setTitleView(titleBtn_);
 }
 
@@ -177,27 +182,6 @@ void DisCloseDetailViewController::createAll() {
   createAdvertisementAndDiscloseProgress();
 }
 
-// The driver of the pages replaces this with its own pager.
-void DisCloseDetailViewController::createPager() {
-  const double W = screenWidth();
-  const double pageHeight = screenHeight() - kBarsAndCommentBarHeight;
-  bigScrollView_ = std::make_shared<ui::ScrollView>(graphics::Rect{0, 0, W, pageHeight});
-  bigScrollView_->setPagingEnabled(true);
-  bigScrollView_->setBounces(false);
-  bigScrollView_->setScrollsToTop(false);
-  bigScrollView_->setShowsHorizontalScrollIndicator(false);
-  bigScrollView_->setShowsVerticalScrollIndicator(false);
-  bigScrollView_->setContentSize({2 * W, pageHeight});
-  bigScrollView_->setScrollEnabled(false);
-  view()->addSubview(bigScrollView_);
-
-  mainScrollView_ = std::make_shared<ui::ScrollView>();
-  mainScrollView_->setBackgroundColor(graphics::Color::clear());
-  mainScrollView_->setAlwaysBounceVertical(true);
-  bigScrollView_->addSubview(mainScrollView_);
-  constraints_ = ui::LayoutConstraints::install(*mainScrollView_);
-}
-
 void DisCloseDetailViewController::createMainView() {
   titleLab_ = std::make_shared<ui::Label>();
   titleLab_->setTextAlignment(graphics::TextAlignment::Left);
@@ -219,11 +203,13 @@ void DisCloseDetailViewController::createMainView() {
   mainScrollView_->addSubview(lineView_);
 }
 
-// The comment page; the tip's comment list goes into it.
+// The comment page: the tip's comment list under a row with the tip's
+// title and reporter line, the count shown even when it is 0.
 void DisCloseDetailViewController::createCommentView() {
-  const double W = screenWidth();
-  commentPage_ = std::make_shared<ui::View>(graphics::Rect{W, 0, W, screenHeight() - kBarsAndCommentBarHeight});
-  bigScrollView_->addSubview(commentPage_);
+  const auto& list = driver_->embedCommentList(data_->targetId, data_->title);
+  list->commentListView()->setTitleLab(data_->title);
+  list->commentListView()->setSource(reporterLine(*data_, true));
+  list->commentListView()->tableView()->reloadData();
 }
 
 void DisCloseDetailViewController::stack(const std::shared_ptr<ui::View>& view, double gap, double firstGap,

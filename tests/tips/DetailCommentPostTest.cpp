@@ -75,6 +75,8 @@ TEST_F(DetailCommentPostTest, EachAnswerOfThePostIsToldItsOwnWay) {
     open();
     if (row.answer) sim.script(kPostPath, *row.answer);
     const std::size_t before = posts();
+    const std::size_t pagesBefore = firstPagesAsked();
+    const std::string count = tip().comentCount;
     write(kText);
     ASSERT_TRUE(waitPosts(before + 1));
     const auto sent = sim.requestsTo(kPostPath).back();
@@ -84,13 +86,17 @@ TEST_F(DetailCommentPostTest, EachAnswerOfThePostIsToldItsOwnWay) {
     EXPECT_EQ(alertMessages(), row.alerts);
     EXPECT_EQ(loginShown() != nullptr, row.login);
     EXPECT_EQ(boxText(), row.emptied ? "" : kText);
-    EXPECT_EQ(screen->reloads, row.emptied ? 1 : 0);
+    // A sent comment brings the list's first page again.
+    if (row.emptied) EXPECT_TRUE(h.runUntil([&] { return firstPagesAsked() == pagesBefore + 1; }));
+    h.runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(firstPagesAsked(), pagesBefore + (row.emptied ? 1 : 0));
     if (row.emptied) {
       EXPECT_EQ(XYTipView::sharedInstance()->currentTipModel()->iconName(), "favorited_icon");
       EXPECT_FALSE(ui::Keyboard::shared().isVisible());
     }
     // The comment count is not changed by a post.
-    EXPECT_EQ(screen->tip->comentCount, "12");
+    EXPECT_EQ(tip().comentCount, count);
+    EXPECT_EQ(commentButtonTitle(), countTitle());
 
     if (auto login = loginShown()) login->dismissViewController(false);
     ui::AlertView::reset();
@@ -128,9 +134,8 @@ TEST_F(DetailCommentPostTest, ALoggedOutReaderLogsInAndTheTextGoesOut) {
 
 TEST_F(DetailCommentPostTest, ATipNotYetReviewedRefusesTheCommentAfterTheLogin) {
   reader.loggedOut();
-  auto tip = sampleTip();
-  tip->targetId = "0";
-  open(tip);
+  open(tipRecord(kTipNotReviewed));
+  ASSERT_EQ(tip().targetId, "0");
   write(kText);
   logInThere();
   ASSERT_TRUE(h.runUntil([&] { return !alertMessages().empty(); }));

@@ -31,9 +31,9 @@ class DetailPager : public DetailScreenTest {
     EXPECT_FALSE(pager().isScrollEnabled());
     EXPECT_TRUE(recognizerOnPager());
     EXPECT_FALSE(driver().isRight());
-    EXPECT_EQ(commentButtonTitle(), "12评");
-    EXPECT_TRUE(screen->page->scrollsToTop());
-    EXPECT_FALSE(screen->table->scrollsToTop());
+    EXPECT_EQ(commentButtonTitle(), countTitle());
+    EXPECT_TRUE(page().scrollsToTop());
+    EXPECT_FALSE(table().scrollsToTop());
   }
   void expectCommentPage() const {
     EXPECT_EQ(offset(), W());
@@ -41,8 +41,8 @@ class DetailPager : public DetailScreenTest {
     EXPECT_FALSE(recognizerOnPager());
     EXPECT_TRUE(driver().isRight());
     EXPECT_EQ(commentButtonTitle(), "原文");
-    EXPECT_TRUE(screen->table->scrollsToTop());
-    EXPECT_FALSE(screen->page->scrollsToTop());
+    EXPECT_TRUE(table().scrollsToTop());
+    EXPECT_FALSE(page().scrollsToTop());
   }
   // A page drag that sprang back: the pager is free and the pan is off.
   void expectSnappedBack() const {
@@ -50,7 +50,7 @@ class DetailPager : public DetailScreenTest {
     EXPECT_TRUE(pager().isScrollEnabled());
     EXPECT_FALSE(recognizerOnPager());
     EXPECT_TRUE(driver().isRight());
-    EXPECT_EQ(commentButtonTitle(), "12评");
+    EXPECT_EQ(commentButtonTitle(), countTitle());
   }
   void expectDragStateCleared() const {
     EXPECT_FALSE(stack()->isMoving);
@@ -184,18 +184,23 @@ TEST_F(DetailPager, ASwipeOfThePagerSettlesThePageState) {
 }
 
 TEST_F(DetailPager, TheTitleScrollsTheShownPageToItsTop) {
-  screen->page->setContentOffset({0, 500});
-  ASSERT_TRUE(h.tap(screen->titleButton));
+  const double pageDown = page().maximumContentOffset().y;
+  const double tableDown = table().maximumContentOffset().y;
+  ASSERT_GT(pageDown, 0);
+  ASSERT_GT(tableDown, 0);
+  page().setContentOffset({0, pageDown});
+  table().setContentOffset({0, tableDown});
+  ASSERT_TRUE(h.tap(screen->titleBtn()));
   h.advance(kSettle);
-  EXPECT_EQ(screen->page->contentOffset().y, 0);
+  EXPECT_EQ(page().contentOffset().y, 0);
+  EXPECT_EQ(table().contentOffset().y, tableDown);
 
-  screen->page->setContentOffset({0, 500});
-  screen->table->setContentOffset({0, 800});
+  page().setContentOffset({0, pageDown});
   tapCommentButton();
-  ASSERT_TRUE(h.tap(screen->titleButton));
+  ASSERT_TRUE(h.tap(screen->titleBtn()));
   h.advance(kSettle);
-  EXPECT_EQ(screen->table->contentOffset().y, 0);
-  EXPECT_EQ(screen->page->contentOffset().y, 500);
+  EXPECT_EQ(table().contentOffset().y, 0);
+  EXPECT_EQ(page().contentOffset().y, pageDown);
 }
 
 TEST_F(DetailPager, TheFavouriteFollowsTheStore) {
@@ -206,7 +211,8 @@ TEST_F(DetailPager, TheFavouriteFollowsTheStore) {
     return ids;
   };
   auto remembered = [] { return MemFacade::shareInstance().favoritedArr.size(); };
-  auto image = [&] { return screen->favButton->currentImage().name(); };
+  auto image = [&] { return screen->favBtn()->currentImage().name(); };
+  ASSERT_FALSE(screen->isFavorited);
   // The store fails while the data root is a plain file.
   const std::string home = std::getenv("LANXI_HOME");
   const std::string broken = home + "/root-is-a-file";
@@ -215,30 +221,32 @@ TEST_F(DetailPager, TheFavouriteFollowsTheStore) {
 
   EXPECT_EQ(image(), "favorite");
   breakStore(true);
-  ASSERT_TRUE(h.tap(screen->favButton));
+  ASSERT_TRUE(h.tap(screen->favBtn()));
   EXPECT_EQ(toasts().back(), "收藏失败");
   EXPECT_EQ(image(), "favorite");
   EXPECT_EQ(remembered(), 0u);
 
   breakStore(false);
-  ASSERT_TRUE(h.tap(screen->favButton));
+  ASSERT_TRUE(h.tap(screen->favBtn()));
   EXPECT_EQ(toasts().back(), "收藏成功");
   EXPECT_EQ(XYTipView::sharedInstance()->currentTipModel()->iconName(), "favorited_icon");
   EXPECT_EQ(image(), "favorited");
-  EXPECT_EQ(stored(), std::vector<std::string>{"91042"});
+  EXPECT_TRUE(screen->isFavorited);
+  EXPECT_EQ(stored(), std::vector<std::string>{kTip});
   ASSERT_EQ(remembered(), 1u);
-  EXPECT_EQ(MemFacade::shareInstance().favoritedArr[0], screen->tip);
+  EXPECT_EQ(MemFacade::shareInstance().favoritedArr[0], screen->data());
 
   breakStore(true);
-  ASSERT_TRUE(h.tap(screen->favButton));
+  ASSERT_TRUE(h.tap(screen->favBtn()));
   EXPECT_EQ(toasts().back(), "取消收藏失败");
   EXPECT_EQ(image(), "favorited");
   EXPECT_EQ(remembered(), 1u);
 
   breakStore(false);
-  ASSERT_TRUE(h.tap(screen->favButton));
+  ASSERT_TRUE(h.tap(screen->favBtn()));
   EXPECT_EQ(toasts().back(), "取消收藏成功");
   EXPECT_EQ(image(), "favorite");
+  EXPECT_FALSE(screen->isFavorited);
   EXPECT_TRUE(stored().empty());
   EXPECT_EQ(remembered(), 0u);
 }

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "DetailScreen.h"
+#include "platform/kits/Analytics.h"
 #include "platform/kits/AnalyticsConfig.h"
+#include "platform/kits/KitConfig.h"
 #include "platform/kits/MurmelApi.h"
+#include "platform/kits/StandInApps.h"
 #include "platform/kits/WeiboSDK.h"
 #include "shell/ShareButtonTag.h"
 #include "shell/ShareInterFace.h"
@@ -24,7 +27,7 @@ constexpr const char* kAnalytics = "/services/analytics/report";
 class DetailShareTest : public DetailScreenTest {
  protected:
   // The outside apps on the device, analytics reporting at once, the tip open.
-  void openWithApps(bool vexo, bool murmel, std::shared_ptr<SrvDisCloseData> tip = sampleTip()) {
+  void openWithApps(bool vexo, bool murmel, std::shared_ptr<SrvDisCloseData> tip = tipRecord()) {
     setenv("LANXI_VEXO_INSTALLED", vexo ? "1" : "0", 1);
     setenv("LANXI_MURMEL_INSTALLED", murmel ? "1" : "0", 1);
     reader.installApps();
@@ -52,7 +55,7 @@ class DetailShareTest : public DetailScreenTest {
       if (sent.field("kind") == "event") {
         const auto properties = foundation::Json::parse(sent.field("properties"));
         EXPECT_EQ(sent.field("event_id"), "10");
-        EXPECT_EQ(properties.value("discloseTitle", ""), screen->tip->title);
+        EXPECT_EQ(properties.value("discloseTitle", ""), tip().title);
         ++n;
       }
     return n;
@@ -84,9 +87,13 @@ TEST_F(DetailShareTest, WithoutMurmelAndVexoThePanelHoldsWeiboAndCancel) {
 }
 
 TEST_F(DetailShareTest, EachButtonSharesByItsRoute) {
-  auto tip = sampleTip();
-  tip->imgUrl = reader.url("media/banner.png");
-  openWithApps(true, true, tip);
+  // A picture tip as the list hands it over: its first picture is the
+  // share picture, its text the share description.
+  auto record = tipRecord();
+  record->disCloseType = "2";
+  record->imgsArr = {reader.url("media/banner.png")};
+  record->content = "垃圾分类亭投入使用";
+  openWithApps(true, true, record);
   struct Row {
     int tag;
     StandInApps::App app;
@@ -117,14 +124,14 @@ TEST_F(DetailShareTest, EachButtonSharesByItsRoute) {
     const kits::KitUrl asked = reader.apps()->received(row.app).back();
     if (row.app == StandInApps::App::murmel) {
       EXPECT_EQ(asked.field("scene"), row.scene);
-      EXPECT_EQ(asked.field("title"), tip->title);
-      EXPECT_EQ(asked.field("description"), tip->content);
-      EXPECT_EQ(asked.field("url"), tip->url);
+      EXPECT_EQ(asked.field("title"), tip().title);
+      EXPECT_EQ(asked.field("description"), "垃圾分类亭投入使用");
+      EXPECT_EQ(asked.field("url"), tip().url);
       EXPECT_FALSE(asked.field("thumb").empty());
     } else if (row.app == StandInApps::App::vexo) {
       EXPECT_EQ(asked.path, row.path);
-      EXPECT_EQ(asked.field("url"), tip->url);
-      EXPECT_EQ(asked.field("preview_url"), tip->imgUrl);
+      EXPECT_EQ(asked.field("url"), tip().url);
+      EXPECT_EQ(asked.field("preview_url"), record->imgsArr[0]);
     }
   }
   EXPECT_TRUE(h.runUntil([&] { return shareEvents() == shares; }));
@@ -133,9 +140,8 @@ TEST_F(DetailShareTest, EachButtonSharesByItsRoute) {
 }
 
 TEST_F(DetailShareTest, ATipWithoutAPageIsNotSharedButCounted) {
-  auto tip = sampleTip();
-  tip->url.clear();
-  openWithApps(true, true, tip);
+  openWithApps(true, true, tipRecord(kTipWithoutPage));
+  ASSERT_TRUE(tip().url.empty());
   for (const int tag : {ShareButtonTag::kWeibo, ShareButtonTag::kMurmelChat}) {
     SCOPED_TRACE(tag);
     openPanel();

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "lanxi-drive/CommentBarScreen.h"
 #include "model/SrvDisCloseData.h"
 #include "model/SrvNewsData.h"
 #include "news/FeaturesViewController.h"
@@ -221,8 +220,6 @@ const std::vector<Entry>& entries() {
          topic->setFeatureId(w[0]);
          return topic;
        })},
-      {{"comment-screen", "<count>", "a test screen: the comment bar and the share panel"}, 1,
-       pushed([](const Words& w) { return std::make_shared<CommentBarScreen>(std::atoi(w[0].c_str())); })},
       {{"recorder", "", "the recorder screen; its blocks log what they are asked"}, 0, pushed([](const Words&) {
          auto recorder = std::make_shared<RecordViewController>();
          recorder->setStartRecordBlock([] { foundation::log("recorder: start"); });
