@@ -53,6 +53,17 @@ class DetailScreenTest : public harness::ReaderFixture {
     app->setTabBarController(shell);
     h.startRoot(shell);
     h.advance(1);
+    settleToasts();
+  }
+
+  void TearDown() override {
+    settleToasts();
+    ReaderFixture::TearDown();
+  }
+  // The toast lives for the whole process: every queued toast finishes, so
+  // what a test sees is its own.
+  void settleToasts() {
+    for (int i = 0; i < 600 && XYTipView::sharedInstance()->tipping(); ++i) h.advance(1);
   }
 
   void open(std::shared_ptr<SrvDisCloseData> tip = tipRecord()) {
