@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +16,6 @@ class Button;
 class GestureRecognizer;
 class PanGestureRecognizer;
 class ScrollView;
-class ViewController;
 }  // namespace ui
 
 // What the tip, article and gallery screens share: the pager with the
