@@ -4,13 +4,11 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
-#include <chrono>
-#include <cstdio>
-
 #include "api/SrvBasicMgr.h"
 #include "api/SrvMsgPairing.h"
 #include "platform/foundation/RunLoop.h"
 #include "portal-sim/PortalSim.h"
+#include "support/BenchMedians.h"
 
 namespace {
 
@@ -48,14 +46,9 @@ class Counter : public SrvResponseDelegate {
 portalsim::PortalSim* sim = nullptr;
 std::string url() { return sim->apiBaseUrl() + "bench/probe"; }
 
-// Seconds per round trip of the last run of each benchmark.
-double roadSeconds = 0;
-double curlSeconds = 0;
-
 void BM_RequestRoad(benchmark::State& state) {
   SrvBasicMgr mgr;
   auto counter = std::make_shared<Counter>();
-  const auto started = std::chrono::steady_clock::now();
   for (auto _ : state) {
     auto req = std::make_shared<SrvBenchProbeReqMsg>();
     req->m_delegate = counter;
@@ -63,8 +56,6 @@ void BM_RequestRoad(benchmark::State& state) {
     mgr.sendHttpRequestWithUrl(url(), "GET", {}, req);
     foundation::RunLoop::main().runUntil([&] { return counter->answers > before; });
   }
-  roadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() /
-                static_cast<double>(state.iterations());
   if (!counter->ok || counter->answers != static_cast<long>(state.iterations())) {
     state.SkipWithError("the road lost or spoiled an answer");
   }
@@ -84,21 +75,18 @@ void BM_BareCurl(benchmark::State& state) {
   curl_easy_setopt(easy, CURLOPT_URL, target.c_str());
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &keep);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-  const auto started = std::chrono::steady_clock::now();
   for (auto _ : state) {
     body.clear();
     if (curl_easy_perform(easy) != CURLE_OK) state.SkipWithError("the bare call failed");
     benchmark::DoNotOptimize(foundation::parseJsonContainer(body));
   }
-  curlSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() /
-                static_cast<double>(state.iterations());
   curl_easy_cleanup(easy);
   state.counters["round_trips"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_RequestRoad)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_BareCurl)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_RequestRoad)->UseRealTime();
+BENCHMARK(BM_BareCurl)->UseRealTime();
 
 }  // namespace
 
@@ -114,12 +102,8 @@ int main(int argc, char** argv) {
   portal.script("/api/bench/probe", answer);
   sim = &portal;
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (roadSeconds > 0 && curlSeconds > 0) {
-    std::printf("road overhead ratio (road time / bare libcurl time per round trip): %.2f\n",
-                roadSeconds / curlSeconds);
-  }
+  const auto medians = benchsupport::runBenchmarks(argc, argv);
+  benchsupport::printRatio(medians, "road overhead (road / bare libcurl per round trip)",
+                           "BM_RequestRoad", "BM_BareCurl");
   return 0;
 }

@@ -72,8 +72,10 @@ void AMHttpService::startRequest() {
 }
 
 void AMHttpService::requestFinished(const std::shared_ptr<net::HttpRequest>& request) {
-  // The thread holds the service until the callback has run on the main thread.
-  foundation::detachNewThread(
+  // A worker of the pool parses: a new thread per answer waited long to be
+  // scheduled under load. The parse holds the service until its callback is
+  // on the main loop's queue.
+  foundation::dispatchGlobal(
       [self = shared_from_this(), request] { self->newThreadrequestFinished(request); });
 }
 
@@ -100,7 +102,9 @@ void AMHttpService::newThreadrequestFinished(const std::shared_ptr<net::HttpRequ
   if (m_respClass) {
     m_respClass->parseJsonWithJsonString(request->responseString(), status, transportCode);
   }
-  foundation::dispatchMainSync([this] { dataCallBack(); });
+  // Handed on, not waited for: the worker is free for the next answer at once,
+  // and the main loop holds the service until the callback has run.
+  foundation::dispatchMain([self = shared_from_this()] { self->dataCallBack(); });
 }
 
 void AMHttpService::dataCallBack() {

@@ -9,7 +9,7 @@
 #include "platform/net/HttpRequest.h"
 
 // One exchange of the request road: sends the request, parses the answer on
-// a thread of its own into the paired response message, calls the requester
+// a worker of the dispatch pool into the paired response message, calls the requester
 // back on the main thread and then tells its manager. Built, sent, called
 // back and cancelled on the main thread.
 class AMHttpService : public net::HttpRequestDelegate,

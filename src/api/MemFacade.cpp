@@ -49,13 +49,11 @@ std::string idList(std::string_view ids) {
   }
 }
 
-// A form value the portal reads enciphered: the cipher's Base64 text,
-// percent-escaped (the form encoding escapes it once more on the wire).
-std::string encryptedFormValue(const std::string& plain) {
-  return MemFacade::encodeToPercentEscapeString(DES3Util::AES128Encrypt(plain).value_or(""));
-}
-
 }  // namespace
+
+std::string MemFacade::encryptedFormValue(const std::string& plain) {
+  return encodeToPercentEscapeString(DES3Util::AES128Encrypt(plain).value_or(""));
+}
 
 MemFacade::MemFacade()
     : m_basiMgr(std::make_shared<SrvBasicMgr>()), loginUser(std::make_shared<SrvUserData>()) {}
@@ -164,10 +162,11 @@ void MemFacade::userInformation(const std::shared_ptr<SrvGetUserInformationReqMs
 
 void MemFacade::modifyUserInformation(const std::shared_ptr<SrvGetModifyInformationReqMsg>& req) {
   // The portal serves the profile write under api/ twice.
-  ReqDic form = {{"iosvexo", encryptedFormValue("kvrl" + m_vexoNum)},
-                 {"name", encryptedFormValue(req->name)},
-                 {"phone", encryptedFormValue(req->phone)},
-                 {"address", encryptedFormValue(req->address)}};
+  ReqDic form = {{"iosvexo", encryptedFormValue("kvrl" + m_vexoNum)}};
+  for (const auto& [key, value] : {std::pair{"name", &req->name}, std::pair{"phone", &req->phone},
+                                   std::pair{"address", &req->address}}) {
+    if (*value) form.emplace_back(key, encryptedFormValue(**value));
+  }
   send(ApiBaseUrl() + "api/uin/ajaxsetinfoios", "POST", form, req);
 }
 

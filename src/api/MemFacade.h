@@ -66,6 +66,9 @@ class MemFacade {
   // Percent-escapes everything but A-Za-z0-9-._~ (so "+", "/" and "=" of
   // Base64 too), upper-case hex.
   static std::string encodeToPercentEscapeString(std::string_view text);
+  // A form value the portal reads enciphered: the cipher's Base64 text,
+  // percent-escaped (the form encoding escapes it once more on the wire).
+  static std::string encryptedFormValue(const std::string& plain);
   // The "Cookie" header of the my-tips call, from m_key and m_uin.
   std::string LoginCookie() const;
 

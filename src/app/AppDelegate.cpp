@@ -11,9 +11,7 @@
 #include "api/SrvGetNewsDetailRespMsg.h"
 #include "model/SrvDisCloseData.h"
 #include "model/SrvNewsData.h"
-#include "news/FeaturesViewController.h"
-#include "news/LanternViewController.h"
-#include "news/NewsDetailViewController.h"
+#include "news/NewsItemKind.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
@@ -41,6 +39,7 @@
 #include "shell/LoginDefaults.h"
 #include "shell/LoginKitClient.h"
 #include "shell/LoginViewController.h"
+#include "shell/StoreLink.h"
 #include "shell/loginByVexosdkDelegate.h"
 #include "shell/qucikLoginSuccesss.h"
 #include "tips/DisCloseDetailViewController.h"
@@ -48,11 +47,6 @@
 namespace {
 
 constexpr int kAllNotificationKinds = kits::kNotifyBadge | kits::kNotifySound | kits::kNotifyAlert;
-
-// The store page the update offer opens.
-std::string storeLink() {
-  return foundation::setting("LANXI_STORE_URL", "itms-apps://store.lanxi.example/app/id1052836491");
-}
 
 // Where a Murmel share without a page of its own points: the portal's tip page.
 std::string murmelDefaultPage() {
@@ -354,19 +348,7 @@ void AppDelegate::routeNotification(const foundation::Json& userInfo) {
 void AppDelegate::newsItemAnswer(const SrvGetNewsDetailRespMsg& resp) {
   if (resp.m_returnCode != 0 || !resp.detailData) return;
   const auto& item = resp.detailData;
-  if (item->style == "1") {
-    auto gallery = std::make_shared<LanternViewController>();
-    gallery->setData(item);
-    pushOnSelectedTab(gallery);
-  } else if (item->type == "1") {
-    auto topic = std::make_shared<FeaturesViewController>();
-    topic->setFeatureId(item->featureId);
-    pushOnSelectedTab(topic);
-  } else {
-    auto article = std::make_shared<NewsDetailViewController>();
-    article->setData(item);
-    pushOnSelectedTab(article);
-  }
+  pushOnSelectedTab(NewsItemKind::screenFor(NewsItemKind::of(*item), item, std::nullopt));
 }
 
 bool AppDelegate::pushOnSelectedTab(const std::shared_ptr<ui::ViewController>& screen) {

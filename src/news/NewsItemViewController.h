@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "api/SrvResponseDelegate.h"
 #include "shell/BaseViewController.h"
@@ -16,6 +17,9 @@ class NewsItemViewController : public BaseViewController, public SrvResponseDele
   // Only stores the item; the view's load fetches it.
   void setData(std::shared_ptr<SrvNewsData> data) { data_ = std::move(data); }
   const std::shared_ptr<SrvNewsData>& data() const { return data_; }
+  // The list's summary of the item, when the opener has one.
+  void setSummary(std::string summary) { summary_ = std::move(summary); }
+  const std::string& summary() const { return summary_; }
 
   void viewDidLoad() override;
   void callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvReqMsg>& req,
@@ -23,5 +27,6 @@ class NewsItemViewController : public BaseViewController, public SrvResponseDele
 
  private:
   std::shared_ptr<SrvNewsData> data_;
+  std::string summary_;
   std::shared_ptr<SrvGetNewsDetailReqMsg> pending_;
 };

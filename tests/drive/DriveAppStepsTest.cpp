@@ -9,8 +9,17 @@
 #include "lanxi-drive/DriveApp.h"
 #include "lanxi-drive/ScreenCatalogue.h"
 #include "lanxi-drive/ScriptRunner.h"
+#include "mine/AboutViewController.h"
+#include "mine/ComplaintsAndAdvicesViewController.h"
+#include "mine/FontSizeSelectViewController.h"
+#include "mine/ProfileViewController.h"
+#include "mine/RuleViewController.h"
+#include "mine/SettingViewController.h"
+#include "mine/UserInformationViewController.h"
 #include "model/SrvDisCloseData.h"
 #include "news/FeaturesViewController.h"
+#include "news/FocusNewViewController.h"
+#include "news/FocusViewController.h"
 #include "news/LanternViewController.h"
 #include "news/NewsDetailViewController.h"
 #include "shell/AdHtml5ViewController.h"
@@ -103,12 +112,21 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
                          Row{"open article 610001", isPushed<NewsDetailViewController>},
                          Row{"open gallery 610009", isPushed<LanternViewController>},
                          Row{"open topic 1", isPushed<FeaturesViewController>},
+                         Row{"open headlines", isPushed<FocusViewController>},
+                         Row{"open city-services", isPushed<FocusNewViewController>},
                          Row{"open recorder", isPushed<RecordViewController>},
                          Row{"open preview", isPushed<PreviewViewController>},
                          Row{"open strip photos", showsStrip<SetoutMediaLoadView::photos>},
                          Row{"open strip video", showsStrip<SetoutMediaLoadView::videos>},
                          Row{"open strip voice", showsStrip<SetoutMediaLoadView::voice>},
-                         Row{"open compose", isPushed<PublishDiscloseViewController>}}) {
+                         Row{"open compose", isPushed<PublishDiscloseViewController>},
+                         Row{"open profile", isPushed<UserInformationViewController>},
+                         Row{"open profile-placeholder", isPushed<ProfileViewController>},
+                         Row{"open settings", isPushed<SettingViewController>},
+                         Row{"open font-size", isPushed<FontSizeSelectViewController>},
+                         Row{"open about", isPushed<AboutViewController>},
+                         Row{"open rules", isPushed<RuleViewController>},
+                         Row{"open feedback", isPushed<ComplaintsAndAdvicesViewController>}}) {
     SCOPED_TRACE(row.line);
     ASSERT_EQ(run(row.line), "");
     h.advance(1);
@@ -150,7 +168,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   EXPECT_EQ(run("open nowhere"), "no screen named \"nowhere\"");
   EXPECT_EQ(run("open strip film"), "expected: open strip photos|video|voice");
   // Every screen of the catalogue was opened above.
-  EXPECT_EQ(screenCatalogue().size(), 19u);
+  EXPECT_EQ(screenCatalogue().size(), 27u);
 }
 
 TEST_F(DriveSteps, FailScriptsTheSeparateSimulatorUntilReset) {

@@ -5,19 +5,31 @@
 
 #include "api/MemFacade.h"
 #include "app/AppDelegate.h"
+#include "mine/FavoriteViewController.h"
+#include "mine/MessageViewController.h"
 #include "mine/MineIconView.h"
+#include "mine/MineTableViewCell.h"
+#include "mine/MineView.h"
 #include "mine/MineViewController.h"
+#include "mine/SettingViewController.h"
+#include "mine/UserInformationViewController.h"
+#include "model/SrvUserData.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kits/SecretStore.h"
+#include "platform/kits/StandInApps.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "publish/PublishDiscloseViewController.h"
 #include "shell/LoginDefaults.h"
 #include "shell/LoginViewController.h"
 #include "support/ReaderFixture.h"
+#include "tips/MyDiscloseViewController.h"
 
 namespace {
 
@@ -44,6 +56,23 @@ class MineTab : public harness::ReaderFixture {
   std::shared_ptr<ui::ImageView> avatar() const { return mine->headIconView()->iconImgView(); }
   std::shared_ptr<LoginViewController> loginShown() const {
     return std::dynamic_pointer_cast<LoginViewController>(stack->presentedViewController());
+  }
+  // The stand-in account app approves; the login screen closes.
+  void approveLogin() {
+    ASSERT_NE(loginShown(), nullptr);
+    ASSERT_TRUE(h.tapText("Vexo登录"));
+    ASSERT_TRUE(h.runUntil([&] { return !MemFacade::shareInstance().m_vexoNum.empty(); }));
+    h.advance(ui::ViewController::kPresentationDuration);
+  }
+  void tapAndSettle(const std::string& text) {
+    ASSERT_TRUE(h.tapText(text)) << text;
+    h.advance(ui::NavigationController::kTransitionDuration + ui::ViewController::kPresentationDuration);
+  }
+  template <class Screen>
+  bool pushed() const {
+    return stack->viewControllers().size() == 2 &&
+           std::dynamic_pointer_cast<Screen>(stack->topViewController()) != nullptr &&
+           stack->topViewController()->hidesBottomBarWhenPushed();
   }
 
   std::shared_ptr<AppDelegate> app = std::make_shared<AppDelegate>();
@@ -111,6 +140,145 @@ TEST_F(MineTab, ANumberWithoutANicknameNeitherLogsInNorOffersTheLogout) {
   h.advance(ui::ViewController::kPresentationDuration);
   EXPECT_EQ(loginShown(), nullptr);
   EXPECT_EQ(h.findText("是否确定退出登陆？"), nullptr);
+}
+
+TEST_F(MineTab, SixRowsInTwoSectionsUnderTheHeader) {
+  open();
+  auto& table = *mine->mineView()->tableView();
+  EXPECT_EQ(mine->mineView()->frame(), (graphics::Rect{0, 200, 375, 667 - 249}));
+  ASSERT_EQ(table.numberOfSections(), 2);
+  ASSERT_EQ(table.numberOfRowsInSection(0), 5);
+  ASSERT_EQ(table.numberOfRowsInSection(1), 1);
+  EXPECT_FALSE(table.bounces());
+  const std::vector<std::pair<ui::IndexPath, std::string>> rows = {{{0, 0}, "个人资料"}, {{0, 1}, "我的评论"},
+                                                                   {{0, 2}, "我的收藏"}, {{0, 3}, "我的报料"},
+                                                                   {{0, 4}, "发布报料"}, {{1, 0}, "设置"}};
+  for (const auto& [path, title] : rows) {
+    auto cell = std::dynamic_pointer_cast<MineTableViewCell>(table.cellForRowAtIndexPath(path));
+    ASSERT_NE(cell, nullptr) << title;
+    EXPECT_EQ(cell->titleLabel()->text(), title);
+    EXPECT_EQ(cell->iconImgView()->image().name(), "me" + std::to_string(path.section) + std::to_string(path.row));
+    EXPECT_EQ(cell->rightLabel()->text(), "");
+    EXPECT_TRUE(cell->valueTextFiled()->isHidden());
+    EXPECT_EQ(cell->accessoryType(), ui::TableViewCellAccessoryType::DisclosureIndicator);
+    EXPECT_EQ(table.rectForRowAtIndexPath(path).height(), 51);
+  }
+  EXPECT_EQ(table.rectForHeaderInSection(1).height(), 9);
+}
+
+// Each gated row and the avatar, for every kind of login state.
+TEST_F(MineTab, TheGatesOpenAtOnceWithANicknameAndLogInOnlyWithoutANumber) {
+  enum class Outcome { login, opens, nothing, logoutOffer };
+  struct Gate {
+    std::string row;  // empty: the avatar
+    std::function<bool()> opened;
+  };
+  const std::vector<Gate> gates = {
+      {"个人资料", [this] { return pushed<UserInformationViewController>(); }},
+      {"我的评论", [this] { return pushed<MessageViewController>(); }},
+      {"我的报料", [this] { return pushed<MyDiscloseViewController>(); }},
+      {"发布报料", [this] { return pushed<PublishDiscloseViewController>(); }},
+      {"", [] { return false; }},
+  };
+  struct State {
+    std::string nick, number;
+    Outcome row, avatar;
+  };
+  const std::vector<State> states = {
+      {"岚汐读者", "12345678", Outcome::opens, Outcome::logoutOffer},
+      {"岚汐读者", "", Outcome::opens, Outcome::logoutOffer},
+      {"", "", Outcome::login, Outcome::login},
+      {"", "12345678", Outcome::nothing, Outcome::nothing},
+  };
+  for (const auto& state : states) {
+    for (const auto& gate : gates) {
+      SCOPED_TRACE("nick '" + state.nick + "' number '" + state.number + "' row '" + gate.row + "'");
+      reader.loggedOut();
+      reader.loggedIn(login(state.number, state.nick, ""));
+      mine = std::make_shared<MineViewController>();
+      open();
+      mine->gotoIntValue = 99;
+      if (gate.row.empty()) {
+        ASSERT_TRUE(h.tap(avatar()));
+        h.advance(ui::ViewController::kPresentationDuration);
+      } else {
+        tapAndSettle(gate.row);
+      }
+      const Outcome expected = gate.row.empty() ? state.avatar : state.row;
+      // The profile and the compose screen ask for the login themselves
+      // when they find no number.
+      const bool ownLogin =
+          (gate.row == "个人资料" || gate.row == "发布报料") && state.number.empty() && expected == Outcome::opens;
+      EXPECT_EQ(loginShown() != nullptr, expected == Outcome::login || ownLogin);
+      EXPECT_EQ(gate.opened(), expected == Outcome::opens);
+      EXPECT_EQ(h.findText("是否确定退出登陆？") != nullptr, expected == Outcome::logoutOffer);
+      if (expected == Outcome::nothing && !gate.row.empty()) EXPECT_EQ(stack->viewControllers().size(), 1u);
+      // A gate that starts a login, or would, remembers where it leads.
+      if (expected == Outcome::login || expected == Outcome::nothing) EXPECT_NE(mine->gotoIntValue, 99);
+      ui::AlertView::reset();
+    }
+  }
+}
+
+TEST_F(MineTab, AfterTheLoginThatMyCommentsStartedItsScreenIsPushed) {
+  open();
+  tapAndSettle("我的评论");
+  EXPECT_EQ(mine->gotoIntValue, 2);
+  approveLogin();
+  h.advance(ui::NavigationController::kTransitionDuration);
+  EXPECT_TRUE(pushed<MessageViewController>());
+  EXPECT_FALSE(stack->isNavigationBarHidden());
+  EXPECT_EQ(nickShown(), MemFacade::shareInstance().VexoNickName);
+
+  // A cancelled login keeps the remembered destination as it was.
+  stack->popViewControllerAnimated(false);
+  ASSERT_TRUE(h.tap(avatar()));
+  ASSERT_TRUE(h.tapText("确定"));
+  tapAndSettle("发布报料");
+  ASSERT_NE(loginShown(), nullptr);
+  loginShown()->dismissViewController(false);
+  EXPECT_EQ(mine->gotoIntValue, 5);
+  EXPECT_EQ(stack->viewControllers().size(), 1u);
+}
+
+TEST_F(MineTab, FavouritesAndSettingsOpenLoggedOut) {
+  open();
+  tapAndSettle("我的收藏");
+  EXPECT_TRUE(pushed<FavoriteViewController>());
+  EXPECT_EQ(loginShown(), nullptr);
+  stack->popViewControllerAnimated(false);
+  h.advance(0);
+  EXPECT_TRUE(stack->isNavigationBarHidden());
+  tapAndSettle("设置");
+  EXPECT_TRUE(pushed<SettingViewController>());
+  EXPECT_EQ(loginShown(), nullptr);
+}
+
+TEST_F(MineTab, LogoutEmptiesTheProfileSoTheNextReaderStartsClean) {
+  reader.loggedIn(login("12345678", "岚汐读者", ""));
+  MemFacade& facade = MemFacade::shareInstance();
+  *facade.loginUser = SrvUserData();
+  facade.loginUser->name = "林晓岚";
+  facade.loginUser->phone = "13912345678";
+  facade.loginUser->address = "岚州市澜屿区滨江路88号";
+  open();
+  ASSERT_TRUE(h.tap(avatar()));
+  ASSERT_TRUE(h.tapText("确定"));
+  EXPECT_EQ(facade.loginUser->name, "");
+  EXPECT_EQ(facade.loginUser->phone, "");
+  EXPECT_EQ(facade.loginUser->address, "");
+
+  // Another reader logs in through the profile row and sees their own.
+  reader.apps()->setAccount("23456789");
+  tapAndSettle("个人资料");
+  approveLogin();
+  h.advance(ui::NavigationController::kTransitionDuration);
+  ASSERT_TRUE(pushed<UserInformationViewController>());
+  auto form = std::dynamic_pointer_cast<UserInformationViewController>(stack->topViewController());
+  ASSERT_TRUE(h.runUntil([&] { return form->values()[2] == "周汐"; }));
+  EXPECT_EQ(form->values()[0], "23456789");
+  EXPECT_EQ(form->values()[1], "汐湾来客");
+  EXPECT_EQ(form->values()[3], "13600001234");
 }
 
 }  // namespace

@@ -200,6 +200,47 @@ TEST_F(HttpClientTest, AnswerTextFollowsTheDeclaredCharsetElseUtf8ElseGb18030) {
   }
 }
 
+// Transfers reuse their libcurl handles: nothing of one request may leak
+// into the plain GET that follows it on the same handle.
+TEST_F(HttpClientTest, ARequestAfterAnotherCarriesNothingOfIt) {
+  const std::string file = writeFile("part.txt", "file bytes");
+  sim.script("/before", {.body = "ok"});
+  sim.script("/plain", {.body = "ok"});
+  struct Before {
+    const char* what;
+    std::function<void(HttpRequest&)> shape;
+  };
+  const std::vector<Before> befores = {
+      {"form post", [](HttpRequest& r) { r.addField("title", "t"); }},
+      {"multipart", [&](HttpRequest& r) { r.addFile("photo", file); }},
+      {"head", [](HttpRequest& r) { r.setMethod("HEAD"); }},
+      {"custom method", [](HttpRequest& r) { r.setMethod("DELETE"); }},
+      {"header and short time-out", [](HttpRequest& r) {
+         r.addHeader("Cookie", "uin=o0012345678");
+         r.setTimeout(2s);
+       }},
+  };
+  for (const auto& before : befores) {
+    SCOPED_TRACE(before.what);
+    sim.clearRequests();
+    recorder = std::make_shared<Recorder>();
+    auto first = HttpRequest::make(url("before"));
+    before.shape(*first);
+    run(first);
+    recorder = std::make_shared<Recorder>();
+    auto plain = run(HttpRequest::make(url("plain")));
+    ASSERT_EQ(recorder->finished.size(), 1u);
+    EXPECT_EQ(plain->status(), 200);
+
+    const auto got = sim.requestsTo("/plain");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].method, "GET");
+    EXPECT_EQ(got[0].body, "");
+    EXPECT_EQ(got[0].header("Cookie"), "");
+    EXPECT_EQ(got[0].header("Content-Type"), "");
+  }
+}
+
 TEST_F(HttpClientTest, ACancelledRequestDeliversNothing) {
   sim.script("/slow", {.body = "late", .delay = 300ms});
   auto request = HttpRequest::make(url("slow"));

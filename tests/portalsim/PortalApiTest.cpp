@@ -104,7 +104,8 @@ TEST_F(PortalApiTest, NewsListAnswersInItsEnvelopeWithLinksToTheSimulator) {
   EXPECT_EQ(image->status, 200);
   EXPECT_EQ(image->get_header_value("Content-Type"), "image/jpeg");
   EXPECT_EQ(image->body.substr(0, 2), "\xFF\xD8");
-  EXPECT_LT(get("/api/news/getindexlist?num=20&pageno=2")["data"]["list"].size(), 20u);
+  EXPECT_EQ(get("/api/news/getindexlist?num=20&pageno=2")["data"]["list"].size(), 20u);
+  EXPECT_LT(get("/api/news/getindexlist?num=20&pageno=3")["data"]["list"].size(), 20u);
 }
 
 TEST_F(PortalApiTest, ProfileWriteIsReadBackEnciphered) {
@@ -129,6 +130,20 @@ TEST_F(PortalApiTest, ProfileWriteIsReadBackEnciphered) {
   EXPECT_EQ(profile["userinfo"]["name"], "林晓岚");
   EXPECT_EQ(profile["userinfo"]["phone"], "13900001111");
   EXPECT_EQ(profile["userinfo"]["address"], "岚州市汐湾区海港路1号");
+}
+
+TEST_F(PortalApiTest, AProfileWriteKeepsTheFieldsItLeavesOut) {
+  auto value = [](const std::string& plain) { return escape(escape(encipher(plain))); };
+  const std::string path = "/api/api/uin/ajaxsetinfoios";
+  EXPECT_EQ(post(path, "iosvexo=" + value("kvrl23456789") + "&address=" + value("岚州市汐湾区1号"))["state"], 1);
+  EXPECT_EQ(post(path, "iosvexo=" + value("kvrl23456789") + "&name=%25%25")["state"], 0);  // not enciphered
+
+  auto res = client->Get("/api/uin/getuserreportinfoios?uin=23456789&account_type=2&act=refresh");
+  ASSERT_TRUE(res);
+  const Json profile = Json::parse(decipher(res->body), nullptr, false);
+  EXPECT_EQ(profile["userinfo"]["name"], "周汐");
+  EXPECT_EQ(profile["userinfo"]["phone"], "13600001234");
+  EXPECT_EQ(profile["userinfo"]["address"], "岚州市汐湾区1号");
 }
 
 TEST_F(PortalApiTest, PostedCommentIsListedAndChecked) {

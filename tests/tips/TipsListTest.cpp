@@ -203,7 +203,9 @@ TEST_F(TipsTab, ATappedTipGreysAtOnceAndOpensWithItsShownSummary) {
   h.advance(1);
   auto detail = std::dynamic_pointer_cast<DisCloseDetailViewController>(stack->topViewController());
   ASSERT_TRUE(detail);
-  EXPECT_EQ(detail->data(), tip);
+  // The screen may already hold the full record its fetch brought.
+  ASSERT_TRUE(detail->data());
+  EXPECT_EQ(detail->data()->m_id, tip->m_id);
   EXPECT_EQ(detail->summary(), tip->content);
   EXPECT_TRUE(detail->hidesBottomBarWhenPushed());
 }

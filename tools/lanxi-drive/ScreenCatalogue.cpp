@@ -8,9 +8,18 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "mine/AboutViewController.h"
+#include "mine/ComplaintsAndAdvicesViewController.h"
+#include "mine/FontSizeSelectViewController.h"
+#include "mine/ProfileViewController.h"
+#include "mine/RuleViewController.h"
+#include "mine/SettingViewController.h"
+#include "mine/UserInformationViewController.h"
 #include "model/SrvDisCloseData.h"
 #include "model/SrvNewsData.h"
 #include "news/FeaturesViewController.h"
+#include "news/FocusNewViewController.h"
+#include "news/FocusViewController.h"
 #include "news/LanternViewController.h"
 #include "news/NewsDetailViewController.h"
 #include "platform/foundation/FileUrl.h"
@@ -58,6 +67,19 @@ Open presented(Build build) {
     auto root = app && app->window() ? ui::rootViewController(*app->window()) : nullptr;
     if (!root) return error = "no tab shell on screen", false;
     root->presentViewController(build(words), true);
+    return true;
+  };
+}
+
+// On the news tab's stack, whatever tab was showing: the two news screens
+// that no screen of the app opens.
+Open onNewsTab(Build build) {
+  return [build](const Words& words, std::string& error) {
+    auto shell = AppDelegate::shareInstanceTabBarController();
+    auto app = AppDelegate::shared();
+    if (!shell || !app) return error = "no tab shell on screen", false;
+    shell->setSelectedIndex(1);
+    if (!app->pushOnSelectedTab(build(words))) return error = "no tab shell on screen", false;
     return true;
   };
 }
@@ -220,6 +242,10 @@ const std::vector<Entry>& entries() {
          topic->setFeatureId(w[0]);
          return topic;
        })},
+      {{"headlines", "", "the headline list (聚焦), on the news tab's stack"}, 0,
+       onNewsTab([](const Words&) { return std::make_shared<FocusViewController>(); })},
+      {{"city-services", "", "the city services (民生), on the news tab's stack"}, 0,
+       onNewsTab([](const Words&) { return std::make_shared<FocusNewViewController>(); })},
       {{"recorder", "", "the recorder screen; its blocks log what they are asked"}, 0, pushed([](const Words&) {
          auto recorder = std::make_shared<RecordViewController>();
          recorder->setStartRecordBlock([] { foundation::log("recorder: start"); });
@@ -239,6 +265,20 @@ const std::vector<Entry>& entries() {
        presented([](const Words&) { return placePicker(); })},
       {{"compose", "", "the compose screen (我要报料); it presents the login when nobody is logged in"}, 0,
        pushed([](const Words&) { return std::make_shared<PublishDiscloseViewController>(); })},
+      {{"profile", "", "the profile form (个人资料); it presents the login when nobody is logged in"}, 0,
+       pushed([](const Words&) { return std::make_shared<UserInformationViewController>(); })},
+      {{"profile-placeholder", "", "the empty profile screen that nothing opens"}, 0,
+       pushed([](const Words&) { return std::make_shared<ProfileViewController>(); })},
+      {{"settings", "", "the settings (应用设置)"}, 0,
+       pushed([](const Words&) { return std::make_shared<SettingViewController>(); })},
+      {{"font-size", "", "the choice of the article font size (请选择字号)"}, 0,
+       pushed([](const Words&) { return std::make_shared<FontSizeSelectViewController>(); })},
+      {{"about", "", "the about page (关于我们)"}, 0,
+       pushed([](const Words&) { return std::make_shared<AboutViewController>(); })},
+      {{"rules", "", "the portal's management rules (管理规定)"}, 0,
+       pushed([](const Words&) { return std::make_shared<RuleViewController>(); })},
+      {{"feedback", "", "the feedback form (问题反馈)"}, 0,
+       pushed([](const Words&) { return std::make_shared<ComplaintsAndAdvicesViewController>(); })},
   };
   return table;
 }

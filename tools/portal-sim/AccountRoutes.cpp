@@ -1,3 +1,7 @@
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "portal-sim/Envelopes.h"
 #include "portal-sim/FieldCipher.h"
 #include "portal-sim/Routes.h"
@@ -11,6 +15,13 @@ std::optional<std::string> accountOfVexoField(const std::string& value) {
   const auto plain = decipherFormValue(value);
   if (!plain || plain->rfind("kvrl", 0) != 0) return std::nullopt;
   return plain->substr(4);
+}
+
+bool hasField(const ReceivedRequest& request, const char* name) {
+  for (const auto& field : request.formFields) {
+    if (field.first == name) return true;
+  }
+  return false;
 }
 
 bool isPhoneNumber(const std::string& text) {
@@ -37,16 +48,21 @@ Answer profileRead(PortalStore& store, const Call& call) {
 Answer profileWrite(PortalStore& store, const Call& call) {
   const auto account = accountOfVexoField(call.field("iosvexo"));
   if (!account || accountOfUin(*account).empty()) return stateAnswer(0, "账号信息有误，请重新登录");
-  const auto name = decipherFormValue(call.field("name"));
-  const auto phone = decipherFormValue(call.field("phone"));
-  const auto address = decipherFormValue(call.field("address"));
-  if (!name || !phone || !address) return stateAnswer(0, "提交的信息有误");
-  if (!phone->empty() && !isPhoneNumber(*phone)) return stateAnswer(0, "请输入正确的手机号码");
+  // A field the post leaves out keeps what is stored; one that does not
+  // decipher refuses the whole post.
+  std::vector<std::pair<const char*, std::string>> changes;
+  for (const char* key : {"name", "phone", "address"}) {
+    if (!hasField(call.request, key)) continue;
+    const auto value = decipherFormValue(call.field(key));
+    if (!value) return stateAnswer(0, "提交的信息有误");
+    if (std::string(key) == "phone" && !value->empty() && !isPhoneNumber(*value)) {
+      return stateAnswer(0, "请输入正确的手机号码");
+    }
+    changes.emplace_back(key, *value);
+  }
   Json& profile = store.profiles[*account];
   if (!profile.is_object()) profile = Json::object();
-  profile["name"] = *name;
-  profile["phone"] = *phone;
-  profile["address"] = *address;
+  for (const auto& [key, value] : changes) profile[key] = value;
   return stateAnswer(1, "修改成功");
 }
 

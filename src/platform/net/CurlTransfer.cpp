@@ -47,26 +47,28 @@ std::string urlEncodedForm(const std::vector<FormPart>& form) {
 }  // namespace
 
 CurlTransfer::CurlTransfer(std::uint64_t id, std::chrono::milliseconds timeout,
-                           std::string fallbackCharset)
-    : id_(id), timeout_(timeout), fallbackCharset_(std::move(fallbackCharset)) {}
+                           EasyHandles& handles, std::string fallbackCharset)
+    : id_(id), handles_(handles), timeout_(timeout), fallbackCharset_(std::move(fallbackCharset)) {}
 
 CurlTransfer::~CurlTransfer() {
-  if (easy_) curl_easy_cleanup(easy_);
+  // The reset drops the handle's hold on the header list and the form
+  // before they are freed.
+  handles_.giveBack(easy_);
   curl_mime_free(mime_);
   curl_slist_free_all(headerList_);
 }
 
 std::unique_ptr<CurlTransfer> CurlTransfer::make(std::uint64_t id, const HttpRequest& request,
                                                  std::chrono::milliseconds timeout,
-                                                 HttpError& refusal) {
+                                                 EasyHandles& handles, HttpError& refusal) {
   std::unique_ptr<CurlTransfer> transfer(
-      new CurlTransfer(id, timeout, request.preferredEncoding()));
+      new CurlTransfer(id, timeout, handles, request.preferredEncoding()));
   if (!transfer->setUp(request, refusal)) return nullptr;
   return transfer;
 }
 
 bool CurlTransfer::setUp(const HttpRequest& request, HttpError& refusal) {
-  easy_ = curl_easy_init();
+  easy_ = handles_.take();
   if (!easy_) {
     refusal = {FailureKind::other, "the HTTP client could not start a transfer"};
     return false;

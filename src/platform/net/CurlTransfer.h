@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/net/EasyHandles.h"
 #include "platform/net/HttpRequest.h"
 
 namespace net {
@@ -18,8 +19,10 @@ class CurlTransfer {
 
   // Nothing, with the reason in `refusal`, for a request that must not go
   // out (a header that would split the request, a file part it cannot read).
+  // The easy handle comes from `handles` and goes back there at the end.
   static std::unique_ptr<CurlTransfer> make(std::uint64_t id, const HttpRequest& request,
-                                            std::chrono::milliseconds timeout, HttpError& refusal);
+                                            std::chrono::milliseconds timeout, EasyHandles& handles,
+                                            HttpError& refusal);
   ~CurlTransfer();
   CurlTransfer(const CurlTransfer&) = delete;
   CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -48,7 +51,8 @@ class CurlTransfer {
   HttpRequest::Outcome timedOut();
 
  private:
-  CurlTransfer(std::uint64_t id, std::chrono::milliseconds timeout, std::string fallbackCharset);
+  CurlTransfer(std::uint64_t id, std::chrono::milliseconds timeout, EasyHandles& handles,
+               std::string fallbackCharset);
   bool setUp(const HttpRequest& request, HttpError& refusal);
   void setUpUrlEncoded(const HttpRequest& request);
   bool setUpMultipart(const HttpRequest& request, HttpError& refusal);
@@ -60,6 +64,7 @@ class CurlTransfer {
                         curl_off_t uploaded);
 
   std::uint64_t id_;
+  EasyHandles& handles_;
   CURL* easy_ = nullptr;
   curl_slist* headerList_ = nullptr;
   curl_mime* mime_ = nullptr;

@@ -154,7 +154,7 @@ void HttpClient::start(const std::shared_ptr<HttpRequest>& request) {
   inFlight_[id] = request;
   const auto timeout = request->timeout().count() > 0 ? request->timeout() : defaultTimeout_;
   HttpError refusal;
-  if (auto transfer = CurlTransfer::make(id, *request, timeout, refusal)) {
+  if (auto transfer = CurlTransfer::make(id, *request, timeout, easyHandles_, refusal)) {
     network_->add(std::move(transfer));
     return;
   }

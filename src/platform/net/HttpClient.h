@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/net/EasyHandles.h"
 #include "platform/net/HttpRequest.h"
 
 namespace net {
@@ -28,6 +29,7 @@ class HttpClient {
   void cancel(std::uint64_t transfer);
   void deliver(std::uint64_t transfer, HttpRequest::Outcome outcome);
 
+  EasyHandles easyHandles_;
   std::unique_ptr<Network> network_;
   // Requests on their way, kept alive until their outcome is delivered.
   std::map<std::uint64_t, std::shared_ptr<HttpRequest>> inFlight_;
