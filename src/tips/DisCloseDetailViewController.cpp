@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 
 #include "api/MemFacade.h"
 #include "api/SrvGetDiscloseDetailReqMsg.h"
@@ -19,11 +19,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 #include "store/MtSqlInterFace.h"
+#include "store/UserDataCache.h"
 #include "tips/CommentListView.h"
 #include "tips/CommentListViewController.h"
 #include "tips/DetailPagerDriver.h"
-#include "store/UserDataCache.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ScreenSize.h"
 #include "widgets/StringCommon.h"
@@ -43,16 +44,6 @@ std::string reporterLine(const SrvDisCloseData& tip, bool withCount) {
   std::string line = tip.informant_name + "  " + tip.time;
   if (withCount || count >= 1) line += "  " + std::to_string(count) + "评";
   return line;
-}
-
-std::string trimmedBlanks(std::string_view piece) {
-  const auto first = piece.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return std::string(piece.substr(first, piece.find_last_not_of(" \t") - first + 1));
-}
-
-void removeAll(std::string& text, std::string_view part) {
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
 }
 
 }  // namespace
@@ -168,12 +159,15 @@ void DisCloseDetailViewController::createAll() {
   const double W = screenWidth();
   titleLab_->setText(data_->title);
   const double titleHeight = std::ceil(
-      sizeWithFontt(data_->title, graphics::Font::boldSystemFont(kTitleFontSize), {W - 20, kTitleMaxHeight}, 0)
-          .height);
+      sizeWithFontt(data_->title, graphics::Font::boldSystemFont(kTitleFontSize), {W - 20, kTitleMaxHeight}, 0).height);
   constraints_->make(titleLab_).left(10).width(W - 20).height(titleHeight).topToContainer(kTitleTop);
   disclosePersonLab_->setText(reporterLine(*data_, false));
   constraints_->make(disclosePersonLab_).left(10).width(W - 20).height(15).topToBottomOf(titleLab_, 19);
   constraints_->make(lineView_).left(10).width(W - 20).height(0.5).topToBottomOf(disclosePersonLab_, 18);
+  const auto& list = commentListViewController()->commentListView();
+  list->setTitleLab(data_->title);
+  list->setSource(reporterLine(*data_, true));
+  list->tableView()->reloadData();
 
   createAudio();
   createVideo();
@@ -203,13 +197,10 @@ void DisCloseDetailViewController::createMainView() {
   mainScrollView_->addSubview(lineView_);
 }
 
-// The comment page: the tip's comment list under a row with the tip's
-// title and reporter line, the count shown even when it is 0.
+// The comment page: the tip's comment list; its title row comes with the
+// header below.
 void DisCloseDetailViewController::createCommentView() {
-  const auto& list = driver_->embedCommentList(data_->targetId, data_->title);
-  list->commentListView()->setTitleLab(data_->title);
-  list->commentListView()->setSource(reporterLine(*data_, true));
-  list->commentListView()->tableView()->reloadData();
+  driver_->embedCommentList(data_->targetId, data_->title);
 }
 
 void DisCloseDetailViewController::stack(const std::shared_ptr<ui::View>& view, double gap, double firstGap,
@@ -232,15 +223,13 @@ int DisCloseDetailViewController::fontSizeOf(const std::optional<std::string>& p
 }
 
 std::vector<std::string> DisCloseDetailViewController::paragraphsOf(const std::string& content) {
-  std::string text = content;
-  removeAll(text, "\t");
-  removeAll(text, "&nbsp;");
+  const std::string text = foundation::replaceAll(foundation::replaceAll(content, "\t", ""), "&nbsp;", "");
   std::vector<std::string> paragraphs;
   std::size_t from = 0;
   while (from <= text.size()) {
     const std::size_t cut = std::min(text.find("\r\n", from), text.size());
-    if (std::string piece = trimmedBlanks(std::string_view(text).substr(from, cut - from)); !piece.empty())
-      paragraphs.push_back(std::move(piece));
+    std::string piece = foundation::trimBlanksAndTabs(std::string_view(text).substr(from, cut - from));
+    if (!piece.empty()) paragraphs.push_back(std::move(piece));
     from = cut + 2;
   }
   return paragraphs;

@@ -152,7 +152,7 @@ class DisCloseDetailViewController : public BaseViewController,
   // then fetches and plays its clip.
   void refreshAudioLength(std::size_t index, std::optional<double> seconds);
   void getAudioData(std::size_t index);
-  void playAudioo(std::size_t index, std::string bytes);
+  void playAudioo(std::string bytes);
   void stopAudio();
   void setSpeaker(std::size_t index, bool animating);
   void placePicture(const std::shared_ptr<ui::ImageView>& picture, double height);
