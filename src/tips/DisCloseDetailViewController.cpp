@@ -24,13 +24,13 @@
 #include "store/UserDataCache.h"
 #include "tips/CommentListView.h"
 #include "tips/CommentListViewController.h"
+#include "tips/DetailPagerDriver.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ScreenSize.h"
 #include "widgets/StringCommon.h"
 
 namespace {
 
-constexpr double kBarsAndCommentBarHeight = 109;  // status bar, navigation bar, comment bar
 constexpr double kTitleTop = 24;
 constexpr double kTitleFontSize = 20;
 constexpr double kTitleMaxHeight = 100;
@@ -72,6 +72,7 @@ void DisCloseDetailViewController::viewDidLoad() {
       shareImgUrl_ = data_->imgUrl;
     }
   }
+  createDriver();
   createNavBarButtons();
   // The mark comes first, so a tip whose detail never loads still reads as read.
   if (data_ && MtSqlInterFace::shareInstance().addToReaded(data_)) facade.addReaded(*data_);
@@ -86,11 +87,13 @@ void DisCloseDetailViewController::createNavBarButtons() {
     favBtn_->setBackgroundColor(graphics::Color::clear());
     favBtn_->setImage(graphics::Image::named(isFavorited ? "favorited" : "favorite"), ui::ControlState::Normal);
     navigationItem()->setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(favBtn_));
+    driver_->setFavoriteButton(favBtn_, isFavorited);
   }
   titleBtn_ = std::make_shared<ui::Button>(graphics::Rect{44, 0, W - 88, 44});
   titleBtn_->setBackgroundColor(graphics::Color::clear());
   titleBtn_->setTitle("岚汐报事", ui::ControlState::Normal);
   titleBtn_->titleLabel()->setFont(graphics::Font::systemFont(18));
+  titleBtn_->addTarget(driver_, &DetailPagerDriver::tapTop, ui::ControlEvent::TouchUpInside);
   navigationItem()->setTitleView(titleBtn_);
 }
 
@@ -161,7 +164,7 @@ void DisCloseDetailViewController::createAll() {
   disclosePersonLab_->setText(reporterLine(*data_, false));
   constraints_->make(disclosePersonLab_).left(10).width(W - 20).height(15).topToBottomOf(titleLab_, 19);
   constraints_->make(lineView_).left(10).width(W - 20).height(0.5).topToBottomOf(disclosePersonLab_, 18);
-  const auto& list = commentListViewController_->commentListView();
+  const auto& list = commentListViewController()->commentListView();
   list->setTitleLab(data_->title);
   list->setSource(reporterLine(*data_, true));
   list->tableView()->reloadData();
@@ -171,27 +174,6 @@ void DisCloseDetailViewController::createAll() {
   createImgs();
   createContentView();
   createAdvertisementAndDiscloseProgress();
-}
-
-// The driver of the pages replaces this with its own pager.
-void DisCloseDetailViewController::createPager() {
-  const double W = screenWidth();
-  const double pageHeight = screenHeight() - kBarsAndCommentBarHeight;
-  bigScrollView_ = std::make_shared<ui::ScrollView>(graphics::Rect{0, 0, W, pageHeight});
-  bigScrollView_->setPagingEnabled(true);
-  bigScrollView_->setBounces(false);
-  bigScrollView_->setScrollsToTop(false);
-  bigScrollView_->setShowsHorizontalScrollIndicator(false);
-  bigScrollView_->setShowsVerticalScrollIndicator(false);
-  bigScrollView_->setContentSize({2 * W, pageHeight});
-  bigScrollView_->setScrollEnabled(false);
-  view()->addSubview(bigScrollView_);
-
-  mainScrollView_ = std::make_shared<ui::ScrollView>();
-  mainScrollView_->setBackgroundColor(graphics::Color::clear());
-  mainScrollView_->setAlwaysBounceVertical(true);
-  bigScrollView_->addSubview(mainScrollView_);
-  constraints_ = ui::LayoutConstraints::install(*mainScrollView_);
 }
 
 void DisCloseDetailViewController::createMainView() {
@@ -215,16 +197,10 @@ void DisCloseDetailViewController::createMainView() {
   mainScrollView_->addSubview(lineView_);
 }
 
+// The comment page: the tip's comment list; its title row comes with the
+// header below.
 void DisCloseDetailViewController::createCommentView() {
-  const double W = screenWidth();
-  commentListViewController_ = std::make_shared<CommentListViewController>();
-  commentListViewController_->setTargetId(data_->targetId);
-  commentListViewController_->setView(
-      std::make_shared<ui::View>(graphics::Rect{W, 0, W, screenHeight() - kBarsAndCommentBarHeight}));
-  commentListViewController_->setTitleLab(data_->title);
-  commentListViewController_->initAll();
-  bigScrollView_->addSubview(commentListViewController_->view());
-  commentListViewController_->commentListView()->tableView()->setScrollsToTop(false);
+  driver_->embedCommentList(data_->targetId, data_->title);
 }
 
 void DisCloseDetailViewController::stack(const std::shared_ptr<ui::View>& view, double gap, double firstGap,

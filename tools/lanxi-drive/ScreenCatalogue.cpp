@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "lanxi-drive/CommentBarScreen.h"
 #include "mine/AboutViewController.h"
 #include "mine/ComplaintsAndAdvicesViewController.h"
 #include "mine/FontSizeSelectViewController.h"
@@ -247,8 +246,6 @@ const std::vector<Entry>& entries() {
        onNewsTab([](const Words&) { return std::make_shared<FocusViewController>(); })},
       {{"city-services", "", "the city services (民生), on the news tab's stack"}, 0,
        onNewsTab([](const Words&) { return std::make_shared<FocusNewViewController>(); })},
-      {{"comment-screen", "<count>", "a test screen: the comment bar and the share panel"}, 1,
-       pushed([](const Words& w) { return std::make_shared<CommentBarScreen>(std::atoi(w[0].c_str())); })},
       {{"recorder", "", "the recorder screen; its blocks log what they are asked"}, 0, pushed([](const Words&) {
          auto recorder = std::make_shared<RecordViewController>();
          recorder->setStartRecordBlock([] { foundation::log("recorder: start"); });
