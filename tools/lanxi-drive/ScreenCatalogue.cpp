@@ -11,7 +11,9 @@
 #include "lanxi-drive/CommentBarScreen.h"
 #include "mine/AboutViewController.h"
 #include "mine/ComplaintsAndAdvicesViewController.h"
+#include "mine/FavoriteViewController.h"
 #include "mine/FontSizeSelectViewController.h"
+#include "mine/MessageViewController.h"
 #include "mine/ProfileViewController.h"
 #include "mine/RuleViewController.h"
 #include "mine/SettingViewController.h"
@@ -42,6 +44,7 @@
 #include "tips/CommentListViewController.h"
 #include "tips/DisCloseDetailViewController.h"
 #include "tips/DiscloseByPhoneViewController.h"
+#include "tips/MyDiscloseViewController.h"
 #include "tips/SearchResultViewController.h"
 
 namespace {
@@ -282,6 +285,12 @@ const std::vector<Entry>& entries() {
        pushed([](const Words&) { return std::make_shared<RuleViewController>(); })},
       {{"feedback", "", "the feedback form (问题反馈)"}, 0,
        pushed([](const Words&) { return std::make_shared<ComplaintsAndAdvicesViewController>(); })},
+      {{"my-tips", "", "the reader's own tips (我的报料); it presents the login when nobody is logged in"}, 0,
+       pushed([](const Words&) { return std::make_shared<MyDiscloseViewController>(); })},
+      {{"my-comments", "", "the reader's own comments (我的评论) with their article lines"}, 0,
+       pushed([](const Words&) { return std::make_shared<MessageViewController>(); })},
+      {{"favourites", "", "the favourites kept on this device (我的收藏)"}, 0,
+       pushed([](const Words&) { return std::make_shared<FavoriteViewController>(); })},
   };
   return table;
 }
