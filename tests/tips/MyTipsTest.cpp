@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "model/SrvDisCloseData.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
 #include "platform/kits/StandInApps.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
@@ -90,6 +91,7 @@ class MyTipsTest : public harness::ReaderFixture {
 };
 
 TEST_F(MyTipsTest, SignedOutTheLoginComesFirstThenPageOneGoesWithTheCookie) {
+  foundation::LogCapture logs;
   reader.loggedOut();
   auto app = std::make_shared<AppDelegate>();
   ui::Application::shared().setDelegate(app);
@@ -111,6 +113,9 @@ TEST_F(MyTipsTest, SignedOutTheLoginComesFirstThenPageOneGoesWithTheCookie) {
   const std::string cookie = request.header("Cookie");
   EXPECT_EQ(cookie.rfind("skey=" + facade.m_key + ";uin=" + facade.m_uin + ";Path=/;Domain=", 0), 0u) << cookie;
   EXPECT_FALSE(screen->data().empty());
+  // Neither the cookie nor the login key reaches a log.
+  EXPECT_FALSE(logs.contains(facade.m_key));
+  EXPECT_FALSE(logs.contains("skey="));
 }
 
 TEST_F(MyTipsTest, PagesComeInOrderEachSortedByIdAndTheFurtherRowAsksOnce) {
