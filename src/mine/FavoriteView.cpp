@@ -20,7 +20,8 @@ namespace {
 // Drops the first entry with the id from the facade's mirror of a kind.
 template <class Record>
 void forget(std::vector<std::shared_ptr<Record>>& mirror, const std::string& id) {
-  const auto at = std::find_if(mirror.begin(), mirror.end(), [&](const auto& entry) { return entry && entry->m_id == id; });
+  const auto at =
+      std::find_if(mirror.begin(), mirror.end(), [&](const auto& entry) { return entry && entry->m_id == id; });
   if (at != mirror.end()) mirror.erase(at);
 }
 
@@ -82,7 +83,8 @@ std::shared_ptr<ui::TableViewCell> FavoriteView::cellForRowAtIndexPath(ui::Table
                                                                        const ui::IndexPath& indexPath) {
   auto entry = safeObjectAtIndex(data_, indexPath.row);
   if (auto tip = std::dynamic_pointer_cast<SrvDisCloseData>(entry)) {
-    auto cell = std::dynamic_pointer_cast<DisCloseTableViewCell>(tableView.dequeueReusableCellWithIdentifier("disCloseCell"));
+    auto cell =
+        std::dynamic_pointer_cast<DisCloseTableViewCell>(tableView.dequeueReusableCellWithIdentifier("disCloseCell"));
     if (!cell) cell = std::make_shared<DisCloseTableViewCell>(ui::TableViewCellStyle::Default, "disCloseCell");
     cell->refreshViewWithData(tip);
     return cell;

@@ -75,6 +75,8 @@ class MessageViewController : public BaseViewController,
   int pageNumber() const { return pageNumber_; }
   bool isHaveMore() const { return paged_.isHaveMore(); }
   bool isReloading() const { return paged_.isReloading(); }
+  // An article lookup of the chain is under way.
+  bool isLookingUp() const { return lookup_ != nullptr; }
   const std::vector<std::shared_ptr<SrvCommentData>>& messageData() const { return messageData_; }
   const std::vector<std::shared_ptr<SrvCommentData>>& commentArr() const { return commentArr_; }
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }

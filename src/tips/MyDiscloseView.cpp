@@ -49,7 +49,8 @@ std::shared_ptr<ui::TableViewCell> MyDiscloseView::cellForRowAtIndexPath(ui::Tab
     if (!paged_.hasFailed()) further->textLabel()->setText("");
     return further;
   }
-  auto cell = std::dynamic_pointer_cast<MydiscloseTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
+  auto cell =
+      std::dynamic_pointer_cast<MydiscloseTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
   if (!cell) cell = std::make_shared<MydiscloseTableViewCell>(kCellIdentifier);
   cell->refreshViewWithData(tip);
   return cell;

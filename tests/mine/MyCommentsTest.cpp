@@ -12,10 +12,12 @@
 #include "mine/MessageViewController.h"
 #include "model/SrvCommentData.h"
 #include "model/SrvDisCloseData.h"
+#include "model/SrvUserInformationData.h"
 #include "news/LanternViewController.h"
 #include "news/NewsDetailViewController.h"
 #include "platform/foundation/Json.h"
 #include "platform/graphics/Font.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -62,14 +64,9 @@ class MyComments : public harness::ReaderFixture {
     nav->pushViewController(screen, true);
     h.advance(ui::NavigationController::kTransitionDuration);
   }
-  // Until the texts are in and no further lookup goes out.
+  // Until the texts are in and the lookups have ended.
   bool settle() {
-    const bool done = h.runUntil([&] { return !screen->isReloading(); });
-    for (int i = 0; i < 100; ++i) {
-      const auto asked = lookups().size();
-      h.runUntil([] { return false; }, 0.3);
-      if (lookups().size() == asked) break;
-    }
+    const bool done = h.runUntil([&] { return !screen->isReloading() && !screen->isLookingUp(); }, 30);
     h.advance(0);
     screen->tableView()->layoutIfNeeded();
     return done;
@@ -379,6 +376,36 @@ TEST_F(MyComments, TwoQuickTapsOnAnArticleLinePushOneScreen) {
   h.advance(ui::NavigationController::kTransitionDuration);
   EXPECT_EQ(nav->viewControllers().size(), 3u);
   EXPECT_EQ(opened("880100"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A reused row keeps nothing of the comment it showed before.
+TEST(MyCommentRows, AReusedRowResetsEveryPart) {
+  harness::Reader reader;
+  ASSERT_TRUE(reader.started());
+  auto first = std::make_shared<SrvCommentData>();
+  first->commentContent = "第一条评论";
+  first->commentTime = "12-13 01:22";
+  first->userAddress = "1小时前";
+  first->articleTitle = "岚州地铁2号线东延段今日开通";
+  first->userInformation = std::make_shared<SrvUserInformationData>();
+  first->userInformation->nickName = "岚汐读者";
+  first->userInformation->headUrl = reader.url("media/avatar_1.png");
+  auto second = std::make_shared<SrvCommentData>();
+
+  MessageTableViewCell cell;
+  cell.refreshView(first);
+  EXPECT_EQ(cell.userNameLab->text(), "岚汐读者");
+  EXPECT_EQ(cell.articleLab->text(), " [原文]岚州地铁2号线东延段今日开通");
+  cell.refreshView(second);
+  for (const auto& label : {cell.userNameLab, cell.userAddressLab, cell.timeLab, cell.contentLab, cell.articleLab}) {
+    EXPECT_EQ(label->text(), "");
+  }
+  EXPECT_FALSE(ui::ImageLoader::shared().isLoading(*cell.iconImgView));
+  EXPECT_EQ(cell.data, second);
 }
 
 }  // namespace

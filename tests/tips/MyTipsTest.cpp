@@ -256,4 +256,28 @@ TEST_F(MyTipsTest, AFailedFurtherPageIsAskedAgainAtTheNextDragAndThenShown) {
   EXPECT_EQ(screen->currentIndex(), 2);
 }
 
+// A reused row keeps nothing of the tip before: no state outside the
+// table, no picture, no mark.
+TEST(MyTipRows, AReusedRowResetsEveryPart) {
+  harness::Reader reader;
+  ASSERT_TRUE(reader.started());
+  auto first = std::make_shared<SrvDisCloseData>();
+  first->status = "1";
+  first->imgsArr = {reader.url("media/tip_1.jpg")};
+  first->videoArr = {reader.url("media/video_1.mp4")};
+  first->title = "有图有视频";
+  auto second = std::make_shared<SrvDisCloseData>();
+  second->status = "9";
+  MydiscloseTableViewCell cell(MyDiscloseView::kCellIdentifier);
+  cell.refreshViewWithData(first);
+  EXPECT_EQ(cell.isreplyLab->text(), "待审核");
+  EXPECT_FALSE(cell.iconImgView->isHidden());
+  cell.refreshViewWithData(second);
+  EXPECT_EQ(cell.isreplyLab->text(), "");
+  EXPECT_TRUE(cell.iconImgView->isHidden());
+  EXPECT_TRUE(cell.typeIcon->isHidden());
+  EXPECT_EQ(cell.titleLab->text(), "");
+  EXPECT_EQ(cell.titleLab->frame().minX(), 10);
+}
+
 }  // namespace
