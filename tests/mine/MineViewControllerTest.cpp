@@ -205,10 +205,11 @@ TEST_F(MineTab, TheGatesOpenAtOnceWithANicknameAndLogInOnlyWithoutANumber) {
         tapAndSettle(gate.row);
       }
       const Outcome expected = gate.row.empty() ? state.avatar : state.row;
-      // The profile and the compose screen ask for the login themselves
-      // when they find no number.
-      const bool ownLogin =
-          (gate.row == "个人资料" || gate.row == "发布报料") && state.number.empty() && expected == Outcome::opens;
+      // The profile, the compose screen and the reader's own lists ask for
+      // the login themselves when they find no number.
+      const bool ownLogin = (gate.row == "个人资料" || gate.row == "发布报料" || gate.row == "我的评论" ||
+                             gate.row == "我的报料") &&
+                            state.number.empty() && expected == Outcome::opens;
       EXPECT_EQ(loginShown() != nullptr, expected == Outcome::login || ownLogin);
       EXPECT_EQ(gate.opened(), expected == Outcome::opens);
       EXPECT_EQ(h.findText("是否确定退出登陆？") != nullptr, expected == Outcome::logoutOffer);

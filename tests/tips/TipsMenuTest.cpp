@@ -86,6 +86,7 @@ TEST_F(TipsMenu, TheGatedEntriesOpenLogInOrDoNothing) {
       auto& facade = MemFacade::shareInstance();
       facade.VexoNickName = c.nick;
       facade.m_vexoNum = c.number;
+      facade.m_uin = c.number.empty() ? "" : "o00" + c.number;
       openMenu();
       ASSERT_TRUE(h.tap(myTips ? tab->myDiscloseImageView() : tab->publishDiscloseImageView()));
       h.advance(1);
@@ -93,8 +94,9 @@ TEST_F(TipsMenu, TheGatedEntriesOpenLogInOrDoNothing) {
       const bool opened = myTips ? std::dynamic_pointer_cast<MyDiscloseViewController>(top()) != nullptr
                                  : std::dynamic_pointer_cast<PublishDiscloseViewController>(top()) != nullptr;
       EXPECT_EQ(opened, c.opens) << label;
-      // The compose screen asks for its own login on arrival without a number.
-      const bool composeLogin = !myTips && c.opens && c.number.empty();
+      // The compose screen and my tips ask for their own login on arrival
+      // without a number.
+      const bool composeLogin = c.opens && c.number.empty();
       EXPECT_EQ(loginShown() != nullptr, c.login || composeLogin) << label;
       if (auto login = loginShown()) login->dismissViewController(false);
       h.advance(1);

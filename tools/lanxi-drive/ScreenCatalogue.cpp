@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "api/MemFacade.h"
 #include "app/AppDelegate.h"
 #include "mine/AboutViewController.h"
 #include "mine/ComplaintsAndAdvicesViewController.h"
+#include "mine/FavoriteViewController.h"
 #include "mine/FontSizeSelectViewController.h"
+#include "mine/MessageViewController.h"
 #include "mine/ProfileViewController.h"
 #include "mine/RuleViewController.h"
 #include "mine/SettingViewController.h"
@@ -23,7 +27,9 @@
 #include "news/LanternViewController.h"
 #include "news/NewsDetailViewController.h"
 #include "platform/foundation/FileUrl.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Text.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -38,9 +44,11 @@
 #include "shell/AdHtml5ViewController.h"
 #include "shell/HXTabBarController.h"
 #include "shell/LoginViewController.h"
+#include "store/MtSqlInterFace.h"
 #include "tips/CommentListViewController.h"
 #include "tips/DisCloseDetailViewController.h"
 #include "tips/DiscloseByPhoneViewController.h"
+#include "tips/MyDiscloseViewController.h"
 #include "tips/SearchResultViewController.h"
 
 namespace {
@@ -100,6 +108,48 @@ std::shared_ptr<ui::ViewController> newsItem(const Words& words) {
   auto screen = std::make_shared<Screen>();
   screen->setData(item);
   return screen;
+}
+
+// The simulator's sample data as the portal at the app's address serves it.
+foundation::Json sampleData(const std::string& name) {
+  std::ifstream in(portalsim::PortalSim::sampleDataDir() + "/" + name);
+  foundation::Json data = foundation::Json::parse(in, nullptr, false);
+  return data.is_discarded() ? foundation::Json::object() : data;
+}
+
+std::string atPortal(std::string address) {
+  const std::string api = MemFacade::ApiBaseUrl();
+  const std::string base = api.size() > 4 ? api.substr(0, api.size() - 4) : api;
+  return foundation::replaceAll(std::move(address), "{base}", base);
+}
+
+// Two tips and two news items of the sample data, kept as favourites are.
+void keepSampleFavourites() {
+  auto& store = MtSqlInterFace::shareInstance();
+  const foundation::Json tips = sampleData("tips.json");
+  const foundation::Json news = sampleData("news.json");
+  int kept = 0;
+  for (const auto& t : tips.value("tips", foundation::Json::array())) {
+    const auto pictures = t.value("image", foundation::Json::array());
+    if (pictures.empty() || !pictures[0].is_string() || kept == 2) continue;
+    ++kept;
+    auto tip = std::make_shared<SrvDisCloseData>();
+    tip->m_id = t.value("report_id", "");
+    tip->title = t.value("title", "");
+    tip->content = t.value("content", "");
+    tip->time = t.value("create_time", "");
+    tip->imgUrl = atPortal(pictures[0].get<std::string>());
+    store.addFavoriteData(tip);
+  }
+  const auto articles = news.value("articles", foundation::Json::array());
+  for (std::size_t i = 0; i < articles.size() && i < 2; ++i) {
+    auto item = std::make_shared<SrvNewsData>();
+    item->m_id = articles[i].value("news_id", "");
+    item->title = articles[i].value("title", "");
+    item->content = articles[i].value("desc", "");
+    item->imgUrl = atPortal(articles[i].value("list_pic", ""));
+    store.addFavoriteToNewsData(item);
+  }
 }
 
 // A picture of the size with a grid and its number, so paging and zooming show.
@@ -279,6 +329,16 @@ const std::vector<Entry>& entries() {
        pushed([](const Words&) { return std::make_shared<RuleViewController>(); })},
       {{"feedback", "", "the feedback form (问题反馈)"}, 0,
        pushed([](const Words&) { return std::make_shared<ComplaintsAndAdvicesViewController>(); })},
+      {{"my-tips", "", "the reader's own tips (我的报料); it presents the login when nobody is logged in"}, 0,
+       pushed([](const Words&) { return std::make_shared<MyDiscloseViewController>(); })},
+      {{"my-comments", "", "the reader's own comments (我的评论) with their article lines"}, 0,
+       pushed([](const Words&) { return std::make_shared<MessageViewController>(); })},
+      {{"favourites", "as-is|sample", "the favourites kept on this device (我的收藏); sample first keeps two tips "
+                                      "and two news items of the simulator's sample data"},
+       1, pushed([](const Words& w) {
+         if (w[0] == "sample") keepSampleFavourites();
+         return std::make_shared<FavoriteViewController>();
+       })},
   };
   return table;
 }

@@ -9,8 +9,9 @@ namespace portalsim::routes {
 
 namespace {
 
-// Comments of "my comments" come ten at a time.
-constexpr std::size_t kIdsPage = 10;
+// Comments of "my comments" come twenty at a time: the app reads a page of
+// twenty as the sign that more follow.
+constexpr std::size_t kIdsPage = 20;
 
 std::vector<std::string> splitList(const std::string& text) {
   std::vector<std::string> items;

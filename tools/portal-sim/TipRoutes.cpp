@@ -5,7 +5,8 @@ namespace portalsim::routes {
 
 namespace {
 
-bool published(const Json& tip) { return tip.value("status", "") == "2"; }
+// A tip marked "listed": false shows only in its sender's own list.
+bool published(const Json& tip) { return tip.value("status", "") == "2" && tip.value("listed", true); }
 
 std::string countText(const PortalStore& store, const Json& tip) {
   return std::to_string(store.commentCount(tip.value("targetid", "")));
