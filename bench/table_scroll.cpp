@@ -140,8 +140,10 @@ void scrollTable(benchmark::State& state, int rows) {
   const int frames = framesPerTrip(rows);
   for (auto _ : state) {
     const double end = table->maximumContentOffset().y;
-    for (int i = 1; i <= frames / 2; ++i) frame(std::min(i * kStep, end));
-    for (int i = frames / 2 - 1; i >= 0; --i) frame(std::min(i * kStep, end));
+    // From the top to the end and back to the row after the top, so that
+    // every trip, the first too, is the same frames.
+    for (int i = 0; i < frames / 2; ++i) frame(std::min(i * kStep, end));
+    for (int i = frames / 2; i > 0; --i) frame(std::min(i * kStep, end));
   }
   state.counters["frame"] = benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate |
                                                             benchmark::Counter::kInvert);
