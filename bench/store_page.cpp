@@ -10,6 +10,7 @@
 #include <string>
 
 #include "store/MtSqlInterFace.h"
+#include "support/BenchMedians.h"
 
 namespace {
 
@@ -92,10 +93,11 @@ BENCHMARK(BareTransactionOf20Inserts)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 // The store logs each table it makes; those lines would drown the results.
+// Its work waits on the file system, so CPU time is shown beside wall time.
 int main(int argc, char** argv) {
   setenv("LANXI_LOG", "0", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const auto medians = benchsupport::runBenchmarks(argc, argv);
+  benchsupport::printRatio(medians, "store overhead (store page / bare transaction)",
+                           "StoreWriteAndReadNewsPage", "BareTransactionOf20Inserts");
   return 0;
 }

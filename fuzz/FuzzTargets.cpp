@@ -7,6 +7,7 @@
 #include "api/SrvMsgPairing.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/kits/KitConfig.h"
 #include "platform/kits/MurmelApi.h"
@@ -26,6 +27,7 @@ const std::vector<Target>& targets() {
       {"openurl", fuzzOpenUrl},     {"clip", fuzzClip},         {"exif", fuzzExif},
       {"search", fuzzSearch},
       {"adbox", fuzzAdBox},
+      {"article", fuzzArticle},
   };
   return all;
 }
@@ -156,6 +158,14 @@ std::vector<std::string> seeds(const std::string& target) {
     for (const auto& entry : std::filesystem::directory_iterator(portalsim::PortalSim::sampleDataDir() + "/media")) {
       if (!wanted.count(entry.path().extension().string())) continue;
       if (auto bytes = foundation::readWholeFile(entry.path().string())) out.push_back(*bytes);
+    }
+  } else if (target == "article") {
+    const auto news = foundation::readWholeFile(portalsim::PortalSim::sampleDataDir() + "/news.json");
+    const auto parsed = foundation::parseJsonContainer(news.value_or(""));
+    for (const auto& article : parsed ? parsed->value("articles", foundation::Json::array()) : foundation::Json::array()) {
+      for (const char* field : {"title", "content", "html"}) {
+        if (article.contains(field) && article[field].is_string()) out.push_back(article[field].get<std::string>());
+      }
     }
   } else if (target == "openurl") {
     const auto urls = openUrls();

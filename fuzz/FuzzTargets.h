@@ -39,6 +39,8 @@ int fuzzClip(const std::uint8_t* data, std::size_t size);
 int fuzzSearch(const std::uint8_t* data, std::size_t size);
 // Input: the tip page's advertisement answer, read into its picture and link.
 int fuzzAdBox(const std::uint8_t* data, std::size_t size);
+// Input: an article text from the portal, for the page built around it.
+int fuzzArticle(const std::uint8_t* data, std::size_t size);
 // Input: the bytes of a photo, for its EXIF orientation.
 int fuzzExif(const std::uint8_t* data, std::size_t size);
 

@@ -68,7 +68,7 @@ std::map<std::string, Median> runBenchmarks(int argc, char** argv) {
 }
 
 double printRatio(const std::map<std::string, Median>& medians, const std::string& what,
-                  const std::string& numerator, const std::string& denominator) {
+                  const std::string& numerator, const std::string& denominator, bool cpu) {
   const auto top = medians.find(numerator);
   const auto bottom = medians.find(denominator);
   if (top == medians.end() || bottom == medians.end() || bottom->second.realSeconds <= 0) {
@@ -76,11 +76,16 @@ double printRatio(const std::map<std::string, Median>& medians, const std::strin
                 denominator.c_str());
     return 0;
   }
-  const double ratio = top->second.realSeconds / bottom->second.realSeconds;
-  std::printf("%s: %s %.4g ms / %s %.4g ms = %.2f (medians of %d and %d repetitions)\n",
-              what.c_str(), numerator.c_str(), top->second.realSeconds * 1e3, denominator.c_str(),
-              bottom->second.realSeconds * 1e3, ratio, top->second.repetitions,
-              bottom->second.repetitions);
+  const Median& a = top->second;
+  const Median& b = bottom->second;
+  const double ratio = a.realSeconds / b.realSeconds;
+  std::printf("%s: %s %.4g ms / %s %.4g ms = %.2f", what.c_str(), numerator.c_str(),
+              a.realSeconds * 1e3, denominator.c_str(), b.realSeconds * 1e3, ratio);
+  if (cpu) {
+    std::printf("; CPU %.4g ms / %.4g ms = %.2f", a.cpuSeconds * 1e3, b.cpuSeconds * 1e3,
+                b.cpuSeconds > 0 ? a.cpuSeconds / b.cpuSeconds : 0.0);
+  }
+  std::printf(" (medians of %d and %d repetitions)\n", a.repetitions, b.repetitions);
   return ratio;
 }
 

@@ -18,9 +18,11 @@ struct Median {
 // or was skipped has no entry.
 std::map<std::string, Median> runBenchmarks(int argc, char** argv);
 
-// Prints "what: numerator / denominator = ratio" from the two medians, or
-// why there is no ratio; the ratio, or 0 when there is none.
+// Prints "what: numerator / denominator = ratio" of wall time, and of CPU
+// time when `cpu` (not for benchmarks whose work runs in other processes),
+// from the two medians, or why there is none; the wall-time ratio, or 0
+// when there is none.
 double printRatio(const std::map<std::string, Median>& medians, const std::string& what,
-                  const std::string& numerator, const std::string& denominator);
+                  const std::string& numerator, const std::string& denominator, bool cpu = true);
 
 }  // namespace benchsupport

@@ -11,9 +11,7 @@
 #include "api/SrvGetNewsDetailRespMsg.h"
 #include "model/SrvDisCloseData.h"
 #include "model/SrvNewsData.h"
-#include "news/FeaturesViewController.h"
-#include "news/LanternViewController.h"
-#include "news/NewsDetailViewController.h"
+#include "news/NewsItemKind.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
@@ -350,19 +348,7 @@ void AppDelegate::routeNotification(const foundation::Json& userInfo) {
 void AppDelegate::newsItemAnswer(const SrvGetNewsDetailRespMsg& resp) {
   if (resp.m_returnCode != 0 || !resp.detailData) return;
   const auto& item = resp.detailData;
-  if (item->style == "1") {
-    auto gallery = std::make_shared<LanternViewController>();
-    gallery->setData(item);
-    pushOnSelectedTab(gallery);
-  } else if (item->type == "1") {
-    auto topic = std::make_shared<FeaturesViewController>();
-    topic->setFeatureId(item->featureId);
-    pushOnSelectedTab(topic);
-  } else {
-    auto article = std::make_shared<NewsDetailViewController>();
-    article->setData(item);
-    pushOnSelectedTab(article);
-  }
+  pushOnSelectedTab(NewsItemKind::screenFor(NewsItemKind::of(*item), item, std::nullopt));
 }
 
 bool AppDelegate::pushOnSelectedTab(const std::shared_ptr<ui::ViewController>& screen) {

@@ -124,7 +124,7 @@ class AppDelegate : public ui::ApplicationDelegate,
   // Sharing.
   void gotoShareMurmelWithImageUrl(const graphics::Image& thumbnail, const std::optional<std::string>& shareUrl,
                                    int tag, const std::string& text,
-                                   const std::optional<std::string>& description);
+                                   const std::optional<std::string>& description) override;
   void onReq(const kits::VexoRequest& request) override;
   void onResp(const kits::VexoResponse& response) override;
   void isOnlineResponse(const kits::VexoResponse& response) override;

@@ -17,11 +17,14 @@
 #include "app/PortalAddress.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Image.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/kits/StandInApps.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "shell/IntroViewController.h"
 
 namespace {
 
@@ -33,12 +36,15 @@ struct Options {
   double after = 3;
   // Draws the first frame after the launch and exits (for timing).
   bool firstFrame = false;
+  // Draws an empty window and exits, without launching: the same program
+  // and libraries as a launch, its baseline for timing.
+  bool emptyFrame = false;
 };
 
 int usage(const char* program) {
   std::fprintf(stderr,
                "usage: %s [--portal URL] [--screen WxH] [--zoom Z] [--home DIR]\n"
-               "          [--headless [--screenshot FILE [--after SECONDS] | --first-frame]]\n",
+               "          [--headless [--screenshot FILE [--after SECONDS] | --first-frame | --empty-frame]]\n",
                program);
   return 2;
 }
@@ -64,13 +70,15 @@ bool parse(int argc, char** argv, Options& options) {
       options.screenshot = argv[++i];
     } else if (std::strcmp(arg, "--first-frame") == 0) {
       options.firstFrame = true;
+    } else if (std::strcmp(arg, "--empty-frame") == 0) {
+      options.emptyFrame = true;
     } else if (std::strcmp(arg, "--after") == 0 && hasValue) {
       options.after = std::atof(argv[++i]);
     } else {
       return false;
     }
   }
-  return (options.screenshot.empty() && !options.firstFrame) || options.headless;
+  return (options.screenshot.empty() && !options.firstFrame && !options.emptyFrame) || options.headless;
 }
 
 std::atomic<bool> interrupted{false};
@@ -98,6 +106,12 @@ int runHeadless(const Options& options) {
   return status;
 }
 
+int drawEmptyFrame() {
+  auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  window->makeKeyAndVisible();
+  return ui::captureScreen().isNull() ? 1 : 0;
+}
+
 // The phone's push service answers a registration with a device token;
 // on the desktop the token is random for each run.
 void answerPushRegistration(ui::Application& app) {
@@ -117,6 +131,10 @@ int main(int argc, char** argv) {
   auto& loop = foundation::RunLoop::main();
   loop.bindToCurrentThread();
   ui::Screen::main().configure(options.width, options.height);
+  if (options.emptyFrame) return drawEmptyFrame();
+  // The splash's picture is in the first frame: it decodes on a worker while
+  // the launch makes the window, the kits and the tab shell.
+  graphics::Image::prepareNamed(IntroViewController::screenClassPicture());
 
   auto& app = ui::Application::shared();
   app.setDelegate(std::make_shared<AppDelegate>());

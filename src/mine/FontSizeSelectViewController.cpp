@@ -22,7 +22,8 @@ struct Choice {
   int size;
   double textSize;
 };
-constexpr std::array<Choice, 4> kChoices{{{"小号字体", 20, 18}, {"中号字体", 22, 20}, {"大号字体", 24, 22}, {"特大号字体", 26, 24}}};
+constexpr std::array<Choice, 4> kChoices{
+    {{"小号字体", 20, 18}, {"中号字体", 22, 20}, {"大号字体", 24, 22}, {"特大号字体", 26, 24}}};
 
 // The stored size; a text that is not a number marks no row.
 int storedSize() {
@@ -68,8 +69,8 @@ void FontSizeSelectViewController::setExtraCellLineHidden(ui::TableView& tableVi
 
 int FontSizeSelectViewController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(data_.size()); }
 
-std::shared_ptr<ui::TableViewCell> FontSizeSelectViewController::cellForRowAtIndexPath(
-    ui::TableView& tableView, const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> FontSizeSelectViewController::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                                       const ui::IndexPath& indexPath) {
   auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
   if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kCellIdentifier);
   const auto row = static_cast<std::size_t>(indexPath.row);
@@ -81,7 +82,9 @@ std::shared_ptr<ui::TableViewCell> FontSizeSelectViewController::cellForRowAtInd
   return cell;
 }
 
-double FontSizeSelectViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) { return kRowHeight; }
+double FontSizeSelectViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+  return kRowHeight;
+}
 
 void FontSizeSelectViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
   tableView.deselectRowAtIndexPath(indexPath, false);

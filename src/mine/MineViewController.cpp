@@ -37,7 +37,8 @@ struct Row {
   const char* title;
   int destination;
 };
-constexpr std::array<Row, 5> kRows{{{"个人资料", 1}, {"我的评论", 2}, {"我的收藏", 0}, {"我的报料", 4}, {"发布报料", 5}}};
+constexpr std::array<Row, 5> kRows{
+    {{"个人资料", 1}, {"我的评论", 2}, {"我的收藏", 0}, {"我的报料", 4}, {"发布报料", 5}}};
 constexpr const char* kSettingsTitle = "设置";
 
 }  // namespace
@@ -62,7 +63,8 @@ void MineViewController::createMineView() {
   view()->addSubview(headIconView_);
   refreshIconView();
 
-  mineView_ = std::make_shared<MineView>(graphics::Rect{0, kHeaderHeight, W, screenHeight() - kHeaderHeight - kTabBarHeight});
+  mineView_ =
+      std::make_shared<MineView>(graphics::Rect{0, kHeaderHeight, W, screenHeight() - kHeaderHeight - kTabBarHeight});
   auto self = std::static_pointer_cast<MineViewController>(shared_from_this());
   mineView_->tableView()->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
   mineView_->tableView()->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
@@ -87,9 +89,9 @@ void MineViewController::refreshIconView() {
 
 void MineViewController::clickIcon(ui::GestureRecognizer&) {
   if (!MemFacade::shareInstance().VexoNickName.empty()) {
-    auto alert = std::make_shared<ui::AlertView>(
-        "", "是否确定退出登陆？", std::static_pointer_cast<MineViewController>(shared_from_this()), "确定",
-        std::vector<std::string>{"取消"});
+    auto alert = std::make_shared<ui::AlertView>("", "是否确定退出登陆？",
+                                                 std::static_pointer_cast<MineViewController>(shared_from_this()),
+                                                 "确定", std::vector<std::string>{"取消"});
     alert->show();
     return;
   }
@@ -122,11 +124,20 @@ void MineViewController::loginSuccess() {
 
 void MineViewController::openDestination(int destination) {
   switch (destination) {
-    case 1: open(std::make_shared<UserInformationViewController>()); break;
-    case 2: open(std::make_shared<MessageViewController>()); break;
-    case 4: open(std::make_shared<MyDiscloseViewController>()); break;
-    case 5: open(std::make_shared<PublishDiscloseViewController>()); break;
-    default: break;
+    case 1:
+      open(std::make_shared<UserInformationViewController>());
+      break;
+    case 2:
+      open(std::make_shared<MessageViewController>());
+      break;
+    case 4:
+      open(std::make_shared<MyDiscloseViewController>());
+      break;
+    case 5:
+      open(std::make_shared<PublishDiscloseViewController>());
+      break;
+    default:
+      break;
   }
 }
 
@@ -144,14 +155,15 @@ int MineViewController::numberOfRowsInSection(ui::TableView&, int section) {
 }
 
 std::shared_ptr<ui::TableViewCell> MineViewController::cellForRowAtIndexPath(ui::TableView& tableView,
-                                                                           const ui::IndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<MineTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
+                                                                             const ui::IndexPath& indexPath) {
+  auto cell =
+      std::dynamic_pointer_cast<MineTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
   if (!cell) {
     cell = std::make_shared<MineTableViewCell>(ui::TableViewCellStyle::Default, kCellIdentifier);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
   }
-  const bool first = indexPath.section == 0 && indexPath.row < static_cast<int>(kRows.size());
+  const bool first = indexPath.section == 0 && indexPath.row >= 0 && indexPath.row < static_cast<int>(kRows.size());
   cell->fill({.title = first ? kRows[indexPath.row].title : kSettingsTitle,
               .iconName = "me" + std::to_string(indexPath.section) + std::to_string(indexPath.row)});
   return cell;

@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kCellIdentifier = "userMineCell";
 constexpr std::array<const char*, UserInformationViewController::kRows> kTitles{"账号", "昵称", "真实姓名", "电话号码",
-                                                                               "地址"};
+                                                                                "地址"};
 constexpr double kTableHeight = 357;
 constexpr double kEditingTableHeight = 255;
 // Screens this short (less the status bar) lift the form over the keyboard.
@@ -165,7 +165,8 @@ int UserInformationViewController::numberOfRowsInSection(ui::TableView&, int) { 
 
 std::shared_ptr<ui::TableViewCell> UserInformationViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<MineTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
+  auto cell =
+      std::dynamic_pointer_cast<MineTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
   if (!cell) cell = std::make_shared<MineTableViewCell>(ui::TableViewCellStyle::Default, kCellIdentifier);
   const int row = indexPath.row;
   if (row < 0 || row >= kRows) return cell;

@@ -1,16 +1,30 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "api/SrvResponseDelegate.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 #include "shell/BaseViewController.h"
 
+class SrvFeaturesData;
 class SrvGetFeaturesReqMsg;
 
-// The special-topic screen: given the topic's id, it fetches the topic when
-// its view loads and shows it.
-class FeaturesViewController : public BaseViewController, public SrvResponseDelegate {
+// A special topic (专题): its head picture, its summary in a grey box
+// marked "摘要", and its articles under their column headings, all on one
+// scrolling page. Opening it marks the topic read.
+class FeaturesViewController : public BaseViewController,
+                               public SrvResponseDelegate,
+                               public ui::TableViewDataSource,
+                               public ui::TableViewDelegate {
  public:
+  using Columns = std::vector<std::shared_ptr<SrvFeaturesData>>;
+
+  static constexpr double kRowHeight = 90;
+
   ~FeaturesViewController() override;
 
   // Only stores the id; the view's load fetches the topic.
@@ -18,10 +32,44 @@ class FeaturesViewController : public BaseViewController, public SrvResponseDele
   const std::string& featureId() const { return featureId_; }
 
   void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
   void callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvReqMsg>& req,
                                     const std::shared_ptr<SrvRespMsg>& resp) override;
 
+  // Table.
+  int numberOfSectionsInTableView(ui::TableView& tableView) override;
+  int numberOfRowsInSection(ui::TableView& tableView, int section) override;
+  std::string titleForHeaderInSection(ui::TableView& tableView, int section) override;
+  double heightForHeaderInSection(ui::TableView& tableView, int section) override;
+  double heightForFooterInSection(ui::TableView& tableView, int section) override;
+  double heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
+                                                           const ui::IndexPath& indexPath) override;
+  void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+  const std::string& content() const { return content_; }
+  const std::string& iphone_head_pic() const { return iphone_head_pic_; }
+  const Columns& articles() const { return articles_; }
+  const std::shared_ptr<ui::ScrollView>& bigScrollView() const { return bigScrollView_; }
+  const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+  const std::shared_ptr<ui::View>& summaryBox() const { return summaryBox_; }
+  const std::shared_ptr<ui::Button>& reloadBtn() const { return reloadBtn_; }
+
  private:
+  void addReaded();
+  void getData();
+  void createAll();
+  void createTableViewWithY(double y);
+  void reloadBtnClick(ui::Control&);
+
   std::string featureId_;
+  std::shared_ptr<ui::TableView> tableView_;
+  std::string content_;
+  std::string iphone_head_pic_;
+  Columns articles_;
+  std::shared_ptr<ui::ScrollView> bigScrollView_;
+  std::shared_ptr<ui::View> summaryBox_;
+  std::shared_ptr<ui::Button> reloadBtn_;
   std::shared_ptr<SrvGetFeaturesReqMsg> pending_;
 };

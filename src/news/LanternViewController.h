@@ -1,5 +1,99 @@
 #pragma once
+#include <memory>
+#include <string>
+
+#include "api/SrvResponseDelegate.h"
+#include "platform/ui/ScrollViewDelegate.h"
 #include "news/NewsItemViewController.h"
 
-// The photo-gallery screen.
-class LanternViewController : public NewsItemViewController {};
+class CaptionTextView;
+class CommentListViewController;
+class SrvGetNewsDetailReqMsg;
+class SrvNewsData;
+namespace ui {
+class Button;
+class GestureRecognizer;
+class Label;
+}  // namespace ui
+
+// A photo-gallery article: black full-screen pages of zoomable pictures
+// with caption and counter, then a page of the article's comments; a bar
+// of its own on top, the comment bar below, and a tap that hides them all.
+class LanternViewController : public NewsItemViewController,
+                              public SrvResponseDelegate,
+                              public ui::ScrollViewDelegate {
+ public:
+  static constexpr const char* kTitle = "澜屿新闻";
+  static constexpr const char* kAnalyticsEvent = "1";
+  // The tag of a picture page's zoom view, which the scroll callbacks skip.
+  static constexpr int kZoomTag = 21845;
+  static constexpr double kMaximumZoom = 3;
+  static constexpr double kDoubleTapZoom = 2;
+  // The caption's font and line spacing when the gallery opens, and on
+  // every later page.
+  static constexpr double kOpeningCaptionFont = 15;
+  static constexpr double kOpeningCaptionSpacing = 7;
+  static constexpr double kCaptionFont = 13;
+  static constexpr double kCaptionSpacing = 5;
+
+  ~LanternViewController() override;
+
+  const std::string& targetId() const { return targetId_; }
+  const std::string& sharePicUrl() const { return sharePicUrl_; }
+  bool isFavorited() const { return isFavorited_; }
+  bool isShowedPicture() const { return isShowedPicture_; }
+  const std::shared_ptr<ui::View>& navigationBarView() const { return navigationBarView_; }
+  const std::shared_ptr<ui::Button>& favoriteButton() const { return favoriteButton_; }
+  const std::shared_ptr<ui::ScrollView>& picScrollView() const { return picScrollView_; }
+  const std::shared_ptr<CaptionTextView>& introduceTextView() const { return introduceTextView_; }
+  const std::shared_ptr<ui::Label>& currentNumPictureLab() const { return currentNumPictureLab_; }
+  const std::shared_ptr<CommentListViewController>& commentListViewController() const {
+    return commentListViewController_;
+  }
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  void goBackBtnClick() override;
+  // The title area: the comment list back to its top.
+  void tapTop();
+  void showPicture(ui::GestureRecognizer& tap);
+  void doubleTap(ui::GestureRecognizer& tap);
+
+  std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView& scrollView) override;
+  void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+
+  void callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvReqMsg>& req,
+                                    const std::shared_ptr<SrvRespMsg>& resp) override;
+
+ private:
+  std::shared_ptr<LanternViewController> self();
+  void createNav();
+  void getData();
+  void addReaded();
+  void trackReading(bool begin) const;
+  // Pages (LanternViewControllerPages.cpp).
+  void createPager();
+  void createScrollView();
+  void addPicturePage(std::size_t index);
+  void addCommentPage(std::size_t index);
+  void createTitleLab();
+  // Caption and counter for a page: hidden on the comment page.
+  void showCaptionOfPage(std::size_t page, double fontSize, double lineSpacing);
+  std::size_t pictureCount() const;
+
+  std::string targetId_;
+  std::string sharePicUrl_;
+  bool isRight_ = false;
+  bool isFavorited_ = false;
+  bool isShowedPicture_ = false;
+  std::shared_ptr<ui::View> navigationBarView_;
+  std::shared_ptr<ui::Button> favoriteButton_;
+  std::shared_ptr<ui::ScrollView> picScrollView_;
+  std::shared_ptr<ui::Label> currentNumPictureLab_;
+  std::shared_ptr<CaptionTextView> introduceTextView_;
+  std::shared_ptr<CommentListViewController> commentListViewController_;
+  std::shared_ptr<SrvGetNewsDetailReqMsg> reqMsg_;
+};

@@ -1,5 +1,80 @@
 #pragma once
+#include <memory>
+#include <string>
+
+#include "api/SrvResponseDelegate.h"
+#include "platform/ui/ScrollViewDelegate.h"
+#include "platform/web/WebViewDelegate.h"
 #include "news/NewsItemViewController.h"
 
-// The HTML article screen.
-class NewsDetailViewController : public NewsItemViewController {};
+class CommentListViewController;
+class SrvGetNewsDetailReqMsg;
+class SrvNewsData;
+namespace ui {
+class Button;
+class ScrollView;
+}  // namespace ui
+
+// One plain news article: fetched whole by its id, shown as an HTML page
+// in the reader's font size, with the article's comments on the page
+// beside it and the comment bar below.
+class NewsDetailViewController : public NewsItemViewController,
+                                 public SrvResponseDelegate,
+                                 public web::WebViewDelegate,
+                                 public ui::ScrollViewDelegate {
+ public:
+  static constexpr const char* kTitle = "澜屿新闻";
+  static constexpr const char* kAnalyticsEvent = "1";
+
+  ~NewsDetailViewController() override;
+
+
+  const std::shared_ptr<SrvNewsData>& oldListData() const { return oldListData_; }
+  const std::string& targetId() const { return targetId_; }
+  const std::string& shareImgUrl() const { return shareImgUrl_; }
+  bool isFavorited() const { return isFavorited_; }
+  const std::shared_ptr<ui::Button>& favoriteButton() const { return favoriteButton_; }
+  const std::shared_ptr<ui::ScrollView>& bgScrollView() const { return bgScrollView_; }
+  const std::shared_ptr<web::WebView>& mainWebView() const { return mainWebView_; }
+  const std::shared_ptr<CommentListViewController>& commentListViewController() const {
+    return commentListViewController_;
+  }
+  const std::shared_ptr<SrvGetNewsDetailReqMsg>& newsDetailReqMsg() const { return newsDetailReqMsg_; }
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  // The title: the shown page back to its top.
+  void tapTop();
+
+  void callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvReqMsg>& req,
+                                    const std::shared_ptr<SrvRespMsg>& resp) override;
+  // Only the page's own HTML loads in place; a link opens the in-app web
+  // page when it leads to an http(s) address, and nothing otherwise.
+  bool shouldStartLoadWithRequest(web::WebView& webView, const std::string& url, web::NavigationType type) override;
+
+ private:
+  std::shared_ptr<NewsDetailViewController> self();
+  void initAll();
+  void createRightBtn();
+  void getData();
+  void createPager();
+  void createWebView();
+  void createCommentPage();
+  void trackReading(bool begin) const;
+
+  std::shared_ptr<SrvNewsData> oldListData_;
+  std::string shareImgUrl_;
+  std::string targetId_;
+  bool isFavorited_ = false;
+  std::shared_ptr<ui::Button> favoriteButton_;
+  std::shared_ptr<ui::ScrollView> bgScrollView_;
+  std::shared_ptr<web::WebView> mainWebView_;
+  std::shared_ptr<CommentListViewController> commentListViewController_;
+  std::shared_ptr<SrvGetNewsDetailReqMsg> newsDetailReqMsg_;
+  // Set just before the page's own HTML is handed over; its load is the
+  // one load the policy lets through.
+  bool loadingOwnPage_ = false;
+};

@@ -1,27 +1,22 @@
 #pragma once
 #include <memory>
+#include <string>
 
-#include "api/SrvResponseDelegate.h"
 #include "shell/BaseViewController.h"
 
 class SrvNewsData;
-class SrvGetNewsDetailReqMsg;
 
-// What the article and the gallery screens share: given a news item, the
-// screen fetches the item by its id when its view loads and shows it.
-class NewsItemViewController : public BaseViewController, public SrvResponseDelegate {
+// What every opener hands the article and the gallery screens alike: the
+// news record to show and, from the news list, its summary for sharing.
+class NewsItemViewController : public BaseViewController {
  public:
-  ~NewsItemViewController() override;
-
-  // Only stores the item; the view's load fetches it.
-  void setData(std::shared_ptr<SrvNewsData> data) { data_ = std::move(data); }
+  // Set before the push; the record needs at least its m_id.
   const std::shared_ptr<SrvNewsData>& data() const { return data_; }
+  void setData(std::shared_ptr<SrvNewsData> data) { data_ = std::move(data); }
+  const std::string& summary() const { return summary_; }
+  void setSummary(std::string summary) { summary_ = std::move(summary); }
 
-  void viewDidLoad() override;
-  void callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvReqMsg>& req,
-                                    const std::shared_ptr<SrvRespMsg>& resp) override;
-
- private:
+ protected:
   std::shared_ptr<SrvNewsData> data_;
-  std::shared_ptr<SrvGetNewsDetailReqMsg> pending_;
+  std::string summary_;
 };

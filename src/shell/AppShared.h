@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+namespace graphics {
+class Image;
+}
 namespace kits {
 class VexoOAuth;
 }
@@ -49,4 +52,11 @@ class AppShared {
   virtual void showHome() = 0;
   // The login screen, presented over the window's root for the delegate.
   virtual void showLogin(const std::shared_ptr<loginByVexosdkDelegate>& delegate) = 0;
+  // A web-page share through the Murmel kit: tag 3 to the moments, any
+  // other to a chat; the app's own picture, page and description stand in
+  // for missing ones.
+  virtual void gotoShareMurmelWithImageUrl(const graphics::Image& thumbnail,
+                                           const std::optional<std::string>& shareUrl, int tag,
+                                           const std::string& text,
+                                           const std::optional<std::string>& description) = 0;
 };

@@ -124,6 +124,11 @@ void HXNavigationController::beginDrag(graphics::Point location) {
   followingDrag_ = true;
   isMoving = true;
   startTouch = location;
+  showDragBackground();
+  moveViewWithX(float(location.x - startTouch.x));
+}
+
+void HXNavigationController::showDragBackground() {
   const std::shared_ptr<ui::View>& navigationView = view();
   if (!backgroundView) {
     const graphics::Rect frame = navigationView->frame();
@@ -140,11 +145,14 @@ void HXNavigationController::beginDrag(graphics::Point location) {
   lastScreenShotView =
       std::make_shared<ui::ImageView>(screenShotsList.empty() ? graphics::Image() : screenShotsList.back());
   backgroundView->insertSubviewBelowSubview(lastScreenShotView, blackMask.get());
-  moveViewWithX(float(location.x - startTouch.x));
 }
 
 void HXNavigationController::endDrag(double dx) {
   followingDrag_ = false;
+  finishDrag(dx);
+}
+
+void HXNavigationController::finishDrag(double dx) {
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
   auto self = [weak] { return std::static_pointer_cast<HXNavigationController>(weak.lock()); };
   if (dx > kPopDistance) {

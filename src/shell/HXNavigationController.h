@@ -42,6 +42,14 @@ class HXNavigationController : public ui::NavigationController {
   // Puts a fresh swipe-back recognizer on this view in place of the one
   // there, so one drag never pops more than one screen.
   void addGes();
+  // What every drag of the screen does first: the picture of the screen
+  // below shows under this view, below its black mask, both made on first
+  // use.
+  void showDragBackground();
+  // Where a released drag of dx points goes: beyond kPopDistance the screen
+  // slides out and is popped without a second animation, else it springs
+  // back and the picture is hidden. isMoving stays set until either ends.
+  void finishDrag(double dx);
 
   bool canDragBack = false;
   bool isMoving = false;

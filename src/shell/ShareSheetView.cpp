@@ -21,24 +21,35 @@ constexpr double kSecondRowY = 95;
 
 }  // namespace
 
-std::shared_ptr<ShareSheetView> ShareSheetView::create(std::weak_ptr<ui::View> dimOverlay, ShareAction onShare) {
-  std::shared_ptr<ShareSheetView> sheet(new ShareSheetView(std::move(dimOverlay), std::move(onShare)));
+std::shared_ptr<ShareSheetView> ShareSheetView::create(std::weak_ptr<ui::View> dimOverlay, ShareAction onShare,
+                                                       Look look) {
+  std::shared_ptr<ShareSheetView> sheet(
+      new ShareSheetView(std::move(dimOverlay), std::move(onShare), std::move(look)));
   sheet->createButtons();
   return sheet;
 }
 
-ShareSheetView::ShareSheetView(std::weak_ptr<ui::View> dimOverlay, ShareAction onShare)
-    : View(shownFrame()), dimOverlay_(std::move(dimOverlay)), onShare_(std::move(onShare)) {
+std::shared_ptr<ShareSheetView> ShareSheetView::create(std::weak_ptr<ui::View> dimOverlay, ShareAction onShare) {
+  return create(std::move(dimOverlay), std::move(onShare), Look());
+}
+
+ShareSheetView::ShareSheetView(std::weak_ptr<ui::View> dimOverlay, ShareAction onShare, Look look)
+    : dimOverlay_(std::move(dimOverlay)), onShare_(std::move(onShare)), look_(std::move(look)) {
+  setFrame(shownFrame());
   setBackgroundColor(getColor("f2f2f2"));
   setAlpha(0.98);
 }
 
-graphics::Rect ShareSheetView::shownFrame() {
-  return {0, screenHeight() - kBarsHeight - kHeight, screenWidth(), kHeight};
+graphics::Rect ShareSheetView::shownFrame() const {
+  return {0, screenHeight() - look_.restAboveBottom, screenWidth(), kHeight};
 }
 
-graphics::Rect ShareSheetView::offFrame(double height) {
-  return {0, screenHeight() - kBarsHeight, screenWidth(), height};
+graphics::Rect ShareSheetView::fromFrame() const {
+  return {0, screenHeight() - look_.slideFromAboveBottom, screenWidth(), kHeight};
+}
+
+graphics::Rect ShareSheetView::awayFrame() {
+  return {0, screenHeight() - kBarsHeight, screenWidth(), kSlideAwayHeight};
 }
 
 void ShareSheetView::createButtons() {
@@ -84,7 +95,7 @@ void ShareSheetView::createCancelButton() {
   cancel->setTitle(ui::localizedString("Cancle"), ui::ControlState::Normal);
   cancel->setTitleColor(graphics::Color::white(), ui::ControlState::Normal);
   cancel->titleLabel()->setFont(graphics::Font::systemFont(16));
-  cancel->setBackgroundColor(getColor("34adff"));
+  cancel->setBackgroundColor(getColor(look_.cancelColor));
   cancel->layer().setBorderWidth(1);
   cancel->layer().setBorderColor(graphics::Color::clear());
   cancel->layer().setCornerRadius(5);
@@ -98,7 +109,7 @@ void ShareSheetView::showInView(ui::View& parent) {
   ++moves_;
   if (auto overlay = dimOverlay_.lock()) overlay->setHidden(false);
   setHidden(false);
-  setFrame(offFrame(kHeight));
+  setFrame(fromFrame());
   animate(kShowDuration, [this] { setFrame(shownFrame()); });
 }
 
@@ -106,7 +117,7 @@ void ShareSheetView::hide() {
   if (auto overlay = dimOverlay_.lock()) overlay->setHidden(true);
   const unsigned move = ++moves_;
   std::weak_ptr<View> weak = weak_from_this();
-  animate(kHideDuration, [this] { setFrame(offFrame(kSlideAwayHeight)); },
+  animate(kHideDuration, [this] { setFrame(awayFrame()); },
           [weak, move](bool) {
             auto self = std::static_pointer_cast<ShareSheetView>(weak.lock());
             if (self && self->moves_ == move) self->setHidden(true);

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/View.h"
@@ -18,6 +19,15 @@ class ShareSheetView : public ui::View {
  public:
   using ShareAction = std::function<void(int tag)>;
 
+  // Where the detail screens differ: how far above the screen's bottom the
+  // panel starts its slide up and where it rests, and the cancel button's
+  // colour. The defaults are the article's.
+  struct Look {
+    double slideFromAboveBottom = 64;
+    double restAboveBottom = 64 + 230;
+    std::string cancelColor = "34adff";
+  };
+
   static constexpr double kHeight = 230;
   static constexpr double kSlideAwayHeight = 224;
   static constexpr double kButtonWidth = 74;
@@ -26,6 +36,8 @@ class ShareSheetView : public ui::View {
   static constexpr double kHideDuration = 0.25;
 
   // The dim overlay is the screen's; the panel shows and hides it with itself.
+  static std::shared_ptr<ShareSheetView> create(std::weak_ptr<ui::View> dimOverlay, ShareAction onShare,
+                                                Look look);
   static std::shared_ptr<ShareSheetView> create(std::weak_ptr<ui::View> dimOverlay, ShareAction onShare);
 
   // Adds the panel to the screen's view the first time, then slides it up.
@@ -35,18 +47,21 @@ class ShareSheetView : public ui::View {
   // Every button's action: closes the panel, then shares unless cancelled.
   void btnPressed(ui::Control& sender);
 
-  // Where the panel rests while shown, and where it slides from and to.
-  static graphics::Rect shownFrame();
-  static graphics::Rect offFrame(double height);
+  // Where the panel rests while shown, where it slides up from, and where
+  // it slides away to.
+  graphics::Rect shownFrame() const;
+  graphics::Rect fromFrame() const;
+  static graphics::Rect awayFrame();
 
  private:
-  ShareSheetView(std::weak_ptr<ui::View> dimOverlay, ShareAction onShare);
+  ShareSheetView(std::weak_ptr<ui::View> dimOverlay, ShareAction onShare, Look look);
   void createButtons();
   void createBtnWithFrameShare(const graphics::Rect& frame, const char* image, int tag, const char* title);
   void createCancelButton();
 
   std::weak_ptr<ui::View> dimOverlay_;
   ShareAction onShare_;
+  Look look_;
   // Tells a finished slide-away from one overtaken by a later show.
   unsigned moves_ = 0;
 };

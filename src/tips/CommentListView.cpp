@@ -17,6 +17,8 @@ CommentListView::CommentListView(Passkey, const graphics::Rect& frame)
     : ui::View(frame), paged_({kFooterHeight, kFooterHeight}, [this] {
         if (auto owner = delegate()) owner->loadMore();
       }) {
+  // Nothing pulls this list: a failed first page waits for a drag too.
+  paged_.setRetriesFirstPage(true);
   setBackgroundColor(graphics::Color::white());
   tableView_ = std::make_shared<ui::TableView>(frame, ui::TableViewStyle::Plain);
   // No separator lines under the last row.

@@ -126,10 +126,14 @@ void CommentListViewController::callUIDataCallBackWithReqMsg(const std::shared_p
   pending_.erase(found);
   const bool succeeded = answer->m_returnCode == 0;
   if (!succeeded) foundation::log("get commentList fail");
-  // An answer overtaken by a later first page is dropped whole; a failure
-  // leaves the rows as they are.
-  if (!commentListView_->paged().answered(ask.ticket, succeeded) || !succeeded) return;
-  applyPage(*answer, ask.firstPage);
+  // An answer overtaken by a later first page is dropped whole.
+  if (!commentListView_->paged().answered(ask.ticket, succeeded)) return;
+  if (succeeded) {
+    applyPage(*answer, ask.firstPage);
+  } else {
+    // The rows stay; the footer turns to the failure's text.
+    commentListView_->refreshViewWithData(data_);
+  }
 }
 
 void CommentListViewController::applyPage(const SrvGetCommentsListRespMsg& answer, bool firstPage) {

@@ -137,7 +137,7 @@ void DisCloseDetailViewController::getAudioData(std::size_t index) {
       std::static_pointer_cast<DisCloseDetailViewController>(shared_from_this());
   clipRequest_ = net::HttpRequest::make(url);
   clipRequest_->setTimeout(kClipTimeout);
-  clipRequest_->setCompletion([weak, index](const std::shared_ptr<net::HttpRequest>& done) {
+  clipRequest_->setCompletion([weak](const std::shared_ptr<net::HttpRequest>& done) {
     auto self = weak.lock();
     if (!self) return;
     self->clipRequest_.reset();
@@ -147,12 +147,12 @@ void DisCloseDetailViewController::getAudioData(std::size_t index) {
       self->stopAudio();
       return;
     }
-    self->playAudioo(index, std::string(body.begin(), body.end()));
+    self->playAudioo(std::string(body.begin(), body.end()));
   });
   clipRequest_->start();
 }
 
-void DisCloseDetailViewController::playAudioo(std::size_t, std::string bytes) {
+void DisCloseDetailViewController::playAudioo(std::string bytes) {
   const auto& player = audioUtility();
   player->playUrlAudio(std::move(bytes));
   // Bytes that hold no sound play nothing, and nothing would report a stop.
@@ -190,10 +190,11 @@ void DisCloseDetailViewController::playVideo(ui::Button* sender) {
     observesMovies_ = true;
     std::weak_ptr<DisCloseDetailViewController> weak =
         std::static_pointer_cast<DisCloseDetailViewController>(shared_from_this());
-    foundation::NotificationCenter::defaultCenter().addObserver(
-        weak, media::kMoviePlayerPlaybackDidFinishNotification, [weak](const foundation::Notification& n) {
-          if (auto self = weak.lock()) self->videoHasFinishedPlaying(n);
-        });
+    foundation::NotificationCenter::defaultCenter().addObserver(weak, media::kMoviePlayerPlaybackDidFinishNotification,
+                                                                [weak](const foundation::Notification& n) {
+                                                                  if (auto self = weak.lock())
+                                                                    self->videoHasFinishedPlaying(n);
+                                                                });
   }
   if (!net::hasHttpScheme(url)) {
     Tools::showAlertWithMessage("播放出错，请检查视频源是否正确");

@@ -5,6 +5,7 @@
 #include "api/MemFacade.h"
 #include "model/SrvDisCloseData.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Text.h"
 #include "platform/graphics/Text.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
@@ -33,12 +34,6 @@ constexpr double kAdRatio = 2.5;
 void setThinBorder(ui::View& view, const char* hex) {
   view.layer().setBorderWidth(0.5);
   view.layer().setBorderColor(getColor(hex));
-}
-
-std::string withoutNbsp(std::string text) {
-  static constexpr std::string_view kNbsp = "&nbsp;";
-  for (auto at = text.find(kNbsp); at != std::string::npos; at = text.find(kNbsp, at)) text.erase(at, kNbsp.size());
-  return text;
 }
 
 }  // namespace
@@ -116,8 +111,8 @@ void DisCloseDetailViewController::addProgressRows(ui::View& panel, double& y) {
     auto row = std::make_shared<DiscloseProgressTableViewCell>(ui::TableViewCellStyle::Default, "");
     if (solved) row->statusIconImgView->setImage(graphics::Image::named("disclose_solved"));
     row->titleLab->setText(followUp.adminName + "  " + followUp.createTime);
-    auto text = graphics::AttributedText::plain(withoutNbsp(followUp.content), graphics::Font::systemFont(15),
-                                                graphics::Color::black());
+    auto text = graphics::AttributedText::plain(foundation::replaceAll(followUp.content, "&nbsp;", ""),
+                                                graphics::Font::systemFont(15), graphics::Color::black());
     text.lineSpacing = 10;
     const double h = graphics::measureText(text, {W - 50, 5000}).height;
     row->contentLab->setAttributedText(text);

@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 
 #include "api/MemFacade.h"
 #include "api/SrvGetDiscloseDetailReqMsg.h"
@@ -19,15 +19,18 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 #include "store/MtSqlInterFace.h"
 #include "store/UserDataCache.h"
+#include "tips/CommentListView.h"
+#include "tips/CommentListViewController.h"
+#include "tips/DetailPagerDriver.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ScreenSize.h"
 #include "widgets/StringCommon.h"
 
 namespace {
 
-constexpr double kBarsAndCommentBarHeight = 109;  // status bar, navigation bar, comment bar
 constexpr double kTitleTop = 24;
 constexpr double kTitleFontSize = 20;
 constexpr double kTitleMaxHeight = 100;
@@ -41,16 +44,6 @@ std::string reporterLine(const SrvDisCloseData& tip, bool withCount) {
   std::string line = tip.informant_name + "  " + tip.time;
   if (withCount || count >= 1) line += "  " + std::to_string(count) + "评";
   return line;
-}
-
-std::string trimmedBlanks(std::string_view piece) {
-  const auto first = piece.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return std::string(piece.substr(first, piece.find_last_not_of(" \t") - first + 1));
-}
-
-void removeAll(std::string& text, std::string_view part) {
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
 }
 
 }  // namespace
@@ -79,6 +72,7 @@ void DisCloseDetailViewController::viewDidLoad() {
       shareImgUrl_ = data_->imgUrl;
     }
   }
+  createDriver();
   createNavBarButtons();
   // The mark comes first, so a tip whose detail never loads still reads as read.
   if (data_ && MtSqlInterFace::shareInstance().addToReaded(data_)) facade.addReaded(*data_);
@@ -93,11 +87,13 @@ void DisCloseDetailViewController::createNavBarButtons() {
     favBtn_->setBackgroundColor(graphics::Color::clear());
     favBtn_->setImage(graphics::Image::named(isFavorited ? "favorited" : "favorite"), ui::ControlState::Normal);
     navigationItem()->setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(favBtn_));
+    driver_->setFavoriteButton(favBtn_, isFavorited);
   }
   titleBtn_ = std::make_shared<ui::Button>(graphics::Rect{44, 0, W - 88, 44});
   titleBtn_->setBackgroundColor(graphics::Color::clear());
   titleBtn_->setTitle("岚汐报事", ui::ControlState::Normal);
   titleBtn_->titleLabel()->setFont(graphics::Font::systemFont(18));
+  titleBtn_->addTarget(driver_, &DetailPagerDriver::tapTop, ui::ControlEvent::TouchUpInside);
   navigationItem()->setTitleView(titleBtn_);
 }
 
@@ -163,39 +159,21 @@ void DisCloseDetailViewController::createAll() {
   const double W = screenWidth();
   titleLab_->setText(data_->title);
   const double titleHeight = std::ceil(
-      sizeWithFontt(data_->title, graphics::Font::boldSystemFont(kTitleFontSize), {W - 20, kTitleMaxHeight}, 0)
-          .height);
+      sizeWithFontt(data_->title, graphics::Font::boldSystemFont(kTitleFontSize), {W - 20, kTitleMaxHeight}, 0).height);
   constraints_->make(titleLab_).left(10).width(W - 20).height(titleHeight).topToContainer(kTitleTop);
   disclosePersonLab_->setText(reporterLine(*data_, false));
   constraints_->make(disclosePersonLab_).left(10).width(W - 20).height(15).topToBottomOf(titleLab_, 19);
   constraints_->make(lineView_).left(10).width(W - 20).height(0.5).topToBottomOf(disclosePersonLab_, 18);
+  const auto& list = commentListViewController()->commentListView();
+  list->setTitleLab(data_->title);
+  list->setSource(reporterLine(*data_, true));
+  list->tableView()->reloadData();
 
   createAudio();
   createVideo();
   createImgs();
   createContentView();
   createAdvertisementAndDiscloseProgress();
-}
-
-// The driver of the pages replaces this with its own pager.
-void DisCloseDetailViewController::createPager() {
-  const double W = screenWidth();
-  const double pageHeight = screenHeight() - kBarsAndCommentBarHeight;
-  bigScrollView_ = std::make_shared<ui::ScrollView>(graphics::Rect{0, 0, W, pageHeight});
-  bigScrollView_->setPagingEnabled(true);
-  bigScrollView_->setBounces(false);
-  bigScrollView_->setScrollsToTop(false);
-  bigScrollView_->setShowsHorizontalScrollIndicator(false);
-  bigScrollView_->setShowsVerticalScrollIndicator(false);
-  bigScrollView_->setContentSize({2 * W, pageHeight});
-  bigScrollView_->setScrollEnabled(false);
-  view()->addSubview(bigScrollView_);
-
-  mainScrollView_ = std::make_shared<ui::ScrollView>();
-  mainScrollView_->setBackgroundColor(graphics::Color::clear());
-  mainScrollView_->setAlwaysBounceVertical(true);
-  bigScrollView_->addSubview(mainScrollView_);
-  constraints_ = ui::LayoutConstraints::install(*mainScrollView_);
 }
 
 void DisCloseDetailViewController::createMainView() {
@@ -219,11 +197,10 @@ void DisCloseDetailViewController::createMainView() {
   mainScrollView_->addSubview(lineView_);
 }
 
-// The comment page; the tip's comment list goes into it.
+// The comment page: the tip's comment list; its title row comes with the
+// header below.
 void DisCloseDetailViewController::createCommentView() {
-  const double W = screenWidth();
-  commentPage_ = std::make_shared<ui::View>(graphics::Rect{W, 0, W, screenHeight() - kBarsAndCommentBarHeight});
-  bigScrollView_->addSubview(commentPage_);
+  driver_->embedCommentList(data_->targetId, data_->title);
 }
 
 void DisCloseDetailViewController::stack(const std::shared_ptr<ui::View>& view, double gap, double firstGap,
@@ -246,15 +223,13 @@ int DisCloseDetailViewController::fontSizeOf(const std::optional<std::string>& p
 }
 
 std::vector<std::string> DisCloseDetailViewController::paragraphsOf(const std::string& content) {
-  std::string text = content;
-  removeAll(text, "\t");
-  removeAll(text, "&nbsp;");
+  const std::string text = foundation::replaceAll(foundation::replaceAll(content, "\t", ""), "&nbsp;", "");
   std::vector<std::string> paragraphs;
   std::size_t from = 0;
   while (from <= text.size()) {
     const std::size_t cut = std::min(text.find("\r\n", from), text.size());
-    if (std::string piece = trimmedBlanks(std::string_view(text).substr(from, cut - from)); !piece.empty())
-      paragraphs.push_back(std::move(piece));
+    std::string piece = foundation::trimBlanksAndTabs(std::string_view(text).substr(from, cut - from));
+    if (!piece.empty()) paragraphs.push_back(std::move(piece));
     from = cut + 2;
   }
   return paragraphs;

@@ -28,6 +28,8 @@ class View;
 }  // namespace ui
 
 class AudioUtility;
+class CommentListViewController;
+class DetailPagerDriver;
 class SrvDisCloseData;
 class SrvGetDiscloseDetailReqMsg;
 class SrvGetDiscloseDetailRespMsg;
@@ -100,6 +102,14 @@ class DisCloseDetailViewController : public BaseViewController,
   void audioPlayerStopWithPlayer(const std::shared_ptr<media::AudioPlayer>& player) override;
   std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView& scrollView) override;
 
+  // What the reader does on the page: the pager's pages, swipe-back,
+  // favourite, share and comment, all run by the detail driver.
+  void gotoComment(ui::Button* sender) override;
+  void shareBtnclick(ui::Button* sender) override;
+  void HiddenCommentOrShare(ui::Button* sender) override;
+  const std::shared_ptr<DetailPagerDriver>& driver() const { return driver_; }
+  std::shared_ptr<CommentListViewController> commentListViewController() const;
+
   // Review progress and ad box.
   void createAdvertisementAndDiscloseProgress();
   using AdCompletion = std::function<void(const std::string& imgUrl, const std::string& link)>;
@@ -108,7 +118,6 @@ class DisCloseDetailViewController : public BaseViewController,
 
   const std::shared_ptr<ui::ScrollView>& bigScrollView() const { return bigScrollView_; }
   const std::shared_ptr<ui::ScrollView>& mainScrollView() const { return mainScrollView_; }
-  const std::shared_ptr<ui::View>& commentPage() const { return commentPage_; }
   const std::shared_ptr<ui::Label>& titleLab() const { return titleLab_; }
   const std::shared_ptr<ui::Label>& disclosePersonLab() const { return disclosePersonLab_; }
   const std::shared_ptr<ui::View>& lineView() const { return lineView_; }
@@ -129,6 +138,7 @@ class DisCloseDetailViewController : public BaseViewController,
 
  private:
   void createNavBarButtons();
+  void createDriver();
   void detailAnswer(const SrvGetDiscloseDetailRespMsg& resp);
   void showReloadButton();
   void reloadClick(ui::Button* sender);
@@ -142,7 +152,7 @@ class DisCloseDetailViewController : public BaseViewController,
   // then fetches and plays its clip.
   void refreshAudioLength(std::size_t index, std::optional<double> seconds);
   void getAudioData(std::size_t index);
-  void playAudioo(std::size_t index, std::string bytes);
+  void playAudioo(std::string bytes);
   void stopAudio();
   void setSpeaker(std::size_t index, bool animating);
   void placePicture(const std::shared_ptr<ui::ImageView>& picture, double height);
@@ -158,13 +168,13 @@ class DisCloseDetailViewController : public BaseViewController,
   // The title the timed event began with, while it runs.
   std::optional<std::string> analyticsTitle_;
 
+  std::shared_ptr<DetailPagerDriver> driver_;
   std::shared_ptr<ui::Button> favBtn_;
   std::shared_ptr<ui::Button> titleBtn_;
   std::shared_ptr<ui::Button> reloadButton_;
   std::shared_ptr<ui::ScrollView> bigScrollView_;
   std::shared_ptr<ui::ScrollView> mainScrollView_;
   std::shared_ptr<ui::LayoutConstraints> constraints_;
-  std::shared_ptr<ui::View> commentPage_;
   std::shared_ptr<ui::Label> titleLab_;
   std::shared_ptr<ui::Label> disclosePersonLab_;
   std::shared_ptr<ui::View> lineView_;

@@ -12,8 +12,7 @@ constexpr double kTimelineWidth = 2;
 
 }  // namespace
 
-DiscloseProgressTableViewCell::DiscloseProgressTableViewCell(ui::TableViewCellStyle style,
-                                                             std::string reuseIdentifier)
+DiscloseProgressTableViewCell::DiscloseProgressTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : ui::TableViewCell(style, std::move(reuseIdentifier)) {
   const double W = screenWidth();
   contentView()->setBackgroundColor(getColor("fafafa"));

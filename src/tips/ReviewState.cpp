@@ -15,11 +15,17 @@ std::string reviewState(const SrvDisCloseData& tip) {
   if (tip.status == "2") return handlingState(tip.flag);
   if (tip.status != "3") return "";
   switch (std::atoi(tip.vote.c_str())) {
-    case 1: return "否决-重复报料";
-    case 2: return "已送达相关部门";
-    case 3: return "否决-报料不详";
-    case 4: return "已解决";
-    case 5: return "否决-外省报料";
-    default: return "审核否决";
+    case 1:
+      return "否决-重复报料";
+    case 2:
+      return "已送达相关部门";
+    case 3:
+      return "否决-报料不详";
+    case 4:
+      return "已解决";
+    case 5:
+      return "否决-外省报料";
+    default:
+      return "审核否决";
   }
 }

@@ -18,7 +18,7 @@ PagedList::Ticket PagedList::askNextPage(Send send) { return ask(false, std::mov
 
 PagedList::Ticket PagedList::ask(bool firstPage, Send send) {
   const Ticket ticket = nextTicket_++;
-  retry_ = nullptr;
+  retry_.reset();
   reloading_ = true;
   pending_[ticket] = Request{firstPage, send};
   refreshFooter();
@@ -33,8 +33,9 @@ bool PagedList::answered(Ticket ticket, bool succeeded) {
   pending_.erase(found);
   reloading_ = false;
   if (succeeded && request.firstPage) firstPageShown_ = true;
-  // A failed first page leaves the list as it was; the reader pulls again.
-  if (!succeeded && !request.firstPage) retry_ = std::move(request.send);
+  // A failed first page leaves the list as it was; the reader pulls again,
+  // or drags where the list has no pull.
+  if (!succeeded && (!request.firstPage || retriesFirstPage_)) retry_ = std::move(request);
   refreshFooter();
   return true;
 }
@@ -73,7 +74,13 @@ void PagedList::refreshFooter() {
 
 void PagedList::scrollViewWillBeginDragging(ui::ScrollView& scrollView) {
   if (auto header = header_.lock()) header->kelpRefreshScrollViewWillBeginScroll(scrollView);
-  if (hasFailed() && !reloading_) askNextPage(retry_);
+  if (!retry_ || reloading_) return;
+  Request again = *retry_;
+  if (again.firstPage) {
+    askFirstPage(std::move(again.send));
+  } else {
+    askNextPage(std::move(again.send));
+  }
 }
 
 void PagedList::scrollViewDidScroll(ui::ScrollView& scrollView) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <memory>
+#include <optional>
 
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
@@ -44,8 +45,11 @@ class PagedList {
   bool isReloading() const { return reloading_; }
   bool isHaveMore() const { return haveMore_; }
   void setIsHaveMore(bool haveMore);
-  // The last next page failed; the reader's next drag asks for it again.
-  bool hasFailed() const { return retry_ != nullptr; }
+  // The last page asked failed; the reader's next drag asks for it again.
+  bool hasFailed() const { return retry_.has_value(); }
+  // A list with no pull to refresh: a failed first page, too, waits for
+  // the reader's drag.
+  void setRetriesFirstPage(bool retries) { retriesFirstPage_ = retries; }
 
   // A first page (the first load, a pull, a refresh from outside)
   // overtakes every request still out: their answers no longer count.
@@ -86,8 +90,9 @@ class PagedList {
   std::weak_ptr<ui::TableViewCell> footer_;
   std::map<Ticket, Request> pending_;
   Ticket nextTicket_ = 1;
-  Send retry_;
+  std::optional<Request> retry_;
   bool reloading_ = false;
   bool haveMore_ = false;
   bool firstPageShown_ = false;
+  bool retriesFirstPage_ = false;
 };

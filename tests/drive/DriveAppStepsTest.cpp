@@ -6,7 +6,6 @@
 
 #include "api/MemFacade.h"
 #include "app/LaunchFixture.h"
-#include "lanxi-drive/CommentBarScreen.h"
 #include "lanxi-drive/DriveApp.h"
 #include "lanxi-drive/ScreenCatalogue.h"
 #include "lanxi-drive/ScriptRunner.h"
@@ -19,6 +18,8 @@
 #include "mine/UserInformationViewController.h"
 #include "model/SrvDisCloseData.h"
 #include "news/FeaturesViewController.h"
+#include "news/FocusNewViewController.h"
+#include "news/FocusViewController.h"
 #include "news/LanternViewController.h"
 #include "news/NewsDetailViewController.h"
 #include "shell/AdHtml5ViewController.h"
@@ -111,6 +112,8 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
                          Row{"open article 610001", isPushed<NewsDetailViewController>},
                          Row{"open gallery 610009", isPushed<LanternViewController>},
                          Row{"open topic 1", isPushed<FeaturesViewController>},
+                         Row{"open headlines", isPushed<FocusViewController>},
+                         Row{"open city-services", isPushed<FocusNewViewController>},
                          Row{"open recorder", isPushed<RecordViewController>},
                          Row{"open preview", isPushed<PreviewViewController>},
                          Row{"open strip photos", showsStrip<SetoutMediaLoadView::photos>},
@@ -123,14 +126,12 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
                          Row{"open font-size", isPushed<FontSizeSelectViewController>},
                          Row{"open about", isPushed<AboutViewController>},
                          Row{"open rules", isPushed<RuleViewController>},
-                         Row{"open feedback", isPushed<ComplaintsAndAdvicesViewController>},
-                         Row{"open comment-screen 7", isPushed<CommentBarScreen>}}) {
+                         Row{"open feedback", isPushed<ComplaintsAndAdvicesViewController>}}) {
     SCOPED_TRACE(row.line);
     ASSERT_EQ(run(row.line), "");
     h.advance(1);
     EXPECT_TRUE(row.isIt(top()));
   }
-  EXPECT_EQ(run("expect 7评"), "");
 
   auto shell = AppDelegate::shareInstanceTabBarController();
   for (std::size_t tab = 0; const char* name : {"tips", "news", "mine"}) {
@@ -167,7 +168,7 @@ TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {
   EXPECT_EQ(run("open nowhere"), "no screen named \"nowhere\"");
   EXPECT_EQ(run("open strip film"), "expected: open strip photos|video|voice");
   // Every screen of the catalogue was opened above.
-  EXPECT_EQ(screenCatalogue().size(), 27u);
+  EXPECT_EQ(screenCatalogue().size(), 28u);
 }
 
 TEST_F(DriveSteps, FailScriptsTheSeparateSimulatorUntilReset) {

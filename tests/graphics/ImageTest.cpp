@@ -1,4 +1,5 @@
 #include <gif_lib.h>
+#include <png.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -110,6 +111,47 @@ TEST(Image, PngRoundTripKeepsPixels) {
   const Image decoded = Image::decode(quadrants().pngData());
   expectQuadrants(decoded, 0);
   EXPECT_TRUE(colorNear(decoded.pixelAt(12, 12), Color::white().withAlpha(0.5), 0.01));
+}
+
+// Every kind of PNG lands in the surface's own byte order, with or
+// without alpha, from a palette with transparency too.
+TEST(Image, PngOfEveryColourKindDecodesToTheSamePixel) {
+  struct Kind {
+    const char* what;
+    png_uint_32 format;
+    std::vector<unsigned char> pixel;     // one pixel, or a palette index
+    std::vector<unsigned char> colormap;  // RGBA entries, for a palette
+    Color expected;
+  };
+  const Color orange{200 / 255.0, 100 / 255.0, 50 / 255.0, 1};
+  const Color halfOrange = orange.withAlpha(128 / 255.0);
+  const Color gray = Color::fromWhite(90 / 255.0);
+  const std::vector<Kind> kinds = {
+      {"gray", PNG_FORMAT_GRAY, {90}, {}, gray},
+      {"gray and alpha", PNG_FORMAT_GA, {90, 128}, {}, gray.withAlpha(128 / 255.0)},
+      {"rgb", PNG_FORMAT_RGB, {200, 100, 50}, {}, orange},
+      {"rgba", PNG_FORMAT_RGBA, {200, 100, 50, 128}, {}, halfOrange},
+      {"rgba, clear", PNG_FORMAT_RGBA, {200, 100, 50, 0}, {}, Color::clear()},
+      {"palette", PNG_FORMAT_RGB_COLORMAP, {0}, {200, 100, 50}, orange},
+      {"palette with transparency", PNG_FORMAT_RGBA_COLORMAP, {0}, {200, 100, 50, 128}, halfOrange},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 1;
+    image.height = 1;
+    image.format = kind.format;
+    image.colormap_entries = kind.colormap.empty() ? 0 : 1;
+    png_alloc_size_t size = 0;
+    const void* colormap = kind.colormap.empty() ? nullptr : kind.colormap.data();
+    ASSERT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, kind.pixel.data(), 0, colormap));
+    std::string bytes(size, '\0');
+    ASSERT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, kind.pixel.data(), 0, colormap));
+    const Image decoded = Image::decode(bytes.substr(0, size));
+    ASSERT_FALSE(decoded.isNull());
+    EXPECT_TRUE(colorNear(decoded.pixelAt(0, 0), kind.expected, 0.01));
+  }
 }
 
 TEST(Image, JpegRoundTripIsCloseAndQualityShrinksIt) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Pixels.h"
 #include "platform/graphics/Image.h"
@@ -59,7 +61,6 @@ TEST(NamedImagesTest, SelectedTabPictureDiffersFromTheNormalOne) {
   EXPECT_GT(differing, normal.pixelWidth() * normal.pixelHeight() / 10);
 }
 
-}  // namespace
 
 TEST(NamedImagesTest, AFileExtensionNamesTheSamePictureAndNoNameLeavesTheFolder) {
   EXPECT_EQ(Image::named("intro0.png").size(), Image::named("intro0").size());
@@ -70,3 +71,29 @@ TEST(NamedImagesTest, AFileExtensionNamesTheSamePictureAndNoNameLeavesTheFolder)
     EXPECT_EQ(Image::named(outside).name(), outside);
   }
 }
+
+// A picture prepared on a worker is the one a later named() of it gets,
+// decoded once, however many threads ask for it meanwhile; a name that is
+// no picture stays no picture.
+TEST(NamedImagesTest, APreparedPictureIsDecodedOnceAndSharedByEveryCaller) {
+  for (const char* name : {"iphone5", "intro1.png", "../iphone5", "no such picture"}) {
+    SCOPED_TRACE(name);
+    Image::prepareNamed(name);
+    Image::prepareNamed(name);
+    std::vector<Image> got(4);
+    std::vector<std::thread> askers;
+    for (auto& image : got) askers.emplace_back([&image, name] { image = Image::named(name); });
+    for (auto& asker : askers) asker.join();
+    const Image again = Image::named(name);
+    EXPECT_EQ(again.name(), name);
+    for (const Image& image : got) {
+      EXPECT_EQ(image.isNull(), again.isNull());
+      if (!again.isNull()) EXPECT_EQ(image.pixelAt(10, 10), again.pixelAt(10, 10));
+      EXPECT_EQ(image.pixelWidth(), again.pixelWidth());
+    }
+  }
+  EXPECT_FALSE(Image::named("iphone5").isNull());
+  EXPECT_TRUE(Image::named("../iphone5").isNull());
+}
+
+}  // namespace

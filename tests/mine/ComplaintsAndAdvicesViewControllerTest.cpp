@@ -52,7 +52,9 @@ class Feedback : public harness::ReaderFixture {
     return all;
   }
   void send() { ASSERT_TRUE(h.tap(feedback->confirmBtn())); }
-  bool answered() { return h.runUntil([&] { return !ui::AlertView::visibleAlerts().empty(); }); }
+  bool answered() {
+    return h.runUntil([&] { return !ui::AlertView::visibleAlerts().empty(); });
+  }
 
   std::shared_ptr<ui::NavigationController> stack;
   std::shared_ptr<ComplaintsAndAdvicesViewController> feedback;

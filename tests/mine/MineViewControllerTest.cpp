@@ -14,9 +14,9 @@
 #include "mine/SettingViewController.h"
 #include "mine/UserInformationViewController.h"
 #include "model/SrvUserData.h"
-#include "platform/kits/StandInApps.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kits/SecretStore.h"
+#include "platform/kits/StandInApps.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageLoader.h"
@@ -150,15 +150,14 @@ TEST_F(MineTab, SixRowsInTwoSectionsUnderTheHeader) {
   ASSERT_EQ(table.numberOfRowsInSection(0), 5);
   ASSERT_EQ(table.numberOfRowsInSection(1), 1);
   EXPECT_FALSE(table.bounces());
-  const std::vector<std::pair<ui::IndexPath, std::string>> rows = {
-      {{0, 0}, "个人资料"}, {{0, 1}, "我的评论"}, {{0, 2}, "我的收藏"},
-      {{0, 3}, "我的报料"}, {{0, 4}, "发布报料"}, {{1, 0}, "设置"}};
+  const std::vector<std::pair<ui::IndexPath, std::string>> rows = {{{0, 0}, "个人资料"}, {{0, 1}, "我的评论"},
+                                                                   {{0, 2}, "我的收藏"}, {{0, 3}, "我的报料"},
+                                                                   {{0, 4}, "发布报料"}, {{1, 0}, "设置"}};
   for (const auto& [path, title] : rows) {
     auto cell = std::dynamic_pointer_cast<MineTableViewCell>(table.cellForRowAtIndexPath(path));
     ASSERT_NE(cell, nullptr) << title;
     EXPECT_EQ(cell->titleLabel()->text(), title);
-    EXPECT_EQ(cell->iconImgView()->image().name(),
-              "me" + std::to_string(path.section) + std::to_string(path.row));
+    EXPECT_EQ(cell->iconImgView()->image().name(), "me" + std::to_string(path.section) + std::to_string(path.row));
     EXPECT_EQ(cell->rightLabel()->text(), "");
     EXPECT_TRUE(cell->valueTextFiled()->isHidden());
     EXPECT_EQ(cell->accessoryType(), ui::TableViewCellAccessoryType::DisclosureIndicator);

@@ -10,6 +10,7 @@
 #include "mine/MineTableViewCell.h"
 #include "mine/SettingView.h"
 #include "mine/SettingViewController.h"
+#include "model/SrvDisCloseData.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ResponseCache.h"
 #include "platform/ui/AlertView.h"
@@ -24,6 +25,7 @@
 #include "shell/BaseViewController.h"
 #include "store/UserDataCache.h"
 #include "support/ReaderFixture.h"
+#include "tips/DisCloseDetailViewController.h"
 
 namespace {
 
@@ -73,8 +75,11 @@ TEST_F(Settings, FiveRowsThatDoNotScrollAndTheImageCachesSize) {
     int section, row;
     std::string title, right;
   };
-  const std::vector<Expected> rows = {{0, 0, "字体大小", ""}, {0, 1, "清除缓存", "0.00M"}, {1, 0, "评分", ""},
-                                      {1, 1, "反馈", ""},     {1, 2, "关于我们", ""}};
+  const std::vector<Expected> rows = {{0, 0, "字体大小", ""},
+                                      {0, 1, "清除缓存", "0.00M"},
+                                      {1, 0, "评分", ""},
+                                      {1, 1, "反馈", ""},
+                                      {1, 2, "关于我们", ""}};
   for (const auto& r : rows) {
     auto cell = row(r.section, r.row);
     ASSERT_NE(cell, nullptr) << r.title;
@@ -155,6 +160,19 @@ TEST_F(Settings, TheChosenFontSizeIsStoredAndMarkedNextTime) {
   EXPECT_EQ(stack->topViewController(), settings);
   chooser();
   EXPECT_EQ(marked(), std::vector<std::string>{"大号字体"});
+
+  // The next tip page lays its paragraphs in the chosen size.
+  stack->popViewControllerAnimated(false);
+  auto tip = std::make_shared<SrvDisCloseData>();
+  tip->m_id = "91001";
+  auto detail = std::make_shared<DisCloseDetailViewController>();
+  detail->setData(tip);
+  stack->pushViewController(detail, false);
+  ASSERT_TRUE(h.runUntil([&] {
+    h.advance(0);
+    return !detail->paragraphLabels().empty();
+  }));
+  for (const auto& label : detail->paragraphLabels()) EXPECT_EQ(label->attributedText()->font.pointSize(), 24);
 
   // A size none of the rows offers marks none.
   stack->popViewControllerAnimated(false);

@@ -101,9 +101,11 @@ TEST_F(ProfileForm, TheReadFillsTheFormAndOnlyTheLastThreeRowsAreEditable) {
   EXPECT_FALSE(stack->isNavigationBarHidden());
   EXPECT_EQ(form->title(), "个人资料");
   ASSERT_TRUE(h.runUntil([&] { return form->values()[2] == "林晓岚"; }));
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"账号", "12345678"}, {"昵称", "岚汐读者"}, {"真实姓名", "林晓岚"}, {"电话号码", "13912345678"},
-      {"地址", "岚州市澜屿区滨江路88号"}};
+  const std::vector<std::pair<std::string, std::string>> expected = {{"账号", "12345678"},
+                                                                     {"昵称", "岚汐读者"},
+                                                                     {"真实姓名", "林晓岚"},
+                                                                     {"电话号码", "13912345678"},
+                                                                     {"地址", "岚州市澜屿区滨江路88号"}};
   for (int i = 0; i < 5; ++i) {
     auto cell = row(i);
     ASSERT_NE(cell, nullptr) << i;
@@ -113,14 +115,16 @@ TEST_F(ProfileForm, TheReadFillsTheFormAndOnlyTheLastThreeRowsAreEditable) {
     EXPECT_EQ(cell->valueTextFiled()->text(), expected[i].second);
     EXPECT_EQ(cell->valueTextFiled()->isEnabled(), i >= 2) << i;
     EXPECT_EQ(cell->valueTextFiled()->backgroundColor(),
-              i >= 2 ? graphics::Color::fromHex("cccccc") : graphics::Color::clear()) << i;
+              i >= 2 ? graphics::Color::fromHex("cccccc") : graphics::Color::clear())
+        << i;
   }
   const auto reads = sim.requestsTo(kReadPath);
   ASSERT_EQ(reads.size(), 1u);
   EXPECT_EQ(reads[0].query, "uin=12345678&account_type=2&act=refresh");
 
   for (const auto& line : log.lines()) {
-    for (const char* secret : {"林晓岚", "13912345678", "滨江路"}) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    for (const char* secret : {"林晓岚", "13912345678", "滨江路"})
+      EXPECT_EQ(line.find(secret), std::string::npos) << line;
   }
 
   // The number and the nickname take no typing.
@@ -135,8 +139,14 @@ TEST_F(ProfileForm, APhoneNumberIsCheckedWhenItsFieldEndsAndAWrongOneIsNeverSent
     bool valid;
   };
   const std::vector<Case> cases = {
-      {"13912345678", true},  {"12912345678", false}, {"14712345678", false}, {"17012345678", false},
-      {"1391234567", false},  {"139123456789", false}, {"", false},           {"1391234a678", false},
+      {"13912345678", true},
+      {"12912345678", false},
+      {"14712345678", false},
+      {"17012345678", false},
+      {"1391234567", false},
+      {"139123456789", false},
+      {"", false},
+      {"1391234a678", false},
   };
   open();
   for (const auto& c : cases) {
@@ -157,7 +167,9 @@ TEST_F(ProfileForm, APhoneNumberIsCheckedWhenItsFieldEndsAndAWrongOneIsNeverSent
       ASSERT_TRUE(saveAnswered());
       EXPECT_EQ(alertMessages(), std::vector<std::string>{"修改成功"});
       ASSERT_EQ(saves().size(), 1u);
-      EXPECT_EQ(saves()[0], (Fields{{"iosvexo", "kvrl12345678"}, {"name", "林晓岚"}, {"phone", c.phone},
+      EXPECT_EQ(saves()[0], (Fields{{"iosvexo", "kvrl12345678"},
+                                    {"name", "林晓岚"},
+                                    {"phone", c.phone},
                                     {"address", "岚州市澜屿区滨江路88号"}}));
     } else {
       h.runUntil([] { return false; }, 0.2);
@@ -184,8 +196,10 @@ TEST_F(ProfileForm, OnlyLoadedOrEditedFieldsAreSentAndAReadNumberGoesUnchecked) 
   retype(4, "岚州市汐湾区1号\n");
   save();
   ASSERT_TRUE(h.runUntil([&] { return saves().size() == 2 && !ui::AlertView::visibleAlerts().empty(); }));
-  EXPECT_EQ(saves().back(), (Fields{{"iosvexo", "kvrl12345678"}, {"name", "林晓岚"}, {"phone", "17000000000"},
-                                    {"address", "岚州市汐湾区1号"}}));
+  EXPECT_EQ(
+      saves().back(),
+      (Fields{
+          {"iosvexo", "kvrl12345678"}, {"name", "林晓岚"}, {"phone", "17000000000"}, {"address", "岚州市汐湾区1号"}}));
 }
 
 TEST_F(ProfileForm, AFailedReadSaysSoAndASaveAfterItKeepsWhatThePortalHolds) {

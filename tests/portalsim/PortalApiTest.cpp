@@ -104,7 +104,8 @@ TEST_F(PortalApiTest, NewsListAnswersInItsEnvelopeWithLinksToTheSimulator) {
   EXPECT_EQ(image->status, 200);
   EXPECT_EQ(image->get_header_value("Content-Type"), "image/jpeg");
   EXPECT_EQ(image->body.substr(0, 2), "\xFF\xD8");
-  EXPECT_LT(get("/api/news/getindexlist?num=20&pageno=2")["data"]["list"].size(), 20u);
+  EXPECT_EQ(get("/api/news/getindexlist?num=20&pageno=2")["data"]["list"].size(), 20u);
+  EXPECT_LT(get("/api/news/getindexlist?num=20&pageno=3")["data"]["list"].size(), 20u);
 }
 
 TEST_F(PortalApiTest, ProfileWriteIsReadBackEnciphered) {

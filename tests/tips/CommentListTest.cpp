@@ -194,25 +194,41 @@ TEST_F(CommentListTest, AFullPageAsksForTheNextOnceWhileItsFooterShows) {
 }
 
 TEST_F(CommentListTest, AFailedPageSaysSoAndTheReadersNextDragAsksForItOnce) {
-  embed(kThreePages);
-  sim.script(commentsPath(kThreePages), {.status = 500, .body = "{}", .times = 1});
-  showEnd();
-  settle();
-  EXPECT_FALSE(view().isLoading());
-  EXPECT_EQ(view().data().size(), 20u);
-  EXPECT_EQ(footer(), PagedList::kFailedText);
-  auto footerCell = table().cellForRowAtIndexPath({0, rows() - 1});
-  EXPECT_EQ(footerCell->textLabel()->textColor(), getColor("999999"));
-  EXPECT_EQ(footerCell->textLabel()->font().pointSize(), 17);
-  redrawAndWait();
-  EXPECT_EQ(cursors(kThreePages), (std::vector<std::string>{"-", idAt(19)}));
-  EXPECT_EQ(footer(), PagedList::kFailedText);
+  struct Row {
+    const char* name;
+    bool firstPage;
+  };
+  for (const Row& row : {Row{"first page", true}, Row{"second page", false}}) {
+    SCOPED_TRACE(row.name);
+    sim.clearRequests();
+    const portalsim::ScriptedAnswer failure{.status = 500, .body = "{}", .times = 1};
+    if (row.firstPage) sim.script(commentsPath(kThreePages), failure);
+    embed(kThreePages);
+    if (!row.firstPage) {
+      sim.script(commentsPath(kThreePages), failure);
+      showEnd();
+      settle();
+    }
+    const std::size_t shown = row.firstPage ? 0 : 20;
+    std::vector<std::string> asked{"-"};
+    if (!row.firstPage) asked.push_back(idAt(19));
+    EXPECT_FALSE(view().isLoading());
+    EXPECT_EQ(view().data().size(), shown);
+    EXPECT_EQ(footer(), PagedList::kFailedText);
+    auto footerCell = table().cellForRowAtIndexPath({0, rows() - 1});
+    EXPECT_EQ(footerCell->textLabel()->textColor(), getColor("999999"));
+    EXPECT_EQ(footerCell->textLabel()->font().pointSize(), 17);
+    redrawAndWait();
+    EXPECT_EQ(cursors(kThreePages), asked);
+    EXPECT_EQ(footer(), PagedList::kFailedText);
 
-  dragUp();
-  dragUp();
-  settle();
-  EXPECT_EQ(cursors(kThreePages), (std::vector<std::string>{"-", idAt(19), idAt(19)}));
-  EXPECT_EQ(view().data().size(), 40u);
+    dragUp();
+    dragUp();
+    settle();
+    asked.push_back(asked.back());
+    EXPECT_EQ(cursors(kThreePages), asked);
+    EXPECT_EQ(view().data().size(), shown + 20);
+  }
   readToEnd();
   EXPECT_EQ(view().data().size(), 47u);
   EXPECT_EQ(footer(), PagedList::kEndText);

@@ -17,12 +17,11 @@ inline constexpr const char* kMinePath = "/api/report/getMyReport";
 inline constexpr const char* kAdPath = "/api/ad/GetAdForMobile/of/json";
 
 // Sample tips of the simulator, by what they carry.
-inline constexpr const char* kParagraphsTip = "91041";  // paragraphs, tabs, "&nbsp;", one picture
-inline constexpr const char* kFourPicturesTip = "91042";  // four pictures, three follow-ups, solved
-inline constexpr const char* kLongTip = "91043";        // a long text, one follow-up
-inline constexpr const char* kBareTip = "91044";        // no text, no media, no follow-up
+inline constexpr const char* kParagraphsTip = "91041";     // paragraphs, tabs, "&nbsp;", one picture
+inline constexpr const char* kFourPicturesTip = "91042";   // four pictures, three follow-ups, solved
+inline constexpr const char* kBareTip = "91044";           // no text, no media, no follow-up
 inline constexpr const char* kThreePicturesTip = "91045";  // three pictures, the middle one broken
-inline constexpr const char* kTwoClipsTip = "91046";     // clips of 12.2 s and 60.0 s
+inline constexpr const char* kTwoClipsTip = "91046";       // clips of 12.2 s and 59.98 s
 inline constexpr const char* kVideoTip = "91047";
 inline constexpr const char* kBrokenVideoTip = "91040";
 inline constexpr const char* kMissingClipTip = "91037";
@@ -37,8 +36,8 @@ inline std::shared_ptr<SrvDisCloseData> idOnly(const std::string& id) {
 // the simulator.
 class TipDetailFixture : public harness::ReaderFixture {
  protected:
-  std::shared_ptr<DisCloseDetailViewController> push(std::shared_ptr<SrvDisCloseData> tip,
-                                                     bool mine = false, bool search = false) {
+  std::shared_ptr<DisCloseDetailViewController> push(std::shared_ptr<SrvDisCloseData> tip, bool mine = false,
+                                                     bool search = false) {
     nav = h.start(std::make_shared<BaseViewController>());
     detail = std::make_shared<DisCloseDetailViewController>();
     detail->setData(std::move(tip));

@@ -37,9 +37,9 @@ class TipDetailMediaTest : public TipDetailFixture {
   std::string media(const std::string& name) const { return reader.url("media/" + name); }
 
   void openAnswer(const Json& fields) {
-    Json data{{"report_id", "95003"}, {"title", "媒体"},        {"content", ""},     {"create_time", "2026-12-03"},
-              {"informant_name", "读者"}, {"targetid_num", "0"}, {"status", "2"},     {"image", Json::array()},
-              {"audio", Json::array()}, {"video", Json::array()}};
+    Json data{{"report_id", "95003"},     {"title", "媒体"},       {"content", ""}, {"create_time", "2026-12-03"},
+              {"informant_name", "读者"}, {"targetid_num", "0"},   {"status", "2"}, {"image", Json::array()},
+              {"audio", Json::array()},   {"video", Json::array()}};
     for (const auto& [key, value] : fields.items()) data[key] = value;
     portalsim::ScriptedAnswer answer;
     answer.body = Json{{"sys_param", {{"ret_code", 0}}}, {"data", data}}.dump();
@@ -59,8 +59,8 @@ class TipDetailMediaTest : public TipDetailFixture {
     return done;
   }
   std::shared_ptr<ui::Button> clipRow(int index) {
-    return std::dynamic_pointer_cast<ui::Button>(detail->mainScrollView()->viewWithTag(
-        DisCloseDetailViewController::kAudioTag + index));
+    return std::dynamic_pointer_cast<ui::Button>(
+        detail->mainScrollView()->viewWithTag(DisCloseDetailViewController::kAudioTag + index));
   }
   bool speaking(std::size_t index) { return detail->audioIconViewArr().at(index)->isAnimating(); }
   bool playing() {
@@ -104,7 +104,8 @@ TEST_F(TipDetailMediaTest, SectionsStackInTheirOrderWithOrWithoutEachOther) {
       const int tag = view->tag();
       if (tag == DisCloseDetailViewController::kAudioTag) stack.emplace_back("clip", view);
       if (tag == DisCloseDetailViewController::kVideoTag) stack.emplace_back("video", view);
-      if (!detail->pictureViews().empty() && view == detail->pictureViews().front()) stack.emplace_back("picture", view);
+      if (!detail->pictureViews().empty() && view == detail->pictureViews().front())
+        stack.emplace_back("picture", view);
       for (const auto& label : detail->paragraphLabels()) {
         if (view == label) stack.emplace_back("text", view);
       }
@@ -224,9 +225,8 @@ TEST_F(TipDetailMediaTest, FourPicturesShowOneWithTheCountAndTheViewerPagesThemA
 TEST_F(TipDetailMediaTest, ClipRowsShowTheirLengthsCutToWholeSeconds) {
   open(kTwoClipsTip);
   ASSERT_EQ(detail->audioLabelArr().size(), 2u);
-  ASSERT_TRUE(h.runUntil([&] {
-    return !detail->audioLabelArr()[0]->text().empty() && !detail->audioLabelArr()[1]->text().empty();
-  }));
+  ASSERT_TRUE(h.runUntil(
+      [&] { return !detail->audioLabelArr()[0]->text().empty() && !detail->audioLabelArr()[1]->text().empty(); }));
   EXPECT_EQ(detail->audioLabelArr()[0]->text(), "12'");
   EXPECT_EQ(detail->audioLabelArr()[1]->text(), "59'");
   for (int i = 0; i < 2; ++i) {
@@ -236,10 +236,13 @@ TEST_F(TipDetailMediaTest, ClipRowsShowTheirLengthsCutToWholeSeconds) {
     EXPECT_EQ(detail->audioIconViewArr()[i]->animationImages().size(), 3u);
   }
 
-  // A clip that cannot be fetched keeps its length empty.
-  open(kMissingClipTip);
-  h.runUntil([] { return false; }, 0.5);
+  // A clip that cannot be fetched keeps its length empty; an address with
+  // "___" in it still gets its own.
+  openAnswer({{"audio", {media("voice_missing.mp3"), media("voice_2.mp3?name=a___1")}}});
+  ASSERT_TRUE(h.runUntil([&] { return !detail->audioLabelArr()[1]->text().empty(); }));
+  h.runUntil([] { return false; }, 0.3);
   EXPECT_EQ(detail->audioLabelArr()[0]->text(), "");
+  EXPECT_EQ(detail->audioLabelArr()[1]->text(), "12'");
 }
 
 TEST_F(TipDetailMediaTest, ATapPlaysAClipASecondTapStopsItAnotherRowTakesOver) {
@@ -342,6 +345,14 @@ TEST_F(TipDetailMediaTest, AFailingVideoAlertsOnceForEachPlaybackHoweverOftenPla
     h.advance(1);
     EXPECT_FALSE(nav->presentedViewController());
   }
+}
+
+TEST_F(TipDetailMediaTest, AVideoOnlyComesOverHttp) {
+  openAnswer({{"video", {"file:///etc/passwd"}}});
+  ASSERT_TRUE(h.tapTag(DisCloseDetailViewController::kVideoTag));
+  h.advance(1);
+  EXPECT_FALSE(nav->presentedViewController());
+  EXPECT_EQ(videoAlerts().size(), 1u);
 }
 
 TEST_F(TipDetailMediaTest, AGoodVideoPlaysWithoutAnAlert) {

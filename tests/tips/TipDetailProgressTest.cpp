@@ -22,9 +22,10 @@ namespace {
 using namespace tipdetail;
 
 std::string detailBody(const Json& fields) {
-  Json data{{"report_id", "95002"}, {"title", "进度"},     {"content", ""},       {"create_time", "2026-12-02 09:00"},
-            {"informant_name", "读者"}, {"targetid_num", "7"}, {"targetid", "2795002"}, {"image", Json::array()},
-            {"audio", Json::array()}, {"video", Json::array()}};
+  Json data{
+      {"report_id", "95002"},     {"title", "进度"},       {"content", ""},         {"create_time", "2026-12-02 09:00"},
+      {"informant_name", "读者"}, {"targetid_num", "7"},   {"targetid", "2795002"}, {"image", Json::array()},
+      {"audio", Json::array()},   {"video", Json::array()}};
   for (const auto& [key, value] : fields.items()) data[key] = value;
   return Json{{"sys_param", {{"ret_code", 0}}}, {"data", data}}.dump();
 }
@@ -167,7 +168,8 @@ TEST_F(TipDetailProgressTest, AFailedAdLeavesTheBoxWhiteAndTheLinkEmpty) {
       {"server error", once("", 500), "", true},
       {"refused", once(Json{{"sys_param", {{"ret_code", 1}}}, {"data", {{"img_url", "x"}, {"url", "y"}}}}.dump()), "",
        false},
-      {"no picture", once(Json{{"sys_param", {{"ret_code", 0}}}, {"data", {{"img_url", 5}, {"url", "http://l/"}}}}.dump()),
+      {"no picture",
+       once(Json{{"sys_param", {{"ret_code", 0}}}, {"data", {{"img_url", 5}, {"url", "http://l/"}}}}.dump()),
        "http://l/", false},
       {"data a list", once(Json{{"sys_param", {{"ret_code", 0}}}, {"data", Json::array()}}.dump()), "", false},
   };

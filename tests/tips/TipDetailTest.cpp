@@ -14,8 +14,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TableView.h"
 #include "store/MtSqlInterFace.h"
 #include "store/UserDataCache.h"
+#include "tips/CommentListView.h"
+#include "tips/CommentListViewController.h"
 #include "tips/TipDetail.h"
 #include "widgets/ScreenSize.h"
 
@@ -28,9 +31,18 @@ using namespace tipdetail;
 
 // A detail answer of the portal for a tip of the given fields.
 std::string detailBody(const Json& fields) {
-  Json data{{"report_id", "95001"},   {"title", "报料标题"},     {"content", "正文"},    {"create_time", "2026-12-01 08:30"},
-            {"informant_name", "读者"}, {"targetid_num", "0"},     {"targetid", "2795001"}, {"status", "2"},
-            {"flag", "0"},             {"vote", "0"},             {"image", Json::array()}, {"audio", Json::array()},
+  Json data{{"report_id", "95001"},
+            {"title", "报料标题"},
+            {"content", "正文"},
+            {"create_time", "2026-12-01 08:30"},
+            {"informant_name", "读者"},
+            {"targetid_num", "0"},
+            {"targetid", "2795001"},
+            {"status", "2"},
+            {"flag", "0"},
+            {"vote", "0"},
+            {"image", Json::array()},
+            {"audio", Json::array()},
             {"video", Json::array()}};
   for (const auto& [key, value] : fields.items()) data[key] = value;
   return Json{{"sys_param", {{"ret_code", 0}}}, {"data", data}}.dump();
@@ -81,15 +93,43 @@ TEST_F(TipDetailTest, OpensByKindMarkingTheTipReadBeforeItsDetailComes) {
     std::string summary, shareImgUrl;
     bool favouriteButton;
   } rows[] = {
-      {"tips list", full, false, false, kPublishedPath, {{"id", kParagraphsTip}, {"accounttype", "2"}},
-       "列表里的正文", "http://pictures.example/first.jpg", true},
-      {"a tip with a thumbnail", withThumb, false, false, kPublishedPath, {{"id", kParagraphsTip}},
-       "列表里的正文", "http://pictures.example/thumb.jpg", true},
+      {"tips list",
+       full,
+       false,
+       false,
+       kPublishedPath,
+       {{"id", kParagraphsTip}, {"accounttype", "2"}},
+       "列表里的正文",
+       "http://pictures.example/first.jpg",
+       true},
+      {"a tip with a thumbnail",
+       withThumb,
+       false,
+       false,
+       kPublishedPath,
+       {{"id", kParagraphsTip}},
+       "列表里的正文",
+       "http://pictures.example/thumb.jpg",
+       true},
       {"push", idOnly(kFourPicturesTip), false, false, kPublishedPath, {{"id", kFourPicturesTip}}, "", "", true},
-      {"search", idOnly(kThreePicturesTip), false, true,
-       std::string("/api/search/GetReportForMobile/cateid/1/id/") + kThreePicturesTip, {}, "", "", true},
-      {"my tips", idOnly("91101"), true, false, kMinePath,
-       {{"id", "91101"}, {"accounttype", "2"}, {"accountid", "o0012345678"}}, "", "", false},
+      {"search",
+       idOnly(kThreePicturesTip),
+       false,
+       true,
+       std::string("/api/search/GetReportForMobile/cateid/1/id/") + kThreePicturesTip,
+       {},
+       "",
+       "",
+       true},
+      {"my tips",
+       idOnly("91101"),
+       true,
+       false,
+       kMinePath,
+       {{"id", "91101"}, {"accounttype", "2"}, {"accountid", "o0012345678"}},
+       "",
+       "",
+       false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.opener);
@@ -198,8 +238,7 @@ TEST_F(TipDetailTest, TheFontSizePreferenceSetsTheParagraphsOnly) {
   const struct {
     const char* preference;
     double points;
-  } rows[] = {{"", 20}, {"26", 26}, {"22", 22}, {"abc", 20}, {"0", 20}, {"-24", 20}, {"24pt", 20},
-              {"99999999999", 20}};
+  } rows[] = {{"", 20}, {"26", 26}, {"22", 22}, {"abc", 20}, {"0", 20}, {"-24", 20}, {"24pt", 20}, {"99999999999", 20}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.preference);
     UserDataCache::sharedInstance().setDiscloseFontSizeStr(row.preference);
@@ -280,6 +319,25 @@ TEST_F(TipDetailTest, TheTimedEventRunsWhileATitledTipShows) {
   nav->popViewControllerAnimated(false);
   ASSERT_TRUE(h.runUntil([&] { return events().size() == 2; }));
   EXPECT_EQ(events(), (std::vector<std::string>{"begin 汐湾小区路灯问题已经解决", "end 汐湾小区路灯问题已经解决"}));
+}
+
+TEST_F(TipDetailTest, TheCommentPageListsTheTipsCommentsBesideTheTipPage) {
+  const double W = screenWidth(), H = screenHeight();
+  open(kBareTip);
+  const auto& list = detail->commentListViewController();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->targetId(), "2745044");
+  EXPECT_EQ(list->view()->frame(), (graphics::Rect{W, 0, W, H - 109}));
+  EXPECT_EQ(list->view()->superview(), detail->bigScrollView().get());
+  EXPECT_EQ(detail->mainScrollView()->superview(), detail->bigScrollView().get());
+  EXPECT_EQ(detail->bigScrollView()->contentSize(), (graphics::Size{2 * W, H - 109}));
+  EXPECT_TRUE(detail->bigScrollView()->isPagingEnabled());
+  EXPECT_FALSE(detail->bigScrollView()->isScrollEnabled());
+  EXPECT_EQ(list->commentListView()->titleLab(), "汐湾小区路灯问题已经解决");
+  EXPECT_EQ(list->commentListView()->source(), detail->disclosePersonLab()->text() + "  0评");
+  EXPECT_FALSE(list->commentListView()->tableView()->scrollsToTop());
+  EXPECT_TRUE(
+      h.runUntil([&] { return !sim.requestsTo("/api/comment/GetCommentsList/targetid/2745044/of/json").empty(); }));
 }
 
 }  // namespace

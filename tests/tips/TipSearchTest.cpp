@@ -290,7 +290,9 @@ TEST_F(TipSearchTest, AHitOpensItsDetailInSearchMode) {
   ASSERT_TRUE(detail);
   EXPECT_TRUE(detail->isSearchDisclose);
   EXPECT_FALSE(detail->isMyDisclose);
-  EXPECT_EQ(detail->data(), search->data()[0]);
+  // The screen may already hold the full record its fetch brought.
+  ASSERT_TRUE(detail->data());
+  EXPECT_EQ(detail->data()->m_id, search->data()[0]->m_id);
   EXPECT_EQ(detail->summary(), "路灯坏了的经过");
   EXPECT_TRUE(h.runUntil([&] { return !sim.requestsTo("/api/search/GetReportForMobile/cateid/1/id/91001").empty(); }));
 }

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "lanxi-drive/CommentBarScreen.h"
 #include "mine/AboutViewController.h"
 #include "mine/ComplaintsAndAdvicesViewController.h"
 #include "mine/FontSizeSelectViewController.h"
@@ -19,6 +18,8 @@
 #include "model/SrvDisCloseData.h"
 #include "model/SrvNewsData.h"
 #include "news/FeaturesViewController.h"
+#include "news/FocusNewViewController.h"
+#include "news/FocusViewController.h"
 #include "news/LanternViewController.h"
 #include "news/NewsDetailViewController.h"
 #include "platform/foundation/FileUrl.h"
@@ -66,6 +67,19 @@ Open presented(Build build) {
     auto root = app && app->window() ? ui::rootViewController(*app->window()) : nullptr;
     if (!root) return error = "no tab shell on screen", false;
     root->presentViewController(build(words), true);
+    return true;
+  };
+}
+
+// On the news tab's stack, whatever tab was showing: the two news screens
+// that no screen of the app opens.
+Open onNewsTab(Build build) {
+  return [build](const Words& words, std::string& error) {
+    auto shell = AppDelegate::shareInstanceTabBarController();
+    auto app = AppDelegate::shared();
+    if (!shell || !app) return error = "no tab shell on screen", false;
+    shell->setSelectedIndex(1);
+    if (!app->pushOnSelectedTab(build(words))) return error = "no tab shell on screen", false;
     return true;
   };
 }
@@ -228,8 +242,10 @@ const std::vector<Entry>& entries() {
          topic->setFeatureId(w[0]);
          return topic;
        })},
-      {{"comment-screen", "<count>", "a test screen: the comment bar and the share panel"}, 1,
-       pushed([](const Words& w) { return std::make_shared<CommentBarScreen>(std::atoi(w[0].c_str())); })},
+      {{"headlines", "", "the headline list (聚焦), on the news tab's stack"}, 0,
+       onNewsTab([](const Words&) { return std::make_shared<FocusViewController>(); })},
+      {{"city-services", "", "the city services (民生), on the news tab's stack"}, 0,
+       onNewsTab([](const Words&) { return std::make_shared<FocusNewViewController>(); })},
       {{"recorder", "", "the recorder screen; its blocks log what they are asked"}, 0, pushed([](const Words&) {
          auto recorder = std::make_shared<RecordViewController>();
          recorder->setStartRecordBlock([] { foundation::log("recorder: start"); });

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "portal-sim/Envelopes.h"
 #include "portal-sim/Routes.h"
 
@@ -5,7 +7,9 @@ namespace portalsim::routes {
 
 namespace {
 
+// An article may carry a count of its own, for counts no sample comment list reaches.
 std::string countText(const PortalStore& store, const Json& article) {
+  if (article.contains("comment_num")) return article.value("comment_num", "");
   return std::to_string(store.commentCount(article.value("targetid", "")));
 }
 
@@ -60,12 +64,12 @@ Json detailOf(const PortalStore& store, const Json& a) {
          {"articleid", a["articleid"]},
          {"title", a["title"]},
          {"author", a["author"]},
-         {"source", a["source"]},
-         {"pubtime", a["pubtime"]},
+         {"source", a.value("source", Json())},
+         {"pubtime", a.value("pubtime", Json())},
          {"style", a["style"]},
          {"content", a["content"]},
          // The in-article banner: a link of this form opens the in-app web page.
-         {"html", "<div><a href=\"discloseappqazwsxedc{base}web/ad.html\"><img src=\"{base}media/banner.png\"/></a></div>"},
+         {"html", a.value("html", "<div><a href=\"discloseappqazwsxedc{base}web/ad.html\"><img src=\"{base}media/banner.png\"/></a></div>")},
          {"url", "{base}web/news/" + id + ".html"},
          {"targetid", a["targetid"]},
          {"targetid_num", countText(store, a)}};
@@ -132,6 +136,21 @@ Answer focusList(PortalStore& store, const Call& call) {
                         {"articles", expandArticles(store, section.value("news", Json::array()), focusEntry)}});
   }
   return sysParam(sections, call.base);
+}
+
+// Stand-ins for the six city services' pages, as the app's settings point at
+// them under /city/<service>/.
+Answer cityService(PortalStore&, const Call& call) {
+  static const std::map<std::string, std::string> titles{
+      {"traffic/inspection", "车辆年审"},     {"traffic/citylife/weihaopc", "交通限行"},
+      {"portal-web/murmel/web/index", "教育考试"}, {"maker/balance/index", "城市公交"},
+      {"site/tianqi/", "天气气象"},           {"site/huanbao/pm25/", "环保查询"},
+  };
+  const auto found = titles.find(call.captures.at(0));
+  if (found == titles.end()) return notFound();
+  return htmlAnswer("<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"UTF-8\"><title>" + found->second +
+                        "</title></head><body><h1>" + found->second + "</h1><p>岚州市民生服务（模拟页面）</p></body></html>",
+                    call.base);
 }
 
 }  // namespace portalsim::routes

@@ -66,6 +66,8 @@ std::vector<Route> makeRoutes() {
       r("GET", "/media/upload/{}", uploadedMedia),
       r("GET", "/web/{}/{}", webPage),
       r("GET", "/web/{}", webPage),
+      // The city services' pages (the LANXI_… city service addresses point here).
+      r("GET", "/city/{*}", cityService),
       // Stand-ins for the outside services (LANXI_SERVICES_URL = /services/).
       r("POST", "/services/account/signatures", accountSignatures),
       r("GET", "/services/account/signatures", accountSignatures),

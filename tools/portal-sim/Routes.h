@@ -41,6 +41,7 @@ Answer newsList(PortalStore&, const Call&);
 Answer newsDetail(PortalStore&, const Call&);
 Answer subject(PortalStore&, const Call&);
 Answer focusList(PortalStore&, const Call&);
+Answer cityService(PortalStore&, const Call&);
 // Tips
 Answer tipsList(PortalStore&, const Call&);
 Answer myTips(PortalStore&, const Call&);

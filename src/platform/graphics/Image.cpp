@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <map>
 #include <mutex>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/ImageCodecs.h"
 
 namespace graphics {
@@ -73,11 +75,23 @@ Image Image::fromFile(const std::string& path, double scale) {
   return decode(*bytes, scale > 0 ? scale : scaleInName(path));
 }
 
-Image Image::named(const std::string& name) {
-  static std::mutex lock;
-  static std::map<std::string, Image> loaded;
-  std::lock_guard guard(lock);
-  if (auto found = loaded.find(name); found != loaded.end()) return found->second;
+namespace {
+
+// Every picture named so far, decoded or on its way; never destroyed, as a
+// worker may still be decoding one at exit.
+struct NamedPictures {
+  std::mutex lock;
+  std::map<std::string, std::shared_future<Image>> pictures;
+};
+
+NamedPictures& namedPictures() {
+  static auto* named = new NamedPictures;
+  return *named;
+}
+
+}  // namespace
+
+Image Image::loadNamed(const std::string& name) {
   // Names are ours, but a path separator would leave the images folder.
   // As on the phone, "intro0.png" names the same picture as "intro0".
   const std::string base = name.ends_with(".png") ? name.substr(0, name.size() - 4) : name;
@@ -91,8 +105,36 @@ Image Image::named(const std::string& name) {
     }
   }
   image.name_ = name;
-  loaded.emplace(name, image);
   return image;
+}
+
+Image Image::named(const std::string& name) {
+  auto& named = namedPictures();
+  std::promise<Image> promise;
+  std::shared_future<Image> picture;
+  bool loadHere = false;
+  {
+    std::lock_guard guard(named.lock);
+    auto [it, added] = named.pictures.try_emplace(name);
+    if (added) it->second = promise.get_future().share();
+    picture = it->second;
+    loadHere = added;
+  }
+  // Decoded outside the lock, so other names need not wait for this one.
+  if (loadHere) promise.set_value(loadNamed(name));
+  return picture.get();
+}
+
+void Image::prepareNamed(const std::string& name) {
+  auto& named = namedPictures();
+  auto promise = std::make_shared<std::promise<Image>>();
+  {
+    std::lock_guard guard(named.lock);
+    auto [it, added] = named.pictures.try_emplace(name);
+    if (!added) return;
+    it->second = promise->get_future().share();
+  }
+  foundation::dispatchGlobal([promise, name] { promise->set_value(loadNamed(name)); });
 }
 
 Image Image::filled(Color color, Size points, double scale) {

@@ -30,6 +30,10 @@ class Image {
   // A picture the app ships (resources/images/<name>@2x.png, else
   // <name>.png), loaded once and kept; no image when there is none.
   static Image named(const std::string& name);
+  // Starts decoding such a picture on a worker of the dispatch pool, for a
+  // named() of it that would otherwise decode it on the spot; that call
+  // waits for the decode if it is not done yet. Any thread.
+  static void prepareNamed(const std::string& name);
   // A picture of one colour.
   static Image filled(Color color, Size points, double scale = 1);
   // A copy of rows of native-endian 32-bit premultiplied ARGB (a decoded
@@ -74,6 +78,7 @@ class Image {
   friend class Canvas;
   // Takes over one reference to an ARGB32 image surface.
   Image(cairo_surface_t* surface, double scale);
+  static Image loadNamed(const std::string& name);
   cairo_surface_t* surface() const { return surface_.get(); }
 
   std::shared_ptr<cairo_surface_t> surface_;

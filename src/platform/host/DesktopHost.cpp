@@ -1,12 +1,11 @@
 #include "platform/host/DesktopHost.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/host/SdlVideo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Renderer.h"
@@ -38,7 +37,7 @@ bool animating(const ui::View& view) {
 // libraries SDL loaded, stranding what they still hold, and the next window
 // would only load them again.
 bool startVideo() {
-  static bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  static bool started = sdlVideo()->SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   return started;
 }
 
@@ -61,32 +60,33 @@ DesktopHost::~DesktopHost() { close(); }
 
 bool DesktopHost::open() {
   if (sdl_) return true;
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (!sdlVideo()) return false;
+  sdlVideo()->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (!startVideo()) {
-    foundation::log(std::string("host: no display: ") + SDL_GetError());
+    foundation::log(std::string("host: no display: ") + sdlVideo()->SDL_GetError());
     return false;
   }
   auto sdl = std::make_unique<Sdl>();
   const graphics::Rect screen = ui::Screen::main().bounds();
-  sdl->window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  sdl->window = sdlVideo()->SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  pixels(screen.size.width, zoom_), pixels(screen.size.height, zoom_), 0);
-  if (sdl->window) sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
+  if (sdl->window) sdl->renderer = sdlVideo()->SDL_CreateRenderer(sdl->window, -1, 0);
   if (!sdl->renderer) {
-    foundation::log(std::string("host: cannot open the window: ") + SDL_GetError());
-    if (sdl->window) SDL_DestroyWindow(sdl->window);
+    foundation::log(std::string("host: cannot open the window: ") + sdlVideo()->SDL_GetError());
+    if (sdl->window) sdlVideo()->SDL_DestroyWindow(sdl->window);
     return false;
   }
   sdl_ = std::move(sdl);
   // What an earlier window left in the queue is not this one's.
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  SDL_StartTextInput();
+  sdlVideo()->SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  sdlVideo()->SDL_StartTextInput();
   exposed_ = true;
   return true;
 }
 
 bool DesktopHost::isOpen() const { return sdl_ != nullptr; }
 
-std::uint32_t DesktopHost::windowId() const { return sdl_ ? SDL_GetWindowID(sdl_->window) : 0; }
+std::uint32_t DesktopHost::windowId() const { return sdl_ ? sdlVideo()->SDL_GetWindowID(sdl_->window) : 0; }
 
 void DesktopHost::close() {
   if (!sdl_) return;
@@ -96,10 +96,10 @@ void DesktopHost::close() {
     wheelDragging_ = false;
     ui::Application::shared().sendTouches(ui::TouchPhase::Cancelled, {{kWheelFinger, wheelAt_}});
   }
-  SDL_StopTextInput();
-  if (sdl_->texture) SDL_DestroyTexture(sdl_->texture);
-  SDL_DestroyRenderer(sdl_->renderer);
-  SDL_DestroyWindow(sdl_->window);
+  sdlVideo()->SDL_StopTextInput();
+  if (sdl_->texture) sdlVideo()->SDL_DestroyTexture(sdl_->texture);
+  sdlVideo()->SDL_DestroyRenderer(sdl_->renderer);
+  sdlVideo()->SDL_DestroyWindow(sdl_->window);
   sdl_.reset();
 }
 
@@ -125,7 +125,7 @@ bool DesktopHost::runFrame() {
 
 void DesktopHost::pumpEvents() {
   SDL_Event event;
-  while (sdl_ && SDL_PollEvent(&event)) handle(event);
+  while (sdl_ && sdlVideo()->SDL_PollEvent(&event)) handle(event);
 }
 
 void DesktopHost::handle(const SDL_Event& event) {
@@ -283,24 +283,24 @@ void DesktopHost::draw() {
   if (frame.isNull()) return;
   const int width = frame.pixelWidth(), height = frame.pixelHeight();
   int windowWidth = 0, windowHeight = 0;
-  SDL_GetWindowSize(sdl_->window, &windowWidth, &windowHeight);
+  sdlVideo()->SDL_GetWindowSize(sdl_->window, &windowWidth, &windowHeight);
   // The app may have chosen another screen size since the window opened.
-  if (windowWidth != width || windowHeight != height) SDL_SetWindowSize(sdl_->window, width, height);
+  if (windowWidth != width || windowHeight != height) sdlVideo()->SDL_SetWindowSize(sdl_->window, width, height);
   if (!sdl_->texture || sdl_->textureWidth != width || sdl_->textureHeight != height) {
-    if (sdl_->texture) SDL_DestroyTexture(sdl_->texture);
+    if (sdl_->texture) sdlVideo()->SDL_DestroyTexture(sdl_->texture);
     // Cairo's ARGB32 is native-endian 32-bit words, which is SDL's ARGB8888.
-    sdl_->texture = SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    sdl_->texture = sdlVideo()->SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     sdl_->textureWidth = width;
     sdl_->textureHeight = height;
     if (!sdl_->texture) {
-      foundation::log(std::string("host: cannot make the frame texture: ") + SDL_GetError());
+      foundation::log(std::string("host: cannot make the frame texture: ") + sdlVideo()->SDL_GetError());
       return;
     }
   }
-  SDL_UpdateTexture(sdl_->texture, nullptr, frame.pixelData(), frame.bytesPerRow());
-  SDL_RenderClear(sdl_->renderer);
-  SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
-  SDL_RenderPresent(sdl_->renderer);
+  sdlVideo()->SDL_UpdateTexture(sdl_->texture, nullptr, frame.pixelData(), frame.bytesPerRow());
+  sdlVideo()->SDL_RenderClear(sdl_->renderer);
+  sdlVideo()->SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
+  sdlVideo()->SDL_RenderPresent(sdl_->renderer);
   ++framesDrawn_;
 }
 

@@ -6,8 +6,9 @@
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
-#include <libswresample/swresample.h>
 }
+
+#include "platform/media/Ffmpeg.h"
 
 namespace media {
 
@@ -20,17 +21,17 @@ std::unique_ptr<AudioDecoder> AudioDecoder::open(std::unique_ptr<MediaInput> inp
   std::unique_ptr<AudioDecoder> decoder(new AudioDecoder);
   if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
     int count = codec->ch_layout.nb_channels > 0 ? codec->ch_layout.nb_channels : 1;
-    av_channel_layout_uninit(&codec->ch_layout);
-    av_channel_layout_default(&codec->ch_layout, count);
+    ffmpeg().av_channel_layout_uninit(&codec->ch_layout);
+    ffmpeg().av_channel_layout_default(&codec->ch_layout, count);
   }
   AVChannelLayout outLayout;
-  av_channel_layout_default(&outLayout, channels);
-  int status = swr_alloc_set_opts2(&decoder->resampler_, &outLayout, AV_SAMPLE_FMT_S16, rate, &codec->ch_layout,
+  ffmpeg().av_channel_layout_default(&outLayout, channels);
+  int status = ffmpeg().swr_alloc_set_opts2(&decoder->resampler_, &outLayout, AV_SAMPLE_FMT_S16, rate, &codec->ch_layout,
                                    codec->sample_fmt, codec->sample_rate, 0, nullptr);
-  av_channel_layout_uninit(&outLayout);
-  if (status < 0 || swr_init(decoder->resampler_) < 0) return nullptr;
-  decoder->packet_.reset(av_packet_alloc());
-  decoder->frame_.reset(av_frame_alloc());
+  ffmpeg().av_channel_layout_uninit(&outLayout);
+  if (status < 0 || ffmpeg().swr_init(decoder->resampler_) < 0) return nullptr;
+  decoder->packet_.reset(ffmpeg().av_packet_alloc());
+  decoder->frame_.reset(ffmpeg().av_frame_alloc());
   if (!decoder->packet_ || !decoder->frame_) return nullptr;
   decoder->input_ = std::move(input);
   decoder->stream_ = stream;
@@ -40,7 +41,7 @@ std::unique_ptr<AudioDecoder> AudioDecoder::open(std::unique_ptr<MediaInput> inp
   return decoder;
 }
 
-AudioDecoder::~AudioDecoder() { swr_free(&resampler_); }
+AudioDecoder::~AudioDecoder() { ffmpeg().swr_free(&resampler_); }
 
 std::size_t AudioDecoder::read(std::int16_t* out, std::size_t frames) {
   while (pendingFrames() < frames && decodeMore()) {
@@ -58,10 +59,10 @@ std::size_t AudioDecoder::read(std::int16_t* out, std::size_t frames) {
 
 bool AudioDecoder::decodeMore() {
   while (!ended_) {
-    int status = avcodec_receive_frame(codec_.get(), frame_.get());
+    int status = ffmpeg().avcodec_receive_frame(codec_.get(), frame_.get());
     if (status == 0) {
       convert(frame_.get());
-      av_frame_unref(frame_.get());
+      ffmpeg().av_frame_unref(frame_.get());
       return true;
     }
     if (status == AVERROR_EOF) {
@@ -78,29 +79,29 @@ bool AudioDecoder::decodeMore() {
       ended_ = true;
       return false;
     }
-    status = av_read_frame(input_->format(), packet_.get());
+    status = ffmpeg().av_read_frame(input_->format(), packet_.get());
     if (status < 0) {
       draining_ = true;
-      avcodec_send_packet(codec_.get(), nullptr);
+      ffmpeg().avcodec_send_packet(codec_.get(), nullptr);
       continue;
     }
     if (packet_->stream_index == stream_->index) {
-      status = avcodec_send_packet(codec_.get(), packet_.get());
+      status = ffmpeg().avcodec_send_packet(codec_.get(), packet_.get());
       if (status < 0 && status != AVERROR(EAGAIN)) noteError(status);
     }
-    av_packet_unref(packet_.get());
+    ffmpeg().av_packet_unref(packet_.get());
   }
   return false;
 }
 
 void AudioDecoder::convert(const AVFrame* frame) {
   const int inSamples = frame ? frame->nb_samples : 0;
-  const int room = swr_get_out_samples(resampler_, inSamples);
+  const int room = ffmpeg().swr_get_out_samples(resampler_, inSamples);
   if (room <= 0) return;
   const std::size_t start = pending_.size();
   pending_.resize(start + static_cast<std::size_t>(room) * static_cast<std::size_t>(channels_));
   auto* out = reinterpret_cast<std::uint8_t*>(pending_.data() + start);
-  int made = swr_convert(resampler_, &out, room, frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
+  int made = ffmpeg().swr_convert(resampler_, &out, room, frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
                          inSamples);
   pending_.resize(start + static_cast<std::size_t>(std::max(made, 0)) * static_cast<std::size_t>(channels_));
 }
@@ -108,7 +109,7 @@ void AudioDecoder::convert(const AVFrame* frame) {
 void AudioDecoder::noteError(int status) {
   if (!error_.empty()) return;
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(status, text, sizeof text);
+  ffmpeg().av_strerror(status, text, sizeof text);
   error_ = text;
 }
 

@@ -43,12 +43,12 @@ class SilentOutput : public AudioOutput {
 class DeviceOutput : public AudioOutput {
  public:
   DeviceOutput(SDL_AudioDeviceID device, int channels) : device_(device), frameBytes_(2 * channels) {}
-  ~DeviceOutput() override { SDL_CloseAudioDevice(device_); }
+  ~DeviceOutput() override { sdlAudio()->SDL_CloseAudioDevice(device_); }
   void queue(const std::int16_t* samples, std::size_t frames) override {
-    SDL_QueueAudio(device_, samples, static_cast<Uint32>(frames * frameBytes_));
+    sdlAudio()->SDL_QueueAudio(device_, samples, static_cast<Uint32>(frames * frameBytes_));
   }
-  std::size_t queuedFrames() override { return SDL_GetQueuedAudioSize(device_) / frameBytes_; }
-  void setPaused(bool paused) override { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
+  std::size_t queuedFrames() override { return sdlAudio()->SDL_GetQueuedAudioSize(device_) / frameBytes_; }
+  void setPaused(bool paused) override { sdlAudio()->SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
   bool audible() const override { return true; }
 
  private:

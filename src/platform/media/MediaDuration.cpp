@@ -4,6 +4,7 @@
 
 #include "platform/foundation/FileUrl.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/media/Ffmpeg.h"
 #include "platform/media/MediaInput.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
@@ -22,12 +23,12 @@ bool lengthGuessedFromBitRate(const MediaInput& input) {
 
 std::optional<double> summedFrames(MediaInput& input) {
   AVStream* stream = input.bestStream(AVMEDIA_TYPE_AUDIO);
-  Packet packet(av_packet_alloc());
+  Packet packet(ffmpeg().av_packet_alloc());
   if (!stream || !packet) return std::nullopt;
   std::int64_t total = 0;
-  while (av_read_frame(input.format(), packet.get()) >= 0) {
+  while (ffmpeg().av_read_frame(input.format(), packet.get()) >= 0) {
     if (packet->stream_index == stream->index) total += packet->duration;
-    av_packet_unref(packet.get());
+    ffmpeg().av_packet_unref(packet.get());
   }
   return secondsOf(total, stream->time_base);
 }

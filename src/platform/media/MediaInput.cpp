@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/foundation/FileUrl.h"
+#include "platform/media/Ffmpeg.h"
 #include "platform/net/UrlParts.h"
 
 extern "C" {
@@ -26,8 +27,8 @@ struct MediaInput::Memory {
   AVIOContext* io = nullptr;
 
   ~Memory() {
-    if (io) av_freep(&io->buffer);
-    avio_context_free(&io);
+    if (io) ffmpeg().av_freep(&io->buffer);
+    ffmpeg().avio_context_free(&io);
   }
 
   static int read(void* opaque, std::uint8_t* buffer, int size) {
@@ -68,7 +69,7 @@ namespace {
 // app's output; only its errors pass.
 void quietLibraryLogs() {
   static std::once_flag once;
-  std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+  std::call_once(once, [] { ffmpeg().av_log_set_level(AV_LOG_ERROR); });
 }
 }  // namespace
 
@@ -77,7 +78,7 @@ std::unique_ptr<MediaInput> MediaInput::open(const std::string& location, const 
   quietLibraryLogs();
   std::unique_ptr<MediaInput> input(new MediaInput);
   input->cancelled_ = cancelled;
-  input->format_ = avformat_alloc_context();
+  input->format_ = ffmpeg().avformat_alloc_context();
   if (!input->format_) return nullptr;
   input->format_->interrupt_callback = {&MediaInput::interruptCallback, input.get()};
   AVDictionary* options = nullptr;
@@ -85,17 +86,17 @@ std::unique_ptr<MediaInput> MediaInput::open(const std::string& location, const 
     input->format_->pb = memory->io;
     input->format_->flags |= AVFMT_FLAG_CUSTOM_IO;
   } else {
-    av_dict_set(&options, "protocol_whitelist", whitelist, 0);
-    if (std::strcmp(whitelist, "file") != 0) av_dict_set(&options, "rw_timeout", kRemoteTimeoutMicros, 0);
+    ffmpeg().av_dict_set(&options, "protocol_whitelist", whitelist, 0);
+    if (std::strcmp(whitelist, "file") != 0) ffmpeg().av_dict_set(&options, "rw_timeout", kRemoteTimeoutMicros, 0);
   }
   input->memory_ = std::move(memory);
-  int status = avformat_open_input(&input->format_, location.c_str(), nullptr, &options);
-  av_dict_free(&options);
+  int status = ffmpeg().avformat_open_input(&input->format_, location.c_str(), nullptr, &options);
+  ffmpeg().av_dict_free(&options);
   if (status < 0) {
     input->format_ = nullptr;  // freed by FFmpeg on failure
     return nullptr;
   }
-  if (avformat_find_stream_info(input->format_, nullptr) < 0) return nullptr;
+  if (ffmpeg().avformat_find_stream_info(input->format_, nullptr) < 0) return nullptr;
   return input;
 }
 
@@ -116,40 +117,40 @@ std::unique_ptr<MediaInput> MediaInput::openBytes(std::shared_ptr<const std::str
   if (!bytes || bytes->empty()) return nullptr;
   auto memory = std::make_unique<Memory>();
   memory->bytes = std::move(bytes);
-  auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+  auto* buffer = static_cast<unsigned char*>(ffmpeg().av_malloc(kIoBufferSize));
   if (!buffer) return nullptr;
-  memory->io = avio_alloc_context(buffer, kIoBufferSize, 0, memory.get(), &Memory::read, nullptr, &Memory::seek);
+  memory->io = ffmpeg().avio_alloc_context(buffer, kIoBufferSize, 0, memory.get(), &Memory::read, nullptr, &Memory::seek);
   if (!memory->io) {
-    av_free(buffer);
+    ffmpeg().av_free(buffer);
     return nullptr;
   }
   return open("", nullptr, std::move(memory), nullptr);
 }
 
-MediaInput::~MediaInput() { avformat_close_input(&format_); }
+MediaInput::~MediaInput() { ffmpeg().avformat_close_input(&format_); }
 
 AVStream* MediaInput::bestStream(AVMediaType type) const {
-  int index = av_find_best_stream(format_, type, -1, -1, nullptr, 0);
+  int index = ffmpeg().av_find_best_stream(format_, type, -1, -1, nullptr, 0);
   return index < 0 ? nullptr : format_->streams[index];
 }
 
 CodecContext openDecoder(const AVStream& stream, int threads) {
-  const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+  const AVCodec* codec = ffmpeg().avcodec_find_decoder(stream.codecpar->codec_id);
   if (!codec) return nullptr;
-  CodecContext context(avcodec_alloc_context3(codec));
-  if (!context || avcodec_parameters_to_context(context.get(), stream.codecpar) < 0) return nullptr;
+  CodecContext context(ffmpeg().avcodec_alloc_context3(codec));
+  if (!context || ffmpeg().avcodec_parameters_to_context(context.get(), stream.codecpar) < 0) return nullptr;
   context->pkt_timebase = stream.time_base;
   context->thread_count = threads;
-  if (avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
+  if (ffmpeg().avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
   return context;
 }
 
 int displayRotation(const AVStream& stream) {
-  const std::uint8_t* matrix = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
+  const std::uint8_t* matrix = ffmpeg().av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
   if (!matrix) return 0;
   // FFmpeg reports the counter-clockwise angle; a picture is shown turned
   // clockwise by its opposite.
-  double angle = -av_display_rotation_get(reinterpret_cast<const std::int32_t*>(matrix));
+  double angle = -ffmpeg().av_display_rotation_get(reinterpret_cast<const std::int32_t*>(matrix));
   if (std::isnan(angle)) return 0;
   int quarter = static_cast<int>(std::lround(angle / 90.0));
   return ((quarter % 4) + 4) % 4 * 90;

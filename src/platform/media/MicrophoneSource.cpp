@@ -34,18 +34,18 @@ class FeedSource : public MicrophoneSource {
 class CaptureSource : public MicrophoneSource {
  public:
   CaptureSource(SDL_AudioDeviceID device, int channels) : device_(device), channels_(channels) {}
-  ~CaptureSource() override { SDL_CloseAudioDevice(device_); }
+  ~CaptureSource() override { sdlAudio()->SDL_CloseAudioDevice(device_); }
   bool read(std::vector<std::int16_t>& out, std::int64_t) override {
-    const Uint32 bytes = SDL_GetQueuedAudioSize(device_);
+    const Uint32 bytes = sdlAudio()->SDL_GetQueuedAudioSize(device_);
     const std::size_t frameBytes = 2 * static_cast<std::size_t>(channels_);
     const std::size_t samples = bytes / frameBytes * static_cast<std::size_t>(channels_);
     const std::size_t start = out.size();
     out.resize(start + samples);
-    const Uint32 got = SDL_DequeueAudio(device_, out.data() + start, static_cast<Uint32>(samples * 2));
+    const Uint32 got = sdlAudio()->SDL_DequeueAudio(device_, out.data() + start, static_cast<Uint32>(samples * 2));
     out.resize(start + got / frameBytes * static_cast<std::size_t>(channels_));
-    return SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED;
+    return sdlAudio()->SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED;
   }
-  void setPaused(bool paused) override { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
+  void setPaused(bool paused) override { sdlAudio()->SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
 
  private:
   SDL_AudioDeviceID device_;

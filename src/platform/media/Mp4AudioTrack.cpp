@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/media/Ffmpeg.h"
 #include "platform/media/Mp4Track.h"
 
 extern "C" {
@@ -22,15 +23,15 @@ class Mp4AudioTrack final : public Mp4Track {
  public:
   Mp4AudioTrack(AVStream& source, AVFormatContext& muxer, std::int64_t origin) : Mp4Track(source, muxer, origin, 1) {}
   ~Mp4AudioTrack() override {
-    swr_free(&resampler_);
-    if (fifo_) av_audio_fifo_free(fifo_);
+    ffmpeg().swr_free(&resampler_);
+    if (fifo_) ffmpeg().av_audio_fifo_free(fifo_);
   }
 
   bool open() {
     if (!decoder_) return false;
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    const AVCodec* codec = ffmpeg().avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (!codec) return false;
-    encoder_.reset(avcodec_alloc_context3(codec));
+    encoder_.reset(ffmpeg().avcodec_alloc_context3(codec));
     if (!encoder_) return false;
     encoder_->ch_layout = AV_CHANNEL_LAYOUT_MONO;
     encoder_->sample_rate = kSampleRate;
@@ -39,7 +40,7 @@ class Mp4AudioTrack final : public Mp4Track {
     encoder_->bit_rate = kBitRate;
     encoder_->profile = FF_PROFILE_AAC_LOW;
     if (!openEncoder(codec, nullptr)) return false;
-    fifo_ = av_audio_fifo_alloc(kSampleFormat, 1, encoder_->frame_size);
+    fifo_ = ffmpeg().av_audio_fifo_alloc(kSampleFormat, 1, encoder_->frame_size);
     return fifo_ != nullptr;
   }
 
@@ -48,9 +49,9 @@ class Mp4AudioTrack final : public Mp4Track {
     if (!resampler_) {
       // The decoder knows its layout and rate for sure only once it decoded.
       AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-      if (swr_alloc_set_opts2(&resampler_, &mono, kSampleFormat, kSampleRate, &frame.ch_layout,
+      if (ffmpeg().swr_alloc_set_opts2(&resampler_, &mono, kSampleFormat, kSampleRate, &frame.ch_layout,
                               static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr) < 0 ||
-          swr_init(resampler_) < 0) {
+          ffmpeg().swr_init(resampler_) < 0) {
         return false;
       }
       std::int64_t when = frame.best_effort_timestamp;
@@ -66,29 +67,29 @@ class Mp4AudioTrack final : public Mp4Track {
   }
 
   bool resample(const std::uint8_t** samples, int count) {
-    int room = swr_get_out_samples(resampler_, count);
+    int room = ffmpeg().swr_get_out_samples(resampler_, count);
     if (room <= 0) return true;
     std::uint8_t* out = nullptr;
-    if (av_samples_alloc(&out, nullptr, 1, room, kSampleFormat, 0) < 0) return false;
-    int made = swr_convert(resampler_, &out, room, samples, count);
-    bool kept = made >= 0 && av_audio_fifo_write(fifo_, reinterpret_cast<void**>(&out), made) == made;
-    av_freep(&out);
+    if (ffmpeg().av_samples_alloc(&out, nullptr, 1, room, kSampleFormat, 0) < 0) return false;
+    int made = ffmpeg().swr_convert(resampler_, &out, room, samples, count);
+    bool kept = made >= 0 && ffmpeg().av_audio_fifo_write(fifo_, reinterpret_cast<void**>(&out), made) == made;
+    ffmpeg().av_freep(&out);
     return kept;
   }
 
   // Encodes every whole frame waiting, and at the end the short rest too.
   bool encodeFull(bool withRest) {
     for (;;) {
-      int waiting = av_audio_fifo_size(fifo_);
+      int waiting = ffmpeg().av_audio_fifo_size(fifo_);
       if (waiting == 0 || (waiting < encoder_->frame_size && !withRest)) return true;
-      Frame frame(av_frame_alloc());
+      Frame frame(ffmpeg().av_frame_alloc());
       if (!frame) return false;
       frame->nb_samples = std::min(waiting, encoder_->frame_size);
       frame->format = kSampleFormat;
       frame->sample_rate = kSampleRate;
-      if (av_channel_layout_copy(&frame->ch_layout, &encoder_->ch_layout) < 0 ||
-          av_frame_get_buffer(frame.get(), 0) < 0 ||
-          av_audio_fifo_read(fifo_, reinterpret_cast<void**>(frame->data), frame->nb_samples) != frame->nb_samples) {
+      if (ffmpeg().av_channel_layout_copy(&frame->ch_layout, &encoder_->ch_layout) < 0 ||
+          ffmpeg().av_frame_get_buffer(frame.get(), 0) < 0 ||
+          ffmpeg().av_audio_fifo_read(fifo_, reinterpret_cast<void**>(frame->data), frame->nb_samples) != frame->nb_samples) {
         return false;
       }
       frame->pts = nextPts_;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/media/Ffmpeg.h"
 #include "platform/media/Mp4Track.h"
 
 namespace media {
@@ -10,8 +11,8 @@ namespace {
 
 struct MuxerDeleter {
   void operator()(AVFormatContext* muxer) const {
-    avio_closep(&muxer->pb);
-    avformat_free_context(muxer);
+    ffmpeg().avio_closep(&muxer->pb);
+    ffmpeg().avformat_free_context(muxer);
   }
 };
 using Muxer = std::unique_ptr<AVFormatContext, MuxerDeleter>;
@@ -25,12 +26,12 @@ AVStream* movieVideoStream(const MediaInput& input) {
 // The output file, written through FFmpeg's file protocol only.
 Muxer openMuxer(const std::string& path) {
   AVFormatContext* raw = nullptr;
-  if (avformat_alloc_output_context2(&raw, nullptr, "mp4", nullptr) < 0) return nullptr;
+  if (ffmpeg().avformat_alloc_output_context2(&raw, nullptr, "mp4", nullptr) < 0) return nullptr;
   Muxer muxer(raw);
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", "file", 0);
-  int opened = avio_open2(&muxer->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE, nullptr, &options);
-  av_dict_free(&options);
+  ffmpeg().av_dict_set(&options, "protocol_whitelist", "file", 0);
+  int opened = ffmpeg().avio_open2(&muxer->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE, nullptr, &options);
+  ffmpeg().av_dict_free(&options);
   return opened < 0 ? nullptr : std::move(muxer);
 }
 
@@ -52,18 +53,18 @@ TranscodeOutcome transcode(const std::string& inputUrl, const std::string& outpu
   if (!videoTrack) return fail("the picture track cannot be transcoded");
   std::unique_ptr<Mp4Track> audioTrack = audio ? makeMp4AudioTrack(*audio, *muxer, origin) : nullptr;
   if (audio && !audioTrack) return fail("the sound track cannot be transcoded");
-  if (avformat_write_header(muxer.get(), nullptr) < 0) return fail("the output file cannot be started");
+  if (ffmpeg().avformat_write_header(muxer.get(), nullptr) < 0) return fail("the output file cannot be started");
 
-  Packet packet(av_packet_alloc());
+  Packet packet(ffmpeg().av_packet_alloc());
   if (!packet) return fail("out of memory");
   // A read error ends the movie where it broke, as a player would end it.
-  while (av_read_frame(input->format(), packet.get()) >= 0) {
+  while (ffmpeg().av_read_frame(input->format(), packet.get()) >= 0) {
     if (cancelled) return TranscodeOutcome::Cancelled;
     Mp4Track* track = packet->stream_index == videoTrack->sourceIndex()               ? videoTrack.get()
                       : audioTrack && packet->stream_index == audioTrack->sourceIndex() ? audioTrack.get()
                                                                                         : nullptr;
     bool fed = !track || track->feed(packet.get());
-    av_packet_unref(packet.get());
+    ffmpeg().av_packet_unref(packet.get());
     if (!fed) return fail("the movie cannot be transcoded");
   }
   if (!videoTrack->feed(nullptr) || (audioTrack && !audioTrack->feed(nullptr))) {
@@ -71,7 +72,7 @@ TranscodeOutcome transcode(const std::string& inputUrl, const std::string& outpu
   }
   if (videoTrack->framesTaken() == 0) return fail("no picture of the movie can be decoded");
   if (cancelled) return TranscodeOutcome::Cancelled;
-  if (av_write_trailer(muxer.get()) < 0 || avio_closep(&muxer->pb) < 0) return fail("the output file cannot be written");
+  if (ffmpeg().av_write_trailer(muxer.get()) < 0 || ffmpeg().avio_closep(&muxer->pb) < 0) return fail("the output file cannot be written");
   return TranscodeOutcome::Finished;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/media/Ffmpeg.h"
 #include "platform/media/Mp4Track.h"
 #include "platform/media/VideoFrameReader.h"
 
@@ -35,13 +36,13 @@ class Mp4VideoTrack final : public Mp4Track {
  public:
   Mp4VideoTrack(AVStream& source, AVFormatContext& muxer, std::int64_t origin)
       : Mp4Track(source, muxer, origin, kThreads) {}
-  ~Mp4VideoTrack() override { sws_freeContext(scaler_); }
+  ~Mp4VideoTrack() override { ffmpeg().sws_freeContext(scaler_); }
 
   bool open() {
     if (!decoder_) return false;
-    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    const AVCodec* codec = ffmpeg().avcodec_find_encoder_by_name("libx264");
     if (!codec) return false;
-    encoder_.reset(avcodec_alloc_context3(codec));
+    encoder_.reset(ffmpeg().avcodec_alloc_context3(codec));
     if (!encoder_) return false;
     graphics::Size size = fittedSize({double(decoder_->width), double(decoder_->height)}, kLimits);
     encoder_->width = evenSide(size.width);
@@ -53,19 +54,19 @@ class Mp4VideoTrack final : public Mp4Track {
     encoder_->thread_count = kThreads;
     packetDuration_ = 1;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "profile", "baseline", 0);
-    av_dict_set(&options, "preset", "veryfast", 0);
+    ffmpeg().av_dict_set(&options, "profile", "baseline", 0);
+    ffmpeg().av_dict_set(&options, "preset", "veryfast", 0);
     bool opened = openEncoder(codec, &options);
-    av_dict_free(&options);
+    ffmpeg().av_dict_free(&options);
     return opened && keepRotation();
   }
 
  private:
   bool keepRotation() {
     std::size_t size = 0;
-    const std::uint8_t* matrix = av_stream_get_side_data(&source_, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    const std::uint8_t* matrix = ffmpeg().av_stream_get_side_data(&source_, AV_PKT_DATA_DISPLAYMATRIX, &size);
     if (!matrix) return true;
-    std::uint8_t* copy = av_stream_new_side_data(stream_, AV_PKT_DATA_DISPLAYMATRIX, size);
+    std::uint8_t* copy = ffmpeg().av_stream_new_side_data(stream_, AV_PKT_DATA_DISPLAYMATRIX, size);
     if (!copy) return false;
     std::memcpy(copy, matrix, size);
     return true;
@@ -81,17 +82,17 @@ class Mp4VideoTrack final : public Mp4Track {
     // A faster source gives more pictures than the rate has places for.
     if (lastPts_ && pts <= *lastPts_) return true;
     lastPts_ = pts;
-    Frame picture(av_frame_alloc());
+    Frame picture(ffmpeg().av_frame_alloc());
     if (!picture) return false;
     picture->width = encoder_->width;
     picture->height = encoder_->height;
     picture->format = encoder_->pix_fmt;
-    if (av_frame_get_buffer(picture.get(), 0) < 0) return false;
-    scaler_ = sws_getCachedContext(scaler_, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
+    if (ffmpeg().av_frame_get_buffer(picture.get(), 0) < 0) return false;
+    scaler_ = ffmpeg().sws_getCachedContext(scaler_, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
                                    picture->width, picture->height, encoder_->pix_fmt, SWS_BICUBIC, nullptr, nullptr,
                                    nullptr);
     if (!scaler_) return false;
-    sws_scale(scaler_, frame.data, frame.linesize, 0, frame.height, picture->data, picture->linesize);
+    ffmpeg().sws_scale(scaler_, frame.data, frame.linesize, 0, frame.height, picture->data, picture->linesize);
     picture->pts = pts;
     return encode(picture.get());
   }

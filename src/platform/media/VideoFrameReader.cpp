@@ -1,5 +1,7 @@
 #include "platform/media/VideoFrameReader.h"
 
+#include "platform/media/Ffmpeg.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,8 +37,8 @@ std::unique_ptr<VideoFrameReader> VideoFrameReader::open(std::unique_ptr<MediaIn
   reader->stream_ = input->bestStream(AVMEDIA_TYPE_VIDEO);
   if (!reader->stream_) return nullptr;
   reader->decoder_ = openDecoder(*reader->stream_, 2);
-  reader->packet_.reset(av_packet_alloc());
-  reader->frame_.reset(av_frame_alloc());
+  reader->packet_.reset(ffmpeg().av_packet_alloc());
+  reader->frame_.reset(ffmpeg().av_frame_alloc());
   if (!reader->decoder_ || !reader->packet_ || !reader->frame_) return nullptr;
   reader->rotation_ = displayRotation(*reader->stream_);
   reader->maxPixels_ = maxPixels;
@@ -45,7 +47,7 @@ std::unique_ptr<VideoFrameReader> VideoFrameReader::open(std::unique_ptr<MediaIn
   return reader;
 }
 
-VideoFrameReader::~VideoFrameReader() { sws_freeContext(scaler_); }
+VideoFrameReader::~VideoFrameReader() { ffmpeg().sws_freeContext(scaler_); }
 
 double VideoFrameReader::duration() const {
   if (stream_->duration != AV_NOPTS_VALUE) return secondsOf(stream_->duration, stream_->time_base);
@@ -56,35 +58,35 @@ double VideoFrameReader::duration() const {
 bool VideoFrameReader::seek(double seconds) {
   auto target = static_cast<std::int64_t>(std::max(0.0, seconds) / av_q2d(stream_->time_base));
   if (stream_->start_time != AV_NOPTS_VALUE) target += stream_->start_time;
-  if (av_seek_frame(input_->format(), stream_->index, target, AVSEEK_FLAG_BACKWARD) < 0) return false;
-  avcodec_flush_buffers(decoder_.get());
+  if (ffmpeg().av_seek_frame(input_->format(), stream_->index, target, AVSEEK_FLAG_BACKWARD) < 0) return false;
+  ffmpeg().avcodec_flush_buffers(decoder_.get());
   draining_ = false;
   return true;
 }
 
 std::optional<VideoFrame> VideoFrameReader::next() {
   for (;;) {
-    int status = avcodec_receive_frame(decoder_.get(), frame_.get());
+    int status = ffmpeg().avcodec_receive_frame(decoder_.get(), frame_.get());
     if (status == 0) {
       std::int64_t pts = frame_->best_effort_timestamp;
       if (stream_->start_time != AV_NOPTS_VALUE && pts != AV_NOPTS_VALUE) pts -= stream_->start_time;
       VideoFrame out{convert(*frame_), secondsOf(pts, stream_->time_base)};
-      av_frame_unref(frame_.get());
+      ffmpeg().av_frame_unref(frame_.get());
       if (out.image) return out;
       return std::nullopt;
     }
     if (status != AVERROR(EAGAIN) || draining_) return std::nullopt;
     // Feed the decoder the next packet of our track, or tell it the end.
     for (;;) {
-      int read = av_read_frame(input_->format(), packet_.get());
+      int read = ffmpeg().av_read_frame(input_->format(), packet_.get());
       if (read < 0) {
         draining_ = true;
-        avcodec_send_packet(decoder_.get(), nullptr);
+        ffmpeg().avcodec_send_packet(decoder_.get(), nullptr);
         break;
       }
       bool ours = packet_->stream_index == stream_->index;
-      int sent = ours ? avcodec_send_packet(decoder_.get(), packet_.get()) : 0;
-      av_packet_unref(packet_.get());
+      int sent = ours ? ffmpeg().avcodec_send_packet(decoder_.get(), packet_.get()) : 0;
+      ffmpeg().av_packet_unref(packet_.get());
       if (ours && sent < 0 && sent != AVERROR(EAGAIN)) return std::nullopt;
       if (ours) break;
     }
@@ -101,14 +103,14 @@ graphics::Image VideoFrameReader::convert(const AVFrame& frame) {
   graphics::Size fitted = fittedSize(upright, maxPixels_);
   int outWidth = std::max(1, static_cast<int>(std::lround(sideways ? fitted.height : fitted.width)));
   int outHeight = std::max(1, static_cast<int>(std::lround(sideways ? fitted.width : fitted.height)));
-  scaler_ = sws_getCachedContext(scaler_, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
+  scaler_ = ffmpeg().sws_getCachedContext(scaler_, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
                                  outWidth, outHeight, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!scaler_) return {};
   const int stride = outWidth * 4;
   std::vector<unsigned char> pixels(static_cast<std::size_t>(stride) * outHeight);
   std::uint8_t* planes[4] = {pixels.data(), nullptr, nullptr, nullptr};
   int strides[4] = {stride, 0, 0, 0};
-  sws_scale(scaler_, frame.data, frame.linesize, 0, frame.height, planes, strides);
+  ffmpeg().sws_scale(scaler_, frame.data, frame.linesize, 0, frame.height, planes, strides);
   // Video is opaque; the scaler leaves the alpha byte to the format.
   for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0xff;
   return graphics::Image::fromPixels(outWidth, outHeight, pixels.data(), stride).oriented(exifOrientationOfTurn(turn));

@@ -1,0 +1,96 @@
+// The article screen from the detail answer to its first drawn page, for
+// the simulator's article of 5,000 characters with 10 pictures; beside it
+// the web view drawing the same page's HTML bare, so the difference is what
+// the screen adds (cleaning, sanitising, the pager and the comment page).
+// The answer is read once and handed to each new screen; the pictures are
+// in the image loader's caches before timing.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "api/SrvGetNewsDetailReqMsg.h"
+#include "api/SrvGetNewsDetailRespMsg.h"
+#include "model/SrvNewsData.h"
+#include "news/ArticleHtml.h"
+#include "news/NewsDetailViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Window.h"
+#include "platform/web/WebView.h"
+#include "support/ReaderFixture.h"
+
+namespace {
+
+constexpr const char* kLongArticle = "610108";
+
+std::shared_ptr<NewsDetailViewController> openedScreen(harness::Reader& reader,
+                                                       const std::shared_ptr<ui::NavigationController>& nav) {
+  auto record = std::make_shared<SrvNewsData>();
+  record->m_id = kLongArticle;
+  auto screen = std::make_shared<NewsDetailViewController>();
+  screen->setData(record);
+  nav->pushViewController(screen, false);
+  reader.harness().advance(0);
+  return screen;
+}
+
+// The detail answer as the facade hands it over, taken once from the
+// simulator.
+std::shared_ptr<SrvGetNewsDetailRespMsg> answer(harness::Reader& reader,
+                                                const std::shared_ptr<ui::NavigationController>& nav) {
+  auto screen = openedScreen(reader, nav);
+  reader.harness().runUntil([&] { return screen->mainWebView() && !screen->mainWebView()->isLoading(); });
+  reader.harness().runUntil([] { return false; }, 2);  // the pictures into the caches
+  auto resp = std::make_shared<SrvGetNewsDetailRespMsg>();
+  resp->m_returnCode = 0;
+  resp->detailData = std::make_shared<SrvNewsData>(*screen->data());
+  nav->popViewControllerAnimated(false);
+  return resp;
+}
+
+void BM_ArticleScreenAnswerToFirstPage(benchmark::State& state) {
+  harness::Reader reader;
+  auto nav = reader.harness().start(std::make_shared<BaseViewController>());
+  const auto resp = answer(reader, nav);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto screen = openedScreen(reader, nav);
+    const auto req = screen->newsDetailReqMsg();
+    auto copy = std::make_shared<SrvGetNewsDetailRespMsg>();
+    copy->m_returnCode = 0;
+    copy->detailData = std::make_shared<SrvNewsData>(*resp->detailData);
+    state.ResumeTiming();
+    screen->callUIDataCallBackWithReqMsg(req, copy);
+    reader.harness().runUntil([&] { return !screen->mainWebView()->isLoading(); });
+    benchmark::DoNotOptimize(ui::capture(*screen->mainWebView(), 2));
+    state.PauseTiming();
+    nav->popViewControllerAnimated(false);
+    reader.harness().advance(0);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ArticleScreenAnswerToFirstPage)->Unit(benchmark::kMillisecond);
+
+void BM_ArticleHtmlDrawnBare(benchmark::State& state) {
+  harness::Reader reader;
+  auto nav = reader.harness().start(std::make_shared<BaseViewController>());
+  const auto article = answer(reader, nav)->detailData;
+  const std::string html = articleHtml({article->title, article->source, article->create_time, article->content,
+                                        article->html, 0},
+                                       20, 375);
+  for (auto _ : state) {
+    auto page = std::make_shared<web::WebView>(graphics::Rect{0, 0, 375, 667 - 109});
+    reader.harness().window()->addSubview(page);
+    page->loadHTMLString(html, "");
+    reader.harness().runUntil([&] { return !page->isLoading(); });
+    benchmark::DoNotOptimize(ui::capture(*page, 2));
+    state.PauseTiming();
+    page->removeFromSuperview();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ArticleHtmlDrawnBare)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,158 @@
+// The gallery's pages, caption and counter, taps and zoom.
+#include <cmath>
+
+#include "model/SrvMediaData.h"
+#include "model/SrvNewsData.h"
+#include "news/LanternViewController.h"
+#include "news/NewsOpening.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "news/CaptionTextView.h"
+#include "tips/CommentListView.h"
+#include "tips/CommentListViewController.h"
+#include "widgets/ScreenSize.h"
+
+namespace {
+
+constexpr double kPagerTop = 64;             // status bar and own bar
+constexpr double kPagerInset = 20 + 44 + 45;  // and the comment bar
+constexpr double kPictureInset = 20 + 44 + 147;
+constexpr double kCaptionTop = 147;           // from the bottom
+constexpr const char* kCaptionLead = "           ";  // room for the counter over the first line
+
+}  // namespace
+
+std::size_t LanternViewController::pictureCount() const { return data_->mediaArr.size(); }
+
+// Until the detail driver takes the pages over, the page view pages by
+// itself.
+void LanternViewController::createPager() {
+  const double W = screenWidth();
+  picScrollView_ = std::make_shared<ui::ScrollView>(graphics::Rect{0, kPagerTop, W, screenHeight() - kPagerInset});
+  picScrollView_->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(self()));
+  picScrollView_->setBounces(false);
+  picScrollView_->setClipsToBounds(false);
+  picScrollView_->setScrollsToTop(false);
+  picScrollView_->setShowsHorizontalScrollIndicator(false);
+  picScrollView_->setShowsVerticalScrollIndicator(false);
+  picScrollView_->setBackgroundColor(graphics::Color::clear());
+  picScrollView_->setPagingEnabled(true);
+}
+
+void LanternViewController::createScrollView() {
+  createPager();
+  const std::size_t n = pictureCount();
+  for (std::size_t i = 0; i < n; ++i) addPicturePage(i);
+  addCommentPage(n);
+  const double W = screenWidth();
+  picScrollView_->setContentSize({W * static_cast<double>(n + 1), screenHeight() - kPagerInset});
+  view()->addSubview(picScrollView_);
+  view()->setClipsToBounds(true);
+  createTitleLab();
+  createCommentViewWithCommentCount(news_opening::countOf(data_->commentNum));
+}
+
+void LanternViewController::addPicturePage(std::size_t index) {
+  const double W = screenWidth();
+  const double height = screenHeight() - kPictureInset;
+  auto zoom = std::make_shared<ui::ScrollView>(graphics::Rect{static_cast<double>(index) * W, 0, W, height});
+  zoom->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(self()));
+  zoom->setTag(kZoomTag);
+  zoom->setMinimumZoomScale(1);
+  zoom->setMaximumZoomScale(kMaximumZoom);
+  picScrollView_->addSubview(zoom);
+
+  auto picture = std::make_shared<ui::ImageView>(graphics::Rect{5, 0, W - 10, height});
+  picture->setContentMode(graphics::ContentMode::ScaleAspectFit);
+  picture->setUserInteractionEnabled(true);
+  ui::ImageLoader::shared().setImageWithURL(picture, data_->mediaArr[index]->imgUrl, graphics::Image::named("placeImg"));
+  auto single = std::make_shared<ui::TapGestureRecognizer>();
+  single->addTarget(self(), &LanternViewController::showPicture);
+  auto twice = std::make_shared<ui::TapGestureRecognizer>();
+  twice->setNumberOfTapsRequired(2);
+  twice->setNumberOfTouchesRequired(1);
+  twice->addTarget(self(), &LanternViewController::doubleTap);
+  single->requireGestureRecognizerToFail(twice);
+  picture->addGestureRecognizer(single);
+  picture->addGestureRecognizer(twice);
+  zoom->addSubview(picture);
+}
+
+void LanternViewController::addCommentPage(std::size_t index) {
+  const double W = screenWidth();
+  commentListViewController_ = std::make_shared<CommentListViewController>();
+  commentListViewController_->setTargetId(data_->targetId);
+  commentListViewController_->setTitleLab(data_->title);
+  commentListViewController_->setView(std::make_shared<ui::View>(
+      graphics::Rect{static_cast<double>(index) * W, 0, W, screenHeight() - kPagerInset}));
+  commentListViewController_->initAll();
+  const auto& list = commentListViewController_->commentListView();
+  list->setTitleLab(data_->title);
+  list->setSource(news_opening::sourceLine(*data_));
+  picScrollView_->addSubview(commentListViewController_->view());
+}
+
+void LanternViewController::createTitleLab() {
+  const double W = screenWidth();
+  introduceTextView_ = std::make_shared<CaptionTextView>(graphics::Rect{10, screenHeight() - kCaptionTop, W - 20, 95});
+  introduceTextView_->setUserInteractionEnabled(true);
+  introduceTextView_->setScrollEnabled(true);
+  introduceTextView_->setEditable(false);
+  introduceTextView_->setTextColor(graphics::Color::white());
+  introduceTextView_->setBackgroundColor(graphics::Color::clear());
+
+  currentNumPictureLab_ = std::make_shared<ui::Label>(graphics::Rect{5, 4, 100, 15});
+  currentNumPictureLab_->setTextAlignment(graphics::TextAlignment::Left);
+  currentNumPictureLab_->setBackgroundColor(graphics::Color::clear());
+  currentNumPictureLab_->setTextColor(graphics::Color::white());
+  currentNumPictureLab_->setFont(graphics::Font::systemFont(15));
+  view()->addSubview(introduceTextView_);
+  introduceTextView_->addSubview(currentNumPictureLab_);
+  showCaptionOfPage(0, kOpeningCaptionFont, kOpeningCaptionSpacing);
+}
+
+void LanternViewController::showCaptionOfPage(std::size_t page, double fontSize, double lineSpacing) {
+  const std::size_t n = pictureCount();
+  // The comment page has no picture to tell about.
+  introduceTextView_->setHidden(page >= n);
+  if (page >= n) return;
+  introduceTextView_->setFont(graphics::Font::systemFont(fontSize));
+  introduceTextView_->setText(kCaptionLead + data_->mediaArr[page]->introduceString);
+  introduceTextView_->setLineSpacing(lineSpacing);
+  introduceTextView_->setContentOffset({0, 0}, true);
+  currentNumPictureLab_->setText(std::to_string(page + 1) + "/" + std::to_string(n));
+}
+
+// ---- Scrolling, taps and zoom.
+
+void LanternViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
+  if (scrollView.tag() == kZoomTag || &scrollView != picScrollView_.get()) return;
+  const double page = std::floor(scrollView.contentOffset().x / screenWidth());
+  showCaptionOfPage(page > 0 ? static_cast<std::size_t>(page) : 0, kCaptionFont, kCaptionSpacing);
+}
+
+std::shared_ptr<ui::View> LanternViewController::viewForZoomingInScrollView(ui::ScrollView& scrollView) {
+  for (const auto& child : scrollView.subviews()) {
+    if (std::dynamic_pointer_cast<ui::ImageView>(child)) return child;
+  }
+  return nullptr;
+}
+
+void LanternViewController::showPicture(ui::GestureRecognizer& tap) {
+  auto* zoom = tap.view() ? dynamic_cast<ui::ScrollView*>(tap.view()->superview()) : nullptr;
+  const bool show = isShowedPicture_;
+  navigationBarView_->setHidden(!show);
+  if (commentView()) commentView()->setHidden(!show);
+  if (introduceTextView_) introduceTextView_->setHidden(!show);
+  if (show && zoom) zoom->setZoomScale(1);
+  isShowedPicture_ = !isShowedPicture_;
+}
+
+void LanternViewController::doubleTap(ui::GestureRecognizer& tap) {
+  if (auto* zoom = tap.view() ? dynamic_cast<ui::ScrollView*>(tap.view()->superview()) : nullptr) {
+    zoom->setZoomScale(kDoubleTapZoom);
+  }
+}

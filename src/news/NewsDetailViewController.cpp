@@ -1,0 +1,209 @@
+#include "news/NewsDetailViewController.h"
+
+#include <utility>
+
+#include "api/MemFacade.h"
+#include "api/SrvGetNewsDetailReqMsg.h"
+#include "api/SrvGetNewsDetailRespMsg.h"
+#include "model/SrvNewsData.h"
+#include "news/ArticleHtml.h"
+#include "news/ArticleLink.h"
+#include "news/NewsOpening.h"
+#include "platform/foundation/Log.h"
+#include "platform/kits/Analytics.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/web/WebView.h"
+#include "shell/AdHtml5ViewController.h"
+#include "store/UserDataCache.h"
+#include "tips/CommentListView.h"
+#include "tips/CommentListViewController.h"
+#include "platform/ui/TableView.h"
+#include "widgets/ScreenSize.h"
+
+namespace {
+
+constexpr double kPageInset = 20 + 44 + 45;  // status bar, navigation bar, comment bar
+
+}  // namespace
+
+NewsDetailViewController::~NewsDetailViewController() {
+  if (newsDetailReqMsg_) newsDetailReqMsg_->m_delegate.reset();
+  foundation::log("NewsDetailViewController:dealloc");
+}
+
+std::shared_ptr<NewsDetailViewController> NewsDetailViewController::self() {
+  return std::static_pointer_cast<NewsDetailViewController>(shared_from_this());
+}
+
+// ---- Opening.
+
+void NewsDetailViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  if (!data_) return;
+  initAll();
+  createRightBtn();
+  news_opening::addReaded(data_);
+  getData();
+}
+
+void NewsDetailViewController::initAll() {
+  oldListData_ = data_;
+  targetId_ = data_->targetId;
+  isFavorited_ = news_opening::isFavorited(*data_);
+  summary_ = data_->content;
+  shareImgUrl_ = news_opening::sharePicture(*data_);
+}
+
+void NewsDetailViewController::createRightBtn() {
+  favoriteButton_ = std::make_shared<ui::Button>(graphics::Rect{0, 0, 44, 44});
+  favoriteButton_->setImageEdgeInsets({9, 18, 9, 0});
+  favoriteButton_->setBackgroundColor(graphics::Color::clear());
+  favoriteButton_->setImage(graphics::Image::named(isFavorited_ ? "favorited" : "favorite"), ui::ControlState::Normal);
+  navigationItem()->setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(favoriteButton_));
+
+  auto title = std::make_shared<ui::Button>(graphics::Rect{44, 0, screenWidth() - 88, 44});
+  title->setBackgroundColor(graphics::Color::clear());
+  title->setTitle(kTitle, ui::ControlState::Normal);
+  title->titleLabel()->setFont(graphics::Font::boldSystemFont(21));
+  std::weak_ptr<NewsDetailViewController> weak = self();
+  title->addTarget(
+      [weak](ui::Control&) {
+        if (auto me = weak.lock()) me->tapTop();
+      },
+      ui::ControlEvent::TouchUpInside);
+  navigationItem()->setTitleView(title);
+}
+
+void NewsDetailViewController::getData() {
+  showLoading();
+  newsDetailReqMsg_ = std::make_shared<SrvGetNewsDetailReqMsg>();
+  newsDetailReqMsg_->m_delegate = std::static_pointer_cast<SrvResponseDelegate>(self());
+  newsDetailReqMsg_->nnewid = data_->m_id;
+  MemFacade::shareInstance().getNewsDetail(newsDetailReqMsg_);
+}
+
+void NewsDetailViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
+}
+
+void NewsDetailViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  trackReading(true);
+}
+
+void NewsDetailViewController::viewWillDisappear(bool animated) {
+  BaseViewController::viewWillDisappear(animated);
+  trackReading(false);
+}
+
+void NewsDetailViewController::trackReading(bool begin) const {
+  if (!data_ || data_->title.empty()) return;
+  const foundation::Json properties{{"newsTitle", data_->title}};
+  if (begin) {
+    kits::Analytics::trackCustomKeyValueEventBegin(kAnalyticsEvent, properties);
+  } else {
+    kits::Analytics::trackCustomKeyValueEventEnd(kAnalyticsEvent, properties);
+  }
+}
+
+// ---- The answer.
+
+void NewsDetailViewController::callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvReqMsg>& req,
+                                                             const std::shared_ptr<SrvRespMsg>& resp) {
+  auto detail = std::dynamic_pointer_cast<SrvGetNewsDetailRespMsg>(resp);
+  if (!detail || req != newsDetailReqMsg_) return;
+  newsDetailReqMsg_.reset();
+  hideLoading();
+  if (detail->m_returnCode != 0 || !detail->detailData) {
+    std::weak_ptr<NewsDetailViewController> weak = self();
+    view()->addSubview(news_opening::retryButton([weak] {
+      if (auto me = weak.lock()) me->getData();
+    }));
+    return;
+  }
+  data_ = detail->detailData;
+  data_->imgUrl = shareImgUrl_;
+  targetId_ = data_->targetId;
+  createPager();
+  createWebView();
+}
+
+// ---- The pages.
+
+void NewsDetailViewController::createPager() {
+  const double W = screenWidth();
+  const double height = screenHeight() - kPageInset;
+  bgScrollView_ = std::make_shared<ui::ScrollView>(graphics::Rect{0, 0, W, height});
+  bgScrollView_->setContentSize({2 * W, height});
+  bgScrollView_->setPagingEnabled(true);
+  bgScrollView_->setBounces(false);
+  bgScrollView_->setShowsHorizontalScrollIndicator(false);
+  bgScrollView_->setShowsVerticalScrollIndicator(false);
+  bgScrollView_->setScrollsToTop(false);
+  bgScrollView_->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(self()));
+  view()->addSubview(bgScrollView_);
+}
+
+void NewsDetailViewController::createWebView() {
+  const double W = screenWidth();
+  const int comments = news_opening::countOf(data_->commentNum);
+  mainWebView_ = std::make_shared<web::WebView>(graphics::Rect{0, 0, W, screenHeight() - kPageInset});
+  mainWebView_->setBackgroundColor(graphics::Color::white());
+  mainWebView_->scrollView()->setBackgroundColor(graphics::Color::white());
+  mainWebView_->setDelegate(std::static_pointer_cast<web::WebViewDelegate>(self()));
+  const ArticleTexts texts{data_->title, data_->source, data_->create_time, data_->content, data_->html, comments};
+  loadingOwnPage_ = true;
+  mainWebView_->loadHTMLString(articleHtml(texts, articleFontSize(UserDataCache::sharedInstance().discloseFontSizeStr()), W),
+                               "");
+  bgScrollView_->addSubview(mainWebView_);
+  createCommentPage();
+  createCommentViewWithCommentCount(comments);
+}
+
+void NewsDetailViewController::createCommentPage() {
+  const double W = screenWidth();
+  commentListViewController_ = std::make_shared<CommentListViewController>();
+  commentListViewController_->setTargetId(data_->targetId);
+  commentListViewController_->setTitleLab(data_->title);
+  commentListViewController_->setView(std::make_shared<ui::View>(graphics::Rect{W, 0, W, screenHeight() - kPageInset}));
+  commentListViewController_->initAll();
+  bgScrollView_->addSubview(commentListViewController_->view());
+  const auto& list = commentListViewController_->commentListView();
+  list->setTitleLab(data_->title);
+  list->setSource(news_opening::sourceLine(*data_));
+  list->tableView()->reloadData();
+}
+
+// ---- The reader.
+
+void NewsDetailViewController::tapTop() {
+  if (!bgScrollView_) return;
+  if (bgScrollView_->contentOffset().x >= screenWidth()) {
+    commentListViewController_->commentListView()->tableView()->setContentOffset({0, 0}, true);
+  } else {
+    const auto& page = mainWebView_->scrollView();
+    page->setContentOffset({page->contentOffset().x, 0}, true);
+  }
+}
+
+bool NewsDetailViewController::shouldStartLoadWithRequest(web::WebView&, const std::string& url,
+                                                           web::NavigationType) {
+  if (std::exchange(loadingOwnPage_, false)) return true;
+  const auto address = articleLinkAddress(url);
+  if (!address) {
+    foundation::log("NewsDetailViewController: a link that leads nowhere was refused");
+    return false;
+  }
+  if (auto nav = navigationController()) {
+    auto page = std::make_shared<AdHtml5ViewController>();
+    page->setUrl(*address);
+    nav->pushViewController(page, true);
+  }
+  return false;
+}

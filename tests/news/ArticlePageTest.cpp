@@ -1,0 +1,103 @@
+// The article's page as pure functions: the font size, the cleaning, the
+// linked pictures' size and the escaping and sanitising of what the portal
+// sends.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "news/ArticleHtml.h"
+#include "news/ArticleLink.h"
+#include "news/HtmlSanitizer.h"
+
+namespace {
+
+TEST(ArticlePageTest, TheFontSizeIsAStoredPositiveWholeNumberElseTwenty) {
+  struct Row {
+    std::optional<std::string> stored;
+    int size;
+  };
+  for (const Row& row : {Row{std::nullopt, 20}, Row{"", 20}, Row{"20", 20}, Row{"26", 26}, Row{"abc", 20},
+                         Row{"0", 20}, Row{"-22", 20}, Row{"24px", 20}, Row{"99999999999999", 20}}) {
+    SCOPED_TRACE(row.stored.value_or("(none)"));
+    EXPECT_EQ(articleFontSize(row.stored), row.size);
+  }
+}
+
+TEST(ArticlePageTest, CleaningTakesOutSpacesAndTheTwoIndentSpellingsOnly) {
+  EXPECT_EQ(cleanArticleContent("<p style=\"text-indent:2em;\">　　岚州&nbsp;滨江　步道&nbsp;</p>"
+                                "<p style=\"TEXT-INDENT: 2em\">甲</p><p style=\"text-indent: 2em;\">乙</p>"),
+            "<p style=\"\">岚州滨江步道</p><p style=\"\">甲</p><p style=\"text-indent: 2em;\">乙</p>");
+}
+
+TEST(ArticlePageTest, LinkedPicturesFollowTheScreenWidth) {
+  struct Row {
+    double width;
+    int pictureWidth, pictureHeight;
+  };
+  for (const Row& row : {Row{320, 290, 49}, Row{375, 345, 58}, Row{414, 384, 65}}) {
+    EXPECT_EQ(linkedPictureWidth(row.width), row.pictureWidth);
+    EXPECT_EQ(linkedPictureHeight(row.width), row.pictureHeight);
+    const std::string page = articleHtml({}, 20, row.width);
+    EXPECT_NE(page.find(".wrap .content div a img{width:" + std::to_string(row.pictureWidth) +
+                        "px;height:" + std::to_string(row.pictureHeight) + "px;"),
+              std::string::npos);
+  }
+}
+
+TEST(ArticlePageTest, TitleSourceAndTimeAreTextAndAMissingOneIsEmpty) {
+  const std::string page = articleHtml({"标题<b>加粗</b>&符号", "<i>岚州</i>日报", "", "", "", 12345}, 26, 375);
+  EXPECT_NE(page.find("<div class=\"title\">标题&lt;b&gt;加粗&lt;/b&gt;&amp;符号</div>"), std::string::npos);
+  EXPECT_NE(page.find("<div class=\"sub_title\">&lt;i&gt;岚州&lt;/i&gt;日报&nbsp;&nbsp;&nbsp;&nbsp;12345评</div>"),
+            std::string::npos);
+  EXPECT_NE(page.find("font-size:26px;}"), std::string::npos);
+  EXPECT_EQ(page.find("(null)"), std::string::npos);
+}
+
+TEST(ArticlePageTest, SanitisingDropsWhatRunsAndKeepsWhatReads) {
+  struct Row {
+    const char* in;
+    const char* out;
+  };
+  for (const Row& row : {
+           Row{"<p onclick=\"alert(1)\" class=\"a\">正文<script>document.title='x'</script></p>", "<p class=\"a\">正文</p>"},
+           Row{"<iframe src=\"f.html\"><p>框内</p></iframe>后文", "后文"},
+           Row{"<object data=\"x\"><embed src=\"x\"><p>内</p></object><frame src=\"f\">尾", "尾"},
+           Row{"<img src=\"a.jpg\" ONERROR=\"alert(2)\" onload=\"x\">", "<img src=\"a.jpg\">"},
+           Row{"<a href=\"javascript:alert(3)\">链接</a>", "<a href=\"javascript:alert(3)\">链接</a>"},
+           Row{"<center><img src=\"a.jpg\"/></center>", "<center><img src=\"a.jpg\"></center>"},
+           Row{"</div></div></body><b>粗", "<b>粗</b>"},
+           Row{"a &lt; b &amp; <!-- 注释 -->c", "a &lt; b &amp; c"},
+           Row{"<p title='\"&quot;'>x</p>", "<p title=\"&quot;&quot;\">x</p>"},
+           Row{"<style>p > b {color:red}</style><x-tag>留下</x-tag>", "<style>p > b {color:red}</style>留下"},
+           Row{"", ""},
+       }) {
+    SCOPED_TRACE(row.in);
+    EXPECT_EQ(sanitizeHtmlFragment(row.in), row.out);
+  }
+}
+
+TEST(ArticlePageTest, LinksLeadToTheInAppPageOnlyOverHttp) {
+  struct Row {
+    const char* url;
+    std::optional<std::string> address;
+  };
+  for (const Row& row : {
+           Row{"discloseappqazwsxedchttp://127.0.0.1:8/web/ad.html", "http://127.0.0.1:8/web/ad.html"},
+           Row{"discloseappqazwsxedchttps://a.example/x?y=1qazwsxedcrest", "https://a.example/x?y=1"},
+           Row{"discloseappqazwsxedcjavascript:alert(4)", std::nullopt},
+           Row{"discloseappqazwsxedc", std::nullopt},
+           Row{"https://127.0.0.1:1/plain.html", "https://127.0.0.1:1/plain.html"},
+           Row{"http://a.example/", "http://a.example/"},
+           Row{"tel:12345", std::nullopt},
+           Row{"file:///etc/passwd", std::nullopt},
+           Row{"javascript:alert(3)", std::nullopt},
+           Row{"about:blank", std::nullopt},
+           Row{"discloseapp", std::nullopt},
+       }) {
+    SCOPED_TRACE(row.url);
+    EXPECT_EQ(articleLinkAddress(row.url), row.address);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DetailScreen.h"
+#include "platform/ui/Keyboard.h"
+#include "shell/LoginViewController.h"
+
+using namespace detailscreen;
+
+namespace {
+
+constexpr const char* kText = "路面确实塌了，绕行吧";
+
+portalsim::ScriptedAnswer postAnswer(std::string body, int status = 200) {
+  portalsim::ScriptedAnswer a;
+  a.status = status;
+  a.body = std::move(body);
+  a.times = 1;
+  return a;
+}
+
+class DetailCommentPostTest : public DetailScreenTest {
+ protected:
+  // Types into the comment box and taps "发表".
+  void write(const std::string& text) {
+    ASSERT_TRUE(h.tap(screen->commentTextView()));
+    ASSERT_TRUE(screen->isWriteingComment);
+    h.advance(0.25);  // the bar takes no touches while it rises
+    if (!text.empty()) ASSERT_TRUE(h.type(text));
+    ASSERT_TRUE(h.tap(screen->sendBtn()));
+  }
+  std::size_t posts() const { return sim.requestsTo(kPostPath).size(); }
+  bool waitPosts(std::size_t n) {
+    return h.runUntil([&] { return posts() >= n; }) && h.runUntil([&] { return answered(); });
+  }
+  // The answer has been handled: something told, or the login shown.
+  bool answered() const { return !toasts().empty() || !alertMessages().empty() || loginShown(); }
+  std::shared_ptr<LoginViewController> loginShown() const {
+    return std::dynamic_pointer_cast<LoginViewController>(shell->presentedViewController());
+  }
+  std::string boxText() const { return screen->commentTextView()->text(); }
+  // Logs in on the login screen the way a reader does.
+  void logInThere() {
+    app->setTabBarController(shell);
+    reader.installApps();
+    h.advance(ui::ViewController::kPresentationDuration);
+    ASSERT_TRUE(loginShown());
+    ASSERT_TRUE(h.tapText("Vexo登录"));
+    ASSERT_TRUE(h.runUntil([&] { return !MemFacade::shareInstance().m_uin.empty(); }));
+    h.advance(1);
+    EXPECT_EQ(loginShown(), nullptr);
+  }
+};
+
+TEST_F(DetailCommentPostTest, EachAnswerOfThePostIsToldItsOwnWay) {
+  struct Row {
+    const char* name;
+    std::optional<portalsim::ScriptedAnswer> answer;  // unset: the service's own
+    std::vector<std::string> toasts, alerts;
+    bool login, emptied;
+  };
+  const std::vector<Row> rows = {
+      {"sent", std::nullopt, {"已发送"}, {}, false, true},
+      {"not signed in", postAnswer(R"({"errCode":8,"errorMsg":"请登录"})"), {}, {}, true, false},
+      {"repeated", postAnswer(R"({"errCode":14,"errorMsg":"repeat"})"), {}, {"重复评论"}, false, false},
+      {"refused", postAnswer(R"({"errCode":3,"errorMsg":"内容含有敏感词"})"), {}, {"内容含有敏感词"}, false, false},
+      {"server down", postAnswer("", 500), {}, {"网络错误，评论未发送"}, false, false},
+      {"unreadable", postAnswer("<html>"), {}, {"网络错误，评论未发送"}, false, false},
+  };
+  reader.loggedIn();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    open();
+    if (row.answer) sim.script(kPostPath, *row.answer);
+    const std::size_t before = posts();
+    const std::size_t pagesBefore = firstPagesAsked();
+    const std::string count = tip().comentCount;
+    write(kText);
+    ASSERT_TRUE(waitPosts(before + 1));
+    const auto sent = sim.requestsTo(kPostPath).back();
+    EXPECT_EQ(sent.field("targetid"), kTarget);
+    EXPECT_EQ(sent.field("content"), kText);
+    EXPECT_EQ(toasts(), row.toasts);
+    EXPECT_EQ(alertMessages(), row.alerts);
+    EXPECT_EQ(loginShown() != nullptr, row.login);
+    EXPECT_EQ(boxText(), row.emptied ? "" : kText);
+    // A sent comment brings the list's first page again.
+    if (row.emptied) EXPECT_TRUE(h.runUntil([&] { return firstPagesAsked() == pagesBefore + 1; }));
+    h.runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(firstPagesAsked(), pagesBefore + (row.emptied ? 1 : 0));
+    if (row.emptied) {
+      EXPECT_EQ(XYTipView::sharedInstance()->currentTipModel()->iconName(), "favorited_icon");
+      EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+    }
+    // The comment count is not changed by a post.
+    EXPECT_EQ(tip().comentCount, count);
+    EXPECT_EQ(commentButtonTitle(), countTitle());
+
+    if (auto login = loginShown()) login->dismissViewController(false);
+    ui::AlertView::reset();
+    h.hideKeyboard();
+    h.advance(5);
+    stack()->popViewControllerAnimated(false);
+    h.advance(1);
+  }
+}
+
+TEST_F(DetailCommentPostTest, AnEmptyBoxSendsNothing) {
+  reader.loggedIn();
+  open();
+  write("");
+  h.runUntil([] { return false; }, 0.3);
+  EXPECT_EQ(posts(), 0u);
+  EXPECT_TRUE(toasts().empty());
+  EXPECT_TRUE(alertMessages().empty());
+}
+
+TEST_F(DetailCommentPostTest, ALoggedOutReaderLogsInAndTheTextGoesOut) {
+  reader.loggedOut();
+  open();
+  write(kText);
+  EXPECT_TRUE(loginShown());
+  h.runUntil([] { return false; }, 0.3);
+  EXPECT_EQ(posts(), 0u);
+
+  logInThere();
+  ASSERT_TRUE(waitPosts(1));
+  EXPECT_EQ(sim.requestsTo(kPostPath)[0].field("content"), kText);
+  EXPECT_EQ(toasts(), std::vector<std::string>{"已发送"});
+  EXPECT_EQ(boxText(), "");
+}
+
+TEST_F(DetailCommentPostTest, ATipNotYetReviewedRefusesTheCommentAfterTheLogin) {
+  reader.loggedOut();
+  open(tipRecord(kTipNotReviewed));
+  ASSERT_EQ(tip().targetId, "0");
+  write(kText);
+  logInThere();
+  ASSERT_TRUE(h.runUntil([&] { return !alertMessages().empty(); }));
+  EXPECT_EQ(alertMessages(), std::vector<std::string>{"尚未审核，暂不能评论"});
+  EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+  h.runUntil([] { return false; }, 0.3);
+  EXPECT_EQ(posts(), 0u);
+  EXPECT_EQ(boxText(), kText);
+}
+
+}  // namespace
