@@ -14,6 +14,11 @@ std::string text(const Json& entry, const char* key) {
   return value ? foundation::textOrNumberText(*value) : std::string();
 }
 
+std::string textOnly(const Json& entry, const char* key) {
+  const Json* value = foundation::member(entry, key);
+  return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
 std::string decimalText(const Json& entry, const char* key) {
   return std::to_string(foundation::readIntegerCode(foundation::member(entry, key)));
 }

@@ -14,6 +14,8 @@ namespace answer {
 
 // A text as it is, an integer as its decimal text, anything else "".
 std::string text(const foundation::Json& entry, const char* key);
+// A text as it is, anything else "" (a number included).
+std::string textOnly(const foundation::Json& entry, const char* key);
 // The decimal text of the value's integer reading ("0" when absent).
 std::string decimalText(const foundation::Json& entry, const char* key);
 // A text as it is, any other value as its decimal text.

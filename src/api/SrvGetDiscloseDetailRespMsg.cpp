@@ -25,7 +25,7 @@ std::optional<Json> SrvGetDiscloseDetailRespMsg::parseJsonWithJsonString(const s
   tip->informant_name = answer::text(*data, "informant_name");
   tip->informant_tel = answer::text(*data, "informant_tel");
   tip->targetId = answer::text(*data, "targetid");
-  tip->flag = answer::text(*data, "flag");
+  tip->flag = answer::textOnly(*data, "flag");
   // The answer is this parser's own: its list moves into the record.
   tip->user = answer::takeList(json->at("data"), "user");
   tip->username = answer::text(*data, "username");

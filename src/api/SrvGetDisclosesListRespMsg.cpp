@@ -26,7 +26,7 @@ std::shared_ptr<SrvDisCloseData> listTip(const Json& entry) {
   tip->imgUrl = answer::text(entry, "description");
   tip->targetId = answer::text(entry, "targetid");
   tip->comentCount = answer::text(entry, "targetid_num");
-  tip->flag = answer::text(entry, "flag");
+  tip->flag = answer::textOnly(entry, "flag");
   tip->isFocus = "0";
   return tip;
 }
@@ -42,7 +42,7 @@ std::shared_ptr<SrvDisCloseData> headlineTip(const Json& entry) {
   tip->targetId = answer::text(entry, "targetid");
   tip->comentCount = answer::text(entry, "targetid_num");
   tip->imgUrl = answer::text(entry, "description");
-  tip->flag = answer::text(entry, "flag");
+  tip->flag = answer::textOnly(entry, "flag");
   tip->disCloseType = answer::text(entry, "report_type");
   tip->isFocus = "1";
   return tip;

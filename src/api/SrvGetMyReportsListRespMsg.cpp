@@ -23,7 +23,7 @@ std::optional<Json> SrvGetMyReportsListRespMsg::parseJsonWithJsonString(const st
     tip->audioArr = answer::urls(entry, "audio");
     tip->videoArr = answer::urls(entry, "video");
     tip->targetId = answer::text(entry, "targetid");
-    tip->flag = answer::text(entry, "flag");
+    tip->flag = answer::textOnly(entry, "flag");
     tip->status = answer::text(entry, "status");
     tip->vote = answer::text(entry, "vote");
     tip->address = answer::text(entry, "location_label");
