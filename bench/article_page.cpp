@@ -1,10 +1,13 @@
 // An article page of 5,000 characters with 10 pictures, styled as the
-// article screen styles it, laid out and drawn whole on a phone-wide canvas.
-// The pictures come from the portal simulator through the image loader
-// once, before timing.
+// article screen styles it, on a phone-wide page: a new page's first layout
+// (parse, measure, lay out), one drawn frame of its first screen at @2x,
+// and a layout again of a page already laid out. The pictures come from the
+// portal simulator through the image loader once, before timing, and new
+// pages find them in its memory cache as a reader's second article would.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -12,11 +15,13 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/web/Page.h"
 #include "portal-sim/PortalSim.h"
+#include "support/BenchMedians.h"
 #include "support/TempHome.h"
 
 namespace {
 
-constexpr int kWidth = 375;
+constexpr int kWidth = 375, kScreenHeight = 667;
+constexpr double kScale = 2;
 constexpr int kCharacters = 5000;
 constexpr int kPictures = 10;
 
@@ -57,51 +62,99 @@ std::string articleHtml(const std::string& mediaBase) {
          body + "</div></div></body></html>";
 }
 
-// The page with its pictures in; null when the simulator or the pictures
-// failed. Made once for both benchmarks.
-web::Page* loadedArticle() {
+struct Article {
+  std::string html;
+  std::string url;
+};
+
+// The article, its pictures in the image loader's memory cache; null when
+// the simulator or the pictures failed. Made once for every benchmark.
+const Article* loadedArticle() {
   static TempHome home;  // the image loader's disk cache goes here
   static portalsim::PortalSim sim;
-  static std::unique_ptr<web::Page> page = []() -> std::unique_ptr<web::Page> {
+  static std::unique_ptr<Article> article = []() -> std::unique_ptr<Article> {
     if (sim.start() <= 0) return nullptr;
     foundation::RunLoop::main().reset();
-    auto made = std::make_unique<web::Page>(articleHtml(sim.baseUrl() + "media/"),
-                                            sim.baseUrl() + "web/article.html", [] {});
-    made->layout(kWidth, 667);
+    auto made = std::make_unique<Article>(Article{articleHtml(sim.baseUrl() + "media/"), sim.baseUrl() + "web/article.html"});
+    web::Page page(made->html, made->url, [] {});
+    page.layout(kWidth, kScreenHeight);
     const bool arrived =
-        foundation::RunLoop::main().runUntil([&] { return !made->isLoadingImages(); }, std::chrono::seconds(10));
+        foundation::RunLoop::main().runUntil([&] { return !page.isLoadingImages(); }, std::chrono::seconds(10));
     return arrived ? std::move(made) : nullptr;
   }();
-  return page.get();
+  return article.get();
 }
 
-void BM_ArticlePageLayoutAndDraw(benchmark::State& state) {
-  web::Page* page = loadedArticle();
-  if (!page) {
+std::unique_ptr<web::Page> newPage(const Article& article) {
+  return std::make_unique<web::Page>(article.html, article.url, [] {});
+}
+
+void BM_ArticleFirstLayout(benchmark::State& state) {
+  const Article* article = loadedArticle();
+  if (!article) {
     state.SkipWithError("the article or its pictures did not load");
     return;
   }
   double height = 0;
   for (auto _ : state) {
-    height = page->layout(kWidth, 667).height;
-    graphics::Canvas canvas({double(kWidth), height});
-    page->draw(canvas, {0, 0, double(kWidth), height});
-    benchmark::DoNotOptimize(canvas.takeImage());
+    auto page = newPage(*article);
+    height = page->layout(kWidth, kScreenHeight).height;
+    state.PauseTiming();
+    page.reset();
+    state.ResumeTiming();
   }
   state.counters["page_height_pt"] = height;
 }
-BENCHMARK(BM_ArticlePageLayoutAndDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArticleFirstLayout)->Unit(benchmark::kMillisecond);
 
-void BM_ArticlePageLayoutOnly(benchmark::State& state) {
-  web::Page* page = loadedArticle();
-  if (!page) {
+// The frame a reader first sees: the top of a page just laid out, drawn
+// into the frame surface a display keeps between frames.
+void BM_ArticleFirstScreenFrame(benchmark::State& state) {
+  const Article* article = loadedArticle();
+  if (!article) {
     state.SkipWithError("the article or its pictures did not load");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(page->layout(kWidth, 667));
+  const graphics::Rect screen{0, 0, double(kWidth), double(kScreenHeight)};
+  graphics::Image frame;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto page = newPage(*article);
+    page->layout(kWidth, kScreenHeight);
+    state.ResumeTiming();
+    graphics::Canvas canvas(screen.size, kScale, std::move(frame));
+    canvas.fillRect(screen, graphics::Color::white());
+    page->draw(canvas, screen);
+    frame = canvas.takeImage();
+    benchmark::DoNotOptimize(frame);
+    state.PauseTiming();
+    page.reset();
+    state.ResumeTiming();
+  }
 }
-BENCHMARK(BM_ArticlePageLayoutOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArticleFirstScreenFrame)->Unit(benchmark::kMillisecond);
+
+void BM_ArticleRelayout(benchmark::State& state) {
+  const Article* article = loadedArticle();
+  if (!article) {
+    state.SkipWithError("the article or its pictures did not load");
+    return;
+  }
+  auto page = newPage(*article);
+  page->layout(kWidth, kScreenHeight);
+  for (auto _ : state) benchmark::DoNotOptimize(page->layout(kWidth, kScreenHeight));
+}
+BENCHMARK(BM_ArticleRelayout)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const auto medians = benchsupport::runBenchmarks(argc, argv);
+  for (const auto& [name, goal] : {std::pair<std::string, double>{"BM_ArticleFirstLayout", 16},
+                                   {"BM_ArticleFirstScreenFrame", 8}}) {
+    const auto found = medians.find(name);
+    if (found == medians.end()) continue;
+    std::printf("%s: %.3g ms (median; goal under %g ms)\n", name.c_str(), found->second.realSeconds * 1e3, goal);
+  }
+  return 0;
+}

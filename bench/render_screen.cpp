@@ -1,14 +1,20 @@
-// Times one render of a typical list screen (375×667 @2x): a navigation bar,
+// Times one frame of a typical list screen (375×667 @2x): a navigation bar,
 // a table of ten rows with a picture and two labels each, and a tab bar —
-// 30 labels and 10 images in all — beside a bare fill of the same surface.
+// 30 labels and 10 images in all — drawn into the frame surface as a display
+// draws frame after frame, beside a bare Cairo fill of a surface of the same
+// size; and the same screen captured into a new picture each time, as a
+// screenshot is.
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 
 #include "platform/graphics/Canvas.h"
+#include "platform/ui/FrameRenderer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "support/BenchMedians.h"
 
 namespace {
 
@@ -66,20 +72,41 @@ std::shared_ptr<ui::View> listScreen() {
 
 void BM_BareFill(benchmark::State& state) {
   const graphics::Size size = ui::Screen::main().bounds().size;
+  const double scale = 2;
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(size.width * scale), int(size.height * scale));
   for (auto _ : state) {
-    graphics::Canvas canvas(size, 2);
-    canvas.fillRect({{0, 0}, size}, Color::white());
-    benchmark::DoNotOptimize(canvas.takeImage());
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    cairo_rectangle(cr, 0, 0, size.width, size.height);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
   }
+  cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_BareFill)->Unit(benchmark::kMillisecond);
 
 void BM_RenderListScreen(benchmark::State& state) {
   auto screen = listScreen();
-  for (auto _ : state) benchmark::DoNotOptimize(ui::capture(*screen, 2));
+  ui::FrameRenderer renderer;
+  for (auto _ : state) benchmark::DoNotOptimize(renderer.render(*screen, 2));
 }
 BENCHMARK(BM_RenderListScreen)->Unit(benchmark::kMillisecond);
 
+void BM_CaptureListScreen(benchmark::State& state) {
+  auto screen = listScreen();
+  for (auto _ : state) benchmark::DoNotOptimize(ui::capture(*screen, 2));
+}
+BENCHMARK(BM_CaptureListScreen)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const auto medians = benchsupport::runBenchmarks(argc, argv);
+  benchsupport::printRatio(medians, "list screen frame / bare fill", "BM_RenderListScreen", "BM_BareFill");
+  benchsupport::printRatio(medians, "list screen capture / bare fill", "BM_CaptureListScreen", "BM_BareFill");
+  return 0;
+}

@@ -1,21 +1,36 @@
-// One frame of a list screen (375×667 @2x) while its table of tip-like rows
-// scrolls: the scroll step, the layout pass that reuses cells and the
-// drawing, beside the same frame with no table. The counter "cells" is the
-// number of cells made; it must stay the same for 200 rows and for 2000.
+// Frames of a list screen (375×667 @2x) while its table of tip-like rows
+// scrolls from end to end and back at a finger's pace: the scroll step, the
+// layout pass that reuses cells and the drawing into the frame surface,
+// beside a bare Cairo fill of a surface of the same size. One iteration is
+// the whole way down and up; "frame" is the time of one frame of it, and
+// "cells" the number of cells made, which must stay the same for 200 rows
+// and for 2,000.
 #include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Renderer.h"
+#include "platform/ui/FrameRenderer.h"
 #include "platform/ui/TableView.h"
+#include "support/BenchMedians.h"
 
 namespace {
 
 using graphics::Color;
 using graphics::Rect;
 
-constexpr double kWidth = 375, kHeight = 667, kRowHeight = 100;
+constexpr double kWidth = 375, kHeight = 667, kRowHeight = 100, kScale = 2;
+constexpr double kTableHeight = kHeight - 64 - 49;
+// A finger's pace: a third of a row a frame.
+constexpr double kStep = kRowHeight / 3;
+
+// The frames of a trip down a table of that many rows and back up.
+int framesPerTrip(int rows) { return 2 * static_cast<int>(std::ceil((rows * kRowHeight - kTableHeight) / kStep)); }
 
 std::shared_ptr<ui::Label> label(Rect frame, double size, int lines) {
   auto l = std::make_shared<ui::Label>(frame);
@@ -86,42 +101,73 @@ std::shared_ptr<ui::View> screen() {
   return root;
 }
 
+void BM_BareFill(benchmark::State& state) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWidth * kScale), int(kHeight * kScale));
+  for (auto _ : state) {
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, kScale, kScale);
+    cairo_rectangle(cr, 0, 0, kWidth, kHeight);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+  }
+  cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_BareFill)->Unit(benchmark::kMillisecond);
+
 void BM_FrameWithoutTable(benchmark::State& state) {
   auto root = screen();
-  for (auto _ : state) {
-    root->layoutIfNeeded();
-    benchmark::DoNotOptimize(ui::capture(*root, 2));
-  }
+  ui::FrameRenderer renderer;
+  for (auto _ : state) benchmark::DoNotOptimize(renderer.render(*root, kScale));
 }
 BENCHMARK(BM_FrameWithoutTable)->Unit(benchmark::kMillisecond);
 
-void BM_FrameScrolledTable(benchmark::State& state) {
+void scrollTable(benchmark::State& state, int rows) {
   foundation::RunLoop::main().bindToCurrentThread();
   auto root = screen();
-  auto tips = std::make_shared<Tips>(static_cast<int>(state.range(0)));
-  auto table = std::make_shared<ui::TableView>(Rect{0, 64, kWidth, kHeight - 64 - 49});
+  auto tips = std::make_shared<Tips>(rows);
+  auto table = std::make_shared<ui::TableView>(Rect{0, 64, kWidth, kTableHeight});
   table->setDataSource(tips);
   table->setDelegate(tips);
   root->insertSubviewAtIndex(table, 0);
-  root->layoutIfNeeded();
-  // A finger's pace: a third of a row a frame, down the whole list and back.
-  const double step = kRowHeight / 3;
-  double y = 0, direction = 1;
+  ui::FrameRenderer renderer;
+  const auto frame = [&](double y) {
+    table->setContentOffset({0, y});
+    benchmark::DoNotOptimize(renderer.render(*root, kScale));
+  };
+  const int frames = framesPerTrip(rows);
   for (auto _ : state) {
     const double end = table->maximumContentOffset().y;
-    y += direction * step;
-    if (y > end || y < 0) {
-      direction = -direction;
-      y = std::clamp(y, 0.0, end);
-    }
-    table->setContentOffset({0, y});
-    root->layoutIfNeeded();
-    benchmark::DoNotOptimize(ui::capture(*root, 2));
+    // From the top to the end and back to the row after the top, so that
+    // every trip, the first too, is the same frames.
+    for (int i = 0; i < frames / 2; ++i) frame(std::min(i * kStep, end));
+    for (int i = frames / 2; i > 0; --i) frame(std::min(i * kStep, end));
   }
+  state.counters["frame"] = benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
   state.counters["cells"] = tips->created;
 }
-BENCHMARK(BM_FrameScrolledTable)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scrollTable, 200_rows, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scrollTable, 2000_rows, 2000)->Unit(benchmark::kMillisecond);
+
+// A frame of the trip, from the trip's median.
+double frameSeconds(const std::map<std::string, benchsupport::Median>& medians, const std::string& trip, int rows) {
+  const auto found = medians.find(trip);
+  return found == medians.end() ? 0 : found->second.realSeconds / framesPerTrip(rows);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const auto medians = benchsupport::runBenchmarks(argc, argv);
+  const auto bare = medians.find("BM_BareFill");
+  for (const int rows : {200, 2000}) {
+    const double frame = frameSeconds(medians, "scrollTable/" + std::to_string(rows) + "_rows", rows);
+    if (frame <= 0 || bare == medians.end() || bare->second.realSeconds <= 0) continue;
+    std::printf("scrolled %d-row table frame %.4g ms / bare fill %.4g ms = %.2f\n", rows, frame * 1e3,
+                bare->second.realSeconds * 1e3, frame / bare->second.realSeconds);
+  }
+  return 0;
+}

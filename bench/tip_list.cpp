@@ -9,6 +9,7 @@
 #include <set>
 
 #include "model/SrvDisCloseData.h"
+#include "platform/ui/FrameRenderer.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
@@ -78,6 +79,7 @@ void BM_TipListFrameScrolled(benchmark::State& state) {
   }
   const double step = 98.0 / 3;
   double y = 0, direction = 1;
+  ui::FrameRenderer renderer;
   for (auto _ : state) {
     const double end = table.maximumContentOffset().y;
     y += direction * step;
@@ -86,7 +88,7 @@ void BM_TipListFrameScrolled(benchmark::State& state) {
       y = std::clamp(y, 0.0, end);
     }
     scrollTo(y);
-    benchmark::DoNotOptimize(ui::capture(*root, 2));
+    benchmark::DoNotOptimize(renderer.render(*root, 2));
   }
   state.counters["cells"] = static_cast<double>(made.size());
 }

@@ -13,6 +13,7 @@
 #include "tips/DisCloseTableViewCell.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/SafeArray.h"
+#include "widgets/NoDataView.h"
 #include "widgets/ScreenSize.h"
 
 namespace {
@@ -59,21 +60,7 @@ void FavoriteView::getData() {
 
 void FavoriteView::createNoDataView() {
   if (noDataView_) return;
-  const double width = screenWidth();
-  const double height = screenHeight() - 64;
-  noDataView_ = std::make_shared<ui::View>(graphics::Rect{0, 0, width, height});
-  noDataView_->setBackgroundColor(graphics::Color::clear());
-  auto picture = std::make_shared<ui::ImageView>(graphics::Rect{0, 0, width, screenHeight() - 179});
-  picture->setImage(graphics::Image::named("noFavorite"));
-  picture->setContentMode(graphics::ContentMode::Center);
-  noDataView_->addSubview(picture);
-  auto label = std::make_shared<ui::Label>(graphics::Rect{0, height / 2 + 45, width, 20});
-  label->setBackgroundColor(graphics::Color::clear());
-  label->setTextColor(getColor("999999"));
-  label->setTextAlignment(graphics::TextAlignment::Center);
-  label->setFont(graphics::Font::systemFont(18));
-  label->setText(kEmptyText);
-  noDataView_->addSubview(label);
+  noDataView_ = makeNoDataView(screenHeight() - 64, "noFavorite", kEmptyText);
   addSubview(noDataView_);
 }
 

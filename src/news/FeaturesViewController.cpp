@@ -72,7 +72,7 @@ void FeaturesViewController::callUIDataCallBackWithReqMsg(const std::shared_ptr<
   pending_.reset();
   if (topic->m_returnCode != 0) {
     if (reloadBtn_) return;
-    reloadBtn_ = makeReloadButton();
+    reloadBtn_ = makeReloadButton(80);
     reloadBtn_->addTarget(std::static_pointer_cast<FeaturesViewController>(shared_from_this()),
                           &FeaturesViewController::reloadBtnClick, ui::ControlEvent::TouchUpInside);
     view()->addSubview(reloadBtn_);

@@ -7,6 +7,7 @@
 #include "model/SrvNewsData.h"
 #include "platform/ui/Button.h"
 #include "widgets/ColorExtend.h"
+#include "widgets/ReloadButton.h"
 #include "widgets/ScreenSize.h"
 #include "store/MtSqlInterFace.h"
 
@@ -42,15 +43,7 @@ int countOf(const std::string& text) {
 namespace news_opening {
 
 std::shared_ptr<ui::Button> retryButton(std::function<void()> retry) {
-  const double W = screenWidth();
-  const double H = screenHeight();
-  auto button = std::make_shared<ui::Button>(graphics::Rect{W / 2 - 50, (H - 20) / 2 - 80, 100, 30});
-  button->layer().setCornerRadius(4);
-  button->layer().setBorderWidth(1);
-  button->layer().setBorderColor(getColor("aaaaaa"));
-  button->setBackgroundColor(graphics::Color::white());
-  button->setTitle(kRetryTitle, ui::ControlState::Normal);
-  button->setTitleColor(graphics::Color::black(), ui::ControlState::Normal);
+  auto button = makeReloadButton(80);
   button->addTarget(
       [retry = std::move(retry)](ui::Control& tapped) {
         const auto keep = tapped.shared_from_this();  // its action still runs

@@ -26,6 +26,7 @@
 #include "tips/CommentListViewController.h"
 #include "tips/DetailPagerDriver.h"
 #include "widgets/ColorExtend.h"
+#include "widgets/ReloadButton.h"
 #include "widgets/ScreenSize.h"
 #include "widgets/StringCommon.h"
 
@@ -130,15 +131,7 @@ void DisCloseDetailViewController::detailAnswer(const SrvGetDiscloseDetailRespMs
 }
 
 void DisCloseDetailViewController::showReloadButton() {
-  const double W = screenWidth();
-  const double H = screenHeight();
-  reloadButton_ = std::make_shared<ui::Button>(graphics::Rect{W / 2 - 50, (H - 20) / 2 - 60, 100, 30});
-  reloadButton_->setBackgroundColor(graphics::Color::white());
-  reloadButton_->layer().setCornerRadius(4);
-  reloadButton_->layer().setBorderWidth(1);
-  reloadButton_->layer().setBorderColor(getColor("aaaaaa"));
-  reloadButton_->setTitle("重新加载", ui::ControlState::Normal);
-  reloadButton_->setTitleColor(graphics::Color::black(), ui::ControlState::Normal);
+  reloadButton_ = makeReloadButton(60);
   reloadButton_->addTarget(std::static_pointer_cast<DisCloseDetailViewController>(shared_from_this()),
                            &DisCloseDetailViewController::reloadClick, ui::ControlEvent::TouchUpInside);
   view()->addSubview(reloadButton_);

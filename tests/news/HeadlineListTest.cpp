@@ -155,13 +155,14 @@ TEST_F(Headlines, TheCachePaintsFirstAndTheAnswerReplacesIt) {
   ASSERT_TRUE(MtSqlInterFace::shareInstance().saveFocusData({column}));
   portalsim::ScriptedAnswer slow;
   slow.ownAnswer = true;
-  slow.delay = std::chrono::milliseconds(3000);
+  slow.delay = std::chrono::hours(1);  // until the reset below lets it go
   slow.times = 1;
   sim.script(kFocusPath, slow);
   open();
   ASSERT_TRUE(h.runUntil([&] { return table().numberOfSections() == 1; }));
   EXPECT_TRUE(screen->isLoading());
   EXPECT_EQ(screen->data()[0]->column_name, "缓存栏目");
+  sim.clearScripts();
   ASSERT_TRUE(answered());
   EXPECT_EQ(table().numberOfSections(), 6);
   EXPECT_EQ(screen->data()[0]->column_name, "焦点图");

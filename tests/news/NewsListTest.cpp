@@ -27,7 +27,7 @@ TEST_F(NewsTab, AnEmptyCacheAndAFailedFirstAnswerShowNoRowAtAll) {
 TEST_F(NewsTab, TheCachePaintsWithTheEndFooterUntilThePortalsFirstPageReplacesIt) {
   ASSERT_TRUE(MtSqlInterFace::shareInstance().insertDataToNewsData(
       {cached("h1", "1"), cached("c1", "0"), cached("c2", "0"), cached("c3", "0")}, true));
-  sim.script(kListPath, answer(listBody(20, 1, {"f1", "f2"}), 3000));
+  sim.script(kListPath, answer(listBody(20, 1, {"f1", "f2"}), kHeldMs));
   open();
   ASSERT_TRUE(h.runUntil([&] { return rows() == 5; }));
   table().layoutIfNeeded();

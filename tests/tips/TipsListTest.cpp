@@ -24,6 +24,12 @@ std::shared_ptr<SrvDisCloseData> cachedTip(const std::string& id, const std::str
   return tip;
 }
 
+std::vector<std::string> ids(const MtSqlInterFace::Tips& tips) {
+  std::vector<std::string> out;
+  for (const auto& tip : tips) out.push_back(tip->m_id);
+  return out;
+}
+
 std::size_t cachedCount() { return MtSqlInterFace::shareInstance().getDiscloseData(0).value_or(MtSqlInterFace::Tips()).size(); }
 
 }  // namespace
@@ -31,17 +37,19 @@ std::size_t cachedCount() { return MtSqlInterFace::shareInstance().getDiscloseDa
 TEST_F(TipsTab, TheCachePaintsBeforeAnyAnswerAndThePortalsFirstPageReplacesIt) {
   MtSqlInterFace::shareInstance().insertDataToDiscloseData(
       {cachedTip("h1", "1"), cachedTip("c1", "0"), cachedTip("c2", "0"), cachedTip("c3", "0")}, true);
-  sim.script(kListPath, answer(listBody(20, 1, {"f1", "f2"}), 1, 3000));
+  sim.script(kListPath, answer(listBody(20, 1, {"f1", "f2"}), 1, kHeldMs));
   open();
   ASSERT_TRUE(h.runUntil([&] { return rows() == 5; }));
   EXPECT_EQ(tab->focusArr().size(), 1u);
   EXPECT_EQ(tab->data().front()->title, "缓存c1");
   EXPECT_TRUE(list().isReloading());  // the first page is still awaited
 
+  ASSERT_TRUE(waitAsked(1));  // held with its script, which the reset lets go
   sim.clearScripts();
   ASSERT_TRUE(settle());
   EXPECT_EQ(rows(), 22);
-  EXPECT_EQ(tab->focusArr().size(), 2u);
+  EXPECT_EQ(ids(tab->focusArr()), (std::vector<std::string>{"f1", "f2"}));
+  EXPECT_EQ(tab->data().front()->m_id, "t1");
   EXPECT_EQ(cachedCount(), 22u);  // headlines and the first page, nothing else
 }
 

@@ -32,6 +32,9 @@ inline std::string listBody(int n, int first = 1, const std::vector<std::string>
   return foundation::Json{{"sys_param", {{"ret_code", 0}}}, {"data", {{"focus", focus}, {"list", list}}}}.dump();
 }
 
+// A hold that only the simulator's reset (clearScripts) ends.
+inline constexpr int kHeldMs = 3'600'000;
+
 inline portalsim::ScriptedAnswer answer(std::string body, int times = 1, int delayMs = 0) {
   portalsim::ScriptedAnswer a;
   a.body = std::move(body);

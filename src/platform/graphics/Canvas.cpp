@@ -46,6 +46,23 @@ Canvas::Canvas(Size points, double scale) : size_(points), scale_(scale > 0 && s
   cairo_scale(cr_, scale_, scale_);
 }
 
+Canvas::Canvas(Size points, double scale, Image recycled)
+    : size_(points), scale_(scale > 0 && std::isfinite(scale) ? scale : 1) {
+  cairo_surface_t* pixels = recycled.surface();
+  if (!pixels || recycled.surface_.use_count() != 1 || recycled.pixelWidth() != graphics::pixels(points.width, scale_) ||
+      recycled.pixelHeight() != graphics::pixels(points.height, scale_)) {
+    Canvas fresh(points, scale_);
+    std::swap(target_, fresh.target_);
+    std::swap(cr_, fresh.cr_);
+    return;
+  }
+  target_ = std::move(recycled);
+  target_.scale_ = scale_;
+  cr_ = cairo_create(pixels);
+  cairo_scale(cr_, scale_, scale_);
+  recycled_ = true;
+}
+
 Canvas::~Canvas() {
   if (cr_) cairo_destroy(cr_);
 }
@@ -109,6 +126,15 @@ void Canvas::clipToRoundedRect(const Rect& rect, double radius) {
 }
 
 void Canvas::fillRect(const Rect& rect, Color color) { fillRoundedRect(rect, 0, color); }
+
+void Canvas::clear() {
+  if (spent()) return;
+  cairo_save(cr_);
+  cairo_reset_clip(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+}
 
 void Canvas::fillRoundedRect(const Rect& rect, double radius, Color color) {
   if (spent() || color.isClear() || rect.standardized().isEmpty()) return;
@@ -179,6 +205,11 @@ void Canvas::drawText(const AttributedText& text, const Rect& rect, const TextOp
 void Canvas::drawText(std::string_view text, const Font& font, Color color, const Rect& rect,
                       const TextOptions& options) {
   drawText(AttributedText::plain(text, font, color), rect, options);
+}
+
+void Canvas::drawText(const CachedTextLayout& text, Point origin) {
+  if (spent() || !text.kept_) return;
+  detail::showText(cr_, text.kept_->laidOut, text.kept_->text, origin);
 }
 
 void Canvas::beginTransparencyLayer() {

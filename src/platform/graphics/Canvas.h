@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/graphics/CachedTextLayout.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
@@ -37,12 +38,17 @@ Rect contentRect(Size content, const Rect& bounds, ContentMode mode);
 class Canvas {
  public:
   Canvas(Size points, double scale = 1);
+  // On the pixels of an earlier picture when nothing else holds them and
+  // they are the size (a frame drawn over the last one), else on new clear
+  // ones. Recycled pixels keep what they showed until drawn over.
+  Canvas(Size points, double scale, Image recycled);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
   Size size() const { return size_; }
   double scale() const { return scale_; }
+  bool isRecycled() const { return recycled_; }
 
   // Transform, clip and group state.
   void save();
@@ -58,6 +64,8 @@ class Canvas {
   void clipToRoundedRect(const Rect& rect, double radius);
 
   void fillRect(const Rect& rect, Color color);
+  // Every pixel clear, whatever the clip and transform.
+  void clear();
   void fillRoundedRect(const Rect& rect, double radius, Color color);
   // A border inside the rect, its outer edge following the corner radius,
   // as a layer's border is drawn.
@@ -76,6 +84,9 @@ class Canvas {
   void drawText(const AttributedText& text, const Rect& rect, const TextOptions& options = {});
   void drawText(std::string_view text, const Font& font, Color color, const Rect& rect,
                 const TextOptions& options = {});
+  // What the cache laid out last, its top-left at origin; nothing when it
+  // has laid out nothing.
+  void drawText(const CachedTextLayout& text, Point origin);
 
   // Everything drawn between the two is composited at once with the alpha,
   // so overlapping parts do not show through each other. Pairs nest, and
@@ -98,6 +109,7 @@ class Canvas {
   double scale_;
   Image target_;
   cairo_t* cr_ = nullptr;
+  bool recycled_ = false;
 };
 
 }  // namespace graphics

@@ -2,6 +2,10 @@
 
 #include <pango/pango.h>
 
+#include <cmath>
+#include <map>
+#include <tuple>
+
 #include "platform/graphics/FontSet.h"
 
 namespace graphics {
@@ -12,7 +16,7 @@ struct Metrics {
   double descent = 0;
 };
 
-Metrics metricsOf(const Font& font) {
+Metrics measuredMetrics(const Font& font) {
   PangoFontDescription* description = detail::newFontDescription(font);
   PangoFontMetrics* metrics = pango_context_get_metrics(detail::threadContext(), description, nullptr);
   const Metrics result{static_cast<double>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE,
@@ -20,6 +24,22 @@ Metrics metricsOf(const Font& font) {
   pango_font_metrics_unref(metrics);
   pango_font_description_free(description);
   return result;
+}
+
+// Asking Pango for metrics loads and measures the face each time; screens
+// ask for the same few fonts on every layout and frame. Per thread, as the
+// Pango context behind them is.
+Metrics metricsOf(const Font& font) {
+  using Key = std::tuple<std::string, double, bool, bool>;
+  constexpr std::size_t kMostKept = 512;
+  thread_local std::map<Key, Metrics> known;
+  // A size that is not a number would not order as a key.
+  if (!std::isfinite(font.pointSize())) return measuredMetrics(font);
+  if (known.size() >= kMostKept) known.clear();
+  const Key key{font.family(), font.pointSize(), font.isBold(), font.isItalic()};
+  const auto found = known.find(key);
+  if (found != known.end()) return found->second;
+  return known.emplace(key, measuredMetrics(font)).first->second;
 }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }

@@ -27,6 +27,8 @@ struct TextOptions {
   TextAlignment alignment = TextAlignment::Left;
   LineBreakMode lineBreak = LineBreakMode::WordWrap;
   int numberOfLines = 0;  // 0: as many as the height allows
+
+  friend bool operator==(const TextOptions&, const TextOptions&) = default;
 };
 
 // A stretch of an attributed text with its own colour or font. Positions
@@ -36,6 +38,8 @@ struct TextRun {
   std::size_t length = 0;
   std::optional<Color> color;
   std::optional<Font> font;
+
+  friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
 struct AttributedText {
@@ -48,6 +52,8 @@ struct AttributedText {
   static AttributedText plain(std::string_view text, const Font& font, Color color = Color::black()) {
     return {std::string(text), font, color, 0, {}};
   }
+
+  friend bool operator==(const AttributedText&, const AttributedText&) = default;
 };
 
 // The size the text needs within the constraint: the widest visible line

@@ -169,7 +169,10 @@ std::size_t shapedBytes(std::string_view valid, const AttributedText& text, Size
 }
 
 TextLayout layoutText(const AttributedText& text, Size constraint, const TextOptions& options) {
-  PangoLayout* layout = threadLayout();
+  return layoutText(threadLayout(), text, constraint, options);
+}
+
+TextLayout layoutText(PangoLayout* layout, const AttributedText& text, Size constraint, const TextOptions& options) {
   if (text.text.empty()) {
     pango_layout_set_text(layout, "", 0);
     return {layout, 0, {}};
@@ -191,6 +194,23 @@ TextLayout layoutText(const AttributedText& text, Size constraint, const TextOpt
   }
   g_free(repaired);
   return {layout, visible, sizeOfLines(layout, visible)};
+}
+
+KeptLayout::KeptLayout(PangoContext* context, const AttributedText& text, Size constraint, const TextOptions& options)
+    : context(context),
+      text(text),
+      constraint(constraint),
+      options(options),
+      laidOut(layoutText(pango_layout_new(context), text, constraint, options)) {}
+
+KeptLayout::~KeptLayout() { g_object_unref(laidOut.layout); }
+
+bool KeptLayout::isFor(PangoContext* other, const AttributedText& otherText, Size otherConstraint,
+                       const TextOptions& otherOptions) const {
+  // The text's own colour is the ink it is shown with, not part of the layout.
+  return context == other && constraint == otherConstraint && options == otherOptions &&
+         text.text == otherText.text && text.font == otherText.font && text.lineSpacing == otherText.lineSpacing &&
+         text.runs == otherText.runs;
 }
 
 void showText(cairo_t* cr, const TextLayout& laidOut, const AttributedText& text, Point origin) {

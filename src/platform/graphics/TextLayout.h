@@ -22,7 +22,26 @@ struct TextLayout {
 std::size_t shapedBytes(std::string_view valid, const AttributedText& text, Size constraint,
                         const TextOptions& options);
 
+// Lays the text out in `layout`, one made on this thread's context.
+TextLayout layoutText(PangoLayout* layout, const AttributedText& text, Size constraint, const TextOptions& options);
+// The same in this thread's shared layout.
 TextLayout layoutText(const AttributedText& text, Size constraint, const TextOptions& options);
+
+// A layout of its own, with what it was made from (see CachedTextLayout).
+struct KeptLayout {
+  KeptLayout(PangoContext* context, const AttributedText& text, Size constraint, const TextOptions& options);
+  ~KeptLayout();
+  KeptLayout(const KeptLayout&) = delete;
+  KeptLayout& operator=(const KeptLayout&) = delete;
+
+  bool isFor(PangoContext* context, const AttributedText& text, Size constraint, const TextOptions& options) const;
+
+  PangoContext* context;
+  AttributedText text;
+  Size constraint;
+  TextOptions options;
+  TextLayout laidOut;
+};
 
 // Draws the visible lines with the layout's top-left at origin, in the
 // text's colour where no run gives another.

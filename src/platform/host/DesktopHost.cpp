@@ -275,13 +275,13 @@ bool DesktopHost::needsRedraw() const {
 }
 
 void DesktopHost::draw() {
-  frame_ = ui::captureScreen(zoom_);
+  const graphics::Image& frame = renderer_.renderScreen(zoom_);
   // Taken after the capture: its layout pass may itself have changed things.
   drawnGeneration_ = ui::View::displayGeneration();
   drawnWindows_ = ui::Application::shared().windows().size();
   exposed_ = false;
-  if (frame_.isNull()) return;
-  const int width = frame_.pixelWidth(), height = frame_.pixelHeight();
+  if (frame.isNull()) return;
+  const int width = frame.pixelWidth(), height = frame.pixelHeight();
   int windowWidth = 0, windowHeight = 0;
   sdlVideo()->SDL_GetWindowSize(sdl_->window, &windowWidth, &windowHeight);
   // The app may have chosen another screen size since the window opened.
@@ -297,7 +297,7 @@ void DesktopHost::draw() {
       return;
     }
   }
-  sdlVideo()->SDL_UpdateTexture(sdl_->texture, nullptr, frame_.pixelData(), frame_.bytesPerRow());
+  sdlVideo()->SDL_UpdateTexture(sdl_->texture, nullptr, frame.pixelData(), frame.bytesPerRow());
   sdlVideo()->SDL_RenderClear(sdl_->renderer);
   sdlVideo()->SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
   sdlVideo()->SDL_RenderPresent(sdl_->renderer);

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/FrameRenderer.h"
 
 union SDL_Event;
 
@@ -47,7 +48,7 @@ class DesktopHost {
   // The window's id, which events meant for it carry.
   std::uint32_t windowId() const;
   // The last picture shown, in desktop pixels; no image before the first.
-  const graphics::Image& lastFrame() const { return frame_; }
+  const graphics::Image& lastFrame() const { return renderer_.lastFrame(); }
   std::uint64_t framesDrawn() const { return framesDrawn_; }
   // A point on the phone's screen in window pixels and back.
   graphics::Point toScreen(double x, double y) const { return {x / zoom_, y / zoom_}; }
@@ -72,7 +73,7 @@ class DesktopHost {
   double zoom_;
   std::string title_;
   std::unique_ptr<Sdl> sdl_;
-  graphics::Image frame_;
+  ui::FrameRenderer renderer_;
   std::uint64_t framesDrawn_ = 0;
   std::uint64_t drawnGeneration_ = 0;
   std::size_t drawnWindows_ = 0;

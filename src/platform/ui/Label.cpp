@@ -69,15 +69,16 @@ void Label::draw(graphics::Canvas& canvas, const Rect&) const {
   const graphics::AttributedText text = displayedText();
   const graphics::TextOptions options = textOptions();
   // As many lines as the height holds, the block centred in the height.
-  const Size used = graphics::measureText(text, b.size, options);
-  const Rect box{b.x(), b.y() + std::max(0.0, (b.height() - used.height) / 2), b.width(), std::min(used.height, b.height())};
+  const Size used = drawn_.layout(text, b.size, options);
+  const graphics::Point origin{b.x(), b.y() + std::max(0.0, (b.height() - used.height) / 2)};
   if (shadowColor_ && !shadowColor_->isClear()) {
     graphics::AttributedText shadow = text;
     shadow.color = *shadowColor_;
     for (auto& run : shadow.runs) run.color = *shadowColor_;
-    canvas.drawText(shadow, box.offsetBy(shadowOffset_.width, shadowOffset_.height), options);
+    drawnShadow_.layout(shadow, b.size, options);
+    canvas.drawText(drawnShadow_, {origin.x + shadowOffset_.width, origin.y + shadowOffset_.height});
   }
-  canvas.drawText(text, box, options);
+  canvas.drawText(drawn_, origin);
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/graphics/CachedTextLayout.h"
 #include "platform/graphics/Text.h"
 #include "platform/ui/TextStyle.h"
 #include "platform/ui/View.h"
@@ -48,6 +49,9 @@ class Label : public View, public TextStyleHolder {
   std::optional<graphics::AttributedText> attributed_;
   std::optional<graphics::Color> shadowColor_;
   graphics::Size shadowOffset_{0, -1};
+  // What the last frame drew, for the next one while nothing changes.
+  mutable graphics::CachedTextLayout drawn_;
+  mutable graphics::CachedTextLayout drawnShadow_;
 };
 
 }  // namespace ui

@@ -12,8 +12,14 @@ class View;
 // Draws a view and its tree with the canvas in the view's bounds space:
 // backgrounds, the views' own drawing, subviews, borders, corner radii,
 // clipping, transforms and alpha, each as it shows at `now` (running
-// animations interpolated). Subtrees outside the visible area are skipped.
+// animations interpolated). Subtrees outside the visible area are skipped,
+// and a view gets the part of its bounds that shows as the rect to draw.
+// On a recycled canvas, what the tree does not paint opaquely is cleared.
 void renderView(const View& view, graphics::Canvas& canvas, foundation::TimePoint now);
+// The whole screen: every shown window by level over black.
+void renderScreen(graphics::Canvas& canvas, foundation::TimePoint now);
+// The pixels per point to draw at: the scale, or the main screen's for 0.
+double renderScale(double scale);
 
 // A picture of the view's bounds at the scale (0: the main screen's), after
 // a layout pass. One image; nothing of it is kept.

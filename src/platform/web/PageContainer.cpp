@@ -4,7 +4,10 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
+#include "platform/graphics/CachedTextLayout.h"
 #include "platform/graphics/Text.h"
 #include "platform/web/UrlResolve.h"
 
@@ -12,13 +15,35 @@ namespace web {
 
 namespace {
 
+// A page shows the same words again and again; past this many in one font
+// they are laid out each time instead of kept.
+constexpr std::size_t kMostWordsKept = 4096;
+
+const graphics::TextOptions kOneLine{graphics::TextAlignment::Left, graphics::LineBreakMode::Clip, 1};
+
 struct PageFont {
   graphics::Font font;
   unsigned decoration = 0;
   int ascent = 0;
+  // Each word's layout, made when the page is laid out and drawn from then
+  // on, for as long as the page lives.
+  std::unordered_map<std::string, graphics::CachedTextLayout> words;
 };
 
-const PageFont& fontOf(litehtml::uint_ptr handle) { return *reinterpret_cast<const PageFont*>(handle); }
+PageFont& fontOf(litehtml::uint_ptr handle) { return *reinterpret_cast<PageFont*>(handle); }
+
+// The word kept laid out in the font and ink; null once the font keeps
+// as many words as it may.
+graphics::CachedTextLayout* keptWord(PageFont& font, const char* text, graphics::Color ink) {
+  auto found = font.words.find(text);
+  if (found == font.words.end()) {
+    if (font.words.size() >= kMostWordsKept) return nullptr;
+    found = font.words.try_emplace(text).first;
+  }
+  found->second.layout(graphics::AttributedText::plain(text, font.font, ink),
+                       {graphics::kUnlimited, graphics::kUnlimited}, kOneLine);
+  return &found->second;
+}
 
 graphics::Color colorOf(const litehtml::web_color& c) {
   return {c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0};
@@ -87,21 +112,27 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* faceName,
 void PageContainer::delete_font(litehtml::uint_ptr hFont) { delete reinterpret_cast<PageFont*>(hFont); }
 
 int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) {
-  const auto measured = graphics::measureText(text, fontOf(hFont).font, {graphics::kUnlimited, graphics::kUnlimited},
-                                              {graphics::TextAlignment::Left, graphics::LineBreakMode::Clip, 1});
+  PageFont& font = fontOf(hFont);
+  const graphics::AttributedText word = graphics::AttributedText::plain(text, font.font);
+  const graphics::Size unlimited{graphics::kUnlimited, graphics::kUnlimited};
+  const graphics::CachedTextLayout* kept = keptWord(font, text, word.color);
+  const graphics::Size measured = kept ? kept->size() : graphics::measureText(word, unlimited, kOneLine);
   return static_cast<int>(std::lround(measured.width));
 }
 
 void PageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
                               litehtml::web_color color, const litehtml::position& pos) {
   if (!canvas_) return;
-  const PageFont& font = fontOf(hFont);
+  PageFont& font = fontOf(hFont);
   const graphics::Color ink = colorOf(color);
-  // Widths are rounded for layout; room to spare keeps the last glyph whole.
-  const graphics::Rect box{static_cast<double>(pos.x), static_cast<double>(pos.y), pos.width * 2.0 + 16,
-                           pos.height * 2.0 + 4};
-  canvas_->drawText(text, font.font, ink, box,
-                    {graphics::TextAlignment::Left, graphics::LineBreakMode::Clip, 1});
+  // Widths are rounded for layout; the word is drawn on one line of its own
+  // width, so its last glyph stays whole.
+  const graphics::Point origin{static_cast<double>(pos.x), static_cast<double>(pos.y)};
+  if (graphics::CachedTextLayout* kept = keptWord(font, text, ink)) {
+    canvas_->drawText(*kept, origin);
+  } else {
+    canvas_->drawText(text, font.font, ink, {origin, {graphics::kUnlimited, graphics::kUnlimited}}, kOneLine);
+  }
   const double thickness = std::max(1.0, font.font.pointSize() / 16);
   if (font.decoration & litehtml::font_decoration_underline) {
     canvas_->fillRect({rectOf(pos).origin.x, pos.y + font.ascent + thickness, double(pos.width), thickness}, ink);

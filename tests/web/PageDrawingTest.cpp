@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/graphics/Canvas.h"
+#include "platform/web/Page.h"
+#include "support/ProcessState.h"
+
+namespace {
+
+// The same words in two colours, and again further down.
+const char* kPage =
+    "<html><body style=\"margin:0;font-size:30px;line-height:40px\">"
+    "<p style=\"margin:0;color:#ff0000\">岚汐 news</p>"
+    "<p style=\"margin:0;color:#0000ff\">岚汐 news</p>"
+    "<p style=\"margin:0;color:#ff0000\">岚汐 news 岚汐 news</p></body></html>";
+
+graphics::Image drawn(web::Page& page, int width) {
+  const graphics::Size size = page.layout(width, 300);
+  graphics::Canvas canvas(size, 2);
+  page.draw(canvas, {{0, 0}, size});
+  return canvas.takeImage();
+}
+
+bool samePixels(const graphics::Image& a, const graphics::Image& b) {
+  if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+  for (int y = 0; y < a.pixelHeight(); ++y) {
+    if (std::memcmp(a.pixelData() + y * a.bytesPerRow(), b.pixelData() + y * b.bytesPerRow(), a.pixelWidth() * 4) != 0)
+      return false;
+  }
+  return true;
+}
+
+// How many strongly red and strongly blue pixels a band of rows holds.
+std::pair<int, int> inks(const graphics::Image& image, int top, int bottom) {
+  int red = 0, blue = 0;
+  for (int y = top; y < bottom && y < image.pixelHeight(); ++y)
+    for (int x = 0; x < image.pixelWidth(); ++x) {
+      const graphics::Color c = image.pixelAt(x, y);
+      red += c.alpha > 0.8 && c.red > 0.8 && c.blue < 0.2;
+      blue += c.alpha > 0.8 && c.blue > 0.8 && c.red < 0.2;
+    }
+  return {red, blue};
+}
+
+}  // namespace
+
+// A page keeps each word laid out between layouts and frames; drawn again,
+// and laid out again at other widths, it shows what a new page shows, each
+// word in its own paragraph's colour.
+TEST(PageDrawingTest, KeptWordsDrawAsANewPageDoesInEachParagraphsColour) {
+  harness::resetProcessState();
+  web::Page page(kPage, "about:blank", [] {});
+  const graphics::Image first = drawn(page, 300);
+  EXPECT_TRUE(samePixels(drawn(page, 300), first));
+  for (const int width : {120, 300}) {
+    web::Page fresh(kPage, "about:blank", [] {});
+    EXPECT_TRUE(samePixels(drawn(page, width), drawn(fresh, width))) << width;
+  }
+  // Rows of the first two paragraphs, a 40-point line each at 2 pixels a point.
+  const auto [redInFirst, blueInFirst] = inks(first, 0, 80);
+  const auto [redInSecond, blueInSecond] = inks(first, 80, 160);
+  EXPECT_GT(redInFirst, 100);
+  EXPECT_EQ(blueInFirst, 0);
+  EXPECT_GT(blueInSecond, 100);
+  EXPECT_EQ(redInSecond, 0);
+  harness::resetProcessState();
+}
