@@ -13,6 +13,7 @@
 #include "platform/ui/TableView.h"
 #include "tips/CommentListView.h"
 #include "tips/CommentListViewController.h"
+#include "tips/DetailPagerDriver.h"
 #include "widgets/ScreenSize.h"
 
 LanternViewController::~LanternViewController() {
@@ -36,6 +37,7 @@ void LanternViewController::viewDidLoad() {
   if (!data_) return;
   targetId_ = data_->targetId;
   sharePicUrl_ = news_opening::sharePicture(*data_);
+  createDriver();
   createNav();
   getData();
   addReaded();
@@ -73,8 +75,7 @@ void LanternViewController::createNav() {
   favoriteButton_ = std::make_shared<ui::Button>(graphics::Rect{W - 35, 10, 25, 25});
   favoriteButton_->setBackgroundColor(graphics::Color::clear());
   favoriteButton_->setTitleColor(graphics::Color::white(), ui::ControlState::Normal);
-  favoriteButton_->setBackgroundImage(graphics::Image::named(isFavorited_ ? "favorited" : "favorite"),
-                                      ui::ControlState::Normal);
+  driver_->setFavoriteButton(favoriteButton_, isFavorited_);
   navigationBarView_->addSubview(favoriteButton_);
 
   auto titleArea = std::make_shared<ui::Button>(graphics::Rect{80, 0, W - 160, 44});
@@ -82,7 +83,7 @@ void LanternViewController::createNav() {
   titleArea->titleLabel()->setFont(graphics::Font::systemFont(18));
   titleArea->addTarget(
       [weak](ui::Control&) {
-        if (auto me = weak.lock()) me->tapTop();
+        if (auto me = weak.lock()) me->driver_->tapTop();
       },
       ui::ControlEvent::TouchUpInside);
   navigationBarView_->addSubview(titleArea);
@@ -125,12 +126,6 @@ void LanternViewController::trackReading(bool begin) const {
 
 void LanternViewController::goBackBtnClick() {
   if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-void LanternViewController::tapTop() {
-  if (!commentListViewController_) return;
-  const auto& table = commentListViewController_->commentListView()->tableView();
-  table->setContentOffset({table->contentOffset().x, 0}, true);
 }
 
 // ---- The answer.

@@ -5,9 +5,11 @@
 #include "api/SrvResponseDelegate.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "news/NewsItemViewController.h"
+#include "tips/DetailPagerSettings.h"
 
 class CaptionTextView;
 class CommentListViewController;
+class DetailPagerDriver;
 class SrvGetNewsDetailReqMsg;
 class SrvNewsData;
 namespace ui {
@@ -19,6 +21,8 @@ class Label;
 // A photo-gallery article: black full-screen pages of zoomable pictures
 // with caption and counter, then a page of the article's comments; a bar
 // of its own on top, the comment bar below, and a tap that hides them all.
+// The detail driver runs the pages, the favourite, the share panel and the
+// comment post; the pictures' zoom views report to the screen.
 class LanternViewController : public NewsItemViewController,
                               public SrvResponseDelegate,
                               public ui::ScrollViewDelegate {
@@ -47,9 +51,8 @@ class LanternViewController : public NewsItemViewController,
   const std::shared_ptr<ui::ScrollView>& picScrollView() const { return picScrollView_; }
   const std::shared_ptr<CaptionTextView>& introduceTextView() const { return introduceTextView_; }
   const std::shared_ptr<ui::Label>& currentNumPictureLab() const { return currentNumPictureLab_; }
-  const std::shared_ptr<CommentListViewController>& commentListViewController() const {
-    return commentListViewController_;
-  }
+  std::shared_ptr<CommentListViewController> commentListViewController() const;
+  const std::shared_ptr<DetailPagerDriver>& driver() const { return driver_; }
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
@@ -57,13 +60,13 @@ class LanternViewController : public NewsItemViewController,
   void viewWillDisappear(bool animated) override;
 
   void goBackBtnClick() override;
-  // The title area: the comment list back to its top.
-  void tapTop();
+  void gotoComment(ui::Button* sender) override;
+  void shareBtnclick(ui::Button* sender) override;
+  void HiddenCommentOrShare(ui::Button* sender) override;
   void showPicture(ui::GestureRecognizer& tap);
   void doubleTap(ui::GestureRecognizer& tap);
 
   std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView& scrollView) override;
-  void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 
   void callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvReqMsg>& req,
                                     const std::shared_ptr<SrvRespMsg>& resp) override;
@@ -74,11 +77,15 @@ class LanternViewController : public NewsItemViewController,
   void getData();
   void addReaded();
   void trackReading(bool begin) const;
+  // The driver and where the gallery differs (LanternViewControllerInteraction.cpp).
+  void createDriver();
+  DetailRecord record() const;
+  // The count button: the comments as a screen of their own.
+  void pushCommentList();
   // Pages (LanternViewControllerPages.cpp).
-  void createPager();
   void createScrollView();
   void addPicturePage(std::size_t index);
-  void addCommentPage(std::size_t index);
+  void addCommentPage();
   void createTitleLab();
   // Caption and counter for a page: hidden on the comment page.
   void showCaptionOfPage(std::size_t page, double fontSize, double lineSpacing);
@@ -86,7 +93,6 @@ class LanternViewController : public NewsItemViewController,
 
   std::string targetId_;
   std::string sharePicUrl_;
-  bool isRight_ = false;
   bool isFavorited_ = false;
   bool isShowedPicture_ = false;
   std::shared_ptr<ui::View> navigationBarView_;
@@ -94,6 +100,6 @@ class LanternViewController : public NewsItemViewController,
   std::shared_ptr<ui::ScrollView> picScrollView_;
   std::shared_ptr<ui::Label> currentNumPictureLab_;
   std::shared_ptr<CaptionTextView> introduceTextView_;
-  std::shared_ptr<CommentListViewController> commentListViewController_;
+  std::shared_ptr<DetailPagerDriver> driver_;
   std::shared_ptr<SrvGetNewsDetailReqMsg> reqMsg_;
 };

@@ -1,6 +1,4 @@
 // The gallery's pages, caption and counter, taps and zoom.
-#include <cmath>
-
 #include "model/SrvMediaData.h"
 #include "model/SrvNewsData.h"
 #include "news/LanternViewController.h"
@@ -13,6 +11,7 @@
 #include "news/CaptionTextView.h"
 #include "tips/CommentListView.h"
 #include "tips/CommentListViewController.h"
+#include "tips/DetailPagerDriver.h"
 #include "widgets/ScreenSize.h"
 
 namespace {
@@ -27,29 +26,15 @@ constexpr const char* kCaptionLead = "           ";  // room for the counter ove
 
 std::size_t LanternViewController::pictureCount() const { return data_->mediaArr.size(); }
 
-// Until the detail driver takes the pages over, the page view pages by
-// itself.
-void LanternViewController::createPager() {
-  const double W = screenWidth();
-  picScrollView_ = std::make_shared<ui::ScrollView>(graphics::Rect{0, kPagerTop, W, screenHeight() - kPagerInset});
-  picScrollView_->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(self()));
-  picScrollView_->setBounces(false);
-  picScrollView_->setClipsToBounds(false);
-  picScrollView_->setScrollsToTop(false);
-  picScrollView_->setShowsHorizontalScrollIndicator(false);
-  picScrollView_->setShowsVerticalScrollIndicator(false);
-  picScrollView_->setBackgroundColor(graphics::Color::clear());
-  picScrollView_->setPagingEnabled(true);
-}
-
+// The pictures and the comment page on the driver's pager.
 void LanternViewController::createScrollView() {
-  createPager();
   const std::size_t n = pictureCount();
+  picScrollView_ = driver_->createPager({0, kPagerTop, screenWidth(), screenHeight() - kPagerInset},
+                                        static_cast<int>(n + 1));
+  picScrollView_->setClipsToBounds(false);
+  picScrollView_->setBackgroundColor(graphics::Color::clear());
   for (std::size_t i = 0; i < n; ++i) addPicturePage(i);
-  addCommentPage(n);
-  const double W = screenWidth();
-  picScrollView_->setContentSize({W * static_cast<double>(n + 1), screenHeight() - kPagerInset});
-  view()->addSubview(picScrollView_);
+  addCommentPage();
   view()->setClipsToBounds(true);
   createTitleLab();
   createCommentViewWithCommentCount(news_opening::countOf(data_->commentNum));
@@ -81,18 +66,10 @@ void LanternViewController::addPicturePage(std::size_t index) {
   zoom->addSubview(picture);
 }
 
-void LanternViewController::addCommentPage(std::size_t index) {
-  const double W = screenWidth();
-  commentListViewController_ = std::make_shared<CommentListViewController>();
-  commentListViewController_->setTargetId(data_->targetId);
-  commentListViewController_->setTitleLab(data_->title);
-  commentListViewController_->setView(std::make_shared<ui::View>(
-      graphics::Rect{static_cast<double>(index) * W, 0, W, screenHeight() - kPagerInset}));
-  commentListViewController_->initAll();
-  const auto& list = commentListViewController_->commentListView();
+void LanternViewController::addCommentPage() {
+  const auto& list = driver_->embedCommentList(data_->targetId, data_->title)->commentListView();
   list->setTitleLab(data_->title);
   list->setSource(news_opening::sourceLine(*data_));
-  picScrollView_->addSubview(commentListViewController_->view());
 }
 
 void LanternViewController::createTitleLab() {
@@ -126,13 +103,7 @@ void LanternViewController::showCaptionOfPage(std::size_t page, double fontSize,
   currentNumPictureLab_->setText(std::to_string(page + 1) + "/" + std::to_string(n));
 }
 
-// ---- Scrolling, taps and zoom.
-
-void LanternViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
-  if (scrollView.tag() == kZoomTag || &scrollView != picScrollView_.get()) return;
-  const double page = std::floor(scrollView.contentOffset().x / screenWidth());
-  showCaptionOfPage(page > 0 ? static_cast<std::size_t>(page) : 0, kCaptionFont, kCaptionSpacing);
-}
+// ---- Taps and zoom.
 
 std::shared_ptr<ui::View> LanternViewController::viewForZoomingInScrollView(ui::ScrollView& scrollView) {
   for (const auto& child : scrollView.subviews()) {

@@ -8,6 +8,7 @@
 #include "model/SrvNewsData.h"
 #include "news/ArticleHtml.h"
 #include "news/ArticleLink.h"
+#include "news/NewsFavorites.h"
 #include "news/NewsOpening.h"
 #include "platform/foundation/Log.h"
 #include "platform/kits/Analytics.h"
@@ -22,6 +23,7 @@
 #include "store/UserDataCache.h"
 #include "tips/CommentListView.h"
 #include "tips/CommentListViewController.h"
+#include "tips/DetailPagerDriver.h"
 #include "platform/ui/TableView.h"
 #include "widgets/ScreenSize.h"
 
@@ -46,6 +48,7 @@ void NewsDetailViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   if (!data_) return;
   initAll();
+  createDriver();
   createRightBtn();
   news_opening::addReaded(data_);
   getData();
@@ -59,11 +62,44 @@ void NewsDetailViewController::initAll() {
   shareImgUrl_ = news_opening::sharePicture(*data_);
 }
 
+// The article's own choices; the driver does the rest as on the tip and
+// gallery screens.
+void NewsDetailViewController::createDriver() {
+  std::weak_ptr<NewsDetailViewController> weak = self();
+  DetailPagerSettings settings;
+  settings.screenName = "NewsDetailViewController";
+  settings.record = [weak] {
+    auto me = weak.lock();
+    return me ? me->record() : DetailRecord{};
+  };
+  settings.shareEvent = "9";
+  settings.shareTitleKey = "newsTitle";
+  settings.failureNotice = DetailNotice::toast;
+  settings.hideKeyboardBeforeSend = true;
+  // The store keeps the record the opener handed over (its list title,
+  // picture and summary); the in-memory list the full article.
+  settings.addFavorite = [weak] {
+    auto me = weak.lock();
+    return me && NewsFavorites::add(me->oldListData_, me->data_);
+  };
+  settings.removeFavorite = [weak] {
+    auto me = weak.lock();
+    return me && NewsFavorites::remove(me->oldListData_, me->data_);
+  };
+  driver_ = DetailPagerDriver::create(self(), std::move(settings));
+}
+
+DetailRecord NewsDetailViewController::record() const {
+  if (!data_) return {};
+  return DetailRecord{data_->title,    data_->url, summary_, shareImgUrl_, data_->targetId,
+                      targetId_, news_opening::countOf(data_->commentNum)};
+}
+
 void NewsDetailViewController::createRightBtn() {
   favoriteButton_ = std::make_shared<ui::Button>(graphics::Rect{0, 0, 44, 44});
   favoriteButton_->setImageEdgeInsets({9, 18, 9, 0});
   favoriteButton_->setBackgroundColor(graphics::Color::clear());
-  favoriteButton_->setImage(graphics::Image::named(isFavorited_ ? "favorited" : "favorite"), ui::ControlState::Normal);
+  driver_->setFavoriteButton(favoriteButton_, isFavorited_);
   navigationItem()->setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(favoriteButton_));
 
   auto title = std::make_shared<ui::Button>(graphics::Rect{44, 0, screenWidth() - 88, 44});
@@ -73,7 +109,7 @@ void NewsDetailViewController::createRightBtn() {
   std::weak_ptr<NewsDetailViewController> weak = self();
   title->addTarget(
       [weak](ui::Control&) {
-        if (auto me = weak.lock()) me->tapTop();
+        if (auto me = weak.lock()) me->driver_->tapTop();
       },
       ui::ControlEvent::TouchUpInside);
   navigationItem()->setTitleView(title);
@@ -137,17 +173,7 @@ void NewsDetailViewController::callUIDataCallBackWithReqMsg(const std::shared_pt
 // ---- The pages.
 
 void NewsDetailViewController::createPager() {
-  const double W = screenWidth();
-  const double height = screenHeight() - kPageInset;
-  bgScrollView_ = std::make_shared<ui::ScrollView>(graphics::Rect{0, 0, W, height});
-  bgScrollView_->setContentSize({2 * W, height});
-  bgScrollView_->setPagingEnabled(true);
-  bgScrollView_->setBounces(false);
-  bgScrollView_->setShowsHorizontalScrollIndicator(false);
-  bgScrollView_->setShowsVerticalScrollIndicator(false);
-  bgScrollView_->setScrollsToTop(false);
-  bgScrollView_->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(self()));
-  view()->addSubview(bgScrollView_);
+  bgScrollView_ = driver_->createPager({0, 0, screenWidth(), screenHeight() - kPageInset}, 2);
 }
 
 void NewsDetailViewController::createWebView() {
@@ -162,19 +188,13 @@ void NewsDetailViewController::createWebView() {
   mainWebView_->loadHTMLString(articleHtml(texts, articleFontSize(UserDataCache::sharedInstance().discloseFontSizeStr()), W),
                                "");
   bgScrollView_->addSubview(mainWebView_);
+  driver_->setFirstPage(mainWebView_->scrollView());
   createCommentPage();
   createCommentViewWithCommentCount(comments);
 }
 
 void NewsDetailViewController::createCommentPage() {
-  const double W = screenWidth();
-  commentListViewController_ = std::make_shared<CommentListViewController>();
-  commentListViewController_->setTargetId(data_->targetId);
-  commentListViewController_->setTitleLab(data_->title);
-  commentListViewController_->setView(std::make_shared<ui::View>(graphics::Rect{W, 0, W, screenHeight() - kPageInset}));
-  commentListViewController_->initAll();
-  bgScrollView_->addSubview(commentListViewController_->view());
-  const auto& list = commentListViewController_->commentListView();
+  const auto& list = driver_->embedCommentList(data_->targetId, data_->title)->commentListView();
   list->setTitleLab(data_->title);
   list->setSource(news_opening::sourceLine(*data_));
   list->tableView()->reloadData();
@@ -182,14 +202,20 @@ void NewsDetailViewController::createCommentPage() {
 
 // ---- The reader.
 
-void NewsDetailViewController::tapTop() {
-  if (!bgScrollView_) return;
-  if (bgScrollView_->contentOffset().x >= screenWidth()) {
-    commentListViewController_->commentListView()->tableView()->setContentOffset({0, 0}, true);
-  } else {
-    const auto& page = mainWebView_->scrollView();
-    page->setContentOffset({page->contentOffset().x, 0}, true);
-  }
+std::shared_ptr<CommentListViewController> NewsDetailViewController::commentListViewController() const {
+  return driver_ ? driver_->commentListViewController() : nullptr;
+}
+
+void NewsDetailViewController::gotoComment(ui::Button*) {
+  if (driver_) driver_->gotoComment();
+}
+
+void NewsDetailViewController::shareBtnclick(ui::Button*) {
+  if (driver_) driver_->shareBtnclick();
+}
+
+void NewsDetailViewController::HiddenCommentOrShare(ui::Button*) {
+  if (driver_) driver_->HiddenCommentOrShare();
 }
 
 bool NewsDetailViewController::shouldStartLoadWithRequest(web::WebView&, const std::string& url,

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "api/SrvResponseDelegate.h"
-#include "platform/ui/ScrollViewDelegate.h"
 #include "platform/web/WebViewDelegate.h"
 #include "news/NewsItemViewController.h"
+#include "tips/DetailPagerSettings.h"
 
 class CommentListViewController;
+class DetailPagerDriver;
 class SrvGetNewsDetailReqMsg;
 class SrvNewsData;
 namespace ui {
@@ -17,17 +18,16 @@ class ScrollView;
 
 // One plain news article: fetched whole by its id, shown as an HTML page
 // in the reader's font size, with the article's comments on the page
-// beside it and the comment bar below.
+// beside it and the comment bar below. The detail driver runs the pages,
+// the favourite, the share panel and the comment post.
 class NewsDetailViewController : public NewsItemViewController,
                                  public SrvResponseDelegate,
-                                 public web::WebViewDelegate,
-                                 public ui::ScrollViewDelegate {
+                                 public web::WebViewDelegate {
  public:
   static constexpr const char* kTitle = "澜屿新闻";
   static constexpr const char* kAnalyticsEvent = "1";
 
   ~NewsDetailViewController() override;
-
 
   const std::shared_ptr<SrvNewsData>& oldListData() const { return oldListData_; }
   const std::string& targetId() const { return targetId_; }
@@ -36,9 +36,8 @@ class NewsDetailViewController : public NewsItemViewController,
   const std::shared_ptr<ui::Button>& favoriteButton() const { return favoriteButton_; }
   const std::shared_ptr<ui::ScrollView>& bgScrollView() const { return bgScrollView_; }
   const std::shared_ptr<web::WebView>& mainWebView() const { return mainWebView_; }
-  const std::shared_ptr<CommentListViewController>& commentListViewController() const {
-    return commentListViewController_;
-  }
+  std::shared_ptr<CommentListViewController> commentListViewController() const;
+  const std::shared_ptr<DetailPagerDriver>& driver() const { return driver_; }
   const std::shared_ptr<SrvGetNewsDetailReqMsg>& newsDetailReqMsg() const { return newsDetailReqMsg_; }
 
   void viewDidLoad() override;
@@ -46,8 +45,9 @@ class NewsDetailViewController : public NewsItemViewController,
   void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
 
-  // The title: the shown page back to its top.
-  void tapTop();
+  void gotoComment(ui::Button* sender) override;
+  void shareBtnclick(ui::Button* sender) override;
+  void HiddenCommentOrShare(ui::Button* sender) override;
 
   void callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvReqMsg>& req,
                                     const std::shared_ptr<SrvRespMsg>& resp) override;
@@ -58,11 +58,14 @@ class NewsDetailViewController : public NewsItemViewController,
  private:
   std::shared_ptr<NewsDetailViewController> self();
   void initAll();
+  void createDriver();
   void createRightBtn();
   void getData();
   void createPager();
   void createWebView();
   void createCommentPage();
+  // The record the driver shares, favours and posts comments to.
+  DetailRecord record() const;
   void trackReading(bool begin) const;
 
   std::shared_ptr<SrvNewsData> oldListData_;
@@ -72,7 +75,7 @@ class NewsDetailViewController : public NewsItemViewController,
   std::shared_ptr<ui::Button> favoriteButton_;
   std::shared_ptr<ui::ScrollView> bgScrollView_;
   std::shared_ptr<web::WebView> mainWebView_;
-  std::shared_ptr<CommentListViewController> commentListViewController_;
+  std::shared_ptr<DetailPagerDriver> driver_;
   std::shared_ptr<SrvGetNewsDetailReqMsg> newsDetailReqMsg_;
   // Set just before the page's own HTML is handed over; its load is the
   // one load the policy lets through.

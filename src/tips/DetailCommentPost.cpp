@@ -69,7 +69,7 @@ void DetailCommentPost::callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvRe
     if (settings_->reloadAfterPost && reloadComments_) reloadComments_();
     return;
   }
-  if (settings_->answersCodes && answer->errorCode == kNotSignedInCode) {
+  if (settings_->answersCodes && settings_->loginOnNotSignedIn && answer->errorCode == kNotSignedInCode) {
     presentLogin();
   } else if (settings_->answersCodes && answer->errorCode == kRepeatedCode) {
     tell(settings_->failureNotice, kRepeated);

@@ -1,5 +1,6 @@
 #include "tips/DetailPagerDriver.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "platform/foundation/Log.h"
@@ -226,13 +227,15 @@ void DetailPagerDriver::endPageDrag(double x) {
     nav->finishDrag(x - start);
     return;
   }
-  if (start - x > kTurnDistance) {
+  const bool turns = start - x > kTurnDistance;
+  if (turns) {
     pager_->setContentOffset({pageWidth(), 0}, true);
     showCommentPage();
   } else {
     pager_->setContentOffset({0, 0}, true);
     refreshCommentBtn();
   }
+  if (settings_->pageShown) settings_->pageShown(turns ? 1 : 0);
   // Either way the pager is free now and the pan is off until it settles
   // back on the first page.
   detachRecognizer();
@@ -251,8 +254,10 @@ void DetailPagerDriver::scrollViewDidScroll(ui::ScrollView& scrollView) {
 
 void DetailPagerDriver::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
   // The picture viewer's zoom pages report here too on some screens.
-  if (settings_->settleOnEveryScroll || &scrollView != pager_.get()) return;
+  if (&scrollView != pager_.get()) return;
   const double offset = scrollView.contentOffset().x;
+  if (settings_->pageShown) settings_->pageShown(offset > 0 ? std::size_t(std::floor(offset / pageWidth())) : 0);
+  if (settings_->settleOnEveryScroll) return;
   if (int(offset) != 0) {
     foundation::log("comment!!!");
     showCommentPage();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,6 +44,9 @@ struct DetailPagerSettings {
   // Whether the codes "8" (log in again) and "14" (repeated) get their own
   // answer; else every failure tells the service's message.
   bool answersCodes = true;
+  // Whether the code "8" opens the login, the text going out again after
+  // it; else it is told as any other failure.
+  bool loginOnNotSignedIn = true;
   bool hideKeyboardBeforeSend = false;
   bool reloadAfterPost = true;
   // Set: the comment-count button opens the comments this way instead of
@@ -51,6 +55,9 @@ struct DetailPagerSettings {
   // The pager goes back to its first-page handling whenever it passes
   // offset 0, not only when a swipe comes to rest there.
   bool settleOnEveryScroll = false;
+  // Told the page the pager comes to show after a page drag or a swipe of
+  // its own, so the screen can follow with what belongs to that page.
+  std::function<void(std::size_t page)> pageShown;
 
   // The favourite: the store's verdict, the in-memory list following it.
   std::function<bool()> addFavorite;

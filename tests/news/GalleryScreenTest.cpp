@@ -12,10 +12,12 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "news/CaptionTextView.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TouchSynthesizer.h"
 #include "store/MtSqlInterFace.h"
 #include "tips/CommentListView.h"
 #include "tips/CommentListViewController.h"
+#include "tips/DetailPagerDriver.h"
 
 using namespace newsscreens;
 
@@ -51,6 +53,23 @@ class GalleryScreenTest : public NewsScreenFixture<LanternViewController> {
   void swipeLeft() {
     h.pan({300, 300}, {60, 300}, 8);
     h.advance(1);
+  }
+  // A finger that goes down on the first picture, moves 10 points so the
+  // pan begins there (the drag's start), then through each of the moves
+  // from that start, and lifts.
+  void drag(std::initializer_list<double> moves, double from = 200) {
+    constexpr double y = 300;
+    const double start = from + (*moves.begin() < 0 ? -1 : 1) * ui::PanGestureRecognizer::kHysteresis;
+    h.press({from, y});
+    h.move({start, y});
+    for (const double dx : moves) h.move({start + dx, y});
+    h.release();
+  }
+  double pagerX() const { return screen->picScrollView()->contentOffset().x; }
+  bool panOnPager() const {
+    for (const auto& r : screen->picScrollView()->gestureRecognizers())
+      if (r == screen->driver()->recognizer()) return true;
+    return false;
   }
   void expectCaption(std::size_t page, double font, double spacing) {
     EXPECT_FALSE(caption().isHidden());
@@ -188,6 +207,107 @@ TEST_F(GalleryScreenTest, AFailedAnswerOffersARetryOnTheBlackPage) {
   ASSERT_TRUE(h.runUntil([&] { return screen->picScrollView() != nullptr; }));
   EXPECT_EQ(zoomViews().size(), 5u);
   EXPECT_FALSE(h.findText("重新加载"));
+}
+
+TEST_F(GalleryScreenTest, ALeftDragOfMoreThan50PointsTurnsToTheNextPictureAndFreesThePager) {
+  struct Row {
+    const char* id;
+    double dx;
+    double pagerX;
+    std::string counter;
+    bool captionHidden;
+  };
+  for (const Row& row : {Row{kFive, -50, 0, "1/5", false}, Row{kFive, -51, W, "2/5", false},
+                         Row{kOne, -51, W, "1/1", true}}) {
+    SCOPED_TRACE(std::string(row.id) + " " + std::to_string(row.dx));
+    openShown(row.id);
+    ASSERT_TRUE(panOnPager());
+    ASSERT_FALSE(screen->picScrollView()->isScrollEnabled());
+    drag({row.dx});
+    h.advance(1);
+    EXPECT_EQ(pagerX(), row.pagerX);
+    EXPECT_EQ(counter(), row.counter);
+    EXPECT_EQ(caption().isHidden(), row.captionHidden);
+    // Every caption after the opening one is the smaller one.
+    if (!row.captionHidden) expectCaption(row.pagerX > 0 ? 1 : 0, 13, 5);
+    // Turned, the reader pages the pager by hand; sprung back to the first
+    // page, the pan handles the drags there again.
+    EXPECT_EQ(screen->picScrollView()->isScrollEnabled(), row.pagerX > 0);
+    EXPECT_EQ(panOnPager(), row.pagerX == 0);
+    EXPECT_EQ(nav->topViewController(), screen);
+  }
+}
+
+TEST_F(GalleryScreenTest, ARightDragOfMoreThan50PointsSlidesTheGalleryAwayAndLessSpringsBack) {
+  for (const double dx : {50.0, 60.0}) {
+    SCOPED_TRACE(dx);
+    openShown(kFive);
+    drag({dx});
+    h.advance(HXNavigationController::kSlideDuration);
+    h.advance(0);
+    EXPECT_EQ(nav->view()->frame().x(), 0);
+    EXPECT_EQ(pagerX(), 0);
+    if (dx > 50) {
+      EXPECT_EQ(nav->viewControllers().size(), 1u);
+      EXPECT_FALSE(nav->isNavigationBarHidden());
+    } else {
+      EXPECT_EQ(nav->topViewController(), screen);
+      EXPECT_TRUE(panOnPager());
+    }
+  }
+}
+
+TEST_F(GalleryScreenTest, TheFirstMoveFixesWhatTheDragMoves) {
+  // Rightwards first: the gallery follows the finger and the pages never
+  // move, even left of the start; the release there springs back.
+  openShown(kFive);
+  h.press({200, 300});
+  h.move({210, 300});
+  h.move({250, 300});
+  EXPECT_EQ(nav->view()->frame().x(), 40);
+  h.move({150, 300});
+  EXPECT_EQ(pagerX(), 0);
+  EXPECT_EQ(nav->view()->frame().x(), 40);
+  h.release();
+  h.advance(HXNavigationController::kSlideDuration);
+  EXPECT_EQ(nav->view()->frame().x(), 0);
+  EXPECT_EQ(nav->topViewController(), screen);
+  EXPECT_EQ(pagerX(), 0);
+
+  // Leftwards first: the pages follow and the gallery never slides, even
+  // right of the start, where the release is a short page drag.
+  h.press({200, 300});
+  h.move({190, 300});
+  h.move({150, 300});
+  EXPECT_EQ(pagerX(), 40);
+  h.move({300, 300});
+  EXPECT_EQ(pagerX(), 40);
+  EXPECT_EQ(nav->view()->frame().x(), 0);
+  h.release();
+  h.advance(1);
+  EXPECT_EQ(pagerX(), 0);
+  EXPECT_EQ(counter(), "1/5");
+  EXPECT_EQ(nav->topViewController(), screen);
+}
+
+TEST_F(GalleryScreenTest, TheCountButtonPushesTheCommentsWithTheirBarAndTheWayBackHidesItAgain) {
+  openShown(kFive);
+  ASSERT_TRUE(h.tap(screen->commentBtn()));
+  h.advance(ui::NavigationController::kTransitionDuration);
+  auto list = std::dynamic_pointer_cast<CommentListViewController>(nav->topViewController());
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->targetId(), screen->targetId());
+  EXPECT_FALSE(nav->isNavigationBarHidden());
+  ASSERT_TRUE(h.runUntil([&] { return list->commentListView() && !list->data().empty(); }));
+  EXPECT_EQ(list->commentListView()->titleLab(), screen->data()->title);
+  EXPECT_EQ(list->commentListView()->source(), "岚州日报  04-01 08:00");
+  // The gallery's pages stay where they were.
+  EXPECT_EQ(pagerX(), 0);
+
+  nav->popViewControllerAnimated(true);
+  h.advance(ui::NavigationController::kTransitionDuration);
+  EXPECT_EQ(nav->topViewController(), screen);
+  EXPECT_TRUE(nav->isNavigationBarHidden());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "model/SrvNewsData.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/BaseViewController.h"
+#include "shell/HXNavigationController.h"
 #include "support/ReaderFixture.h"
 
 namespace newsscreens {
@@ -32,14 +33,16 @@ inline std::shared_ptr<SrvNewsData> listRecord(const std::string& id, const std:
   return record;
 }
 
-// A reader on a plain screen who opens one news screen from it.
+// A reader on a plain screen of a stack as the app's tabs have it, who
+// opens one news screen from it.
 template <class Screen>
 class NewsScreenFixture : public harness::ReaderFixture {
  protected:
   // Pushes the screen with the record and lets the push finish; the answer
   // may still be on its way.
   void open(std::shared_ptr<SrvNewsData> record) {
-    nav = h.start(std::make_shared<BaseViewController>());
+    nav = std::make_shared<HXNavigationController>(std::make_shared<BaseViewController>());
+    h.startRoot(nav);
     screen = std::make_shared<Screen>();
     screen->setData(std::move(record));
     screen->setHidesBottomBarWhenPushed(true);
@@ -47,7 +50,7 @@ class NewsScreenFixture : public harness::ReaderFixture {
     h.advance(ui::NavigationController::kTransitionDuration);
   }
 
-  std::shared_ptr<ui::NavigationController> nav;
+  std::shared_ptr<HXNavigationController> nav;
   std::shared_ptr<Screen> screen;
 };
 
