@@ -1,6 +1,9 @@
 #include "platform/graphics/ImageCodecs.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstddef>
 
 namespace graphics::detail {
 
@@ -10,8 +13,49 @@ bool acceptablePixelSize(unsigned long width, unsigned long height) {
   return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
 }
 
+namespace {
+
+// Pixels of a large surface come from a mapping of their own, filled in
+// at once: touched page by page they would cost a fault each, and faults
+// are most of what a full-screen surface costs on a virtual machine.
+constexpr std::size_t kMappedFrom = 1 << 20;
+
+struct Mapping {
+  void* pixels;
+  std::size_t bytes;
+};
+
+const cairo_user_data_key_t kMappingKey{};
+
+void unmap(void* data) {
+  auto* mapping = static_cast<Mapping*>(data);
+  munmap(mapping->pixels, mapping->bytes);
+  delete mapping;
+}
+
+cairo_surface_t* mappedSurface(int width, int height, int stride) {
+  const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+  void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (pixels == MAP_FAILED) return nullptr;
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, stride);
+  auto* mapping = new Mapping{pixels, bytes};
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(surface, &kMappingKey, mapping, unmap) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    unmap(mapping);
+    return nullptr;
+  }
+  return surface;
+}
+
+}  // namespace
+
 cairo_surface_t* newSurface(int width, int height) {
   if (!acceptablePixelSize(static_cast<unsigned long>(width), static_cast<unsigned long>(height))) return nullptr;
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  if (static_cast<std::size_t>(stride) * static_cast<std::size_t>(height) >= kMappedFrom)
+    return mappedSurface(width, height, stride);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
