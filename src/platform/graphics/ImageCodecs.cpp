@@ -1,9 +1,11 @@
 #include "platform/graphics/ImageCodecs.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace graphics::detail {
 
@@ -15,10 +17,12 @@ bool acceptablePixelSize(unsigned long width, unsigned long height) {
 
 namespace {
 
-// Pixels of a large surface come from a mapping of their own, filled in
-// at once: touched page by page they would cost a fault each, and faults
-// are most of what a full-screen surface costs on a virtual machine.
+// Pixels of a large surface come from a mapping of their own, on huge
+// pages where the system lends them and filled in at once: touched page by
+// page they would cost a fault each, and faults are most of what a
+// full-screen surface costs on a virtual machine.
 constexpr std::size_t kMappedFrom = 1 << 20;
+constexpr std::size_t kHugePage = 2 << 20;
 
 struct Mapping {
   void* pixels;
@@ -34,9 +38,19 @@ void unmap(void* data) {
 }
 
 cairo_surface_t* mappedSurface(int width, int height, int stride) {
-  const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
-  void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-  if (pixels == MAP_FAILED) return nullptr;
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t bytes = (static_cast<std::size_t>(stride) * static_cast<std::size_t>(height) + page - 1) / page * page;
+  // Mapped a huge page larger, then trimmed to start on a huge page.
+  void* whole = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (whole == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(whole);
+  const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+  if (aligned > start) munmap(whole, aligned - start);
+  munmap(reinterpret_cast<void*>(aligned + bytes), start + kHugePage - aligned);
+  void* pixels = reinterpret_cast<void*>(aligned);
+  // Both are hints: a system without them faults the pages in as drawn.
+  madvise(pixels, bytes, MADV_HUGEPAGE);
+  madvise(pixels, bytes, MADV_POPULATE_WRITE);
   cairo_surface_t* surface =
       cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, stride);
   auto* mapping = new Mapping{pixels, bytes};
