@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <utility>
 
 namespace graphics::detail {
 
@@ -31,15 +34,55 @@ struct Mapping {
 
 const cairo_user_data_key_t kMappingKey{};
 
+// The last mapping let go, kept for the next surface of its size: a
+// picture taken again and again (a screenshot per push) reuses its pixels
+// instead of mapping and filling new ones each time.
+struct SpareMapping {
+  std::mutex lock;
+  Mapping* mapping = nullptr;
+};
+
+SpareMapping& spare() {
+  static auto* kept = new SpareMapping;  // never destroyed: surfaces may outlive it at exit
+  return *kept;
+}
+
 void unmap(void* data) {
   auto* mapping = static_cast<Mapping*>(data);
+  {
+    std::lock_guard guard(spare().lock);
+    std::swap(spare().mapping, mapping);
+  }
+  if (!mapping) return;
   munmap(mapping->pixels, mapping->bytes);
   delete mapping;
+}
+
+Mapping* spareOfSize(std::size_t bytes) {
+  std::lock_guard guard(spare().lock);
+  if (!spare().mapping || spare().mapping->bytes != bytes) return nullptr;
+  return std::exchange(spare().mapping, nullptr);
+}
+
+cairo_surface_t* surfaceOn(Mapping* mapping, int width, int height, int stride) {
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(mapping->pixels),
+                                                                 CAIRO_FORMAT_ARGB32, width, height, stride);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(surface, &kMappingKey, mapping, unmap) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    unmap(mapping);
+    return nullptr;
+  }
+  return surface;
 }
 
 cairo_surface_t* mappedSurface(int width, int height, int stride) {
   const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   const std::size_t bytes = (static_cast<std::size_t>(stride) * static_cast<std::size_t>(height) + page - 1) / page * page;
+  if (Mapping* reused = spareOfSize(bytes)) {
+    std::memset(reused->pixels, 0, bytes);  // a new surface is clear
+    return surfaceOn(reused, width, height, stride);
+  }
   // Mapped a huge page larger, then trimmed to start on a huge page.
   void* whole = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (whole == MAP_FAILED) return nullptr;
@@ -51,16 +94,7 @@ cairo_surface_t* mappedSurface(int width, int height, int stride) {
   // Both are hints: a system without them faults the pages in as drawn.
   madvise(pixels, bytes, MADV_HUGEPAGE);
   madvise(pixels, bytes, MADV_POPULATE_WRITE);
-  cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, stride);
-  auto* mapping = new Mapping{pixels, bytes};
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_set_user_data(surface, &kMappingKey, mapping, unmap) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    unmap(mapping);
-    return nullptr;
-  }
-  return surface;
+  return surfaceOn(new Mapping{pixels, bytes}, width, height, stride);
 }
 
 }  // namespace
