@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ImageView.h"
@@ -26,11 +27,15 @@ using graphics::Rect;
 
 constexpr double kWidth = 375, kHeight = 667, kRowHeight = 100, kScale = 2;
 constexpr double kTableHeight = kHeight - 64 - 49;
-// A finger's pace: a third of a row a frame.
+// A finger's pace: a third of a row a frame, and the same pace on whole
+// pixels at @2x, where the drawn rows can be moved instead of drawn again.
 constexpr double kStep = kRowHeight / 3;
+constexpr double kPixelStep = 33.5;
 
 // The frames of a trip down a table of that many rows and back up.
-int framesPerTrip(int rows) { return 2 * static_cast<int>(std::ceil((rows * kRowHeight - kTableHeight) / kStep)); }
+int framesPerTrip(int rows, double step) {
+  return 2 * static_cast<int>(std::ceil((rows * kRowHeight - kTableHeight) / step));
+}
 
 std::shared_ptr<ui::Label> label(Rect frame, double size, int lines) {
   auto l = std::make_shared<ui::Label>(frame);
@@ -124,7 +129,7 @@ void BM_FrameWithoutTable(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithoutTable)->Unit(benchmark::kMillisecond);
 
-void scrollTable(benchmark::State& state, int rows) {
+void scrollTable(benchmark::State& state, int rows, double step) {
   foundation::RunLoop::main().bindToCurrentThread();
   auto root = screen();
   auto tips = std::make_shared<Tips>(rows);
@@ -137,25 +142,31 @@ void scrollTable(benchmark::State& state, int rows) {
     table->setContentOffset({0, y});
     benchmark::DoNotOptimize(renderer.render(*root, kScale));
   };
-  const int frames = framesPerTrip(rows);
+  const int frames = framesPerTrip(rows, step);
+  // Laid out first, so that the first trip knows where the end is and
+  // scrolls the whole way too.
+  root->layoutIfNeeded();
   for (auto _ : state) {
     const double end = table->maximumContentOffset().y;
     // From the top to the end and back to the row after the top, so that
     // every trip, the first too, is the same frames.
-    for (int i = 0; i < frames / 2; ++i) frame(std::min(i * kStep, end));
-    for (int i = frames / 2; i > 0; --i) frame(std::min(i * kStep, end));
+    for (int i = 0; i < frames / 2; ++i) frame(std::min(i * step, end));
+    for (int i = frames / 2; i > 0; --i) frame(std::min(i * step, end));
   }
   state.counters["frame"] = benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate |
                                                             benchmark::Counter::kInvert);
   state.counters["cells"] = tips->created;
 }
-BENCHMARK_CAPTURE(scrollTable, 200_rows, 200)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(scrollTable, 2000_rows, 2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scrollTable, 200_rows, 200, kStep)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scrollTable, 2000_rows, 2000, kStep)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scrollTable, 200_rows_whole_pixels, 200, kPixelStep)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scrollTable, 2000_rows_whole_pixels, 2000, kPixelStep)->Unit(benchmark::kMillisecond);
 
 // A frame of the trip, from the trip's median.
-double frameSeconds(const std::map<std::string, benchsupport::Median>& medians, const std::string& trip, int rows) {
+double frameSeconds(const std::map<std::string, benchsupport::Median>& medians, const std::string& trip, int rows,
+                    double step) {
   const auto found = medians.find(trip);
-  return found == medians.end() ? 0 : found->second.realSeconds / framesPerTrip(rows);
+  return found == medians.end() ? 0 : found->second.realSeconds / framesPerTrip(rows, step);
 }
 
 }  // namespace
@@ -163,11 +174,13 @@ double frameSeconds(const std::map<std::string, benchsupport::Median>& medians, 
 int main(int argc, char** argv) {
   const auto medians = benchsupport::runBenchmarks(argc, argv);
   const auto bare = medians.find("BM_BareFill");
-  for (const int rows : {200, 2000}) {
-    const double frame = frameSeconds(medians, "scrollTable/" + std::to_string(rows) + "_rows", rows);
-    if (frame <= 0 || bare == medians.end() || bare->second.realSeconds <= 0) continue;
-    std::printf("scrolled %d-row table frame %.4g ms / bare fill %.4g ms = %.2f\n", rows, frame * 1e3,
-                bare->second.realSeconds * 1e3, frame / bare->second.realSeconds);
-  }
+  for (const auto& [suffix, step, pace] : {std::tuple{"", kStep, ""}, std::tuple{"_whole_pixels", kPixelStep, ", whole pixels"}})
+    for (const int rows : {200, 2000}) {
+      const double frame =
+          frameSeconds(medians, "scrollTable/" + std::to_string(rows) + "_rows" + suffix, rows, step);
+      if (frame <= 0 || bare == medians.end() || bare->second.realSeconds <= 0) continue;
+      std::printf("scrolled %d-row table frame%s %.4g ms / bare fill %.4g ms = %.2f\n", rows, pace, frame * 1e3,
+                  bare->second.realSeconds * 1e3, frame / bare->second.realSeconds);
+    }
   return 0;
 }

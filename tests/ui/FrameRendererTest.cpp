@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "UiFixture.h"
 #include "platform/ui/FrameRenderer.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/TableView.h"
 
 using graphics::Color;
 using graphics::Image;
@@ -61,7 +64,161 @@ bool samePixels(const Image& a, const Image& b) {
   return true;
 }
 
+// A list under a translucent bar: rows of text and a picture, and a strip
+// that scrolls sideways as the list's header; above the list, a row of
+// tabs that scrolls sideways.
+class Rows : public ui::TableViewDataSource {
+ public:
+  int numberOfRowsInSection(ui::TableView&, int) override { return 40; }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override {
+    auto cell = table.dequeueReusableCellWithIdentifier("row");
+    if (!cell) {
+      cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+      auto picture = std::make_shared<ui::ImageView>(Rect{120, 6, 30, 20});
+      picture->setTag(1);
+      cell->contentView()->addSubview(picture);
+    }
+    cell->textLabel()->setText("第 " + std::to_string(path.row) + " 条 news of the day");
+    cell->setBackgroundColor(path.row % 3 ? Color::white() : Color{0.95, 0.97, 1, 1});
+    std::static_pointer_cast<ui::ImageView>(cell->contentView()->viewWithTag(1))
+        ->setImage(Image::filled(Color{0.1, 0.6, 0.3, 1}, {30, 20}, 2));
+    return cell;
+  }
+};
+
+struct ScrollScene {
+  std::shared_ptr<View> root = box({0, 0, 160, 200}, Color::white());
+  std::shared_ptr<ui::TableView> table = std::make_shared<ui::TableView>(Rect{0, 20, 160, 180});
+  std::shared_ptr<Rows> rows = std::make_shared<Rows>();
+  std::shared_ptr<ui::ScrollView> strip = std::make_shared<ui::ScrollView>(Rect{0, 0, 160, 40});
+  std::shared_ptr<View> overlay = box({0, 0, 160, 34.5}, Color{0.2, 0.5, 0.9, 0.6});
+  std::shared_ptr<ui::ScrollView> tabs = std::make_shared<ui::ScrollView>(Rect{0, 0, 160, 20});
+
+  ScrollScene() {
+    table->setBackgroundColor(Color::white());
+    table->setRowHeight(31.5);
+    table->setDataSource(rows);
+    strip->setBackgroundColor(Color{1, 0.95, 0.9, 1});
+    strip->setContentSize({400, 40});
+    for (int i = 0; i < 8; ++i) strip->addSubview(box({i * 50.0 + 5, 5, 40, 30}, Color{0.1 * i, 0.3, 0.8, 1}));
+    table->setTableHeaderView(strip);
+    tabs->setBackgroundColor(Color::white());
+    tabs->setContentSize({480, 20});
+    for (int i = 0; i < 12; ++i) {
+      auto tab = std::make_shared<ui::Label>(Rect{i * 40.0, 0, 40, 20});
+      tab->setText("栏目" + std::to_string(i));
+      tabs->addSubview(tab);
+    }
+    root->addSubview(tabs);
+    root->addSubview(table);
+    root->addSubview(overlay);
+    overlay->setHidden(true);
+  }
+  void scrollBy(double dy) { table->setContentOffset({0, table->contentOffset().y + dy}); }
+  std::shared_ptr<ui::TableViewCell> visibleCell() const {
+    return table->cellForRowAtIndexPath(ui::IndexPath::forRow(int(table->contentOffset().y / 31.5) + 2, 0));
+  }
+};
+
 }  // namespace
+
+// Scroll views move the last frame's pixels and draw only what came into
+// view or changed; each frame must still show what a new drawing of the
+// same tree shows, whatever changed inside, above or around the list.
+TEST_F(UiFixture, ScrolledFramesShowWhatANewPictureShows) {
+  const std::vector<std::pair<std::string, std::function<void(ScrollScene&)>>> steps = {
+      {"first frame", [](ScrollScene&) {}},
+      {"down whole points", [](ScrollScene& s) { s.scrollBy(10); }},
+      {"down half a point", [](ScrollScene& s) { s.scrollBy(0.5); }},
+      {"down a third of a point", [](ScrollScene& s) { s.scrollBy(1.0 / 3); }},
+      {"up whole points", [](ScrollScene& s) { s.scrollBy(-7); }},
+      {"up a fraction", [](ScrollScene& s) { s.scrollBy(-2.25); }},
+      {"a row's text changes as it scrolls",
+       [](ScrollScene& s) {
+         s.visibleCell()->textLabel()->setText("changed 改了");
+         s.scrollBy(5);
+       }},
+      {"a row's picture arrives as it scrolls",
+       [](ScrollScene& s) {
+         std::static_pointer_cast<ui::ImageView>(s.visibleCell()->contentView()->viewWithTag(1))
+             ->setImage(Image::filled(Color{0.8, 0.2, 0.2, 1}, {30, 20}, 2));
+         s.scrollBy(3);
+       }},
+      {"a row refilled in place", [](ScrollScene& s) { s.table->reloadData(); }},
+      {"a long way down", [](ScrollScene& s) { s.scrollBy(400); }},
+      {"back to the top", [](ScrollScene& s) { s.table->setContentOffset({0, 0}); }},
+      {"under a bar that shows",
+       [](ScrollScene& s) {
+         s.overlay->setHidden(false);
+         s.scrollBy(4);
+       }},
+      {"under a bar that moves",
+       [](ScrollScene& s) {
+         s.overlay->setFrame({0, 10.25, 160, 30});
+         s.scrollBy(-2);
+       }},
+      {"the header scrolls sideways", [](ScrollScene& s) { s.strip->setContentOffset({13.5, 0}); }},
+      {"the header's content zooms",
+       [](ScrollScene& s) {
+         s.strip->subviews().front()->setTransform(graphics::AffineTransform::makeScale(1.5, 1.5));
+         s.scrollBy(1);
+       }},
+      {"a row animates as it scrolls",
+       [](ScrollScene& s) {
+         ui::View::animate(1, [&] { s.visibleCell()->setBackgroundColor(Color{1, 0.8, 0.8, 1}); });
+         advance(0.3);
+         s.scrollBy(6);
+       }},
+      {"the animation goes on", [](ScrollScene&) { advance(0.3); }},
+      {"the animation ends", [](ScrollScene& s) {
+         advance(1);
+         s.scrollBy(-3);
+       }},
+      {"a view added over the rows",
+       [](ScrollScene& s) {
+         auto mark = box({30, s.table->contentOffset().y + 40, 50, 20}, Color{0.9, 0.9, 0.1, 1});
+         mark->setTag(7);
+         s.table->addSubview(mark);
+         s.scrollBy(1);
+       }},
+      {"the view removed",
+       [](ScrollScene& s) {
+         s.table->viewWithTag(7)->removeFromSuperview();
+         s.scrollBy(-1);
+       }},
+      {"a view added over the rows again",
+       [](ScrollScene& s) {
+         auto mark = box({30, s.table->contentOffset().y + 40, 50, 20}, Color{0.9, 0.9, 0.1, 1});
+         mark->setTag(8);
+         s.table->addSubview(mark);
+       }},
+      {"the view goes behind the rows", [](ScrollScene& s) { s.table->sendSubviewToBack(s.table->viewWithTag(8).get()); }},
+      {"the tabs scroll left", [](ScrollScene& s) { s.tabs->setContentOffset({30, 0}); }},
+      {"the tabs scroll a fraction", [](ScrollScene& s) { s.tabs->setContentOffset({31.5, 0}); }},
+      {"the tabs scroll back", [](ScrollScene& s) { s.tabs->setContentOffset({11.5, 0}); }},
+      {"the list's colour changes", [](ScrollScene& s) { s.table->setBackgroundColor(Color{0.9, 1, 0.9, 1}); }},
+      {"the list moves part-way into a pixel",
+       [](ScrollScene& s) {
+         s.table->setFrame({0, 20.3, 160, 179.7});
+         s.scrollBy(2);
+       }},
+      {"and back onto whole pixels",
+       [](ScrollScene& s) {
+         s.table->setFrame({0, 21, 160, 179});
+         s.scrollBy(-1);
+       }},
+  };
+  for (const double scale : {1.0, 2.0, 3.0}) {
+    ScrollScene scene;
+    ui::FrameRenderer renderer;
+    for (const auto& [name, step] : steps) {
+      SCOPED_TRACE("scale " + std::to_string(scale) + ", " + name);
+      step(scene);
+      const Image& frame = renderer.render(*scene.root, scale);
+      EXPECT_TRUE(samePixels(frame, ui::capture(*scene.root, scale)));
+    }
+  }
+}
 
 // Each frame is drawn over the last one's pixels with the label's kept
 // layout; it must show what a new tree with the same look shows on a new

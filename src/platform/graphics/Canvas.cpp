@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 #include "platform/graphics/ImageCodecs.h"
@@ -168,6 +170,74 @@ void Canvas::strokeArc(Point center, double radius, double startAngle, double en
   cairo_set_source_rgba(cr_, color.red, color.green, color.blue, color.alpha);
   cairo_stroke(cr_);
   cairo_restore(cr_);
+}
+
+void Canvas::shiftPixels(int dx, int dy) {
+  cairo_surface_t* surface = target_.surface();
+  if (spent() || !surface) return;
+  const int w = target_.pixelWidth(), h = target_.pixelHeight(), stride = target_.bytesPerRow();
+  if (std::abs(dx) >= w || std::abs(dy) >= h || (dx == 0 && dy == 0)) return;
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int width = (w - std::abs(dx)) * 4, from = std::max(0, -dx) * 4, to = std::max(0, dx) * 4;
+  const auto moveRow = [&](int y) { std::memmove(data + (y + dy) * stride + to, data + y * stride + from, width); };
+  if (dy > 0)
+    for (int y = h - 1 - dy; y >= 0; --y) moveRow(y);
+  else
+    for (int y = -dy; y < h; ++y) moveRow(y);
+  cairo_surface_mark_dirty(surface);
+}
+
+void Canvas::drawPixels(const Image& image, int x, int y) {
+  if (spent() || image.isNull()) return;
+  if (copyPixels(image, x, y)) return;
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_set_source_surface(cr_, image.surface(), x, y);
+  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+  // Copied, not blended: the same where the picture is opaque, and a plain
+  // copy of memory.
+  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, x, y, image.pixelWidth(), image.pixelHeight());
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+}
+
+bool Canvas::copyPixels(const Image& image, int x, int y) {
+  cairo_surface_t* target = cairo_get_group_target(cr_);
+  double ox = 0, oy = 0;
+  cairo_surface_get_device_offset(target, &ox, &oy);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 || ox != 0 || oy != 0)
+    return false;
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr_);
+  cairo_restore(cr_);
+  bool whole = clip->status == CAIRO_STATUS_SUCCESS;
+  for (int i = 0; whole && i < clip->num_rectangles; ++i) {
+    const cairo_rectangle_t& r = clip->rectangles[i];
+    whole = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+            r.height == std::floor(r.height);
+  }
+  if (whole) {
+    cairo_surface_flush(target);
+    unsigned char* to = cairo_image_surface_get_data(target);
+    const int toStride = cairo_image_surface_get_stride(target);
+    const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
+    for (int i = 0; i < clip->num_rectangles; ++i) {
+      const cairo_rectangle_t& r = clip->rectangles[i];
+      const int x0 = std::max({int(r.x), x, 0}), x1 = std::min({int(r.x + r.width), x + image.pixelWidth(), tw});
+      const int y0 = std::max({int(r.y), y, 0}), y1 = std::min({int(r.y + r.height), y + image.pixelHeight(), th});
+      for (int row = y0; row < y1 && x1 > x0; ++row)
+        std::memcpy(to + row * toStride + x0 * 4, image.pixelData() + (row - y) * image.bytesPerRow() + (x0 - x) * 4,
+                    std::size_t(x1 - x0) * 4);
+    }
+    cairo_surface_mark_dirty(target);
+  }
+  cairo_rectangle_list_destroy(clip);
+  return whole;
 }
 
 void Canvas::drawImage(const Image& image, const Rect& rect, double alpha) {

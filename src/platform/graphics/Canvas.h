@@ -74,6 +74,14 @@ class Canvas {
   // clockwise on screen), stroked with round ends.
   void strokeArc(Point center, double radius, double startAngle, double endAngle, double width, Color color);
 
+  // Every pixel moved by whole pixels; what moves in at the edges is left
+  // as it was, for the caller to draw over.
+  void shiftPixels(int dx, int dy);
+  // The picture's pixels one for one with their top-left at that pixel of
+  // the canvas, whatever the transform, through the clip; they replace what
+  // was there, as drawing an opaque picture does.
+  void drawPixels(const Image& image, int x, int y);
+
   // The picture scaled into the rect.
   void drawImage(const Image& image, const Rect& rect, double alpha = 1);
   // The picture placed in bounds by the mode, cut at the bounds when clip.
@@ -103,6 +111,8 @@ class Canvas {
 
  private:
   void roundedRectPath(const Rect& rect, double radius);
+  // drawPixels as plain copies of rows, where the clip is whole pixels.
+  bool copyPixels(const Image& image, int x, int y);
   bool spent() const { return cr_ == nullptr; }
 
   Size size_;

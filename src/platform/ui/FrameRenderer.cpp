@@ -11,7 +11,8 @@ namespace ui {
 const graphics::Image& FrameRenderer::render(View& view, double scale) {
   view.layoutIfNeeded();
   graphics::Canvas canvas(view.bounds().size, renderScale(scale), std::move(frame_));
-  renderView(view, canvas, foundation::now());
+  renderView(view, canvas, foundation::now(), &kept_);
+  kept_.endFrame();
   frame_ = canvas.takeImage();
   return frame_;
 }
@@ -19,7 +20,8 @@ const graphics::Image& FrameRenderer::render(View& view, double scale) {
 const graphics::Image& FrameRenderer::renderScreen(double scale) {
   Application::shared().layoutIfNeeded();
   graphics::Canvas canvas(Screen::main().bounds().size, renderScale(scale), std::move(frame_));
-  ui::renderScreen(canvas, foundation::now());
+  ui::renderScreen(canvas, foundation::now(), &kept_);
+  kept_.endFrame();
   frame_ = canvas.takeImage();
   return frame_;
 }

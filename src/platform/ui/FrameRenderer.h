@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/graphics/Image.h"
+#include "platform/ui/KeptScrollPixels.h"
 
 namespace ui {
 
@@ -7,7 +8,8 @@ class View;
 
 // Draws frame after frame into the same pixels, as a display does, instead
 // of making a new surface for each: the last frame's pixels are drawn over
-// when nothing else still holds them.
+// when nothing else still holds them. Scroll views keep their pixels too,
+// so a scroll moves them and draws only what came into view or changed.
 class FrameRenderer {
  public:
   // A view's bounds after a layout pass, or the whole screen (see
@@ -18,6 +20,7 @@ class FrameRenderer {
 
  private:
   graphics::Image frame_;
+  KeptScrollPixels kept_;
 };
 
 }  // namespace ui

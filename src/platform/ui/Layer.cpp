@@ -76,7 +76,7 @@ Layer::~Layer() {
     if (animation->group_) animation->group_->animationRemoved();
 }
 
-void Layer::changed() { owner_.setNeedsDisplay(); }
+void Layer::changed() { owner_.treeChanged(); }
 
 void Layer::willChange(const std::string& keyPath, const AnimationValue& from, const AnimationValue& to) {
   detail::BlockAnimationGroup* block = detail::currentBlock();

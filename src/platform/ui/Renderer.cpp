@@ -1,13 +1,16 @@
 #include "platform/ui/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/KeptScrollPixels.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyboardPicture.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -17,6 +20,7 @@ namespace {
 using graphics::AffineTransform;
 using graphics::Canvas;
 using graphics::Rect;
+using graphics::Size;
 
 // Tiles beyond this many are not worth drawing one by one; the picture is
 // stretched instead.
@@ -24,6 +28,16 @@ constexpr int kMaxTiles = 4096;
 // Past this many pieces a background is filled whole rather than cut up
 // further around its opaque subviews.
 constexpr std::size_t kMaxPieces = 32;
+// Past this many rects to redraw, or this share of its pixels, a kept
+// scroll view is drawn whole.
+constexpr std::size_t kMaxRedrawRects = 16;
+constexpr double kMaxRedrawShare = 0.5;
+// Off a whole pixel by less than this is on it (sums of offsets in points
+// times the scale).
+constexpr double kPixelSlack = 1e-9;
+
+bool isWhole(double v) { return std::abs(v - std::round(v)) < kPixelSlack; }
+bool isWhole(const Rect& r) { return isWhole(r.minX()) && isWhole(r.minY()) && isWhole(r.maxX()) && isWhole(r.maxY()); }
 
 // The smallest rect on whole pixels that covers this one, and the largest
 // inside it.
@@ -58,7 +72,8 @@ void cutOut(std::vector<Rect>& pieces, const Rect& hole) {
 
 class TreeDrawer {
  public:
-  TreeDrawer(Canvas& canvas, foundation::TimePoint now) : canvas_(canvas), now_(now) {}
+  TreeDrawer(Canvas& canvas, foundation::TimePoint now, KeptScrollPixels* kept = nullptr)
+      : canvas_(canvas), now_(now), kept_(kept) {}
 
   LayerState stateOf(const View& v) const {
     return v.layer().hasAnimations() ? v.layer().presentation(now_) : v.layer().model();
@@ -102,18 +117,29 @@ class TreeDrawer {
     const bool group = s.opacity < 1;
     if (group) canvas_.beginTransparencyLayer();
     const Rect& b = s.bounds;
+    // Under a group or a clip with soft edges, pixels copied in would blend
+    // otherwise than the drawing they come from.
+    const bool blends = group || (s.masksToBounds && (s.cornerRadius > 0 || !onWholePixels(b)));
+    if (blends) ++blending_;
     if (s.masksToBounds) {
       canvas_.save();
       canvas_.clipToRoundedRect(b, s.cornerRadius);
       visible = visible.intersection(b);
     }
+    if (!drawKept(v, s)) drawContent(v, s, visible);
+    if (s.masksToBounds) canvas_.restore();
+    canvas_.strokeBorder(b, s.borderWidth, s.cornerRadius, s.borderColor);
+    if (blends) --blending_;
+    if (group) canvas_.endTransparencyLayer(s.opacity);
+  }
+
+  // What the view paints inside its clip: background, own drawing, subviews.
+  void drawContent(const View& v, const LayerState& s, const Rect& visible) {
+    const Rect& b = s.bounds;
     fillBackground(v, s, visible);
     if (v.backgroundImage()) drawPattern(v.backgroundImage(), b, s.cornerRadius, visible);
     v.draw(canvas_, b.intersection(visible));
     for (auto& sub : v.subviews()) drawChild(*sub, visible);
-    if (s.masksToBounds) canvas_.restore();
-    canvas_.strokeBorder(b, s.borderWidth, s.cornerRadius, s.borderColor);
-    if (group) canvas_.endTransparencyLayer(s.opacity);
   }
 
   // The pixels the canvas shows of a rect in the current space, when the
@@ -169,6 +195,134 @@ class TreeDrawer {
   }
 
  private:
+  bool onWholePixels(const Rect& r) const {
+    const std::optional<AffineTransform> pixels = toPixels();
+    return pixels && isWhole(pixels->apply(r));
+  }
+
+  bool animating(const View& v) const {
+    if (v.layer().hasAnimations()) return true;
+    for (auto& sub : v.subviews())
+      if (animating(*sub)) return true;
+    return false;
+  }
+
+  std::vector<KeptScrollPixels::Child> childrenOf(const View& v) const {
+    std::vector<KeptScrollPixels::Child> children;
+    for (auto& sub : v.subviews()) {
+      const LayerState ss = stateOf(*sub);
+      const Rect area = ss.hidden || ss.opacity <= 0 ? Rect{} : toParent(ss).apply(extent(*sub, ss));
+      children.push_back({sub, sub->treeVersion(), area, animating(*sub)});
+    }
+    return children;
+  }
+
+  // The areas (in the scroll view's bounds space) whose pixels no longer
+  // hold: where a subview came, went, changed or moves by animation. Nothing
+  // when the subviews changed order, for then everything is drawn.
+  static std::optional<std::vector<Rect>> changedAreas(const std::vector<KeptScrollPixels::Child>& before,
+                                                       const std::vector<KeptScrollPixels::Child>& now) {
+    std::vector<Rect> areas;
+    std::vector<bool> kept(now.size());
+    std::size_t next = 0;
+    for (const auto& old : before) {
+      const auto view = old.view.lock();
+      const auto it = view ? std::find_if(now.begin(), now.end(), [&](auto& c) { return c.view.lock() == view; })
+                           : now.end();
+      if (it == now.end()) {
+        areas.push_back(old.area);
+        continue;
+      }
+      const std::size_t at = std::size_t(it - now.begin());
+      if (at < next) return std::nullopt;
+      next = at + 1;
+      kept[at] = true;
+      if (old.treeVersion != it->treeVersion || old.animating || it->animating || !(old.area == it->area)) {
+        areas.push_back(old.area);
+        areas.push_back(it->area);
+      }
+    }
+    for (std::size_t i = 0; i < now.size(); ++i)
+      if (!kept[i]) areas.push_back(now[i].area);
+    return areas;
+  }
+
+  // A scroll view that paints all of itself opaquely, on whole pixels, is
+  // drawn from its pixels of the last frame: moved by the scroll, with what
+  // came into view or changed drawn anew into them. False when it is not
+  // such a view; it is then drawn as any other.
+  bool drawKept(const View& v, const LayerState& s) {
+    if (!kept_ || blending_ > 0 || !dynamic_cast<const ScrollView*>(&v)) return false;
+    if (!s.masksToBounds || s.cornerRadius > 0 || s.opacity < 1 || s.backgroundColor.alpha < 1) return false;
+    const std::optional<AffineTransform> pixels = toPixels();
+    const double k = canvas_.scale();
+    if (!pixels || pixels->a != k || pixels->d != k) return false;
+    const Rect& b = s.bounds;
+    const Rect area = pixels->apply(b);
+    if (!isWhole(area) || area.width() * area.height() > 2 * k * k * canvas_.size().width * canvas_.size().height)
+      return false;
+
+    KeptScrollPixels::Entry& entry = kept_->entryFor(v);
+    const double dx = k * (b.x() - entry.origin.x), dy = k * (b.y() - entry.origin.y);
+    // Moved by part of a pixel, the content rasterises otherwise than the
+    // pixels kept show it: it is drawn straight into the frame, which costs
+    // less than drawing it into the kept pixels and copying them.
+    if (!isWhole(dx) || !isWhole(dy)) {
+      entry.pixels = {};
+      entry.origin = b.origin;
+      return false;
+    }
+    std::vector<KeptScrollPixels::Child> children = childrenOf(v);
+    const int w = int(std::lround(area.width())), h = int(std::lround(area.height()));
+    const Size contentSize = static_cast<const ScrollView&>(v).contentSize();
+    std::optional<std::vector<Rect>> redraw;
+    if (!entry.pixels.isNull() && entry.scale == k && entry.size == b.size && entry.contentSize == contentSize &&
+        entry.background == s.backgroundColor && entry.displayVersion == v.displayVersion() && std::abs(dx) < w &&
+        std::abs(dy) < h)
+      redraw = changedAreas(entry.children, children);
+
+    Canvas kept(b.size, k, std::move(entry.pixels));
+    std::vector<Rect> rects;  // in the kept pixels
+    if (redraw && kept.isRecycled()) {
+      const int sx = int(std::lround(dx)), sy = int(std::lround(dy));
+      kept.shiftPixels(-sx, -sy);
+      if (sy) rects.push_back({0, sy > 0 ? double(h - sy) : 0, double(w), double(std::abs(sy))});
+      if (sx) rects.push_back({sx > 0 ? double(w - sx) : 0, 0, double(std::abs(sx)), double(h)});
+      const Rect all{0, 0, double(w), double(h)};
+      for (const Rect& changed : *redraw) {
+        const Rect r = outward(Rect{k * (changed.x() - b.x()), k * (changed.y() - b.y()), k * changed.width(),
+                                    k * changed.height()})
+                           .intersection(all);
+        if (!r.isEmpty() && std::find(rects.begin(), rects.end(), r) == rects.end()) rects.push_back(r);
+      }
+      double share = 0;
+      for (const Rect& r : rects) share += r.width() * r.height() / (double(w) * h);
+      if (rects.size() > kMaxRedrawRects || share > kMaxRedrawShare) rects = {all};
+    } else {
+      rects = {{0, 0, double(w), double(h)}};
+    }
+
+    TreeDrawer inner(kept, now_);
+    kept.translate(-b.x(), -b.y());
+    for (const Rect& r : rects) {
+      const Rect part{b.x() + r.x() / k, b.y() + r.y() / k, r.width() / k, r.height() / k};
+      kept.save();
+      kept.clipToRect(part);
+      inner.drawContent(v, s, part);
+      kept.restore();
+    }
+    entry.pixels = kept.takeImage();
+    entry.scale = k;
+    entry.size = b.size;
+    entry.contentSize = contentSize;
+    entry.background = s.backgroundColor;
+    entry.origin = b.origin;
+    entry.displayVersion = v.displayVersion();
+    entry.children = std::move(children);
+    canvas_.drawPixels(entry.pixels, int(std::lround(area.x())), int(std::lround(area.y())));
+    return true;
+  }
+
   void fillBackground(const View& v, const LayerState& s, const Rect& visible) {
     if (s.backgroundColor.isClear()) return;
     if (s.cornerRadius > 0) {
@@ -199,12 +353,15 @@ class TreeDrawer {
 
   Canvas& canvas_;
   foundation::TimePoint now_;
+  KeptScrollPixels* kept_;
+  // How many views on the way here are groups or clips with soft edges.
+  int blending_ = 0;
 };
 
 }  // namespace
 
-void renderView(const View& view, Canvas& canvas, foundation::TimePoint now) {
-  TreeDrawer drawer(canvas, now);
+void renderView(const View& view, Canvas& canvas, foundation::TimePoint now, KeptScrollPixels* kept) {
+  TreeDrawer drawer(canvas, now, kept);
   const LayerState s = drawer.stateOf(view);
   canvas.save();
   canvas.translate(-s.bounds.x(), -s.bounds.y());
@@ -213,9 +370,9 @@ void renderView(const View& view, Canvas& canvas, foundation::TimePoint now) {
   canvas.restore();
 }
 
-void renderScreen(Canvas& canvas, foundation::TimePoint now) {
+void renderScreen(Canvas& canvas, foundation::TimePoint now, KeptScrollPixels* kept) {
   const Rect screen = Screen::main().bounds();
-  TreeDrawer drawer(canvas, now);
+  TreeDrawer drawer(canvas, now, kept);
   if (canvas.isRecycled() && !drawer.coversCanvas(screen)) canvas.clear();
   const auto windows = Application::shared().windows();
   drawer.paintUncovered(screen, screen, windows, [&](const Rect& r) { canvas.fillRect(r, graphics::Color::black()); });

@@ -7,6 +7,7 @@
 
 namespace ui {
 
+class KeptScrollPixels;
 class View;
 
 // Draws a view and its tree with the canvas in the view's bounds space:
@@ -15,9 +16,12 @@ class View;
 // animations interpolated). Subtrees outside the visible area are skipped,
 // and a view gets the part of its bounds that shows as the rect to draw.
 // On a recycled canvas, what the tree does not paint opaquely is cleared.
-void renderView(const View& view, graphics::Canvas& canvas, foundation::TimePoint now);
+// With kept pixels, scroll views that allow it are drawn from them (see
+// KeptScrollPixels); the picture is the same.
+void renderView(const View& view, graphics::Canvas& canvas, foundation::TimePoint now,
+                KeptScrollPixels* kept = nullptr);
 // The whole screen: every shown window by level over black.
-void renderScreen(graphics::Canvas& canvas, foundation::TimePoint now);
+void renderScreen(graphics::Canvas& canvas, foundation::TimePoint now, KeptScrollPixels* kept = nullptr);
 // The pixels per point to draw at: the scale, or the main screen's for 0.
 double renderScale(double scale);
 

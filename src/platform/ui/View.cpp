@@ -171,7 +171,7 @@ void View::insertAt(std::shared_ptr<View> view, std::size_t index) {
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
     subviews_.erase(it);
     subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
-    setNeedsDisplay();
+    treeChanged();
     return;
   }
   Window* from = view->window();
@@ -182,7 +182,7 @@ void View::insertAt(std::shared_ptr<View> view, std::size_t index) {
     old->willRemoveSubview(*view);
     old->subviews_.erase(std::find(old->subviews_.begin(), old->subviews_.end(), view));
     old->setNeedsLayout();
-    old->setNeedsDisplay();
+    old->treeChanged();
   }
   subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
   view->superview_ = this;
@@ -191,7 +191,7 @@ void View::insertAt(std::shared_ptr<View> view, std::size_t index) {
   didAddSubview(*view);
   view->markSubtreeNeedsLayout();
   setNeedsLayout();
-  setNeedsDisplay();
+  treeChanged();
 }
 
 void View::moveToWindow(Window* from, Window* to) {
@@ -214,21 +214,22 @@ void View::removeFromSuperview() {
   if (from) forEachInTree(*this, [](View& v) { v.didMoveToWindow(); });
   didMoveToSuperview();
   parent->setNeedsLayout();
-  parent->setNeedsDisplay();
+  parent->treeChanged();
 }
 
 void View::bringSubviewToFront(const View* view) {
   auto it = std::find_if(subviews_.begin(), subviews_.end(), [view](auto& v) { return v.get() == view; });
-  if (it == subviews_.end()) return;
+  // Already in front: nothing shows differently.
+  if (it == subviews_.end() || it + 1 == subviews_.end()) return;
   std::rotate(it, it + 1, subviews_.end());
-  setNeedsDisplay();
+  treeChanged();
 }
 
 void View::sendSubviewToBack(const View* view) {
   auto it = std::find_if(subviews_.begin(), subviews_.end(), [view](auto& v) { return v.get() == view; });
-  if (it == subviews_.end()) return;
+  if (it == subviews_.end() || it == subviews_.begin()) return;
   std::rotate(subviews_.begin(), it, it + 1);
-  setNeedsDisplay();
+  treeChanged();
 }
 
 bool View::isDescendantOfView(const View* view) const {
@@ -297,7 +298,15 @@ void View::sizeToFit() {
 
 void View::draw(graphics::Canvas&, const Rect&) const {}
 
-void View::setNeedsDisplay() { ++generation; }
+void View::setNeedsDisplay() {
+  ++displayVersion_;
+  treeChanged();
+}
+
+void View::treeChanged() {
+  ++generation;
+  for (View* v = this; v; v = v->superview_) ++v->treeVersion_;
+}
 
 std::uint64_t View::displayGeneration() { return generation; }
 

@@ -124,6 +124,12 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void setNeedsDisplay();
   // Rises with every change that shows; a host compares it between frames.
   static std::uint64_t displayGeneration();
+  // Rise with every setNeedsDisplay of this view (displayVersion), and with
+  // every change that shows anywhere in its tree, itself included
+  // (treeVersion): a layer property, a subview added, removed or moved. The
+  // renderer compares them to tell which kept pixels still hold.
+  std::uint64_t displayVersion() const { return displayVersion_; }
+  std::uint64_t treeVersion() const { return treeVersion_; }
 
   // Coordinates: through every transform on the way; a null view means the
   // window (the top of this view's tree).
@@ -194,6 +200,8 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // Before a move between windows: resigns a first responder that leaves.
   void moveToWindow(Window* from, Window* to);
   const View* root() const;
+  // Something in this tree shows differently, though not this view's own drawing.
+  void treeChanged();
 
   Layer layer_;
   View* superview_ = nullptr;
@@ -204,6 +212,8 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   graphics::ContentMode contentMode_ = graphics::ContentMode::ScaleToFill;
   Autoresizing autoresizingMask_ = Autoresizing::None;
   int tag_ = 0;
+  std::uint64_t displayVersion_ = 0;
+  std::uint64_t treeVersion_ = 0;
   bool opaque_ = true;
   bool userInteractionEnabled_ = true;
   bool autoresizesSubviews_ = true;

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
+
+namespace ui {
+
+class View;
+
+// The drawn content of the scroll views of one frame surface, kept from
+// frame to frame so that a scroll moves the pixels and draws only what came
+// into view or changed. An entry knows what it was drawn from: the
+// scroll view's size, content size, scale, colour, offset and own drawing, and each
+// subview's tree version and the area it covered.
+class KeptScrollPixels {
+ public:
+  struct Child {
+    std::weak_ptr<const View> view;
+    std::uint64_t treeVersion = 0;
+    graphics::Rect area;  // in the scroll view's bounds space
+    bool animating = false;
+  };
+  struct Entry {
+    std::weak_ptr<const View> view;
+    graphics::Image pixels;
+    double scale = 0;
+    graphics::Size size;
+    graphics::Size contentSize;
+    graphics::Color background;
+    graphics::Point origin;
+    std::uint64_t displayVersion = 0;
+    std::vector<Child> children;
+    bool used = false;
+  };
+
+  // The scroll view's entry, made empty the first time; it stays until a
+  // frame goes by without it.
+  Entry& entryFor(const View& view);
+  // Drops the entries this frame did not use.
+  void endFrame();
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+}  // namespace ui
