@@ -28,6 +28,7 @@
 #include "platform/ui/PlaceholderTextView.h"
 #include "shell/HXTabBarController.h"
 #include "shell/LoginViewController.h"
+#include "support/ShellFixture.h"
 #include "shell/ShareButtonTag.h"
 #include "shell/ShareSheetView.h"
 #include "store/MtSqlInterFace.h"
@@ -54,25 +55,8 @@ enum class Kind { article, gallery };
 
 const char* nameOf(Kind kind) { return kind == Kind::article ? "article" : "gallery"; }
 
-class ReadingActionsTest : public harness::ReaderFixture {
+class ReadingActionsTest : public harness::ShellFixture {
  protected:
-  void SetUp() override {
-    ReaderFixture::SetUp();
-    ui::Application::shared().setDelegate(app);
-    app->setTabBarController(shell);
-    h.startRoot(shell);
-    h.advance(1);
-    settleToasts();
-  }
-  void TearDown() override {
-    settleToasts();
-    ReaderFixture::TearDown();
-  }
-  // The toast lives for the whole process: every queued one finishes.
-  void settleToasts() {
-    for (int i = 0; i < 600 && XYTipView::sharedInstance()->tipping(); ++i) h.advance(1);
-  }
-
   // Pushes the screen of that kind on the first tab's stack as a list's
   // tap does, and waits for its pages and the first page of its comments.
   void open(Kind kind, const std::string& id) {
@@ -146,8 +130,6 @@ class ReadingActionsTest : public harness::ReaderFixture {
     h.advance(1);
   }
 
-  std::shared_ptr<AppDelegate> app = std::make_shared<AppDelegate>();
-  std::shared_ptr<HXTabBarController> shell = std::make_shared<HXTabBarController>();
   std::shared_ptr<HXNavigationController> nav;
   std::shared_ptr<NewsItemViewController> screen;
   Kind kind_ = Kind::article;

@@ -15,7 +15,7 @@
 #include "platform/ui/TableView.h"
 #include "shell/HXNavigationController.h"
 #include "shell/HXTabBarController.h"
-#include "support/ReaderFixture.h"
+#include "support/ShellFixture.h"
 #include "tips/CommentListView.h"
 #include "tips/CommentListViewController.h"
 #include "tips/DetailPagerDriver.h"
@@ -45,27 +45,8 @@ inline std::shared_ptr<SrvDisCloseData> tipRecord(const std::string& id = kTip) 
 // The app's shell as the launch makes it, with a tip pushed on the tips
 // tab as a tap in the list pushes it and its page built from the
 // simulator's answer.
-class DetailScreenTest : public harness::ReaderFixture {
+class DetailScreenTest : public harness::ShellFixture {
  protected:
-  void SetUp() override {
-    ReaderFixture::SetUp();
-    ui::Application::shared().setDelegate(app);
-    app->setTabBarController(shell);
-    h.startRoot(shell);
-    h.advance(1);
-    settleToasts();
-  }
-
-  void TearDown() override {
-    settleToasts();
-    ReaderFixture::TearDown();
-  }
-  // The toast lives for the whole process: every queued toast finishes, so
-  // what a test sees is its own.
-  void settleToasts() {
-    for (int i = 0; i < 600 && XYTipView::sharedInstance()->tipping(); ++i) h.advance(1);
-  }
-
   void open(std::shared_ptr<SrvDisCloseData> tip = tipRecord()) {
     screen = std::make_shared<DisCloseDetailViewController>();
     screen->setData(std::move(tip));
@@ -126,8 +107,6 @@ class DetailScreenTest : public harness::ReaderFixture {
     return titles;
   }
 
-  std::shared_ptr<AppDelegate> app = std::make_shared<AppDelegate>();
-  std::shared_ptr<HXTabBarController> shell = std::make_shared<HXTabBarController>();
   std::shared_ptr<DisCloseDetailViewController> screen;
 };
 
