@@ -126,7 +126,7 @@ struct ScrollScene {
 // view or changed; each frame must still show what a new drawing of the
 // same tree shows, whatever changed inside, above or around the list.
 TEST_F(UiFixture, ScrolledFramesShowWhatANewPictureShows) {
-  const std::vector<std::pair<std::string, std::function<void(ScrollScene&)>>> steps = {
+  std::vector<std::pair<std::string, std::function<void(ScrollScene&)>>> steps = {
       {"first frame", [](ScrollScene&) {}},
       {"down whole points", [](ScrollScene& s) { s.scrollBy(10); }},
       {"down half a point", [](ScrollScene& s) { s.scrollBy(0.5); }},
@@ -196,6 +196,9 @@ TEST_F(UiFixture, ScrolledFramesShowWhatANewPictureShows) {
       {"the tabs scroll left", [](ScrollScene& s) { s.tabs->setContentOffset({30, 0}); }},
       {"the tabs scroll a fraction", [](ScrollScene& s) { s.tabs->setContentOffset({31.5, 0}); }},
       {"the tabs scroll back", [](ScrollScene& s) { s.tabs->setContentOffset({11.5, 0}); }},
+      {"the tabs scroll round their ring",
+       [](ScrollScene& s) { s.tabs->setContentOffset({s.tabs->contentOffset().x + 150, 0}); }},
+      {"and on past its edge", [](ScrollScene& s) { s.tabs->setContentOffset({s.tabs->contentOffset().x + 30, 0}); }},
       {"the list's colour changes", [](ScrollScene& s) { s.table->setBackgroundColor(Color{0.9, 1, 0.9, 1}); }},
       {"the list moves part-way into a pixel",
        [](ScrollScene& s) {
@@ -208,6 +211,10 @@ TEST_F(UiFixture, ScrolledFramesShowWhatANewPictureShows) {
          s.scrollBy(-1);
        }},
   };
+  // Frame after frame round the kept pixels' ring and past where it wraps.
+  for (int i = 0; i < 24; ++i)
+    steps.insert(steps.begin() + 2, {"round the ring " + std::to_string(i),
+                                     [i](ScrollScene& s) { s.scrollBy(i % 5 == 4 ? -9 : 17); }});
   for (const double scale : {1.0, 2.0, 3.0}) {
     ScrollScene scene;
     ui::FrameRenderer renderer;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <utility>
 #include <string>
@@ -256,4 +257,27 @@ TEST_F(TableFixture, SectionsPlaceHeadersTitlesAndRowsOfTheirHeights) {
   ASSERT_TRUE(second);
   EXPECT_EQ(second->frame(), (Rect{0, 1000, 320, 30}));
   EXPECT_EQ(table->indexPathForRowAtPoint({10, 1000 + 30}), (IndexPath{1, 13}));
+}
+
+// The content shows on whole pixels of the screen, except at its ends; a
+// row that shows only in the part of a pixel the display rounds into view
+// has its cell all the same.
+TEST_F(TableFixture, RowsShownOnTheNearestWholePixelHaveCells) {
+  auto rows = std::make_shared<Rows>(40);
+  auto table = makeTable(rows);
+  table->setTableHeaderView(std::make_shared<ui::View>(Rect{0, 0, 320, 10.1}));
+  layout();
+  // Row 0 lies from 10.1 to 60.1: above the offset, but not above where
+  // the screen's pixels (half points) show it.
+  scrollTo(*table, 60.2);
+  EXPECT_EQ(table->shownOffset(table->contentOffset()), (Point{0, 60}));
+  EXPECT_NE(table->cellForRowAtIndexPath(IndexPath::forRow(0, 0)), nullptr);
+  scrollTo(*table, 60.3);
+  EXPECT_EQ(table->shownOffset(table->contentOffset()), (Point{0, 60.5}));
+  EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath::forRow(0, 0)), nullptr);
+  // At its ends the content rests where it is, whole pixels or not.
+  const Point end = table->maximumContentOffset();
+  ASSERT_NE(end.y * 2, std::round(end.y * 2));
+  scrollTo(*table, end.y);
+  EXPECT_EQ(table->shownOffset(table->contentOffset()), end);
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <tuple>
 
 #include "platform/graphics/ImageCodecs.h"
 #include "platform/graphics/TextLayout.h"
@@ -172,39 +173,39 @@ void Canvas::strokeArc(Point center, double radius, double startAngle, double en
   cairo_restore(cr_);
 }
 
-void Canvas::shiftPixels(int dx, int dy) {
-  cairo_surface_t* surface = target_.surface();
-  if (spent() || !surface) return;
-  const int w = target_.pixelWidth(), h = target_.pixelHeight(), stride = target_.bytesPerRow();
-  if (std::abs(dx) >= w || std::abs(dy) >= h || (dx == 0 && dy == 0)) return;
-  cairo_surface_flush(surface);
-  unsigned char* data = cairo_image_surface_get_data(surface);
-  const int width = (w - std::abs(dx)) * 4, from = std::max(0, -dx) * 4, to = std::max(0, dx) * 4;
-  const auto moveRow = [&](int y) { std::memmove(data + (y + dy) * stride + to, data + y * stride + from, width); };
-  if (dy > 0)
-    for (int y = h - 1 - dy; y >= 0; --y) moveRow(y);
-  else
-    for (int y = -dy; y < h; ++y) moveRow(y);
-  cairo_surface_mark_dirty(surface);
+namespace {
+constexpr std::size_t kCopyPiece = 64 * 1024;
+}  // namespace
+
+void Canvas::drawPixels(const Image& image, int x, int y, int firstColumn, int firstRow) {
+  if (spent() || image.isNull()) return;
+  const int w = image.pixelWidth(), h = image.pixelHeight();
+  firstColumn = ((firstColumn % w) + w) % w;
+  firstRow = ((firstRow % h) + h) % h;
+  // The ring's pixels from the first column and row to its edges, then the
+  // ones it wraps round to.
+  for (const auto& [srcY, rows, toY] : {std::tuple{firstRow, h - firstRow, y}, std::tuple{0, firstRow, y + h - firstRow}})
+    for (const auto& [srcX, cols, toX] :
+         {std::tuple{firstColumn, w - firstColumn, x}, std::tuple{0, firstColumn, x + w - firstColumn}})
+      if (rows > 0 && cols > 0) drawPixelBlock(image, {srcX, srcY, cols, rows}, toX, toY);
 }
 
-void Canvas::drawPixels(const Image& image, int x, int y) {
-  if (spent() || image.isNull()) return;
-  if (copyPixels(image, x, y)) return;
+void Canvas::drawPixelBlock(const Image& image, const PixelRect& from, int x, int y) {
+  if (copyPixels(image, from, x, y)) return;
   cairo_save(cr_);
   cairo_identity_matrix(cr_);
-  cairo_set_source_surface(cr_, image.surface(), x, y);
+  cairo_set_source_surface(cr_, image.surface(), x - from.x, y - from.y);
   cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
   // Copied, not blended: the same where the picture is opaque, and a plain
   // copy of memory.
   cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
   cairo_new_path(cr_);
-  cairo_rectangle(cr_, x, y, image.pixelWidth(), image.pixelHeight());
+  cairo_rectangle(cr_, x, y, from.width, from.height);
   cairo_fill(cr_);
   cairo_restore(cr_);
 }
 
-bool Canvas::copyPixels(const Image& image, int x, int y) {
+bool Canvas::copyPixels(const Image& image, const PixelRect& from, int x, int y) {
   cairo_surface_t* target = cairo_get_group_target(cr_);
   double ox = 0, oy = 0;
   cairo_surface_get_device_offset(target, &ox, &oy);
@@ -226,13 +227,24 @@ bool Canvas::copyPixels(const Image& image, int x, int y) {
     unsigned char* to = cairo_image_surface_get_data(target);
     const int toStride = cairo_image_surface_get_stride(target);
     const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
+    const unsigned char* pixels = image.pixelData();
+    const int stride = image.bytesPerRow();
     for (int i = 0; i < clip->num_rectangles; ++i) {
       const cairo_rectangle_t& r = clip->rectangles[i];
-      const int x0 = std::max({int(r.x), x, 0}), x1 = std::min({int(r.x + r.width), x + image.pixelWidth(), tw});
-      const int y0 = std::max({int(r.y), y, 0}), y1 = std::min({int(r.y + r.height), y + image.pixelHeight(), th});
-      for (int row = y0; row < y1 && x1 > x0; ++row)
-        std::memcpy(to + row * toStride + x0 * 4, image.pixelData() + (row - y) * image.bytesPerRow() + (x0 - x) * 4,
-                    std::size_t(x1 - x0) * 4);
+      const int x0 = std::max({int(r.x), x, 0}), x1 = std::min({int(r.x + r.width), x + from.width, tw});
+      const int y0 = std::max({int(r.y), y, 0}), y1 = std::min({int(r.y + r.height), y + from.height, th});
+      if (x1 <= x0 || y1 <= y0) continue;
+      const unsigned char* source = pixels + (from.y + y0 - y) * stride + (from.x + x0 - x) * 4;
+      const std::size_t bytes = std::size_t(x1 - x0) * 4;
+      // Whole rows of two pictures of one width lie in one run of memory. It
+      // is copied in pieces: one large copy stores past the cache, and the
+      // frame is read again at once.
+      if (stride == toStride && bytes == std::size_t(toStride)) {
+        const std::size_t total = bytes * (y1 - y0);
+        for (std::size_t done = 0; done < total; done += kCopyPiece)
+          std::memcpy(to + y0 * toStride + done, source + done, std::min(kCopyPiece, total - done));
+      } else
+        for (int row = y0; row < y1; ++row) std::memcpy(to + row * toStride + x0 * 4, source + (row - y0) * stride, bytes);
     }
     cairo_surface_mark_dirty(target);
   }

@@ -74,13 +74,12 @@ class Canvas {
   // clockwise on screen), stroked with round ends.
   void strokeArc(Point center, double radius, double startAngle, double endAngle, double width, Color color);
 
-  // Every pixel moved by whole pixels; what moves in at the edges is left
-  // as it was, for the caller to draw over.
-  void shiftPixels(int dx, int dy);
   // The picture's pixels one for one with their top-left at that pixel of
   // the canvas, whatever the transform, through the clip; they replace what
-  // was there, as drawing an opaque picture does.
-  void drawPixels(const Image& image, int x, int y);
+  // was there, as drawing an opaque picture does. From a first column and
+  // row the picture is taken as a ring: it shows from that pixel on and
+  // wraps round at its right and bottom edges.
+  void drawPixels(const Image& image, int x, int y, int firstColumn = 0, int firstRow = 0);
 
   // The picture scaled into the rect.
   void drawImage(const Image& image, const Rect& rect, double alpha = 1);
@@ -111,8 +110,13 @@ class Canvas {
 
  private:
   void roundedRectPath(const Rect& rect, double radius);
-  // drawPixels as plain copies of rows, where the clip is whole pixels.
-  bool copyPixels(const Image& image, int x, int y);
+  struct PixelRect {
+    int x, y, width, height;
+  };
+  // A block of the picture's pixels with its top-left at that pixel.
+  void drawPixelBlock(const Image& image, const PixelRect& from, int x, int y);
+  // drawPixelBlock as plain copies of rows, where the clip is whole pixels.
+  bool copyPixels(const Image& image, const PixelRect& from, int x, int y);
   bool spent() const { return cr_ == nullptr; }
 
   Size size_;

@@ -18,6 +18,8 @@ namespace {
 constexpr double kFitTolerance = 1e-6;
 // Pango sizes are ints of 1/1024 point; wider than this counts as unlimited.
 constexpr double kMaxPangoExtent = INT_MAX / PANGO_SCALE / 2;
+// Edges smoothed over pixels can reach past a glyph's ink by a little.
+constexpr double kInkMargin = 1;
 
 bool isLimited(double extent) { return extent > 0 && extent < kMaxPangoExtent; }
 
@@ -217,12 +219,19 @@ void showText(cairo_t* cr, const TextLayout& laidOut, const AttributedText& text
   if (laidOut.visibleLines == 0) return;
   cairo_save(cr);
   cairo_set_source_rgba(cr, text.color.red, text.color.green, text.color.blue, text.color.alpha);
+  // Lines whose ink falls outside the clip are not shaped into glyphs at
+  // all: a row scrolling into view shows a strip of its text at a time.
+  double clipTop = 0, clipBottom = 0, unused = 0;
+  cairo_clip_extents(cr, &unused, &clipTop, &unused, &clipBottom);
   PangoLayoutIter* iter = pango_layout_get_iter(laidOut.layout);
   for (int i = 0; i < laidOut.visibleLines; ++i) {
-    PangoRectangle logical;
-    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-    cairo_move_to(cr, origin.x + points(logical.x), origin.y + points(pango_layout_iter_get_baseline(iter)));
-    pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+    PangoRectangle ink, logical;
+    pango_layout_iter_get_line_extents(iter, &ink, &logical);
+    const double top = origin.y + points(ink.y) - kInkMargin, bottom = top + points(ink.height) + 2 * kInkMargin;
+    if (bottom > clipTop && top < clipBottom) {
+      cairo_move_to(cr, origin.x + points(logical.x), origin.y + points(pango_layout_iter_get_baseline(iter)));
+      pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+    }
     if (!pango_layout_iter_next_line(iter)) break;
   }
   pango_layout_iter_free(iter);

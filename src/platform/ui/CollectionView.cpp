@@ -123,7 +123,7 @@ bool CollectionView::isSelected(const IndexPath& path) const {
 
 void CollectionView::layoutSubviews() {
   layoutIfStale();
-  const Rect shown = bounds();
+  const Rect shown = bounds().unionWith(shownBounds());
   std::vector<IndexPath> wanted;
   for (int s = 0; s < static_cast<int>(frames_.size()); ++s)
     for (int i = 0; i < static_cast<int>(frames_[s].size()); ++i)

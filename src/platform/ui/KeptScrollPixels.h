@@ -12,7 +12,7 @@ namespace ui {
 class View;
 
 // The drawn content of the scroll views of one frame surface, kept from
-// frame to frame so that a scroll moves the pixels and draws only what came
+// frame to frame so that a scroll reuses the pixels and draws only what came
 // into view or changed. An entry knows what it was drawn from: the
 // scroll view's size, content size, scale, colour, offset and own drawing, and each
 // subview's tree version and the area it covered.
@@ -26,7 +26,12 @@ class KeptScrollPixels {
   };
   struct Entry {
     std::weak_ptr<const View> view;
+    // A ring of pixels: the view's top-left shows the first column and row,
+    // and the view wraps round its right and bottom edges, so a scroll
+    // moves where the view starts in it instead of moving the pixels.
     graphics::Image pixels;
+    int firstColumn = 0;
+    int firstRow = 0;
     double scale = 0;
     graphics::Size size;
     graphics::Size contentSize;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Application.h"
@@ -70,6 +72,20 @@ void cutOut(std::vector<Rect>& pieces, const Rect& hole) {
   pieces = std::move(left);
 }
 
+// A rect of a view's pixels cut where it wraps round a ring of w × h
+// pixels whose first pixel shows at the view's top-left: each piece with
+// how far the ring lies from the view there.
+std::vector<std::pair<Rect, graphics::Point>> onRing(const Rect& r, int w, int h, int firstColumn, int firstRow) {
+  std::vector<std::pair<Rect, graphics::Point>> pieces;
+  const double wrapX = w - firstColumn, wrapY = h - firstRow;
+  for (const auto& [y0, y1, shiftY] : {std::tuple{r.minY(), std::min(r.maxY(), wrapY), double(firstRow)},
+                                       std::tuple{std::max(r.minY(), wrapY), r.maxY(), double(firstRow - h)}})
+    for (const auto& [x0, x1, shiftX] : {std::tuple{r.minX(), std::min(r.maxX(), wrapX), double(firstColumn)},
+                                         std::tuple{std::max(r.minX(), wrapX), r.maxX(), double(firstColumn - w)}})
+      if (x1 > x0 && y1 > y0) pieces.push_back({{x0, y0, x1 - x0, y1 - y0}, {shiftX, shiftY}});
+  return pieces;
+}
+
 class TreeDrawer {
  public:
   TreeDrawer(Canvas& canvas, foundation::TimePoint now, KeptScrollPixels* kept = nullptr)
@@ -101,7 +117,9 @@ class TreeDrawer {
 
   // Draws a subview with the canvas in its superview's bounds space.
   void drawChild(const View& v, const Rect& visibleInParent) {
-    const LayerState s = stateOf(v);
+    LayerState s = stateOf(v);
+    if (const auto* scroll = dynamic_cast<const ScrollView*>(&v); scroll && canvas_.scale() == Screen::main().scale())
+      s.bounds.origin = scroll->shownOffset(s.bounds.origin);
     if (s.hidden || s.opacity <= 0) return;
     const AffineTransform t = toParent(s);
     if (!t.isInvertible()) return;
@@ -282,13 +300,16 @@ class TreeDrawer {
       redraw = changedAreas(entry.children, children);
 
     Canvas kept(b.size, k, std::move(entry.pixels));
-    std::vector<Rect> rects;  // in the kept pixels
+    const Rect all{0, 0, double(w), double(h)};
+    std::vector<Rect> rects;  // in the view's pixels
     if (redraw && kept.isRecycled()) {
+      // The kept pixels are a ring: a scroll moves where the view's first
+      // pixel lies in it, and what came into view is drawn over what left.
       const int sx = int(std::lround(dx)), sy = int(std::lround(dy));
-      kept.shiftPixels(-sx, -sy);
+      entry.firstColumn = (entry.firstColumn + sx % w + w) % w;
+      entry.firstRow = (entry.firstRow + sy % h + h) % h;
       if (sy) rects.push_back({0, sy > 0 ? double(h - sy) : 0, double(w), double(std::abs(sy))});
       if (sx) rects.push_back({sx > 0 ? double(w - sx) : 0, 0, double(std::abs(sx)), double(h)});
-      const Rect all{0, 0, double(w), double(h)};
       for (const Rect& changed : *redraw) {
         const Rect r = outward(Rect{k * (changed.x() - b.x()), k * (changed.y() - b.y()), k * changed.width(),
                                     k * changed.height()})
@@ -299,18 +320,20 @@ class TreeDrawer {
       for (const Rect& r : rects) share += r.width() * r.height() / (double(w) * h);
       if (rects.size() > kMaxRedrawRects || share > kMaxRedrawShare) rects = {all};
     } else {
-      rects = {{0, 0, double(w), double(h)}};
+      entry.firstColumn = entry.firstRow = 0;
+      rects = {all};
     }
 
     TreeDrawer inner(kept, now_);
-    kept.translate(-b.x(), -b.y());
-    for (const Rect& r : rects) {
-      const Rect part{b.x() + r.x() / k, b.y() + r.y() / k, r.width() / k, r.height() / k};
-      kept.save();
-      kept.clipToRect(part);
-      inner.drawContent(v, s, part);
-      kept.restore();
-    }
+    for (const Rect& r : rects)
+      for (const auto& [piece, shift] : onRing(r, w, h, entry.firstColumn, entry.firstRow)) {
+        const Rect part{b.x() + piece.x() / k, b.y() + piece.y() / k, piece.width() / k, piece.height() / k};
+        kept.save();
+        kept.translate(shift.x / k - b.x(), shift.y / k - b.y());
+        kept.clipToRect(part);
+        inner.drawContent(v, s, part);
+        kept.restore();
+      }
     entry.pixels = kept.takeImage();
     entry.scale = k;
     entry.size = b.size;
@@ -319,7 +342,8 @@ class TreeDrawer {
     entry.origin = b.origin;
     entry.displayVersion = v.displayVersion();
     entry.children = std::move(children);
-    canvas_.drawPixels(entry.pixels, int(std::lround(area.x())), int(std::lround(area.y())));
+    canvas_.drawPixels(entry.pixels, int(std::lround(area.x())), int(std::lround(area.y())), entry.firstColumn,
+                       entry.firstRow);
     return true;
   }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 using graphics::Point;
@@ -95,6 +96,15 @@ Point ScrollView::maximumContentOffset() const {
   const Size b = bounds().size;
   return {std::max(low.x, contentSize_.width + inset_.right - b.width),
           std::max(low.y, contentSize_.height + inset_.bottom - b.height)};
+}
+
+Point ScrollView::shownOffset(Point offset) const {
+  const double k = Screen::main().scale();
+  const Point low = minimumContentOffset(), high = maximumContentOffset();
+  const auto shown = [k](double v, double end1, double end2) {
+    return v == end1 || v == end2 ? v : std::round(v * k) / k;
+  };
+  return {shown(offset.x, low.x, high.x), shown(offset.y, low.y, high.y)};
 }
 
 Point ScrollView::clamped(Point offset) const {

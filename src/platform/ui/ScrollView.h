@@ -40,6 +40,11 @@ class ScrollView : public View {
   // The offsets the content rests between.
   graphics::Point minimumContentOffset() const;
   graphics::Point maximumContentOffset() const;
+  // Where an offset shows the content: on whole pixels of the main screen,
+  // as a display moves it, but exactly at an end of the content, where it
+  // rests. The renderer draws there, and lists load what shows there.
+  graphics::Point shownOffset(graphics::Point offset) const;
+  graphics::Rect shownBounds() const { return {shownOffset(contentOffset()), bounds().size}; }
 
   bool isScrollEnabled() const { return scrollEnabled_; }
   // Switches only this view's own drag; other recognizers keep their touches.

@@ -259,13 +259,13 @@ void TableView::layoutSubviews() {
   for (int pass = 0; pass < kMaxReloadsPerLayout && !loaded_; ++pass) {
     computeGeometry();
     placeTableViews();
-    tileRows(bounds());
+    tileRows(bounds().unionWith(shownBounds()));
   }
   if (loaded_) {
     // Rows are as wide as the table, so a table never scrolls sideways.
     if (contentSize().width != bounds().width()) setContentSize({bounds().width(), contentSize().height});
     placeTableViews();
-    tileRows(bounds());
+    tileRows(bounds().unionWith(shownBounds()));
     tileSectionViews(bounds());
   }
   ScrollView::layoutSubviews();
