@@ -18,6 +18,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/Text.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/kits/StandInApps.h"
 #include "platform/ui/Application.h"
@@ -132,9 +133,11 @@ int main(int argc, char** argv) {
   loop.bindToCurrentThread();
   ui::Screen::main().configure(options.width, options.height);
   if (options.emptyFrame) return drawEmptyFrame();
-  // The splash's picture is in the first frame: it decodes on a worker while
-  // the launch makes the window, the kits and the tab shell.
+  // The splash's picture and the shell's text are in the first frame: the
+  // picture decodes and the fonts load on workers while the launch makes the
+  // window, the kits and the tab shell.
   graphics::Image::prepareNamed(IntroViewController::screenClassPicture());
+  graphics::prepareText();
 
   auto& app = ui::Application::shared();
   app.setDelegate(std::make_shared<AppDelegate>());

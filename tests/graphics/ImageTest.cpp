@@ -154,6 +154,39 @@ TEST(Image, PngOfEveryColourKindDecodesToTheSamePixel) {
   }
 }
 
+// A picture is written as the smallest exact kind of file: a colour map
+// when it has at most 256 colours (transparent ones too), RGB when it is
+// opaque, RGBA otherwise; each reads back as the same pixels.
+TEST(Image, PngIsWrittenAsTheSmallestExactKind) {
+  const auto gradient = [](int colours, double alpha) {
+    Canvas canvas({300, 2}, 1);
+    for (int x = 0; x < 300; ++x)
+      canvas.fillRect({double(x), 0, 1, 2}, Color{(x % colours % 100) / 99.0, (x % colours / 100) / 3.0, 0.3, alpha});
+    return canvas.takeImage();
+  };
+  const struct {
+    const char* what;
+    Image picture;
+    int colourType;  // as the file's header gives it
+  } kinds[] = {
+      {"few colours", gradient(256, 1), PNG_COLOR_TYPE_PALETTE},
+      {"few colours, some clear", quadrants(), PNG_COLOR_TYPE_PALETTE},
+      {"many colours", gradient(300, 1), PNG_COLOR_TYPE_RGB},
+      {"many colours, see-through", gradient(300, 0.5), PNG_COLOR_TYPE_RGB_ALPHA},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    const std::string png = kind.picture.pngData();
+    ASSERT_GT(png.size(), 25u);
+    EXPECT_EQ(static_cast<unsigned char>(png[25]), kind.colourType);
+    const Image decoded = Image::decode(png);
+    ASSERT_EQ(decoded.pixelWidth(), kind.picture.pixelWidth());
+    for (int y = 0; y < decoded.pixelHeight(); ++y)
+      for (int x = 0; x < decoded.pixelWidth(); ++x)
+        ASSERT_TRUE(colorNear(decoded.pixelAt(x, y), kind.picture.pixelAt(x, y), 1.0 / 255)) << x << "," << y;
+  }
+}
+
 TEST(Image, JpegRoundTripIsCloseAndQualityShrinksIt) {
   const Image source = quadrants();
   const std::string good = source.jpegData(0.9);

@@ -125,5 +125,10 @@ void Painter::text(std::string_view text, const Rect& rect, const graphics::Font
 
 bool Painter::writePng(const std::string& path) const {
   cairo_surface_flush(surface_);
-  return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  // Written as the app writes pictures: the smallest exact kind of file,
+  // which is also the quickest to decode.
+  return graphics::Image::fromPixels(cairo_image_surface_get_width(surface_), cairo_image_surface_get_height(surface_),
+                                     cairo_image_surface_get_data(surface_), cairo_image_surface_get_stride(surface_),
+                                     scale_)
+      .writePng(path);
 }

@@ -65,6 +65,11 @@ struct AttributedText {
 Size measureText(const AttributedText& text, Size constraint, const TextOptions& options = {});
 Size measureText(std::string_view text, const Font& font, Size constraint, const TextOptions& options = {});
 
+// Loads the font set and the system faces on a worker, so that the first
+// text measured on the main thread finds them loaded instead of loading
+// them itself. Called once, early in a launch.
+void prepareText();
+
 // How many bytes of the (valid UTF-8) text the layout shapes. Where the
 // number of lines or the height bounds what a limited width can show, the
 // text is cut after the most characters those lines could hold (at the
