@@ -19,6 +19,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Text.h"
+#include "platform/net/HttpClient.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/kits/StandInApps.h"
 #include "platform/ui/Application.h"
@@ -133,11 +134,13 @@ int main(int argc, char** argv) {
   loop.bindToCurrentThread();
   ui::Screen::main().configure(options.width, options.height);
   if (options.emptyFrame) return drawEmptyFrame();
-  // The splash's picture and the shell's text are in the first frame: the
-  // picture decodes and the fonts load on workers while the launch makes the
+  // The splash's picture and the shell's text are in the first frame, and
+  // the shell asks for its first page: the picture decodes, the fonts load
+  // and the HTTP library sets up on workers while the launch makes the
   // window, the kits and the tab shell.
   graphics::Image::prepareNamed(IntroViewController::screenClassPicture());
   graphics::prepareText();
+  net::HttpClient::prepare();
 
   auto& app = ui::Application::shared();
   app.setDelegate(std::make_shared<AppDelegate>());

@@ -81,3 +81,17 @@ TEST_F(AtomicWriteTest, DataFoldersAreOwnerOnly) {
 }
 
 }  // namespace
+
+// A file reads back byte for byte whatever its size; what is not a
+// readable file reads as nothing, not as an empty file.
+TEST_F(AtomicWriteTest, AWholeFileReadsBackAsWritten) {
+  for (const std::size_t size : {std::size_t(0), std::size_t(1), std::size_t(4096), std::size_t(1) << 20}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 31 + i / 7);
+    const std::string path = home.path() + "/r/" + std::to_string(size);
+    writeRaw(path, bytes);
+    EXPECT_EQ(foundation::readWholeFile(path), bytes) << size;
+  }
+  EXPECT_EQ(foundation::readWholeFile(home.path() + "/r/missing"), std::nullopt);
+  EXPECT_EQ(foundation::readWholeFile(home.path() + "/r"), std::nullopt);
+}

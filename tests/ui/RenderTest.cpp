@@ -156,3 +156,51 @@ TEST_F(UiFixture, ScreenCaptureLayersWindowsByLevel) {
   toastWindow.reset();  // a window let go leaves the screen
   expectColor(at(ui::captureScreen(1), 120, 120), Color::white(), "toast gone");
 }
+
+namespace {
+
+// Counts how often it is asked to draw.
+class CountingView : public View {
+ public:
+  using View::View;
+  mutable int draws = 0;
+  void draw(graphics::Canvas&, const Rect&) const override { ++draws; }
+};
+
+}  // namespace
+
+// A view that a later sibling covers whole with opaque colour is not drawn
+// at all, while one that shows past the cover, or under a cover that lets
+// anything through, is.
+TEST_F(UiFixture, ViewsCoveredByAnOpaqueLaterSiblingAreNotDrawn) {
+  struct Case {
+    const char* what;
+    Rect cover;
+    Color colour;
+    double alpha;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"covered whole", {0, 0, 100, 80}, Color::white(), 1, false},
+      {"covered exactly", {10, 10, 30, 30}, Color::white(), 1, false},
+      {"a part shows", {12, 10, 30, 30}, Color::white(), 1, true},
+      {"a see-through colour", {0, 0, 100, 80}, Color::white().withAlpha(0.9), 1, true},
+      {"a see-through view", {0, 0, 100, 80}, Color::white(), 0.9, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto root = box({0, 0, 100, 80}, Color::white());
+    auto under = std::make_shared<CountingView>(Rect{10, 10, 30, 30});
+    auto child = std::make_shared<CountingView>(Rect{5, 5, 10, 10});
+    under->addSubview(child);
+    root->addSubview(under);
+    auto cover = box(c.cover, c.colour);
+    cover->setAlpha(c.alpha);
+    root->addSubview(cover);
+    const Image drawn = ui::capture(*root, 2);
+    EXPECT_EQ(under->draws > 0, c.drawn);
+    EXPECT_EQ(child->draws > 0, c.drawn);
+    // Nothing of it shows either way: the picture is the cover's.
+    if (!c.drawn) expectColor(at(drawn, 20, 20), c.colour, "under the cover");
+  }
+}

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <vector>
 
 namespace foundation {
 namespace {
@@ -21,6 +22,24 @@ std::string userHome() {
 bool isFile(const std::filesystem::path& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
+}
+
+// The folders named resources in the program's folder and each one above
+// it, nearest first; looked for once, as a picture is named again and again.
+const std::vector<std::filesystem::path>& resourceFolders() {
+  static const std::vector<std::filesystem::path> folders = [] {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path(); !ec && !dir.empty();
+         dir = dir.parent_path()) {
+      std::error_code missing;
+      if (fs::is_directory(dir / "resources", missing)) found.push_back(dir / "resources");
+      if (dir == dir.root_path()) break;
+    }
+    return found;
+  }();
+  return folders;
 }
 
 // Whether this process has made the folder private before; from now on it
@@ -76,12 +95,9 @@ std::string resourcePath(const std::string& relative) {
     const fs::path path = fs::path(dir) / relative;
     if (isFile(path)) return path.string();
   }
-  std::error_code ec;
-  for (fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path(); !ec && !dir.empty();
-       dir = dir.parent_path()) {
-    const fs::path path = dir / "resources" / relative;
+  for (const fs::path& folder : resourceFolders()) {
+    const fs::path path = folder / relative;
     if (isFile(path)) return path.string();
-    if (dir == dir.root_path()) break;
   }
   const fs::path besideSource = fs::path(__FILE__).parent_path() / "../../../resources" / relative;
   if (isFile(besideSource)) return besideSource.lexically_normal().string();

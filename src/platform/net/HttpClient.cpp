@@ -135,6 +135,14 @@ HttpClient::HttpClient() {
   network_ = std::make_unique<Network>(*this);
 }
 
+void HttpClient::prepare() {
+  if (!(curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_THREADSAFE)) return;
+  foundation::dispatchGlobal([] {
+    crypto::useOpenSsl();
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+  });
+}
+
 HttpClient& HttpClient::shared() {
   // The client itself is never destroyed: outcomes already posted to the main
   // loop point at it. Its network thread is stopped at exit, before the TLS

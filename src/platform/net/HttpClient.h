@@ -14,6 +14,10 @@ namespace net {
 // cancelled on the main thread.
 class HttpClient {
  public:
+  // Starts the HTTP library's own set-up, and its TLS library's reading of
+  // the system's configuration, on a worker where the library allows it,
+  // so that the first request finds them done.
+  static void prepare();
   static HttpClient& shared();
 
   void start(const std::shared_ptr<HttpRequest>& request);

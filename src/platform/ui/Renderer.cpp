@@ -157,7 +157,29 @@ class TreeDrawer {
     fillBackground(v, s, visible);
     if (v.backgroundImage()) drawPattern(v.backgroundImage(), b, s.cornerRadius, visible);
     v.draw(canvas_, b.intersection(visible));
-    for (auto& sub : v.subviews()) drawChild(*sub, visible);
+    drawSubviews(v.subviews(), visible);
+  }
+
+  // Back to front, leaving out a subview that a later one covers whole with
+  // opaque colour: the shell under the launch's splash, a screen under the
+  // one pushed over it.
+  void drawSubviews(const std::vector<std::shared_ptr<View>>& subviews, const Rect& visible) {
+    std::vector<bool> covered(subviews.size());
+    if (const std::optional<AffineTransform> pixels = toPixels(); pixels && subviews.size() > 1) {
+      std::vector<Rect> covers;  // in pixels, of the subviews after this one
+      for (std::size_t i = subviews.size(); i-- > 0;) {
+        const View& sub = *subviews[i];
+        if (!covers.empty()) {
+          const LayerState ss = stateOf(sub);
+          const Rect area = outward(pixels->apply(toParent(ss).apply(extent(sub, ss))));
+          covered[i] = std::any_of(covers.begin(), covers.end(), [&](const Rect& c) { return c.contains(area); });
+        }
+        if (const Rect cover = opaquePixels(sub, *pixels); !cover.isEmpty() && covers.size() < kMaxPieces)
+          covers.push_back(cover);
+      }
+    }
+    for (std::size_t i = 0; i < subviews.size(); ++i)
+      if (!covered[i]) drawChild(*subviews[i], visible);
   }
 
   // The pixels the canvas shows of a rect in the current space, when the
