@@ -1,10 +1,10 @@
 #include "mine/FavoriteViewController.h"
 
 #include "mine/FavoriteView.h"
-#include "mine/ShowNavigationBar.h"
 #include "model/SrvDisCloseData.h"
 #include "model/SrvNewsData.h"
 #include "news/NewsItemKind.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "shell/HXNavigationController.h"
 #include "tips/DisCloseDetailViewController.h"
@@ -20,7 +20,7 @@ void FavoriteViewController::viewDidLoad() {
 
 void FavoriteViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  showNavigationBar(*this);
+  showNavigationBar();
   removeSwipeBack();
   favoriteView_->getData();
 }

@@ -3,8 +3,8 @@
 #include <array>
 #include <charconv>
 
-#include "mine/ShowNavigationBar.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "store/UserDataCache.h"
 #include "widgets/ScreenSize.h"
@@ -47,7 +47,7 @@ void FontSizeSelectViewController::viewDidLoad() {
 
 void FontSizeSelectViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  showNavigationBar(*this);
+  showNavigationBar();
 }
 
 void FontSizeSelectViewController::createTableView() {

@@ -12,7 +12,6 @@
 #include "api/SrvGetNewsDetailReqMsg.h"
 #include "api/SrvGetNewsDetailRespMsg.h"
 #include "mine/MessageTableViewCell.h"
-#include "mine/ShowNavigationBar.h"
 #include "model/SrvCommentData.h"
 #include "model/SrvDisCloseData.h"
 #include "model/SrvMessageData.h"
@@ -65,7 +64,7 @@ void MessageViewController::viewDidLoad() {
 
 void MessageViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  showNavigationBar(*this);
+  showNavigationBar();
 }
 
 void MessageViewController::createTableView() {

@@ -1,6 +1,5 @@
 #include "mine/ProfileViewController.h"
 
-#include "mine/ShowNavigationBar.h"
 
 void ProfileViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
@@ -9,5 +8,5 @@ void ProfileViewController::viewDidLoad() {
 
 void ProfileViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  showNavigationBar(*this);
+  showNavigationBar();
 }

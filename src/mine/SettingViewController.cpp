@@ -6,11 +6,11 @@
 #include "mine/ComplaintsAndAdvicesViewController.h"
 #include "mine/FontSizeSelectViewController.h"
 #include "mine/SettingView.h"
-#include "mine/ShowNavigationBar.h"
 #include "platform/net/ResponseCache.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageLoader.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "shell/StoreLink.h"
 #include "widgets/ScreenSize.h"
@@ -40,7 +40,7 @@ void SettingViewController::viewDidLoad() {
 
 void SettingViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  showNavigationBar(*this);
+  showNavigationBar();
 }
 
 void SettingViewController::createSettingView() {

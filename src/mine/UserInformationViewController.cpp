@@ -8,7 +8,6 @@
 #include "api/SrvGetUserInformationReqMsg.h"
 #include "api/SrvGetUserInformationRespMsg.h"
 #include "mine/MineTableViewCell.h"
-#include "mine/ShowNavigationBar.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -45,7 +44,7 @@ void UserInformationViewController::viewDidLoad() {
 
 void UserInformationViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  showNavigationBar(*this);
+  showNavigationBar();
 }
 
 void UserInformationViewController::initData() { values_.assign(6, ""); }

@@ -110,7 +110,7 @@ void LanternViewController::viewDidAppear(bool animated) {
 
 void LanternViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
-  if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
+  showNavigationBar();
   trackReading(false);
 }
 

@@ -125,7 +125,7 @@ void NewsDetailViewController::getData() {
 
 void NewsDetailViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
+  showNavigationBar(animated);
 }
 
 void NewsDetailViewController::viewDidAppear(bool animated) {

@@ -88,7 +88,7 @@ const std::shared_ptr<SetoutMediaLoadView>& PublishDiscloseViewController::media
 
 void PublishDiscloseViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
+  showNavigationBar(animated);
 }
 
 void PublishDiscloseViewController::isLogined() {

@@ -165,6 +165,10 @@ void BaseViewController::addNavBtnWithBackgroundImage(const graphics::Image& ima
   item->setCustomView(button);
 }
 
+void BaseViewController::showNavigationBar(bool animated) {
+  if (auto stack = navigationController()) stack->setNavigationBarHidden(false, animated);
+}
+
 void BaseViewController::showLoading() { Tools::showLoading(*view(), std::nullopt); }
 
 void BaseViewController::hideLoading() { Tools::hideLoading(*view()); }

@@ -46,6 +46,10 @@ class BaseViewController : public ui::ViewController {
   void showLoading();
   void hideLoading();
 
+  // Brings the stack's bar back as the screen comes into view: the tab
+  // roots that open it hide theirs.
+  void showNavigationBar(bool animated = false);
+
   // A screen shown where no tab bar is (the modal pickers, the photo
   // preview) takes back the bottom space kept free for one, when it was.
   void reclaimTabBarSpace();

@@ -248,7 +248,7 @@ void DisCloseDetailViewController::createContentView() {
 
 void DisCloseDetailViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
+  showNavigationBar(animated);
 }
 
 void DisCloseDetailViewController::viewDidAppear(bool animated) {

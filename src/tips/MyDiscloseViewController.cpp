@@ -44,7 +44,7 @@ void MyDiscloseViewController::viewDidLoad() {
 
 void MyDiscloseViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  if (auto stack = navigationController()) stack->setNavigationBarHidden(false, false);
+  showNavigationBar();
 }
 
 void MyDiscloseViewController::createMainView() {
