@@ -156,7 +156,8 @@ TEST(Image, PngOfEveryColourKindDecodesToTheSamePixel) {
 
 // A picture is written as the smallest exact kind of file: a colour map
 // when it has at most 256 colours (transparent ones too), RGB when it is
-// opaque, RGBA otherwise; each reads back as the same pixels.
+// opaque, RGBA otherwise; each reads back as the same pixels, known to be
+// opaque when it is.
 TEST(Image, PngIsWrittenAsTheSmallestExactKind) {
   const auto gradient = [](int colours, double alpha) {
     Canvas canvas({300, 2}, 1);
@@ -168,11 +169,12 @@ TEST(Image, PngIsWrittenAsTheSmallestExactKind) {
     const char* what;
     Image picture;
     int colourType;  // as the file's header gives it
+    bool opaque;
   } kinds[] = {
-      {"few colours", gradient(256, 1), PNG_COLOR_TYPE_PALETTE},
-      {"few colours, some clear", quadrants(), PNG_COLOR_TYPE_PALETTE},
-      {"many colours", gradient(300, 1), PNG_COLOR_TYPE_RGB},
-      {"many colours, see-through", gradient(300, 0.5), PNG_COLOR_TYPE_RGB_ALPHA},
+      {"few colours", gradient(256, 1), PNG_COLOR_TYPE_PALETTE, true},
+      {"few colours, some clear", quadrants(), PNG_COLOR_TYPE_PALETTE, false},
+      {"many colours", gradient(300, 1), PNG_COLOR_TYPE_RGB, true},
+      {"many colours, see-through", gradient(300, 0.5), PNG_COLOR_TYPE_RGB_ALPHA, false},
   };
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.what);
@@ -181,6 +183,7 @@ TEST(Image, PngIsWrittenAsTheSmallestExactKind) {
     EXPECT_EQ(static_cast<unsigned char>(png[25]), kind.colourType);
     const Image decoded = Image::decode(png);
     ASSERT_EQ(decoded.pixelWidth(), kind.picture.pixelWidth());
+    EXPECT_EQ(decoded.isOpaque(), kind.opaque);
     for (int y = 0; y < decoded.pixelHeight(); ++y)
       for (int x = 0; x < decoded.pixelWidth(); ++x)
         ASSERT_TRUE(colorNear(decoded.pixelAt(x, y), kind.picture.pixelAt(x, y), 1.0 / 255)) << x << "," << y;
@@ -237,6 +240,9 @@ TEST(Image, BadBytesGiveNoImage) {
   const Image cut = Image::decode(striped.substr(0, striped.size() * 3 / 4));
   ASSERT_FALSE(cut.isNull());
   EXPECT_EQ(cut.pixelWidth(), 64);
+  // Known opaque only where every line is drawn, as it is read whole.
+  EXPECT_EQ(cut.isOpaque(), cut.pixelAt(0, 63).alpha == 1);
+  EXPECT_TRUE(Image::decode(striped).isOpaque());
 
   const Image none;
   EXPECT_TRUE(none.pngData().empty());

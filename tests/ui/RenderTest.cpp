@@ -5,10 +5,12 @@
 #include <filesystem>
 
 #include "UiFixture.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
 
+using graphics::Canvas;
 using graphics::Color;
 using graphics::Image;
 using graphics::Rect;
@@ -173,12 +175,22 @@ class CountingView : public View {
 // at all, while one that shows past the cover, or under a cover that lets
 // anything through, is.
 TEST_F(UiFixture, ViewsCoveredByAnOpaqueLaterSiblingAreNotDrawn) {
+  // Pictures as decoded from files: one opaque, one with a see-through
+  // corner.
+  const Image opaque = Image::decode(Image::filled(Color{0.2, 0.6, 0.4, 1}, {8, 8}).pngData());
+  Canvas cornered({8, 8}, 1);
+  cornered.fillRect({1, 0, 7, 8}, Color{0.2, 0.6, 0.4, 1});
+  cornered.fillRect({0, 1, 1, 7}, Color{0.2, 0.6, 0.4, 1});
+  cornered.fillRect({0, 0, 1, 1}, Color{0.2, 0.6, 0.4, 0.5});
+  const Image seeThrough = Image::decode(cornered.takeImage().pngData());
   struct Case {
     const char* what;
     Rect cover;
     Color colour;
     double alpha;
     bool drawn;
+    Image picture = {};
+    graphics::ContentMode mode = graphics::ContentMode::ScaleToFill;
   };
   const Case cases[] = {
       {"covered whole", {0, 0, 100, 80}, Color::white(), 1, false},
@@ -186,6 +198,12 @@ TEST_F(UiFixture, ViewsCoveredByAnOpaqueLaterSiblingAreNotDrawn) {
       {"a part shows", {12, 10, 30, 30}, Color::white(), 1, true},
       {"a see-through colour", {0, 0, 100, 80}, Color::white().withAlpha(0.9), 1, true},
       {"a see-through view", {0, 0, 100, 80}, Color::white(), 0.9, true},
+      {"an opaque picture stretched over it", {0, 0, 100, 80}, Color::clear(), 1, false, opaque},
+      {"an opaque picture filling it", {0, 0, 100, 80}, Color::clear(), 1, false, opaque,
+       graphics::ContentMode::ScaleAspectFill},
+      {"an opaque picture fitted in", {0, 0, 100, 80}, Color::clear(), 1, true, opaque,
+       graphics::ContentMode::ScaleAspectFit},
+      {"a picture with a see-through corner", {0, 0, 100, 80}, Color::clear(), 1, true, seeThrough},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -194,13 +212,19 @@ TEST_F(UiFixture, ViewsCoveredByAnOpaqueLaterSiblingAreNotDrawn) {
     auto child = std::make_shared<CountingView>(Rect{5, 5, 10, 10});
     under->addSubview(child);
     root->addSubview(under);
-    auto cover = box(c.cover, c.colour);
+    std::shared_ptr<View> cover = box(c.cover, c.colour);
+    if (!c.picture.isNull()) {
+      auto picture = std::make_shared<ui::ImageView>(c.cover);
+      picture->setImage(c.picture);
+      picture->setContentMode(c.mode);
+      cover = picture;
+    }
     cover->setAlpha(c.alpha);
     root->addSubview(cover);
     const Image drawn = ui::capture(*root, 2);
     EXPECT_EQ(under->draws > 0, c.drawn);
     EXPECT_EQ(child->draws > 0, c.drawn);
     // Nothing of it shows either way: the picture is the cover's.
-    if (!c.drawn) expectColor(at(drawn, 20, 20), c.colour, "under the cover");
+    if (!c.drawn) expectColor(at(drawn, 20, 20), c.picture.isNull() ? c.colour : c.picture.pixelAt(4, 4), "under the cover");
   }
 }

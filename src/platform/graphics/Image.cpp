@@ -213,6 +213,8 @@ const unsigned char* Image::pixelData() const {
   return cairo_image_surface_get_data(surface_.get());
 }
 
+bool Image::isOpaque() const { return surface_ && detail::isMarkedOpaque(surface_.get()); }
+
 int Image::bytesPerRow() const { return surface_ ? cairo_image_surface_get_stride(surface_.get()) : 0; }
 
 Image Image::withScale(double scale) const {

@@ -51,6 +51,9 @@ class Image {
   const std::string& name() const { return name_; }
   int pixelWidth() const;
   int pixelHeight() const;
+  // Known to be opaque in every pixel: decoded from a file without
+  // transparency and read whole. False when not known.
+  bool isOpaque() const;
   // Not premultiplied; clear outside the picture.
   Color pixelAt(int x, int y) const;
   // The raw pixels for handing to a display: rows of native-endian 32-bit

@@ -112,6 +112,16 @@ cairo_surface_t* newSurface(int width, int height) {
   return surface;
 }
 
+namespace {
+const cairo_user_data_key_t kOpaqueKey{};
+}  // namespace
+
+void markOpaque(cairo_surface_t* surface) {
+  cairo_surface_set_user_data(surface, &kOpaqueKey, surface, nullptr);
+}
+
+bool isMarkedOpaque(cairo_surface_t* surface) { return cairo_surface_get_user_data(surface, &kOpaqueKey) != nullptr; }
+
 void unpremultipliedRow(cairo_surface_t* surface, int y, unsigned char* rgba) {
   const std::uint32_t* pixels = row(surface, y);
   const int width = cairo_image_surface_get_width(surface);

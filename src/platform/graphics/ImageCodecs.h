@@ -27,6 +27,11 @@ inline std::uint32_t* row(cairo_surface_t* surface, int y) {
                                           static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface));
 }
 
+// A decoded surface known to be opaque in every pixel (a picture without
+// transparency, read whole): drawing may leave out what it covers.
+void markOpaque(cairo_surface_t* surface);
+bool isMarkedOpaque(cairo_surface_t* surface);
+
 // Straight (not premultiplied) 8-bit RGBA of one row.
 void unpremultipliedRow(cairo_surface_t* surface, int y, unsigned char* rgba);
 

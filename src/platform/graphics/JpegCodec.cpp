@@ -88,7 +88,9 @@ cairo_surface_t* decodeJpeg(std::string_view bytes) {
     if (jpeg_read_scanlines(&d->info, rows, 1) != 1) break;
     storeLine(*d, y);
   }
-  // A truncated file keeps the lines it had, as the phone shows them.
+  // A truncated file keeps the lines it had, as the phone shows them; the
+  // rest is clear.
+  if (d->info.output_scanline == d->info.output_height) markOpaque(d->surface);
   jpeg_abort_decompress(&d->info);
   jpeg_destroy_decompress(&d->info);
   cairo_surface_mark_dirty(d->surface);

@@ -73,12 +73,15 @@ bool readMapped(png_image& image, cairo_surface_t* surface) {
   if (!png_image_finish_read(&image, nullptr, cairo_image_surface_get_data(surface), stride, colourMap.data()))
     return false;
   std::array<std::uint32_t, kMapSize> surfaceColours{};
+  bool opaque = true;
   for (unsigned i = 0; i < image.colormap_entries && i < kMapSize; ++i) {
     std::uint32_t p;
     std::memcpy(&p, colourMap.data() + i * 4, 4);
     const unsigned a = p >> 24;
+    opaque = opaque && a == 255;
     surfaceColours[i] = a == 255 ? p : premultiplied((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff, a);
   }
+  if (opaque) markOpaque(surface);
   for (png_uint_32 y = 0; y < image.height; ++y) {
     std::uint32_t* pixels = row(surface, static_cast<int>(y));
     const unsigned char* indices = reinterpret_cast<const unsigned char*>(pixels);
@@ -98,6 +101,7 @@ bool readDirect(png_image& image, cairo_surface_t* surface) {
   if (!png_image_finish_read(&image, nullptr, cairo_image_surface_get_data(surface),
                              cairo_image_surface_get_stride(surface), nullptr))
     return false;
+  if (!alpha) markOpaque(surface);
   if (alpha) {
     for (int y = 0; y < static_cast<int>(image.height); ++y) {
       std::uint32_t* pixels = row(surface, y);

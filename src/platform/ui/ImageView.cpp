@@ -69,6 +69,12 @@ void ImageView::draw(graphics::Canvas& canvas, const graphics::Rect&) const {
   canvas.drawImage(shown, bounds(), contentMode(), false);
 }
 
+bool ImageView::drawsOpaqueBounds() const {
+  const graphics::ContentMode mode = contentMode();
+  return frames_.empty() && image_.isOpaque() &&
+         (mode == graphics::ContentMode::ScaleToFill || mode == graphics::ContentMode::ScaleAspectFill);
+}
+
 void cancelImageLoads(View& view) {
   if (auto* picture = dynamic_cast<ImageView*>(&view)) picture->cancelImageLoad();
   for (const auto& subview : view.subviews()) cancelImageLoads(*subview);

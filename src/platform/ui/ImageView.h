@@ -38,6 +38,8 @@ class ImageView : public View {
 
   graphics::Size sizeThatFits(graphics::Size size) const override;
   void draw(graphics::Canvas& canvas, const graphics::Rect& rect) const override;
+  // An opaque picture stretched or filled over the bounds.
+  bool drawsOpaqueBounds() const override;
 
  private:
   friend class ImageLoader;

@@ -191,11 +191,12 @@ class TreeDrawer {
   }
 
   // The whole pixels, in the current space, that a subview covers with an
-  // opaque colour of its own; empty when it may let anything through.
+  // opaque colour or picture of its own; empty when it may let anything
+  // through.
   Rect opaquePixels(const View& sub, const AffineTransform& pixels) const {
     const LayerState ss = stateOf(sub);
-    if (ss.hidden || ss.opacity < 1 || ss.backgroundColor.alpha < 1 || ss.cornerRadius > 0 ||
-        !ss.transform.isIdentity())
+    if (ss.hidden || ss.opacity < 1 || (ss.backgroundColor.alpha < 1 && !sub.drawsOpaqueBounds()) ||
+        ss.cornerRadius > 0 || !ss.transform.isIdentity())
       return {};
     return inward(pixels.apply(toParent(ss).apply(ss.bounds)));
   }

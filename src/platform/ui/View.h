@@ -120,6 +120,9 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // and under its subviews. The renderer calls it with the canvas in the
   // view's bounds coordinates.
   virtual void draw(graphics::Canvas& canvas, const graphics::Rect& rect) const;
+  // Whether the view's own drawing covers all of its bounds with opaque
+  // colour, whatever its background: what lies under it need not be drawn.
+  virtual bool drawsOpaqueBounds() const { return false; }
   // Something drawn changed; a desktop host redraws.
   void setNeedsDisplay();
   // Rises with every change that shows; a host compares it between frames.
