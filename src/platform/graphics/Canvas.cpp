@@ -265,7 +265,14 @@ void Canvas::drawImage(const Image& image, const Rect& rect, double alpha) {
   cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
   // Padding keeps scaled edges sharp instead of fading them into clear.
   cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
-  cairo_paint_with_alpha(cr_, std::min(alpha, 1.0));
+  // An opaque picture replaces what is under it, so it is copied rather
+  // than blended in: the same pixels, and no arithmetic a pixel.
+  if (alpha >= 1 && image.isOpaque()) {
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr_);
+  } else {
+    cairo_paint_with_alpha(cr_, std::min(alpha, 1.0));
+  }
   cairo_restore(cr_);
 }
 
