@@ -8,9 +8,11 @@
 #include "UiFixture.h"
 #include "platform/ui/FrameRenderer.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 
 using graphics::Color;
 using graphics::Image;
@@ -270,5 +272,43 @@ TEST_F(UiFixture, ViewsCoveringOthersOnFractionsOfAPixelLeaveNoSeam) {
     for (int y = 0; y < image.pixelHeight(); ++y)
       for (int x = 0; x < image.pixelWidth(); ++x) seams += image.pixelAt(x, y) != Color::white();
     EXPECT_EQ(seams, 0);
+  }
+}
+
+// Screen frames drawn over the last one redraw only where a window's tree
+// changed; each must still show what a new picture of the screen shows, as
+// windows come, move, change and go and the keyboard shows and hides.
+TEST_F(UiFixture, ScreenFramesShowWhatANewScreenPictureShows) {
+  window->setBackgroundColor(Color::white());
+  auto label = std::make_shared<ui::Label>(Rect{20, 100, 200, 30});
+  label->setText("岚汐报事 一条新闻");
+  window->addSubview(label);
+  auto toast = std::make_shared<ui::Window>(Rect{100, 300, 120, 40});
+  toast->setWindowLevel(ui::Window::kLevelAlert + 2);
+  toast->setBackgroundColor(Color{0.15, 0.15, 0.15, 0.9});
+  const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+      {"first frame", [] {}},
+      {"nothing changed", [] {}},
+      {"a label's text", [&] { label->setText("另一条"); }},
+      {"a toast shows", [&] {
+         toast->setHidden(false);
+         ASSERT_EQ(ui::Application::shared().windows().size(), 2u);
+       }},
+      {"the toast moves", [&] { toast->setFrame({90.5, 320.25, 120, 40}); }},
+      {"the keyboard shows", [] { ui::Keyboard::shared().show(); }},
+      {"under the keyboard", [&] { label->setFrame({20, 500, 200, 30}); }},
+      {"the keyboard hides", [] { ui::Keyboard::shared().hide(); }},
+      {"the toast goes", [&] { toast->setHidden(true); }},
+      {"the window's colour", [&] { window->setBackgroundColor(Color{0.9, 0.95, 1, 1}); }},
+  };
+  for (const double scale : {1.0, 2.0}) {
+    ui::FrameRenderer renderer;
+    for (const auto& [name, step] : steps) {
+      SCOPED_TRACE("scale " + std::to_string(scale) + ", " + name);
+      step();
+      advance(1);
+      const Image& frame = renderer.renderScreen(scale);
+      EXPECT_TRUE(samePixels(frame, ui::captureScreen(scale)));
+    }
   }
 }

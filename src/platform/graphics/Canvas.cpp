@@ -128,6 +128,16 @@ void Canvas::clipToRoundedRect(const Rect& rect, double radius) {
   cairo_clip(cr_);
 }
 
+void Canvas::clearRect(const Rect& rect) {
+  if (spent()) return;
+  cairo_save(cr_);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, rect.x(), rect.y(), rect.width(), rect.height());
+  cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+}
+
 void Canvas::fillRect(const Rect& rect, Color color) { fillRoundedRect(rect, 0, color); }
 
 void Canvas::clear() {

@@ -66,6 +66,8 @@ class Canvas {
   void fillRect(const Rect& rect, Color color);
   // Every pixel clear, whatever the clip and transform.
   void clear();
+  // The rect clear, through the clip.
+  void clearRect(const Rect& rect);
   void fillRoundedRect(const Rect& rect, double radius, Color color);
   // A border inside the rect, its outer edge following the corner radius,
   // as a layer's border is drawn.

@@ -19,7 +19,7 @@ KeptScrollPixels::Entry& KeptScrollPixels::entryFor(const View& view) {
 }
 
 void KeptScrollPixels::endFrame() {
-  std::erase_if(entries_, [](const Entry& e) { return !e.used || e.view.expired(); });
+  std::erase_if(entries_, [this](const Entry& e) { return e.view.expired() || (!e.used && frame_.drawnWhole); });
   for (Entry& entry : entries_) entry.used = false;
 }
 

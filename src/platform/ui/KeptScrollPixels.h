@@ -42,14 +42,39 @@ class KeptScrollPixels {
     bool used = false;
   };
 
+  // What the last frame on the kept surface was drawn from: its root (a
+  // view, or the screen's windows), scale, size and keyboard, and the
+  // root's children. The next frame drawn over its pixels draws again only
+  // where a child came, went or changed, when nothing else did.
+  struct Frame {
+    std::weak_ptr<const View> view;
+    bool screen = false;
+    double scale = 0;
+    graphics::Size size;
+    std::uint64_t ownVersion = 0;
+    bool animating = false;
+    graphics::Rect keyboard;
+    std::vector<Child> children;
+    bool drawnWhole = true;
+
+    bool drawsLike(const Frame& other) const {
+      return view.lock() == other.view.lock() && screen == other.screen && scale == other.scale && size == other.size &&
+             ownVersion == other.ownVersion && !animating && !other.animating && keyboard == other.keyboard;
+    }
+  };
+  Frame& lastFrame() { return frame_; }
+
   // The scroll view's entry, made empty the first time; it stays until a
   // frame goes by without it.
   Entry& entryFor(const View& view);
-  // Drops the entries this frame did not use.
+  // Drops the entries of views that are gone, and, after a frame drawn
+  // whole, those it did not use: a frame drawn in part leaves out the
+  // scroll views that did not change.
   void endFrame();
 
  private:
   std::vector<Entry> entries_;
+  Frame frame_;
 };
 
 }  // namespace ui

@@ -235,6 +235,43 @@ class TreeDrawer {
     return !s.hidden && s.opacity >= 1 && s.backgroundColor.alpha >= 1 && s.cornerRadius <= 0 && coversCanvas(s.bounds);
   }
 
+  // Draws a frame over the last one's pixels: where the root's children
+  // came, went or changed, when the root itself did not, and else all of
+  // `all`. `draw` paints the whole frame, clipped to the area it is given.
+  template <class Views, class Draw>
+  void drawOverLastFrame(KeptScrollPixels::Frame now, const Views& children, const Rect& all, const Draw& draw) {
+    now.children = childrenOf(children);
+    KeptScrollPixels::Frame* last = kept_ ? &kept_->lastFrame() : nullptr;
+    std::optional<std::vector<Rect>> areas;
+    const std::optional<AffineTransform> pixels = toPixels();
+    if (last && pixels && canvas_.isRecycled() && last->drawsLike(now))
+      areas = changedAreas(last->children, now.children);
+    if (areas) {
+      // On whole pixels, so that no pixel blends the old frame with the new.
+      const Rect canvasPixels = outward(pixels->apply(all));
+      std::vector<Rect> rects;
+      double share = 0;
+      for (const Rect& area : *areas) {
+        const Rect r = outward(pixels->apply(area)).intersection(canvasPixels);
+        if (r.isEmpty() || std::find(rects.begin(), rects.end(), r) != rects.end()) continue;
+        rects.push_back(r);
+        share += r.width() * r.height() / (canvasPixels.width() * canvasPixels.height());
+      }
+      if (rects.size() > kMaxRedrawRects || share > kMaxRedrawShare) areas.reset();
+      const AffineTransform back = pixels->inverted();
+      for (std::size_t i = 0; areas && i < rects.size(); ++i) {
+        const Rect part = back.apply(rects[i]);
+        canvas_.save();
+        canvas_.clipToRect(part);
+        draw(part);
+        canvas_.restore();
+      }
+    }
+    if (!areas) draw(all);
+    now.drawnWhole = !areas;
+    if (last) *last = std::move(now);
+  }
+
  private:
   bool onWholePixels(const Rect& r) const {
     const std::optional<AffineTransform> pixels = toPixels();
@@ -248,9 +285,10 @@ class TreeDrawer {
     return false;
   }
 
-  std::vector<KeptScrollPixels::Child> childrenOf(const View& v) const {
+  template <class Views>
+  std::vector<KeptScrollPixels::Child> childrenOf(const Views& subviews) const {
     std::vector<KeptScrollPixels::Child> children;
-    for (auto& sub : v.subviews()) {
+    for (auto& sub : subviews) {
       const LayerState ss = stateOf(*sub);
       const Rect area = ss.hidden || ss.opacity <= 0 ? Rect{} : toParent(ss).apply(extent(*sub, ss));
       children.push_back({sub, sub->treeVersion(), area, animating(*sub)});
@@ -313,7 +351,7 @@ class TreeDrawer {
       entry.origin = b.origin;
       return false;
     }
-    std::vector<KeptScrollPixels::Child> children = childrenOf(v);
+    std::vector<KeptScrollPixels::Child> children = childrenOf(v.subviews());
     const int w = int(std::lround(area.width())), h = int(std::lround(area.height()));
     const Size contentSize = static_cast<const ScrollView&>(v).contentSize();
     std::optional<std::vector<Rect>> redraw;
@@ -412,27 +450,43 @@ void renderView(const View& view, Canvas& canvas, foundation::TimePoint now, Kep
   const LayerState s = drawer.stateOf(view);
   canvas.save();
   canvas.translate(-s.bounds.x(), -s.bounds.y());
-  if (canvas.isRecycled() && !drawer.coversCanvas(view)) canvas.clear();
-  if (!s.hidden && s.opacity > 0) drawer.drawSelf(view, s, s.bounds);
+  const bool clears = canvas.isRecycled() && !drawer.coversCanvas(view);
+  KeptScrollPixels::Frame frame;
+  frame.view = view.weak_from_this();
+  frame.scale = canvas.scale();
+  frame.size = canvas.size();
+  frame.ownVersion = view.ownVersion();
+  frame.animating = view.layer().hasAnimations();
+  drawer.drawOverLastFrame(std::move(frame), view.subviews(), s.bounds, [&](const Rect& area) {
+    if (clears) canvas.clearRect(area);
+    if (!s.hidden && s.opacity > 0) drawer.drawSelf(view, s, area);
+  });
   canvas.restore();
 }
 
 void renderScreen(Canvas& canvas, foundation::TimePoint now, KeptScrollPixels* kept) {
   const Rect screen = Screen::main().bounds();
   TreeDrawer drawer(canvas, now, kept);
-  if (canvas.isRecycled() && !drawer.coversCanvas(screen)) canvas.clear();
   const auto windows = Application::shared().windows();
-  drawer.paintUncovered(screen, screen, windows, [&](const Rect& r) { canvas.fillRect(r, graphics::Color::black()); });
-  // The keyboard shows above the app's windows and below the alerts.
-  bool keyboardDrawn = !Keyboard::shared().isVisible();
-  for (auto& window : windows) {
-    if (!keyboardDrawn && window->windowLevel() >= Window::kLevelAlert) {
-      drawKeyboardPicture(canvas, Keyboard::shared().frame());
-      keyboardDrawn = true;
+  const bool keyboardShows = Keyboard::shared().isVisible();
+  KeptScrollPixels::Frame frame;
+  frame.screen = true;
+  frame.scale = canvas.scale();
+  frame.size = canvas.size();
+  frame.keyboard = keyboardShows ? Keyboard::shared().frame() : Rect{};
+  drawer.drawOverLastFrame(std::move(frame), windows, screen, [&](const Rect& area) {
+    drawer.paintUncovered(screen, area, windows, [&](const Rect& r) { canvas.fillRect(r, graphics::Color::black()); });
+    // The keyboard shows above the app's windows and below the alerts.
+    bool keyboardDrawn = !keyboardShows;
+    for (auto& window : windows) {
+      if (!keyboardDrawn && window->windowLevel() >= Window::kLevelAlert) {
+        drawKeyboardPicture(canvas, Keyboard::shared().frame());
+        keyboardDrawn = true;
+      }
+      drawer.drawChild(*window, area);
     }
-    drawer.drawChild(*window, screen);
-  }
-  if (!keyboardDrawn) drawKeyboardPicture(canvas, Keyboard::shared().frame());
+    if (!keyboardDrawn) drawKeyboardPicture(canvas, Keyboard::shared().frame());
+  });
 }
 
 double renderScale(double scale) { return scale > 0 ? scale : Screen::main().scale(); }

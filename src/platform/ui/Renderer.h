@@ -16,8 +16,11 @@ class View;
 // animations interpolated). Subtrees outside the visible area are skipped,
 // and a view gets the part of its bounds that shows as the rect to draw.
 // On a recycled canvas, what the tree does not paint opaquely is cleared.
-// With kept pixels, scroll views that allow it are drawn from them (see
-// KeptScrollPixels); the picture is the same.
+// Scroll views show their content on whole pixels of the main screen (see
+// ScrollView::shownOffset) when drawn at its scale. With kept pixels, only
+// what changed since the last frame is drawn over it, and scroll views that
+// allow it are drawn from theirs (see KeptScrollPixels); the picture is the
+// same.
 void renderView(const View& view, graphics::Canvas& canvas, foundation::TimePoint now,
                 KeptScrollPixels* kept = nullptr);
 // The whole screen: every shown window by level over black.

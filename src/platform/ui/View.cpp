@@ -305,6 +305,7 @@ void View::setNeedsDisplay() {
 
 void View::treeChanged() {
   ++generation;
+  ++ownVersion_;
   for (View* v = this; v; v = v->superview_) ++v->treeVersion_;
 }
 

@@ -133,6 +133,9 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // renderer compares them to tell which kept pixels still hold.
   std::uint64_t displayVersion() const { return displayVersion_; }
   std::uint64_t treeVersion() const { return treeVersion_; }
+  // Rises with every change of the view itself that shows: its layer, its
+  // own drawing or its list of subviews, not what changes inside them.
+  std::uint64_t ownVersion() const { return ownVersion_; }
 
   // Coordinates: through every transform on the way; a null view means the
   // window (the top of this view's tree).
@@ -217,6 +220,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   int tag_ = 0;
   std::uint64_t displayVersion_ = 0;
   std::uint64_t treeVersion_ = 0;
+  std::uint64_t ownVersion_ = 0;
   bool opaque_ = true;
   bool userInteractionEnabled_ = true;
   bool autoresizesSubviews_ = true;
