@@ -89,10 +89,15 @@ void BM_BareFill(benchmark::State& state) {
 }
 BENCHMARK(BM_BareFill)->Unit(benchmark::kMillisecond);
 
+// The screen asks to be drawn again each frame, so each frame draws all of
+// it: a frame over the last one where nothing changed draws nothing.
 void BM_RenderListScreen(benchmark::State& state) {
   auto screen = listScreen();
   ui::FrameRenderer renderer;
-  for (auto _ : state) benchmark::DoNotOptimize(renderer.render(*screen, 2));
+  for (auto _ : state) {
+    screen->setNeedsDisplay();
+    benchmark::DoNotOptimize(renderer.render(*screen, 2));
+  }
 }
 BENCHMARK(BM_RenderListScreen)->Unit(benchmark::kMillisecond);
 

@@ -122,10 +122,15 @@ void BM_BareFill(benchmark::State& state) {
 }
 BENCHMARK(BM_BareFill)->Unit(benchmark::kMillisecond);
 
+// The bars alone, drawn whole each frame (a frame where nothing changed
+// would draw nothing).
 void BM_FrameWithoutTable(benchmark::State& state) {
   auto root = screen();
   ui::FrameRenderer renderer;
-  for (auto _ : state) benchmark::DoNotOptimize(renderer.render(*root, kScale));
+  for (auto _ : state) {
+    root->setNeedsDisplay();
+    benchmark::DoNotOptimize(renderer.render(*root, kScale));
+  }
 }
 BENCHMARK(BM_FrameWithoutTable)->Unit(benchmark::kMillisecond);
 
