@@ -283,6 +283,12 @@ TEST_F(UiFixture, ScreenFramesShowWhatANewScreenPictureShows) {
   auto label = std::make_shared<ui::Label>(Rect{20, 100, 200, 30});
   label->setText("岚汐报事 一条新闻");
   window->addSubview(label);
+  // Frames played by the clock alone: nothing else tells that they change.
+  auto speaker = std::make_shared<ui::ImageView>(Rect{20, 200, 30, 30});
+  speaker->setAnimationImages({Image::filled(Color{1, 0, 0, 1}, {30, 30}), Image::filled(Color{0, 1, 0, 1}, {30, 30}),
+                               Image::filled(Color{0, 0, 1, 1}, {30, 30})});
+  speaker->setAnimationDuration(0.9);
+  window->addSubview(speaker);
   auto toast = std::make_shared<ui::Window>(Rect{100, 300, 120, 40});
   toast->setWindowLevel(ui::Window::kLevelAlert + 2);
   toast->setBackgroundColor(Color{0.15, 0.15, 0.15, 0.9});
@@ -300,13 +306,16 @@ TEST_F(UiFixture, ScreenFramesShowWhatANewScreenPictureShows) {
       {"the keyboard hides", [] { ui::Keyboard::shared().hide(); }},
       {"the toast goes", [&] { toast->setHidden(true); }},
       {"the window's colour", [&] { window->setBackgroundColor(Color{0.9, 0.95, 1, 1}); }},
+      {"frames start playing", [&] { speaker->startAnimating(); }},
+      {"the next frame plays", [] { advance(0.3); }},
+      {"and the next", [] { advance(0.3); }},
+      {"frames stop", [&] { speaker->stopAnimating(); }},
   };
   for (const double scale : {1.0, 2.0}) {
     ui::FrameRenderer renderer;
     for (const auto& [name, step] : steps) {
       SCOPED_TRACE("scale " + std::to_string(scale) + ", " + name);
       step();
-      advance(1);
       const Image& frame = renderer.renderScreen(scale);
       EXPECT_TRUE(samePixels(frame, ui::captureScreen(scale)));
     }

@@ -26,13 +26,6 @@ constexpr int kWheelFinger = 2;
 
 using DesktopClock = std::chrono::steady_clock;
 
-bool animating(const ui::View& view) {
-  if (view.layer().hasAnimations()) return true;
-  for (const auto& child : view.subviews())
-    if (animating(*child)) return true;
-  return false;
-}
-
 // Video stays up until the process ends: quitting it unloads the X
 // libraries SDL loaded, stranding what they still hold, and the next window
 // would only load them again.
@@ -270,7 +263,7 @@ bool DesktopHost::needsRedraw() const {
   const auto windows = ui::Application::shared().windows();
   if (windows.size() != drawnWindows_) return true;
   for (const auto& window : windows)
-    if (animating(*window)) return true;
+    if (ui::animatesInTree(*window)) return true;
   return false;
 }
 

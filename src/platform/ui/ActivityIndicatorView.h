@@ -20,6 +20,8 @@ class ActivityIndicatorView : public View {
   void startAnimating();
   void stopAnimating();
   bool isAnimating() const { return animating_; }
+  // While it spins.
+  bool drawsOverTime() const override { return animating_; }
   // The spoke that shines now (0…11, clockwise from the top).
   int leadingSpoke() const;
 

@@ -40,6 +40,8 @@ class ImageView : public View {
   void draw(graphics::Canvas& canvas, const graphics::Rect& rect) const override;
   // An opaque picture stretched or filled over the bounds.
   bool drawsOpaqueBounds() const override;
+  // While its frames play.
+  bool drawsOverTime() const override { return isAnimating(); }
 
  private:
   friend class ImageLoader;

@@ -278,20 +278,13 @@ class TreeDrawer {
     return pixels && isWhole(pixels->apply(r));
   }
 
-  bool animating(const View& v) const {
-    if (v.layer().hasAnimations()) return true;
-    for (auto& sub : v.subviews())
-      if (animating(*sub)) return true;
-    return false;
-  }
-
   template <class Views>
   std::vector<KeptScrollPixels::Child> childrenOf(const Views& subviews) const {
     std::vector<KeptScrollPixels::Child> children;
     for (auto& sub : subviews) {
       const LayerState ss = stateOf(*sub);
       const Rect area = ss.hidden || ss.opacity <= 0 ? Rect{} : toParent(ss).apply(extent(*sub, ss));
-      children.push_back({sub, sub->treeVersion(), area, animating(*sub)});
+      children.push_back({sub, sub->treeVersion(), area, animatesInTree(*sub)});
     }
     return children;
   }
@@ -456,7 +449,7 @@ void renderView(const View& view, Canvas& canvas, foundation::TimePoint now, Kep
   frame.scale = canvas.scale();
   frame.size = canvas.size();
   frame.ownVersion = view.ownVersion();
-  frame.animating = view.layer().hasAnimations();
+  frame.animating = view.layer().hasAnimations() || view.drawsOverTime();
   drawer.drawOverLastFrame(std::move(frame), view.subviews(), s.bounds, [&](const Rect& area) {
     if (clears) canvas.clearRect(area);
     if (!s.hidden && s.opacity > 0) drawer.drawSelf(view, s, area);

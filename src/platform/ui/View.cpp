@@ -453,4 +453,11 @@ void View::setLayoutSolver(std::function<void()> solver) {
   setNeedsLayout();
 }
 
+bool animatesInTree(const View& view) {
+  if (view.layer().hasAnimations() || view.drawsOverTime()) return true;
+  for (const auto& sub : view.subviews())
+    if (animatesInTree(*sub)) return true;
+  return false;
+}
+
 }  // namespace ui

@@ -123,6 +123,9 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // Whether the view's own drawing covers all of its bounds with opaque
   // colour, whatever its background: what lies under it need not be drawn.
   virtual bool drawsOpaqueBounds() const { return false; }
+  // Whether the view's own drawing changes with the clock alone (frames
+  // played, a spinner): while it does, every frame draws it anew.
+  virtual bool drawsOverTime() const { return false; }
   // Something drawn changed; a desktop host redraws.
   void setNeedsDisplay();
   // Rises with every change that shows; a host compares it between frames.
@@ -235,5 +238,9 @@ class View : public Responder, public std::enable_shared_from_this<View> {
  private:
   std::function<void()> layoutSolver_;
 };
+
+// Whether anything in the tree moves with the clock alone: a running layer
+// animation, or a view that draws over time.
+bool animatesInTree(const View& view);
 
 }  // namespace ui
