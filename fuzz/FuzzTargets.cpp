@@ -28,6 +28,7 @@ const std::vector<Target>& targets() {
       {"search", fuzzSearch},
       {"adbox", fuzzAdBox},
       {"article", fuzzArticle},
+      {"image", fuzzImage},
   };
   return all;
 }
@@ -153,8 +154,10 @@ std::vector<std::string> seeds(const std::string& target) {
     for (const auto& answer : simulatorAnswers()) out.push_back(prefixed(0, answer.contentType + "\n" + answer.body));
     out.push_back(prefixed(1, "text/plain; charset=gbk\n\xe5\xb0\xe6\xc6"));
     out.push_back(prefixed(2, "text/html\n\xc0\xbc"));
-  } else if (target == "clip" || target == "exif") {
-    const auto wanted = target == "clip" ? std::set<std::string>{".mp3", ".mp4"} : std::set<std::string>{".jpg"};
+  } else if (target == "clip" || target == "exif" || target == "image") {
+    const auto wanted = target == "clip"   ? std::set<std::string>{".mp3", ".mp4"}
+                        : target == "exif" ? std::set<std::string>{".jpg"}
+                                           : std::set<std::string>{".jpg", ".png", ".gif"};
     for (const auto& entry : std::filesystem::directory_iterator(portalsim::PortalSim::sampleDataDir() + "/media")) {
       if (!wanted.count(entry.path().extension().string())) continue;
       if (auto bytes = foundation::readWholeFile(entry.path().string())) out.push_back(*bytes);

@@ -43,6 +43,8 @@ int fuzzAdBox(const std::uint8_t* data, std::size_t size);
 int fuzzArticle(const std::uint8_t* data, std::size_t size);
 // Input: the bytes of a photo, for its EXIF orientation.
 int fuzzExif(const std::uint8_t* data, std::size_t size);
+// Input: the bytes of a picture as a download brings them (PNG, JPEG, GIF).
+int fuzzImage(const std::uint8_t* data, std::size_t size);
 
 const std::vector<Target>& targets();
 
