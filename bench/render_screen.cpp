@@ -5,7 +5,6 @@
 // size; and the same screen captured into a new picture each time, as a
 // screenshot is.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/FrameRenderer.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "support/BareFill.h"
 #include "support/BenchMedians.h"
 
 namespace {
@@ -72,20 +72,7 @@ std::shared_ptr<ui::View> listScreen() {
 
 void BM_BareFill(benchmark::State& state) {
   const graphics::Size size = ui::Screen::main().bounds().size;
-  const double scale = 2;
-  cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(size.width * scale), int(size.height * scale));
-  for (auto _ : state) {
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, scale, scale);
-    cairo_rectangle(cr, 0, 0, size.width, size.height);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
-  }
-  cairo_surface_destroy(surface);
+  benchsupport::bareFill(state, size.width, size.height, 2);
 }
 BENCHMARK(BM_BareFill)->Unit(benchmark::kMillisecond);
 

@@ -6,7 +6,6 @@
 // "cells" the number of cells made, which must stay the same for 200 rows
 // and for 2,000.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/FrameRenderer.h"
 #include "platform/ui/TableView.h"
+#include "support/BareFill.h"
 #include "support/BenchMedians.h"
 
 namespace {
@@ -106,20 +106,7 @@ std::shared_ptr<ui::View> screen() {
   return root;
 }
 
-void BM_BareFill(benchmark::State& state) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWidth * kScale), int(kHeight * kScale));
-  for (auto _ : state) {
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, kScale, kScale);
-    cairo_rectangle(cr, 0, 0, kWidth, kHeight);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
-  }
-  cairo_surface_destroy(surface);
-}
+void BM_BareFill(benchmark::State& state) { benchsupport::bareFill(state, kWidth, kHeight, kScale); }
 BENCHMARK(BM_BareFill)->Unit(benchmark::kMillisecond);
 
 // The bars alone, drawn whole each frame (a frame where nothing changed
