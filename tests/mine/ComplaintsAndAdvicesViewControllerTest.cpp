@@ -16,6 +16,9 @@
 #include "portal-sim/SimControl.h"
 #include "shell/BaseViewController.h"
 #include "support/ReaderFixture.h"
+#include "support/Shown.h"
+
+using harness::alertMessages;
 
 namespace {
 
@@ -36,11 +39,6 @@ class Feedback : public harness::ReaderFixture {
   ui::PlaceholderTextView& box() { return *feedback->publishTextView(); }
   std::size_t units() { return foundation::utf16Length(box().text()); }
   void focus() { ASSERT_TRUE(h.tap(feedback->publishTextView())); }
-  std::vector<std::string> alertMessages() const {
-    std::vector<std::string> messages;
-    for (const auto& alert : ui::AlertView::visibleAlerts()) messages.push_back(alert->message());
-    return messages;
-  }
   // What the simulator deciphered from each post.
   std::vector<std::pair<std::string, std::string>> posts() const {
     std::vector<std::pair<std::string, std::string>> all;

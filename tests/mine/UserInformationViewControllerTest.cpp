@@ -24,6 +24,9 @@
 #include "shell/BaseViewController.h"
 #include "shell/LoginViewController.h"
 #include "support/ReaderFixture.h"
+#include "support/Shown.h"
+
+using harness::alertMessages;
 
 namespace {
 
@@ -62,11 +65,6 @@ class ProfileForm : public harness::ReaderFixture {
     ASSERT_TRUE(h.tap(field(index)));
     while (!field(index)->text().empty()) field(index)->deleteBackward();
     if (!text.empty()) ASSERT_TRUE(h.type(text));
-  }
-  std::vector<std::string> alertMessages() const {
-    std::vector<std::string> messages;
-    for (const auto& alert : ui::AlertView::visibleAlerts()) messages.push_back(alert->message());
-    return messages;
   }
   // What the simulator deciphered from each save, field by field.
   std::vector<std::vector<std::pair<std::string, std::string>>> saves() const {

@@ -15,12 +15,7 @@
 #include "news/NewsDetailViewController.h"
 #include "news/NewsScreens.h"
 #include "platform/foundation/Json.h"
-#include "platform/kits/Analytics.h"
-#include "platform/kits/AnalyticsConfig.h"
-#include "platform/kits/KitConfig.h"
-#include "platform/kits/MurmelApi.h"
 #include "platform/kits/StandInApps.h"
-#include "platform/kits/WeiboSDK.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -29,6 +24,7 @@
 #include "shell/HXTabBarController.h"
 #include "shell/LoginViewController.h"
 #include "support/ShellFixture.h"
+#include "support/Shown.h"
 #include "shell/ShareButtonTag.h"
 #include "shell/ShareSheetView.h"
 #include "store/MtSqlInterFace.h"
@@ -38,9 +34,10 @@
 #include "tips/DetailShare.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/XYTipModel.h"
-#include "widgets/XYTipView.h"
 
 using namespace newsscreens;
+using harness::alertMessages;
+using harness::toasts;
 using kits::StandInApps;
 
 namespace {
@@ -87,19 +84,6 @@ class ReadingActionsTest : public harness::ShellFixture {
     return (kind_ == Kind::article ? button->currentImage() : button->currentBackgroundImage()).name();
   }
 
-  std::vector<std::string> alertMessages() const {
-    std::vector<std::string> messages;
-    for (const auto& alert : ui::AlertView::visibleAlerts()) messages.push_back(alert->message());
-    return messages;
-  }
-  // Every toast shown or waiting, oldest first.
-  std::vector<std::string> toasts() const {
-    std::vector<std::string> titles;
-    auto tipView = XYTipView::sharedInstance();
-    if (tipView->tipping() && tipView->currentTipModel()) titles.push_back(tipView->currentTipModel()->title());
-    for (const auto& model : tipView->tipModelQueue()) titles.push_back(model->title());
-    return titles;
-  }
   std::shared_ptr<LoginViewController> loginShown() const {
     return std::dynamic_pointer_cast<LoginViewController>(shell->presentedViewController());
   }
@@ -193,17 +177,6 @@ TEST_F(ReadingActionsTest, TheFavouriteFollowsTheStoreAndEachScreenStoresItsOwnR
 
 class ReadingShareTest : public ReadingActionsTest {
  protected:
-  // The outside apps on the device, analytics reporting at once.
-  void installApps(bool installed) {
-    setenv("LANXI_VEXO_INSTALLED", installed ? "1" : "0", 1);
-    setenv("LANXI_MURMEL_INSTALLED", installed ? "1" : "0", 1);
-    reader.installApps();
-    ASSERT_TRUE(kits::MurmelApi::registerApp(kits::KitConfig::murmelAppId()));
-    ASSERT_TRUE(kits::WeiboSDK::registerApp(kits::KitConfig::weiboAppKey()));
-    kits::AnalyticsConfig::defaultConfig().smartReporting = true;
-    kits::AnalyticsConfig::defaultConfig().reportStrategy = 1;
-    ASSERT_TRUE(kits::Analytics::startWithAppkey(kits::KitConfig::analyticsAppKey()));
-  }
   const std::shared_ptr<ShareSheetView>& panel() const { return driver().share()->shareBg(); }
   std::vector<int> tagsShown() const {
     std::vector<int> tags;
@@ -236,7 +209,7 @@ TEST_F(ReadingShareTest, ThePanelHoldsWhatTheDeviceCanShareToAndEachScreenPlaces
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(nameOf(row.kind)) + (row.apps ? " with apps" : " without apps"));
-    installApps(row.apps);
+    installOutsideApps(row.apps, row.apps);
     open(row.kind, row.kind == Kind::article ? kPictures : kFive);
     ASSERT_TRUE(h.tap(screen->shareBtn()));
     h.advance(ShareSheetView::kShowDuration);
@@ -255,7 +228,7 @@ TEST_F(ReadingShareTest, ThePanelHoldsWhatTheDeviceCanShareToAndEachScreenPlaces
 }
 
 TEST_F(ReadingShareTest, EachScreenSharesItsPageTitleAndPictureAndCountsTheShare) {
-  installApps(true);
+  installOutsideApps(true, true);
   std::vector<std::string> shared;
   for (const Kind kind : {Kind::article, Kind::gallery}) {
     SCOPED_TRACE(nameOf(kind));
@@ -284,13 +257,7 @@ TEST_F(ReadingShareTest, EachScreenSharesItsPageTitleAndPictureAndCountsTheShare
 
 class ReadingPostTest : public ReadingActionsTest {};
 
-portalsim::ScriptedAnswer postAnswer(std::string body, int status = 200) {
-  portalsim::ScriptedAnswer a;
-  a.status = status;
-  a.body = std::move(body);
-  a.times = 1;
-  return a;
-}
+using harness::once;
 
 portalsim::ScriptedAnswer dropped() {
   portalsim::ScriptedAnswer a;
@@ -309,9 +276,9 @@ TEST_F(ReadingPostTest, EachScreenAnswersThePostByTheOneTableWithItsOwnChoices) 
     std::vector<std::string> toasts, alerts;
     bool login, sent, emptied;
   };
-  const auto notSignedIn = postAnswer(R"({"errCode":8,"errorMsg":"请登录"})");
-  const auto repeated = postAnswer(R"({"errCode":14,"errorMsg":"repeat"})");
-  const auto refused = postAnswer(R"({"errCode":3,"errorMsg":"内容含有敏感词"})");
+  const auto notSignedIn = once(R"({"errCode":8,"errorMsg":"请登录"})");
+  const auto repeated = once(R"({"errCode":14,"errorMsg":"repeat"})");
+  const auto refused = once(R"({"errCode":3,"errorMsg":"内容含有敏感词"})");
   const std::string notSent = "网络错误，评论未发送";
   const std::string notReviewed = "尚未审核，暂不能评论";
   const auto A = Kind::article;
@@ -367,7 +334,7 @@ TEST_F(ReadingPostTest, EachScreenAnswersThePostByTheOneTableWithItsOwnChoices) 
 TEST_F(ReadingPostTest, AfterTheLoginThatAnswersCode8TheArticleSendsTheSameTextAgain) {
   reader.loggedIn();
   open(Kind::article, kPictures);
-  sim.script(kPostPath, postAnswer(R"({"errCode":8,"errorMsg":"请登录"})"));
+  sim.script(kPostPath, once(R"({"errCode":8,"errorMsg":"请登录"})"));
   write(kText);
   ASSERT_TRUE(h.runUntil([&] { return loginShown() != nullptr; }));
   reader.installApps();

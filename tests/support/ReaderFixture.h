@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "portal-sim/PortalSim.h"
 #include "support/AppHarness.h"
@@ -59,6 +60,15 @@ class Reader {
   bool started_ = false;
   std::shared_ptr<kits::StandInApps> apps_;
 };
+
+// An answer for the next request only, in place of the simulator's own.
+inline portalsim::ScriptedAnswer once(std::string body, int status = 200) {
+  portalsim::ScriptedAnswer answer;
+  answer.status = status;
+  answer.body = std::move(body);
+  answer.times = 1;
+  return answer;
+}
 
 // A test whose cases each run on a reader's device of their own.
 class ReaderFixture : public ::testing::Test {

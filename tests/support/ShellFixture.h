@@ -1,7 +1,13 @@
 #pragma once
+#include <cstdlib>
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "platform/kits/Analytics.h"
+#include "platform/kits/AnalyticsConfig.h"
+#include "platform/kits/KitConfig.h"
+#include "platform/kits/MurmelApi.h"
+#include "platform/kits/WeiboSDK.h"
 #include "platform/ui/Application.h"
 #include "shell/HXTabBarController.h"
 #include "support/ReaderFixture.h"
@@ -25,6 +31,19 @@ class ShellFixture : public ReaderFixture {
     settleToasts();
     ReaderFixture::TearDown();
   }
+  // The outside apps on the device as the settings say, and the kits
+  // registered as the launch registers them, analytics reporting at once.
+  void installOutsideApps(bool vexo, bool murmel) {
+    setenv("LANXI_VEXO_INSTALLED", vexo ? "1" : "0", 1);
+    setenv("LANXI_MURMEL_INSTALLED", murmel ? "1" : "0", 1);
+    reader.installApps();
+    ASSERT_TRUE(kits::MurmelApi::registerApp(kits::KitConfig::murmelAppId()));
+    ASSERT_TRUE(kits::WeiboSDK::registerApp(kits::KitConfig::weiboAppKey()));
+    kits::AnalyticsConfig::defaultConfig().smartReporting = true;
+    kits::AnalyticsConfig::defaultConfig().reportStrategy = 1;
+    ASSERT_TRUE(kits::Analytics::startWithAppkey(kits::KitConfig::analyticsAppKey()));
+  }
+
   // The toast lives for the whole process: every queued toast finishes, so
   // what a test sees is its own.
   void settleToasts() {

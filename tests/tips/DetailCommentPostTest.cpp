@@ -13,13 +13,7 @@ namespace {
 
 constexpr const char* kText = "路面确实塌了，绕行吧";
 
-portalsim::ScriptedAnswer postAnswer(std::string body, int status = 200) {
-  portalsim::ScriptedAnswer a;
-  a.status = status;
-  a.body = std::move(body);
-  a.times = 1;
-  return a;
-}
+using harness::once;
 
 class DetailCommentPostTest : public DetailScreenTest {
  protected:
@@ -63,11 +57,11 @@ TEST_F(DetailCommentPostTest, EachAnswerOfThePostIsToldItsOwnWay) {
   };
   const std::vector<Row> rows = {
       {"sent", std::nullopt, {"已发送"}, {}, false, true},
-      {"not signed in", postAnswer(R"({"errCode":8,"errorMsg":"请登录"})"), {}, {}, true, false},
-      {"repeated", postAnswer(R"({"errCode":14,"errorMsg":"repeat"})"), {}, {"重复评论"}, false, false},
-      {"refused", postAnswer(R"({"errCode":3,"errorMsg":"内容含有敏感词"})"), {}, {"内容含有敏感词"}, false, false},
-      {"server down", postAnswer("", 500), {}, {"网络错误，评论未发送"}, false, false},
-      {"unreadable", postAnswer("<html>"), {}, {"网络错误，评论未发送"}, false, false},
+      {"not signed in", once(R"({"errCode":8,"errorMsg":"请登录"})"), {}, {}, true, false},
+      {"repeated", once(R"({"errCode":14,"errorMsg":"repeat"})"), {}, {"重复评论"}, false, false},
+      {"refused", once(R"({"errCode":3,"errorMsg":"内容含有敏感词"})"), {}, {"内容含有敏感词"}, false, false},
+      {"server down", once("", 500), {}, {"网络错误，评论未发送"}, false, false},
+      {"unreadable", once("<html>"), {}, {"网络错误，评论未发送"}, false, false},
   };
   reader.loggedIn();
   for (const Row& row : rows) {

@@ -16,6 +16,7 @@
 #include "shell/HXNavigationController.h"
 #include "shell/HXTabBarController.h"
 #include "support/ShellFixture.h"
+#include "support/Shown.h"
 #include "tips/CommentListView.h"
 #include "tips/CommentListViewController.h"
 #include "tips/DetailPagerDriver.h"
@@ -25,6 +26,9 @@
 #include "widgets/XYTipView.h"
 
 namespace detailscreen {
+
+using harness::alertMessages;
+using harness::toasts;
 
 // Sample tips of the simulator: accepted, with 47 comments; without a page;
 // not reviewed for comments (comment target "0").
@@ -93,19 +97,6 @@ class DetailScreenTest : public harness::ShellFixture {
     h.release();
   }
 
-  std::vector<std::string> alertMessages() const {
-    std::vector<std::string> messages;
-    for (const auto& alert : ui::AlertView::visibleAlerts()) messages.push_back(alert->message());
-    return messages;
-  }
-  // Every toast shown or waiting, oldest first.
-  std::vector<std::string> toasts() const {
-    std::vector<std::string> titles;
-    auto tipView = XYTipView::sharedInstance();
-    if (tipView->tipping() && tipView->currentTipModel()) titles.push_back(tipView->currentTipModel()->title());
-    for (const auto& model : tipView->tipModelQueue()) titles.push_back(model->title());
-    return titles;
-  }
 
   std::shared_ptr<DisCloseDetailViewController> screen;
 };

@@ -5,12 +5,7 @@
 #include <vector>
 
 #include "DetailScreen.h"
-#include "platform/kits/Analytics.h"
-#include "platform/kits/AnalyticsConfig.h"
-#include "platform/kits/KitConfig.h"
-#include "platform/kits/MurmelApi.h"
 #include "platform/kits/StandInApps.h"
-#include "platform/kits/WeiboSDK.h"
 #include "shell/ShareButtonTag.h"
 #include "shell/ShareInterFace.h"
 #include "shell/ShareSheetView.h"
@@ -28,15 +23,7 @@ class DetailShareTest : public DetailScreenTest {
  protected:
   // The outside apps on the device, analytics reporting at once, the tip open.
   void openWithApps(bool vexo, bool murmel, std::shared_ptr<SrvDisCloseData> tip = tipRecord()) {
-    setenv("LANXI_VEXO_INSTALLED", vexo ? "1" : "0", 1);
-    setenv("LANXI_MURMEL_INSTALLED", murmel ? "1" : "0", 1);
-    reader.installApps();
-    // As the launch registers the kits.
-    ASSERT_TRUE(kits::MurmelApi::registerApp(kits::KitConfig::murmelAppId()));
-    ASSERT_TRUE(kits::WeiboSDK::registerApp(kits::KitConfig::weiboAppKey()));
-    kits::AnalyticsConfig::defaultConfig().smartReporting = true;
-    kits::AnalyticsConfig::defaultConfig().reportStrategy = 1;
-    ASSERT_TRUE(kits::Analytics::startWithAppkey(kits::KitConfig::analyticsAppKey()));
+    installOutsideApps(vexo, murmel);
     open(std::move(tip));
   }
   void openPanel() {

@@ -48,13 +48,7 @@ std::string detailBody(const Json& fields) {
   return Json{{"sys_param", {{"ret_code", 0}}}, {"data", data}}.dump();
 }
 
-portalsim::ScriptedAnswer once(std::string body, int status = 200) {
-  portalsim::ScriptedAnswer answer;
-  answer.status = status;
-  answer.body = std::move(body);
-  answer.times = 1;
-  return answer;
-}
+using harness::once;
 
 std::vector<std::string> paragraphTexts(const DisCloseDetailViewController& screen) {
   std::vector<std::string> texts;

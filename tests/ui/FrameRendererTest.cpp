@@ -21,12 +21,6 @@ using ui::View;
 
 namespace {
 
-std::shared_ptr<View> box(Rect frame, Color color) {
-  auto v = std::make_shared<View>(frame);
-  v->setBackgroundColor(color);
-  return v;
-}
-
 // What a frame shows: a backdrop, a label's look and a moving opaque bar.
 struct Look {
   Color backdrop;

@@ -18,12 +18,6 @@ using ui::View;
 
 namespace {
 
-std::shared_ptr<View> box(Rect frame, Color color) {
-  auto v = std::make_shared<View>(frame);
-  v->setBackgroundColor(color);
-  return v;
-}
-
 // A small tree that uses every kind of drawing the renderer does.
 std::shared_ptr<View> fixedTree() {
   auto root = box({0, 0, 100, 80}, Color::white());

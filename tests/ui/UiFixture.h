@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
@@ -10,6 +11,13 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "support/ProcessState.h"
+
+// A view filled with one colour.
+inline std::shared_ptr<ui::View> box(graphics::Rect frame, graphics::Color color) {
+  auto v = std::make_shared<ui::View>(frame);
+  v->setBackgroundColor(color);
+  return v;
+}
 
 // A fresh application on a manual clock, a shown key window over the
 // screen, and finger helpers in screen points.
