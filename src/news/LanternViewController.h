@@ -8,8 +8,6 @@
 #include "tips/DetailPagerSettings.h"
 
 class CaptionTextView;
-class CommentListViewController;
-class DetailPagerDriver;
 class SrvGetNewsDetailReqMsg;
 class SrvNewsData;
 namespace ui {
@@ -51,8 +49,6 @@ class LanternViewController : public NewsItemViewController,
   const std::shared_ptr<ui::ScrollView>& picScrollView() const { return picScrollView_; }
   const std::shared_ptr<CaptionTextView>& introduceTextView() const { return introduceTextView_; }
   const std::shared_ptr<ui::Label>& currentNumPictureLab() const { return currentNumPictureLab_; }
-  std::shared_ptr<CommentListViewController> commentListViewController() const;
-  const std::shared_ptr<DetailPagerDriver>& driver() const { return driver_; }
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
@@ -60,9 +56,6 @@ class LanternViewController : public NewsItemViewController,
   void viewWillDisappear(bool animated) override;
 
   void goBackBtnClick() override;
-  void gotoComment(ui::Button* sender) override;
-  void shareBtnclick(ui::Button* sender) override;
-  void HiddenCommentOrShare(ui::Button* sender) override;
   void showPicture(ui::GestureRecognizer& tap);
   void doubleTap(ui::GestureRecognizer& tap);
 
@@ -100,6 +93,5 @@ class LanternViewController : public NewsItemViewController,
   std::shared_ptr<ui::ScrollView> picScrollView_;
   std::shared_ptr<ui::Label> currentNumPictureLab_;
   std::shared_ptr<CaptionTextView> introduceTextView_;
-  std::shared_ptr<DetailPagerDriver> driver_;
   std::shared_ptr<SrvGetNewsDetailReqMsg> reqMsg_;
 };

@@ -61,19 +61,3 @@ void LanternViewController::pushCommentList() {
   list->setSource(news_opening::sourceLine(*data_));
   nav->pushViewController(list, true);
 }
-
-std::shared_ptr<CommentListViewController> LanternViewController::commentListViewController() const {
-  return driver_ ? driver_->commentListViewController() : nullptr;
-}
-
-void LanternViewController::gotoComment(ui::Button*) {
-  if (driver_) driver_->gotoComment();
-}
-
-void LanternViewController::shareBtnclick(ui::Button*) {
-  if (driver_) driver_->shareBtnclick();
-}
-
-void LanternViewController::HiddenCommentOrShare(ui::Button*) {
-  if (driver_) driver_->HiddenCommentOrShare();
-}

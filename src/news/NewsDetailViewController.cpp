@@ -202,22 +202,6 @@ void NewsDetailViewController::createCommentPage() {
 
 // ---- The reader.
 
-std::shared_ptr<CommentListViewController> NewsDetailViewController::commentListViewController() const {
-  return driver_ ? driver_->commentListViewController() : nullptr;
-}
-
-void NewsDetailViewController::gotoComment(ui::Button*) {
-  if (driver_) driver_->gotoComment();
-}
-
-void NewsDetailViewController::shareBtnclick(ui::Button*) {
-  if (driver_) driver_->shareBtnclick();
-}
-
-void NewsDetailViewController::HiddenCommentOrShare(ui::Button*) {
-  if (driver_) driver_->HiddenCommentOrShare();
-}
-
 bool NewsDetailViewController::shouldStartLoadWithRequest(web::WebView&, const std::string& url,
                                                            web::NavigationType) {
   if (std::exchange(loadingOwnPage_, false)) return true;

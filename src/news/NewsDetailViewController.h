@@ -7,8 +7,6 @@
 #include "news/NewsItemViewController.h"
 #include "tips/DetailPagerSettings.h"
 
-class CommentListViewController;
-class DetailPagerDriver;
 class SrvGetNewsDetailReqMsg;
 class SrvNewsData;
 namespace ui {
@@ -36,8 +34,6 @@ class NewsDetailViewController : public NewsItemViewController,
   const std::shared_ptr<ui::Button>& favoriteButton() const { return favoriteButton_; }
   const std::shared_ptr<ui::ScrollView>& bgScrollView() const { return bgScrollView_; }
   const std::shared_ptr<web::WebView>& mainWebView() const { return mainWebView_; }
-  std::shared_ptr<CommentListViewController> commentListViewController() const;
-  const std::shared_ptr<DetailPagerDriver>& driver() const { return driver_; }
   const std::shared_ptr<SrvGetNewsDetailReqMsg>& newsDetailReqMsg() const { return newsDetailReqMsg_; }
 
   void viewDidLoad() override;
@@ -45,9 +41,6 @@ class NewsDetailViewController : public NewsItemViewController,
   void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
 
-  void gotoComment(ui::Button* sender) override;
-  void shareBtnclick(ui::Button* sender) override;
-  void HiddenCommentOrShare(ui::Button* sender) override;
 
   void callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvReqMsg>& req,
                                     const std::shared_ptr<SrvRespMsg>& resp) override;
@@ -75,7 +68,6 @@ class NewsDetailViewController : public NewsItemViewController,
   std::shared_ptr<ui::Button> favoriteButton_;
   std::shared_ptr<ui::ScrollView> bgScrollView_;
   std::shared_ptr<web::WebView> mainWebView_;
-  std::shared_ptr<DetailPagerDriver> driver_;
   std::shared_ptr<SrvGetNewsDetailReqMsg> newsDetailReqMsg_;
   // Set just before the page's own HTML is handed over; its load is the
   // one load the policy lets through.

@@ -2,13 +2,14 @@
 #include <memory>
 #include <string>
 
-#include "shell/BaseViewController.h"
+#include "tips/DetailPagerScreen.h"
 
 class SrvNewsData;
 
 // What every opener hands the article and the gallery screens alike: the
 // news record to show and, from the news list, its summary for sharing.
-class NewsItemViewController : public BaseViewController {
+// Both run on the one detail driver.
+class NewsItemViewController : public DetailPagerScreen {
  public:
   // Set before the push; the record needs at least its m_id.
   const std::shared_ptr<SrvNewsData>& data() const { return data_; }

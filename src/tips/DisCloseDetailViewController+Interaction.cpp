@@ -54,13 +54,3 @@ void DisCloseDetailViewController::createPager() {
   driver_->setFirstPage(mainScrollView_);
   constraints_ = ui::LayoutConstraints::install(*mainScrollView_);
 }
-
-std::shared_ptr<CommentListViewController> DisCloseDetailViewController::commentListViewController() const {
-  return driver_ ? driver_->commentListViewController() : nullptr;
-}
-
-void DisCloseDetailViewController::gotoComment(ui::Button*) { driver_->gotoComment(); }
-
-void DisCloseDetailViewController::shareBtnclick(ui::Button*) { driver_->shareBtnclick(); }
-
-void DisCloseDetailViewController::HiddenCommentOrShare(ui::Button*) { driver_->HiddenCommentOrShare(); }

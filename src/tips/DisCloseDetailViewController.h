@@ -9,7 +9,7 @@
 #include "api/SrvResponseDelegate.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "publish/AudioUtilityDelegate.h"
-#include "shell/BaseViewController.h"
+#include "tips/DetailPagerScreen.h"
 
 namespace media {
 class MoviePlayerController;
@@ -28,8 +28,6 @@ class View;
 }  // namespace ui
 
 class AudioUtility;
-class CommentListViewController;
-class DetailPagerDriver;
 class SrvDisCloseData;
 class SrvGetDiscloseDetailReqMsg;
 class SrvGetDiscloseDetailRespMsg;
@@ -39,7 +37,7 @@ class SrvGetDiscloseDetailRespMsg;
 // videos, pictures, the text in paragraphs, the review progress and the ad
 // box, each section hanging below the one before it. Beside the tip page
 // the pager holds the tip's comments.
-class DisCloseDetailViewController : public BaseViewController,
+class DisCloseDetailViewController : public DetailPagerScreen,
                                      public SrvResponseDelegate,
                                      public AudioUtilityDelegate,
                                      public ui::ScrollViewDelegate {
@@ -102,13 +100,6 @@ class DisCloseDetailViewController : public BaseViewController,
   void audioPlayerStopWithPlayer(const std::shared_ptr<media::AudioPlayer>& player) override;
   std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView& scrollView) override;
 
-  // What the reader does on the page: the pager's pages, swipe-back,
-  // favourite, share and comment, all run by the detail driver.
-  void gotoComment(ui::Button* sender) override;
-  void shareBtnclick(ui::Button* sender) override;
-  void HiddenCommentOrShare(ui::Button* sender) override;
-  const std::shared_ptr<DetailPagerDriver>& driver() const { return driver_; }
-  std::shared_ptr<CommentListViewController> commentListViewController() const;
 
   // Review progress and ad box.
   void createAdvertisementAndDiscloseProgress();
@@ -168,7 +159,6 @@ class DisCloseDetailViewController : public BaseViewController,
   // The title the timed event began with, while it runs.
   std::optional<std::string> analyticsTitle_;
 
-  std::shared_ptr<DetailPagerDriver> driver_;
   std::shared_ptr<ui::Button> favBtn_;
   std::shared_ptr<ui::Button> titleBtn_;
   std::shared_ptr<ui::Button> reloadButton_;

@@ -1,0 +1,20 @@
+#include "tips/DetailPagerScreen.h"
+
+#include "tips/CommentListViewController.h"
+#include "tips/DetailPagerDriver.h"
+
+std::shared_ptr<CommentListViewController> DetailPagerScreen::commentListViewController() const {
+  return driver_ ? driver_->commentListViewController() : nullptr;
+}
+
+void DetailPagerScreen::gotoComment(ui::Button*) {
+  if (driver_) driver_->gotoComment();
+}
+
+void DetailPagerScreen::shareBtnclick(ui::Button*) {
+  if (driver_) driver_->shareBtnclick();
+}
+
+void DetailPagerScreen::HiddenCommentOrShare(ui::Button*) {
+  if (driver_) driver_->HiddenCommentOrShare();
+}
