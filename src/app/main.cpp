@@ -134,12 +134,12 @@ int main(int argc, char** argv) {
   loop.bindToCurrentThread();
   ui::Screen::main().configure(options.width, options.height);
   if (options.emptyFrame) return drawEmptyFrame();
-  // The splash's picture and the shell's text are in the first frame, and
-  // the shell asks for its first page: the picture decodes, the fonts load
-  // and the HTTP library sets up on workers while the launch makes the
-  // window, the kits and the tab shell.
-  graphics::Image::prepareNamed(IntroViewController::screenClassPicture());
+  // The shell's text and the splash's picture are in the first frame, and
+  // the shell asks for its first page: the fonts load (the longest, so
+  // first), the picture decodes and the HTTP library sets up on workers
+  // while the launch makes the window, the kits and the tab shell.
   graphics::prepareText();
+  graphics::Image::prepareNamed(IntroViewController::screenClassPicture());
   net::HttpClient::prepare();
 
   auto& app = ui::Application::shared();

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "Pixels.h"
+#include "platform/graphics/CachedTextLayout.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/Text.h"
@@ -148,6 +152,41 @@ TEST(Text, FontsAtFractionalSizesAndByName) {
   // An unknown family falls back to the system face.
   EXPECT_EQ(measureText(kParagraph, Font::named("NoSuchFace", 15), {200, kUnlimited}),
             measureText(kParagraph, Font::systemFont(15), {200, kUnlimited}));
+}
+
+// The text engine is one for the process: threads laying out, measuring and
+// drawing at the same time take turns with it and get what one thread alone
+// gets, pixel for pixel.
+TEST(Text, ThreadsAtOnceGetWhatOneThreadGets) {
+  const Font font = Font::systemFont(15);
+  const auto draw = [&](double width) {
+    CachedTextLayout kept;
+    const Size size = kept.layout(AttributedText::plain(kParagraph, font), {width, kUnlimited});
+    Canvas canvas({width, size.height + 4}, 2);
+    canvas.drawText(kept, {0, 2});
+    canvas.drawText(kLatin, Font::boldSystemFont(13), Color::black(), {{0, 2}, {width, kUnlimited}});
+    return std::pair{size, canvas.takeImage().pngData()};
+  };
+  const std::vector<double> widths{120, 180, 260};
+  std::vector<std::pair<Size, std::string>> alone;
+  for (double width : widths) alone.push_back(draw(width));
+
+  std::vector<std::thread> threads;
+  std::vector<int> mismatches(4, 0);
+  for (std::size_t t = 0; t < mismatches.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 10; ++round) {
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+          if (draw(widths[i]) != alone[i]) ++mismatches[t];
+          if (measureText(kIdeographs, font, {widths[i], kUnlimited}) !=
+              measureText(kIdeographs, font, {widths[i], kUnlimited}))
+            ++mismatches[t];
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 
 TEST(Text, BrokenUtf8AndOtherThreadsMeasureTheSame) {

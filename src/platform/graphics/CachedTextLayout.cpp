@@ -7,12 +7,16 @@ namespace graphics {
 
 CachedTextLayout::CachedTextLayout() = default;
 
-CachedTextLayout::~CachedTextLayout() = default;
+CachedTextLayout::~CachedTextLayout() {
+  if (!kept_) return;
+  detail::TextLock lock;
+  kept_.reset();
+}
 
 Size CachedTextLayout::layout(const AttributedText& text, Size constraint, const TextOptions& options) {
-  PangoContext* context = detail::threadContext();
-  if (!kept_ || !kept_->isFor(context, text, constraint, options))
-    kept_ = std::make_unique<detail::KeptLayout>(context, text, constraint, options);
+  detail::TextLock lock;
+  if (!kept_ || !kept_->isFor(text, constraint, options))
+    kept_ = std::make_unique<detail::KeptLayout>(lock.context(), text, constraint, options);
   kept_->text.color = text.color;
   return kept_->laidOut.size;
 }

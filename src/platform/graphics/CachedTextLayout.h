@@ -12,8 +12,7 @@ struct KeptLayout;
 // One text's layout, kept while the text (its fonts and runs), the box it
 // is laid out in and the options stay the same, so that a view drawn frame
 // after frame shapes its text once. Laying out again with other values
-// replaces it; another colour for the whole text only changes the ink. The layout belongs to the thread that made it; asked
-// on another thread, it is made again there.
+// replaces it; another colour for the whole text only changes the ink.
 class CachedTextLayout {
  public:
   CachedTextLayout();

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "platform/graphics/ImageCodecs.h"
+#include "platform/graphics/FontSet.h"
 #include "platform/graphics/TextLayout.h"
 
 namespace graphics {
@@ -298,7 +299,8 @@ void Canvas::drawImage(const Image& image, const Rect& bounds, ContentMode mode,
 
 void Canvas::drawText(const AttributedText& text, const Rect& rect, const TextOptions& options) {
   if (spent() || text.text.empty()) return;
-  detail::showText(cr_, detail::layoutText(text, rect.size, options), text, rect.origin);
+  detail::TextLock lock;
+  detail::showText(cr_, detail::layoutText(lock.layout(), text, rect.size, options), text, rect.origin);
 }
 
 void Canvas::drawText(std::string_view text, const Font& font, Color color, const Rect& rect,
@@ -308,6 +310,7 @@ void Canvas::drawText(std::string_view text, const Font& font, Color color, cons
 
 void Canvas::drawText(const CachedTextLayout& text, Point origin) {
   if (spent() || !text.kept_) return;
+  detail::TextLock lock;
   detail::showText(cr_, text.kept_->laidOut, text.kept_->text, origin);
 }
 

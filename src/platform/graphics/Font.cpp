@@ -16,9 +16,9 @@ struct Metrics {
   double descent = 0;
 };
 
-Metrics measuredMetrics(const Font& font) {
+Metrics measuredMetrics(const Font& font, const detail::TextLock& text) {
   PangoFontDescription* description = detail::newFontDescription(font);
-  PangoFontMetrics* metrics = pango_context_get_metrics(detail::threadContext(), description, nullptr);
+  PangoFontMetrics* metrics = pango_context_get_metrics(text.context(), description, nullptr);
   const Metrics result{static_cast<double>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE,
                        static_cast<double>(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE};
   pango_font_metrics_unref(metrics);
@@ -27,19 +27,19 @@ Metrics measuredMetrics(const Font& font) {
 }
 
 // Asking Pango for metrics loads and measures the face each time; screens
-// ask for the same few fonts on every layout and frame. Per thread, as the
-// Pango context behind them is.
+// ask for the same few fonts on every layout and frame.
 Metrics metricsOf(const Font& font) {
   using Key = std::tuple<std::string, double, bool, bool>;
   constexpr std::size_t kMostKept = 512;
-  thread_local std::map<Key, Metrics> known;
+  detail::TextLock text;
+  static std::map<Key, Metrics> known;
   // A size that is not a number would not order as a key.
-  if (!std::isfinite(font.pointSize())) return measuredMetrics(font);
+  if (!std::isfinite(font.pointSize())) return measuredMetrics(font, text);
   if (known.size() >= kMostKept) known.clear();
   const Key key{font.family(), font.pointSize(), font.isBold(), font.isItalic()};
   const auto found = known.find(key);
   if (found != known.end()) return found->second;
-  return known.emplace(key, measuredMetrics(font)).first->second;
+  return known.emplace(key, measuredMetrics(font, text)).first->second;
 }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }

@@ -30,8 +30,8 @@ FcConfig* loadAppFontConfig() {
 }
 
 // Made fontconfig's current configuration before Pango starts, so that
-// Pango's own start-up loads no other, and shared by every thread's font
-// map, which takes a reference of its own. Ours is given back at exit.
+// Pango's own start-up loads no other. The font map takes a reference of
+// its own; ours is given back at exit.
 struct AppFontConfig {
   FcConfig* config = loadAppFontConfig();
   AppFontConfig() {
@@ -48,15 +48,19 @@ FcConfig* appFontConfig() {
   return shared.config;
 }
 
-struct ThreadText {
+struct TextEngine {
   PangoFontMap* fontMap = nullptr;
   PangoContext* context = nullptr;
   PangoLayout* layout = nullptr;
 
-  ThreadText() {
+  TextEngine() {
+    // Ours is made current first: the first font map starts fontconfig on a
+    // thread of Pango's, which would otherwise load the system's whole
+    // configuration and font caches, only for them to be replaced.
+    FcConfig* config = appFontConfig();
     fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     if (!fontMap) fontMap = pango_cairo_font_map_new();
-    if (FcConfig* config = appFontConfig(); config && PANGO_IS_FC_FONT_MAP(fontMap)) {
+    if (config && PANGO_IS_FC_FONT_MAP(fontMap)) {
       pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap), config);
     }
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap), 72);
@@ -73,25 +77,28 @@ struct ThreadText {
     pango_context_set_base_dir(context, PANGO_DIRECTION_LTR);
     layout = pango_layout_new(context);
   }
-  ~ThreadText() {
-    g_object_unref(layout);
-    g_object_unref(context);
-    g_object_unref(fontMap);
-  }
-  ThreadText(const ThreadText&) = delete;
-  ThreadText& operator=(const ThreadText&) = delete;
 };
 
-ThreadText& threadText() {
-  thread_local ThreadText text;
-  return text;
+std::mutex& engineLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// Made under the lock, by the first thread to take it. Never destroyed: a
+// worker may still be measuring while the process exits, and layouts kept
+// by views outlive any order of static destruction.
+TextEngine& engine() {
+  static TextEngine* shared = new TextEngine;
+  return *shared;
 }
 
 }  // namespace
 
-PangoContext* threadContext() { return threadText().context; }
+TextLock::TextLock() : held_(engineLock()) {}
 
-PangoLayout* threadLayout() { return threadText().layout; }
+PangoContext* TextLock::context() const { return engine().context; }
+
+PangoLayout* TextLock::layout() const { return engine().layout; }
 
 PangoFontDescription* newFontDescription(const Font& font) {
   PangoFontDescription* description = pango_font_description_new();

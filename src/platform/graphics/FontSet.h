@@ -1,19 +1,34 @@
 #pragma once
 #include <pango/pango.h>
 
+#include <mutex>
+
 #include "platform/graphics/Font.h"
 
-// Internal to graphics: the per-thread Pango context on the app's pinned
+// Internal to graphics: the process's Pango context on the app's pinned
 // font set. Not for use outside this folder.
 namespace graphics::detail {
 
-// This thread's context: unhinted, 1 unit = 1 point, glyph positions not
-// rounded, so layouts do not depend on the scale they are drawn at. Pango
-// font maps are not thread-safe; each thread gets its own over one shared
-// font configuration.
-PangoContext* threadContext();
-// This thread's reusable layout on that context.
-PangoLayout* threadLayout();
+// Holds the process's one text engine: a font map, a context on it
+// (unhinted, 1 unit = 1 point, glyph positions not rounded, so layouts do
+// not depend on the scale they are drawn at) and a reusable layout. One map
+// for the process loads and measures each face once, whichever thread asks
+// first (a worker warms it while the launch builds its screens). Pango is
+// not thread-safe: laying out, measuring, drawing or dropping a layout all
+// happen while a TextLock is held, and locks do not nest.
+class TextLock {
+ public:
+  TextLock();
+  TextLock(const TextLock&) = delete;
+  TextLock& operator=(const TextLock&) = delete;
+
+  PangoContext* context() const;
+  // Valid until the next use of it, under this lock or another.
+  PangoLayout* layout() const;
+
+ private:
+  std::unique_lock<std::mutex> held_;
+};
 
 // Free with pango_font_description_free.
 PangoFontDescription* newFontDescription(const Font& font);

@@ -1,12 +1,14 @@
 #include "platform/graphics/Text.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/FontSet.h"
 #include "platform/graphics/TextLayout.h"
 
 namespace graphics {
 
 Size measureText(const AttributedText& text, Size constraint, const TextOptions& options) {
-  return detail::layoutText(text, constraint, options).size;
+  detail::TextLock lock;
+  return detail::layoutText(lock.layout(), text, constraint, options).size;
 }
 
 Size measureText(std::string_view text, const Font& font, Size constraint, const TextOptions& options) {
@@ -16,8 +18,13 @@ Size measureText(std::string_view text, const Font& font, Size constraint, const
 void prepareText() {
   foundation::dispatchGlobal([] {
     // The system face in both weights, with the Chinese and Latin text the
-    // screens show.
-    for (const Font& font : {Font::systemFont(14), Font::boldSystemFont(14)}) measureText("岚汐报事 Aa 09", font, {320, 100});
+    // screens show, in one layout: a first text on the main thread waits
+    // for one warm-up, not for one per weight.
+    constexpr std::string_view kSample = "岚汐报事 Aa 09";
+    constexpr std::size_t kSampleUnits = 10;  // UTF-16 units
+    AttributedText both = AttributedText::plain(std::string(kSample) + " " + std::string(kSample), Font::systemFont(14));
+    both.runs.push_back({kSampleUnits + 1, kSampleUnits, std::nullopt, Font::boldSystemFont(14)});
+    measureText(both, {320, 100});
   });
 }
 

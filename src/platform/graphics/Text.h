@@ -61,7 +61,7 @@ struct AttributedText {
 // while they fit in the constraint's height and the number of lines (at
 // least one line is). Empty text needs no room. The same layout draws the
 // text (Canvas::drawText), so what is measured is what is drawn.
-// Thread-safe: each thread keeps its own layout context.
+// Thread-safe: threads take turns with the process's one text engine.
 Size measureText(const AttributedText& text, Size constraint, const TextOptions& options = {});
 Size measureText(std::string_view text, const Font& font, Size constraint, const TextOptions& options = {});
 

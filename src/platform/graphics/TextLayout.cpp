@@ -170,10 +170,6 @@ std::size_t shapedBytes(std::string_view valid, const AttributedText& text, Size
   return afterCharacters(valid, static_cast<std::size_t>((lines + 1) * perLine));
 }
 
-TextLayout layoutText(const AttributedText& text, Size constraint, const TextOptions& options) {
-  return layoutText(threadLayout(), text, constraint, options);
-}
-
 TextLayout layoutText(PangoLayout* layout, const AttributedText& text, Size constraint, const TextOptions& options) {
   if (text.text.empty()) {
     pango_layout_set_text(layout, "", 0);
@@ -199,18 +195,16 @@ TextLayout layoutText(PangoLayout* layout, const AttributedText& text, Size cons
 }
 
 KeptLayout::KeptLayout(PangoContext* context, const AttributedText& text, Size constraint, const TextOptions& options)
-    : context(context),
-      text(text),
+    : text(text),
       constraint(constraint),
       options(options),
       laidOut(layoutText(pango_layout_new(context), text, constraint, options)) {}
 
 KeptLayout::~KeptLayout() { g_object_unref(laidOut.layout); }
 
-bool KeptLayout::isFor(PangoContext* other, const AttributedText& otherText, Size otherConstraint,
-                       const TextOptions& otherOptions) const {
+bool KeptLayout::isFor(const AttributedText& otherText, Size otherConstraint, const TextOptions& otherOptions) const {
   // The text's own colour is the ink it is shown with, not part of the layout.
-  return context == other && constraint == otherConstraint && options == otherOptions &&
+  return constraint == otherConstraint && options == otherOptions &&
          text.text == otherText.text && text.font == otherText.font && text.lineSpacing == otherText.lineSpacing &&
          text.runs == otherText.runs;
 }

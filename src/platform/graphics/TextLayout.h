@@ -12,7 +12,7 @@
 namespace graphics::detail {
 
 struct TextLayout {
-  PangoLayout* layout = nullptr;  // this thread's layout, valid until the next layoutText
+  PangoLayout* layout = nullptr;
   int visibleLines = 0;
   Size size;
 };
@@ -22,28 +22,26 @@ struct TextLayout {
 std::size_t shapedBytes(std::string_view valid, const AttributedText& text, Size constraint,
                         const TextOptions& options);
 
-// Lays the text out in `layout`, one made on this thread's context.
+// Lays the text out in `layout`, under the TextLock it was had from.
 TextLayout layoutText(PangoLayout* layout, const AttributedText& text, Size constraint, const TextOptions& options);
-// The same in this thread's shared layout.
-TextLayout layoutText(const AttributedText& text, Size constraint, const TextOptions& options);
 
-// A layout of its own, with what it was made from (see CachedTextLayout).
+// A layout of its own, with what it was made from (see CachedTextLayout);
+// made, used and dropped under a TextLock.
 struct KeptLayout {
   KeptLayout(PangoContext* context, const AttributedText& text, Size constraint, const TextOptions& options);
   ~KeptLayout();
   KeptLayout(const KeptLayout&) = delete;
   KeptLayout& operator=(const KeptLayout&) = delete;
 
-  bool isFor(PangoContext* context, const AttributedText& text, Size constraint, const TextOptions& options) const;
+  bool isFor(const AttributedText& text, Size constraint, const TextOptions& options) const;
 
-  PangoContext* context;
   AttributedText text;
   Size constraint;
   TextOptions options;
   TextLayout laidOut;
 };
 
-// Draws the visible lines with the layout's top-left at origin, in the
+// Draws the visible lines, under a TextLock, with the layout's top-left at origin, in the
 // text's colour where no run gives another.
 void showText(cairo_t* cr, const TextLayout& laidOut, const AttributedText& text, Point origin);
 
