@@ -13,17 +13,26 @@ namespace {
 
 class WorkerPool {
  public:
-  explicit WorkerPool(unsigned count) {
-    for (unsigned i = 0; i < count; ++i) {
-      std::thread([this] { work(); }).detach();
-    }
-  }
+  explicit WorkerPool(unsigned most) : most_(most) {}
   void submit(Task task) {
+    bool start = false;
     {
       std::lock_guard lock(mutex_);
       queue_.push_back(std::move(task));
+      // Workers start when a task finds none free, so that the launch's
+      // first tasks each get going at once instead of after every worker
+      // has been made.
+      if (free_ < queue_.size() && started_ < most_) {
+        ++started_;
+        ++free_;
+        start = true;
+      }
     }
-    ready_.notify_one();
+    if (start) {
+      std::thread([this] { work(); }).detach();
+    } else {
+      ready_.notify_one();
+    }
   }
 
  private:
@@ -35,10 +44,16 @@ class WorkerPool {
         ready_.wait(lock, [&] { return !queue_.empty(); });
         task = std::move(queue_.front());
         queue_.pop_front();
+        --free_;
       }
       task();
+      std::lock_guard lock(mutex_);
+      ++free_;
     }
   }
+  const unsigned most_;
+  unsigned started_ = 0;
+  std::size_t free_ = 0;  // started workers not running a task
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<Task> queue_;

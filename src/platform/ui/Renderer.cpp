@@ -492,8 +492,10 @@ graphics::Image capture(View& view, double scale) {
 }
 
 graphics::Image captureScreen(double scale) {
-  Application::shared().layoutIfNeeded();
+  // The frame's memory is had before the layout, which may wait for the
+  // text engine to be warmed.
   Canvas canvas(Screen::main().bounds().size, renderScale(scale));
+  Application::shared().layoutIfNeeded();
   renderScreen(canvas, foundation::now());
   return canvas.takeImage();
 }
