@@ -2,8 +2,9 @@
 // a table of ten rows with a picture and two labels each, and a tab bar —
 // 30 labels and 10 images in all — drawn into the frame surface as a display
 // draws frame after frame, beside a bare Cairo fill of a surface of the same
-// size; and the same screen captured into a new picture each time, as a
-// screenshot is.
+// size; the same screen where one row's line of text changes each frame, as
+// a count or a time does; and the same screen captured into a new picture
+// each time, as a screenshot is.
 #include <benchmark/benchmark.h>
 
 #include "platform/graphics/Canvas.h"
@@ -88,6 +89,20 @@ void BM_RenderListScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderListScreen)->Unit(benchmark::kMillisecond);
 
+// Only the changed line is drawn again, deep as it lies in the screen.
+void BM_RenderListScreenOneLineChanges(benchmark::State& state) {
+  auto screen = listScreen();
+  auto line = std::static_pointer_cast<ui::Label>(screen->subviews()[1]->subviews()[4]->subviews()[2]);
+  ui::FrameRenderer renderer;
+  renderer.render(*screen, 2);
+  int frame = 0;
+  for (auto _ : state) {
+    line->setText(++frame % 2 ? "3小时前  129评" : "2小时前  128评");
+    benchmark::DoNotOptimize(renderer.render(*screen, 2));
+  }
+}
+BENCHMARK(BM_RenderListScreenOneLineChanges)->Unit(benchmark::kMillisecond);
+
 void BM_CaptureListScreen(benchmark::State& state) {
   auto screen = listScreen();
   for (auto _ : state) benchmark::DoNotOptimize(ui::capture(*screen, 2));
@@ -99,6 +114,8 @@ BENCHMARK(BM_CaptureListScreen)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   const auto medians = benchsupport::runBenchmarks(argc, argv);
   benchsupport::printRatio(medians, "list screen frame / bare fill", "BM_RenderListScreen", "BM_BareFill");
+  benchsupport::printRatio(medians, "list screen frame, one line changed / bare fill",
+                           "BM_RenderListScreenOneLineChanges", "BM_BareFill");
   benchsupport::printRatio(medians, "list screen capture / bare fill", "BM_CaptureListScreen", "BM_BareFill");
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/FrameRenderer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
@@ -283,6 +284,24 @@ TEST_F(UiFixture, ScreenFramesShowWhatANewScreenPictureShows) {
                                Image::filled(Color{0, 0, 1, 1}, {30, 30})});
   speaker->setAnimationDuration(0.9);
   window->addSubview(speaker);
+  // Views deep in the window: a panel that clips, a scaled group seen
+  // through, and what they hold.
+  auto panel = box({10, 380, 200, 100}, Color{0.95, 0.95, 0.9, 1});
+  panel->setClipsToBounds(true);
+  auto inner = std::make_shared<View>(Rect{10, 10, 180, 80});
+  auto note = std::make_shared<ui::Label>(Rect{0, 0, 150, 24});
+  note->setText("深处的一行");
+  auto chip = box({150, 50, 60, 20}, Color{0.3, 0.6, 0.3, 1});  // past the panel's edge
+  inner->addSubview(note);
+  inner->addSubview(chip);
+  panel->addSubview(inner);
+  window->addSubview(panel);
+  auto group = std::make_shared<View>(Rect{220, 380, 80, 80});
+  group->setAlpha(0.6);
+  group->setTransform(graphics::AffineTransform::makeScale(1.25, 1.25));
+  auto dot = box({5, 5, 20, 20}, Color{0.8, 0.2, 0.5, 1});
+  group->addSubview(dot);
+  window->addSubview(group);
   auto toast = std::make_shared<ui::Window>(Rect{100, 300, 120, 40});
   toast->setWindowLevel(ui::Window::kLevelAlert + 2);
   toast->setBackgroundColor(Color{0.15, 0.15, 0.15, 0.9});
@@ -304,6 +323,24 @@ TEST_F(UiFixture, ScreenFramesShowWhatANewScreenPictureShows) {
       {"the next frame plays", [] { advance(0.3); }},
       {"and the next", [] { advance(0.3); }},
       {"frames stop", [&] { speaker->stopAnimating(); }},
+      {"deep text", [&] { note->setText("另一行字"); }},
+      {"deep view moves past the clip", [&] { chip->setFrame({120.5, 60.25, 90, 30}); }},
+      {"deep view's colour", [&] { chip->setBackgroundColor(Color{0.1, 0.1, 0.7, 1}); }},
+      {"deep views change order", [&] { inner->bringSubviewToFront(note.get()); }},
+      {"a deep view comes", [&] { inner->addSubview(box({40, 30, 30, 30}, Color{1, 0.5, 0, 1})); }},
+      {"and goes", [&] { inner->subviews().back()->removeFromSuperview(); }},
+      {"a deep view hides", [&] { note->setHidden(true); }},
+      {"and shows", [&] { note->setHidden(false); }},
+      {"inside the scaled group", [&] { dot->setFrame({30.25, 40, 20, 20}); }},
+      {"the group itself", [&] { group->setAlpha(0.9); }},
+      {"a deep view animates", [&] {
+         ui::View::animate(1, [&] { chip->setFrame({0, 0, 40, 40}); });
+         advance(0.3);
+       }},
+      {"the animation goes on", [] { advance(0.3); }},
+      {"the animation ends", [] { advance(1); }},
+      {"the panel moves", [&] { panel->setFrame({12, 390.5, 200, 100}); }},
+      {"inside it after", [&] { note->setText("又一行"); }},
   };
   for (const double scale : {1.0, 2.0}) {
     ui::FrameRenderer renderer;
@@ -314,4 +351,50 @@ TEST_F(UiFixture, ScreenFramesShowWhatANewScreenPictureShows) {
       EXPECT_TRUE(samePixels(frame, ui::captureScreen(scale)));
     }
   }
+}
+
+namespace {
+
+// Counts how often it is drawn.
+class CountedView : public View {
+ public:
+  using View::View;
+  void draw(graphics::Canvas&, const Rect&) const override { ++draws; }
+  mutable int draws = 0;
+};
+
+}  // namespace
+
+// A change deep in a window, or a spinner turning there, redraws where it
+// shows; a view elsewhere in the same window is not drawn again.
+TEST_F(UiFixture, ADeepChangeRedrawsOnlyWhereItShows) {
+  window->setBackgroundColor(Color::white());
+  auto far = std::make_shared<CountedView>(Rect{20, 20, 100, 40});
+  auto screen = std::make_shared<View>(window->bounds());
+  auto row = std::make_shared<View>(Rect{0, 400, 320, 44});
+  auto label = std::make_shared<ui::Label>(Rect{10, 10, 200, 24});
+  label->setText("第一条");
+  row->addSubview(label);
+  screen->addSubview(far);
+  screen->addSubview(row);
+  window->addSubview(screen);
+  ui::FrameRenderer renderer;
+  renderer.renderScreen(2);
+  ASSERT_EQ(far->draws, 1);
+
+  label->setText("第二条");
+  EXPECT_TRUE(samePixels(renderer.renderScreen(2), ui::captureScreen(2)));
+  EXPECT_EQ(far->draws, 2);  // the capture drew it; the frame did not
+
+  auto spinner = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorStyle::Gray);
+  spinner->setCenter({280, 22});
+  row->addSubview(spinner);
+  spinner->startAnimating();
+  const int before = far->draws;
+  for (int i = 0; i < 3; ++i) {
+    advance(0.1);
+    renderer.renderScreen(2);
+  }
+  EXPECT_EQ(far->draws, before);
+  EXPECT_TRUE(samePixels(renderer.lastFrame(), ui::captureScreen(2)));
 }

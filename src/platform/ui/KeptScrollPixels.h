@@ -14,15 +14,20 @@ class View;
 // The drawn content of the scroll views of one frame surface, kept from
 // frame to frame so that a scroll reuses the pixels and draws only what came
 // into view or changed. An entry knows what it was drawn from: the
-// scroll view's size, content size, scale, colour, offset and own drawing, and each
-// subview's tree version and the area it covered.
+// scroll view's size, content size, scale, colour, offset and own drawing, and its
+// subviews' trees.
 class KeptScrollPixels {
  public:
+  // A view of the tree drawn: what it was drawn from, and the same of its
+  // subviews, so that a change deep in the tree redraws only where it shows.
   struct Child {
     std::weak_ptr<const View> view;
     std::uint64_t treeVersion = 0;
-    graphics::Rect area;  // in the scroll view's bounds space
-    bool animating = false;
+    std::uint64_t ownVersion = 0;
+    graphics::Rect area;  // what its tree covers, in the space of the root of the record
+    bool animating = false;  // something in its tree moves with the clock
+    bool animatingItself = false;
+    std::vector<Child> children;
   };
   struct Entry {
     std::weak_ptr<const View> view;
@@ -44,8 +49,8 @@ class KeptScrollPixels {
 
   // What the last frame on the kept surface was drawn from: its root (a
   // view, or the screen's windows), scale, size and keyboard, and the
-  // root's children. The next frame drawn over its pixels draws again only
-  // where a child came, went or changed, when nothing else did.
+  // root's subtrees. The next frame drawn over its pixels draws again only
+  // where a view came, went or changed, when the root itself did not.
   struct Frame {
     std::weak_ptr<const View> view;
     bool screen = false;

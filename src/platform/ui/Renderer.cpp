@@ -115,11 +115,18 @@ class TreeDrawer {
     return area;
   }
 
-  // Draws a subview with the canvas in its superview's bounds space.
-  void drawChild(const View& v, const Rect& visibleInParent) {
+  // The state as drawn: a scroll view's content on the whole pixels it
+  // shows at on the main screen.
+  LayerState shownStateOf(const View& v) const {
     LayerState s = stateOf(v);
     if (const auto* scroll = dynamic_cast<const ScrollView*>(&v); scroll && canvas_.scale() == Screen::main().scale())
       s.bounds.origin = scroll->shownOffset(s.bounds.origin);
+    return s;
+  }
+
+  // Draws a subview with the canvas in its superview's bounds space.
+  void drawChild(const View& v, const Rect& visibleInParent) {
+    const LayerState s = shownStateOf(v);
     if (s.hidden || s.opacity <= 0) return;
     const AffineTransform t = toParent(s);
     if (!t.isInvertible()) return;
@@ -240,12 +247,15 @@ class TreeDrawer {
   // `all`. `draw` paints the whole frame, clipped to the area it is given.
   template <class Views, class Draw>
   void drawOverLastFrame(KeptScrollPixels::Frame now, const Views& children, const Rect& all, const Draw& draw) {
-    now.children = childrenOf(children);
     KeptScrollPixels::Frame* last = kept_ ? &kept_->lastFrame() : nullptr;
-    std::optional<std::vector<Rect>> areas;
     const std::optional<AffineTransform> pixels = toPixels();
-    if (last && pixels && canvas_.isRecycled() && last->drawsLike(now))
-      areas = changedAreas(last->children, now.children);
+    const bool like = last && last->drawsLike(now);
+    const bool over = like && pixels && canvas_.isRecycled();
+    std::vector<KeptScrollPixels::Child> before;
+    if (like) before = std::move(last->children);
+    std::optional<std::vector<Rect>> areas;
+    if (over) areas.emplace();
+    recordSubviews(children, AffineTransform::identity(), before, now.children, areas);
     if (areas) {
       // On whole pixels, so that no pixel blends the old frame with the new.
       const Rect canvasPixels = outward(pixels->apply(all));
@@ -278,45 +288,82 @@ class TreeDrawer {
     return pixels && isWhole(pixels->apply(r));
   }
 
+  // Records the subviews' trees as they are now (`now`, areas in the space
+  // `toRoot` leads to) and adds to `areas`, when asked for, where pixels
+  // drawn from `before` no longer hold: where a view came, went, changed or
+  // moves with the clock. A view whose own look and place stayed is looked
+  // into, so that a change deep in it redraws only where it shows; the
+  // trees of views that did not change at all are taken over as they were.
+  // Subviews that changed order are redrawn where their parent covers;
+  // among the root's subviews, `areas` is then dropped and all is drawn.
   template <class Views>
-  std::vector<KeptScrollPixels::Child> childrenOf(const Views& subviews) const {
-    std::vector<KeptScrollPixels::Child> children;
-    for (auto& sub : subviews) {
-      const LayerState ss = stateOf(*sub);
-      const Rect area = ss.hidden || ss.opacity <= 0 ? Rect{} : toParent(ss).apply(extent(*sub, ss));
-      children.push_back({sub, sub->treeVersion(), area, animatesInTree(*sub)});
+  void recordSubviews(const Views& subviews, const AffineTransform& toRoot, std::vector<KeptScrollPixels::Child>& before,
+                      std::vector<KeptScrollPixels::Child>& now, std::optional<std::vector<Rect>>& areas) const {
+    using Child = KeptScrollPixels::Child;
+    std::vector<bool> matched(before.size());
+    std::size_t next = 0;
+    bool reordered = false;
+    const auto damage = [&](const Rect& r) {
+      if (areas && !r.isEmpty()) areas->push_back(r);
+    };
+    now.reserve(subviews.size());
+    for (const auto& sub : subviews) {
+      Child c{sub, sub->treeVersion(), sub->ownVersion(), {}, animatesInTree(*sub),
+              sub->layer().hasAnimations() || sub->drawsOverTime(), {}};
+      Child* old = nullptr;
+      for (std::size_t i = 0; i < before.size(); ++i) {
+        if (!matched[i] && before[i].view.lock() == sub) {
+          old = &before[i];
+          matched[i] = true;
+          reordered = reordered || i < next;
+          next = i + 1;
+          break;
+        }
+      }
+      if (old && old->treeVersion == c.treeVersion && !old->animating && !c.animating) {
+        c.area = old->area;
+        c.children = std::move(old->children);
+      } else if (old && old->ownVersion == c.ownVersion && !old->animatingItself && !c.animatingItself) {
+        const LayerState ss = shownStateOf(*sub);
+        std::optional<std::vector<Rect>> inside;
+        if (areas) inside.emplace();
+        recordSubviews(sub->subviews(), toParent(ss).concat(toRoot), old->children, c.children, inside);
+        c.area = areaOf(ss, toRoot, c.children);
+        if (inside) {
+          areas->insert(areas->end(), inside->begin(), inside->end());
+        } else {
+          damage(old->area);
+          damage(c.area);
+        }
+      } else {
+        const LayerState ss = shownStateOf(*sub);
+        if (!ss.hidden && ss.opacity > 0) {
+          std::vector<Child> none;
+          std::optional<std::vector<Rect>> unused;
+          recordSubviews(sub->subviews(), toParent(ss).concat(toRoot), none, c.children, unused);
+        }
+        c.area = areaOf(ss, toRoot, c.children);
+        if (old) damage(old->area);
+        damage(c.area);
+      }
+      now.push_back(std::move(c));
     }
-    return children;
+    for (std::size_t i = 0; i < before.size(); ++i)
+      if (!matched[i]) damage(before[i].area);
+    if (reordered) areas.reset();
   }
 
-  // The areas (in the scroll view's bounds space) whose pixels no longer
-  // hold: where a subview came, went, changed or moves by animation. Nothing
-  // when the subviews changed order, for then everything is drawn.
-  static std::optional<std::vector<Rect>> changedAreas(const std::vector<KeptScrollPixels::Child>& before,
-                                                       const std::vector<KeptScrollPixels::Child>& now) {
-    std::vector<Rect> areas;
-    std::vector<bool> kept(now.size());
-    std::size_t next = 0;
-    for (const auto& old : before) {
-      const auto view = old.view.lock();
-      const auto it = view ? std::find_if(now.begin(), now.end(), [&](auto& c) { return c.view.lock() == view; })
-                           : now.end();
-      if (it == now.end()) {
-        areas.push_back(old.area);
-        continue;
-      }
-      const std::size_t at = std::size_t(it - now.begin());
-      if (at < next) return std::nullopt;
-      next = at + 1;
-      kept[at] = true;
-      if (old.treeVersion != it->treeVersion || old.animating || it->animating || !(old.area == it->area)) {
-        areas.push_back(old.area);
-        areas.push_back(it->area);
-      }
-    }
-    for (std::size_t i = 0; i < now.size(); ++i)
-      if (!kept[i]) areas.push_back(now[i].area);
-    return areas;
+  // What a view's tree covers in the root's space, from its recorded
+  // subtrees.
+  static Rect areaOf(const LayerState& s, const AffineTransform& toRoot,
+                     const std::vector<KeptScrollPixels::Child>& children) {
+    if (s.hidden || s.opacity <= 0) return {};
+    const AffineTransform t = toParent(s).concat(toRoot);
+    Rect area = t.apply(s.bounds);
+    if (s.masksToBounds) return area;
+    for (const auto& child : children)
+      if (!child.area.isEmpty()) area = area.unionWith(child.area);
+    return area;
   }
 
   // A scroll view that paints all of itself opaquely, on whole pixels, is
@@ -344,14 +391,18 @@ class TreeDrawer {
       entry.origin = b.origin;
       return false;
     }
-    std::vector<KeptScrollPixels::Child> children = childrenOf(v.subviews());
     const int w = int(std::lround(area.width())), h = int(std::lround(area.height()));
     const Size contentSize = static_cast<const ScrollView&>(v).contentSize();
     std::optional<std::vector<Rect>> redraw;
     if (!entry.pixels.isNull() && entry.scale == k && entry.size == b.size && entry.contentSize == contentSize &&
         entry.background == s.backgroundColor && entry.displayVersion == v.displayVersion() && std::abs(dx) < w &&
         std::abs(dy) < h)
-      redraw = changedAreas(entry.children, children);
+      redraw.emplace();
+    // Recorded at another scale, the areas of scroll views inside would
+    // stand on other whole pixels.
+    std::vector<KeptScrollPixels::Child> before, children;
+    if (entry.scale == k) before = std::move(entry.children);
+    recordSubviews(v.subviews(), AffineTransform::identity(), before, children, redraw);
 
     Canvas kept(b.size, k, std::move(entry.pixels));
     const Rect all{0, 0, double(w), double(h)};
