@@ -1,4 +1,5 @@
-// The news tab's list with its real rows: one frame (375×667 @2x) while 45
+// The news tab's list with its real rows: one frame (375×667 @2x), drawn over
+// the last one as a display draws frame after frame, while 45
 // news items scroll past (plain rows, gallery rows and topic entries, their
 // pictures already in the memory cache), under the headline strip, to be
 // read beside table_scroll's frame of plain rows. The counter "cells" is
@@ -10,8 +11,8 @@
 #include "model/SrvNewsData.h"
 #include "news/NewsView.h"
 #include "platform/ui/ImageLoader.h"
+#include "platform/ui/FrameRenderer.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Renderer.h"
 #include "support/ReaderFixture.h"
 
 namespace {
@@ -76,6 +77,7 @@ void BM_NewsListFrameScrolled(benchmark::State& state) {
   }
   const double step = 88.0 / 3;
   double y = 0, direction = 1;
+  ui::FrameRenderer renderer;
   for (auto _ : state) {
     const double end = table.maximumContentOffset().y;
     y += direction * step;
@@ -84,7 +86,7 @@ void BM_NewsListFrameScrolled(benchmark::State& state) {
       y = std::clamp(y, 0.0, end);
     }
     scrollTo(y);
-    benchmark::DoNotOptimize(ui::capture(*root, 2));
+    benchmark::DoNotOptimize(renderer.render(*root, 2));
   }
   state.counters["cells"] = static_cast<double>(made.size());
 }

@@ -66,6 +66,7 @@ bool samePixels(const Image& a, const Image& b) {
 // tabs that scrolls sideways.
 class Rows : public ui::TableViewDataSource {
  public:
+  explicit Rows(double alpha) : alpha_(alpha) {}
   int numberOfRowsInSection(ui::TableView&, int) override { return 40; }
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override {
     auto cell = table.dequeueReusableCellWithIdentifier("row");
@@ -76,23 +77,36 @@ class Rows : public ui::TableViewDataSource {
       cell->contentView()->addSubview(picture);
     }
     cell->textLabel()->setText("第 " + std::to_string(path.row) + " 条 news of the day");
-    cell->setBackgroundColor(path.row % 3 ? Color::white() : Color{0.95, 0.97, 1, 1});
+    cell->setBackgroundColor(path.row % 3 ? Color::white() : Color{0.95, 0.97, 1, alpha_});
     std::static_pointer_cast<ui::ImageView>(cell->contentView()->viewWithTag(1))
         ->setImage(Image::filled(Color{0.1, 0.6, 0.3, 1}, {30, 20}, 2));
     return cell;
   }
+
+ private:
+  double alpha_;
 };
 
+// See-through, the list shows what lies beneath it above its first row
+// and through its rows of every third kind.
 struct ScrollScene {
   std::shared_ptr<View> root = box({0, 0, 160, 200}, Color::white());
   std::shared_ptr<ui::TableView> table = std::make_shared<ui::TableView>(Rect{0, 20, 160, 180});
-  std::shared_ptr<Rows> rows = std::make_shared<Rows>();
+  std::shared_ptr<Rows> rows;
   std::shared_ptr<ui::ScrollView> strip = std::make_shared<ui::ScrollView>(Rect{0, 0, 160, 40});
   std::shared_ptr<View> overlay = box({0, 0, 160, 34.5}, Color{0.2, 0.5, 0.9, 0.6});
   std::shared_ptr<ui::ScrollView> tabs = std::make_shared<ui::ScrollView>(Rect{0, 0, 160, 20});
+  std::shared_ptr<View> beneath;
 
-  ScrollScene() {
-    table->setBackgroundColor(Color::white());
+  explicit ScrollScene(bool seeThrough) : rows(std::make_shared<Rows>(seeThrough ? 0.5 : 1)) {
+    if (seeThrough) {
+      beneath = box({0, 20, 160, 180}, Color{0.85, 0.9, 0.7, 1});
+      auto sign = std::make_shared<ui::Label>(Rect{10, 10, 140, 20});
+      sign->setText("下拉刷新 beneath");
+      beneath->addSubview(sign);
+      root->addSubview(beneath);
+    }
+    table->setBackgroundColor(seeThrough ? Color::clear() : Color::white());
     table->setRowHeight(31.5);
     table->setDataSource(rows);
     strip->setBackgroundColor(Color{1, 0.95, 0.9, 1});
@@ -121,7 +135,8 @@ struct ScrollScene {
 
 // Scroll views move the last frame's pixels and draw only what came into
 // view or changed; each frame must still show what a new drawing of the
-// same tree shows, whatever changed inside, above or around the list.
+// same tree shows, whatever changed inside, above, around or (for a list
+// that is see-through) beneath the list.
 TEST_F(UiFixture, ScrolledFramesShowWhatANewPictureShows) {
   std::vector<std::pair<std::string, std::function<void(ScrollScene&)>>> steps = {
       {"first frame", [](ScrollScene&) {}},
@@ -207,16 +222,25 @@ TEST_F(UiFixture, ScrolledFramesShowWhatANewPictureShows) {
          s.table->setFrame({0, 21, 160, 179});
          s.scrollBy(-1);
        }},
+      {"pulled down past the top", [](ScrollScene& s) { s.table->setContentOffset({0, -30}); }},
+      {"what lies beneath changes",
+       [](ScrollScene& s) {
+         if (s.beneath) s.beneath->setBackgroundColor(Color{0.7, 0.8, 0.95, 1});
+         s.scrollBy(12);
+       }},
+      {"the list's colour turns see-through", [](ScrollScene& s) { s.table->setBackgroundColor(Color{1, 1, 1, 0.3}); }},
+      {"and scrolls so", [](ScrollScene& s) { s.scrollBy(40); }},
   };
   // Frame after frame round the kept pixels' ring and past where it wraps.
   for (int i = 0; i < 24; ++i)
     steps.insert(steps.begin() + 2, {"round the ring " + std::to_string(i),
                                      [i](ScrollScene& s) { s.scrollBy(i % 5 == 4 ? -9 : 17); }});
+  for (const bool seeThrough : {false, true})
   for (const double scale : {1.0, 2.0, 3.0}) {
-    ScrollScene scene;
+    ScrollScene scene(seeThrough);
     ui::FrameRenderer renderer;
     for (const auto& [name, step] : steps) {
-      SCOPED_TRACE("scale " + std::to_string(scale) + ", " + name);
+      SCOPED_TRACE(std::string(seeThrough ? "see-through, " : "") + "scale " + std::to_string(scale) + ", " + name);
       step(scene);
       const Image& frame = renderer.render(*scene.root, scale);
       EXPECT_TRUE(samePixels(frame, ui::capture(*scene.root, scale)));

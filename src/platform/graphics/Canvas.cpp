@@ -188,7 +188,7 @@ namespace {
 constexpr std::size_t kCopyPiece = 64 * 1024;
 }  // namespace
 
-void Canvas::drawPixels(const Image& image, int x, int y, int firstColumn, int firstRow) {
+void Canvas::drawPixels(const Image& image, int x, int y, int firstColumn, int firstRow, PixelBlend blend) {
   if (spent() || image.isNull()) return;
   const int w = image.pixelWidth(), h = image.pixelHeight();
   firstColumn = ((firstColumn % w) + w) % w;
@@ -198,18 +198,18 @@ void Canvas::drawPixels(const Image& image, int x, int y, int firstColumn, int f
   for (const auto& [srcY, rows, toY] : {std::tuple{firstRow, h - firstRow, y}, std::tuple{0, firstRow, y + h - firstRow}})
     for (const auto& [srcX, cols, toX] :
          {std::tuple{firstColumn, w - firstColumn, x}, std::tuple{0, firstColumn, x + w - firstColumn}})
-      if (rows > 0 && cols > 0) drawPixelBlock(image, {srcX, srcY, cols, rows}, toX, toY);
+      if (rows > 0 && cols > 0) drawPixelBlock(image, {srcX, srcY, cols, rows}, toX, toY, blend);
 }
 
-void Canvas::drawPixelBlock(const Image& image, const PixelRect& from, int x, int y) {
-  if (copyPixels(image, from, x, y)) return;
+void Canvas::drawPixelBlock(const Image& image, const PixelRect& from, int x, int y, PixelBlend blend) {
+  if (blend == PixelBlend::Replace && copyPixels(image, from, x, y)) return;
   cairo_save(cr_);
   cairo_identity_matrix(cr_);
   cairo_set_source_surface(cr_, image.surface(), x - from.x, y - from.y);
   cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
-  // Copied, not blended: the same where the picture is opaque, and a plain
-  // copy of memory.
-  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  // Replaced, the same where the picture is opaque, is a plain copy of
+  // memory.
+  cairo_set_operator(cr_, blend == PixelBlend::Replace ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
   cairo_new_path(cr_);
   cairo_rectangle(cr_, x, y, from.width, from.height);
   cairo_fill(cr_);

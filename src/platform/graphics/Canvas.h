@@ -32,6 +32,10 @@ enum class ContentMode {
 // fill, or a picture larger than the bounds in the fixed modes).
 Rect contentRect(Size content, const Rect& bounds, ContentMode mode);
 
+// How drawn pixels meet those already there: replacing them, or blended
+// over them as a see-through picture is.
+enum class PixelBlend { Replace, Over };
+
 // A transparent picture being drawn, addressed in points and backed by
 // pixels at the scale. Drawing is Cairo with antialiasing; text goes through
 // the same layout as measureText. Not thread-safe; one canvas per thread.
@@ -78,10 +82,11 @@ class Canvas {
 
   // The picture's pixels one for one with their top-left at that pixel of
   // the canvas, whatever the transform, through the clip; they replace what
-  // was there, as drawing an opaque picture does. From a first column and
-  // row the picture is taken as a ring: it shows from that pixel on and
-  // wraps round at its right and bottom edges.
-  void drawPixels(const Image& image, int x, int y, int firstColumn = 0, int firstRow = 0);
+  // was there, as drawing an opaque picture does, or are blended over it.
+  // From a first column and row the picture is taken as a ring: it shows
+  // from that pixel on and wraps round at its right and bottom edges.
+  void drawPixels(const Image& image, int x, int y, int firstColumn = 0, int firstRow = 0,
+                  PixelBlend blend = PixelBlend::Replace);
 
   // The picture scaled into the rect.
   void drawImage(const Image& image, const Rect& rect, double alpha = 1);
@@ -116,7 +121,7 @@ class Canvas {
     int x, y, width, height;
   };
   // A block of the picture's pixels with its top-left at that pixel.
-  void drawPixelBlock(const Image& image, const PixelRect& from, int x, int y);
+  void drawPixelBlock(const Image& image, const PixelRect& from, int x, int y, PixelBlend blend);
   // drawPixelBlock as plain copies of rows, where the clip is whole pixels.
   bool copyPixels(const Image& image, const PixelRect& from, int x, int y);
   bool spent() const { return cr_ == nullptr; }

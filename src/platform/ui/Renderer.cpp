@@ -139,9 +139,23 @@ class TreeDrawer {
 
   // Draws the view with the canvas already in its bounds space.
   void drawSelf(const View& v, const LayerState& s, Rect visible) {
-    const bool group = s.opacity < 1;
-    if (group) canvas_.beginTransparencyLayer();
     const Rect& b = s.bounds;
+    // A see-through scroll view that can keep its pixels is drawn as a
+    // group whether it has them or not: its kept pixels, blended over what
+    // lies beneath, then show what a drawing of it anew shows.
+    const bool seeThrough = s.backgroundColor.alpha < 1 && keepable(v, s);
+    if (seeThrough && kept_) {
+      canvas_.save();
+      canvas_.clipToRect(b);
+      const bool drawn = drawKept(v, s);
+      canvas_.restore();
+      if (drawn) {
+        canvas_.strokeBorder(b, s.borderWidth, s.cornerRadius, s.borderColor);
+        return;
+      }
+    }
+    const bool group = s.opacity < 1 || seeThrough;
+    if (group) canvas_.beginTransparencyLayer();
     // Under a group or a clip with soft edges, pixels copied in would blend
     // otherwise than the drawing they come from.
     const bool blends = group || (s.masksToBounds && (s.cornerRadius > 0 || !onWholePixels(b)));
@@ -366,20 +380,30 @@ class TreeDrawer {
     return area;
   }
 
-  // A scroll view that paints all of itself opaquely, on whole pixels, is
-  // drawn from its pixels of the last frame: moved by the scroll, with what
-  // came into view or changed drawn anew into them. False when it is not
-  // such a view; it is then drawn as any other.
-  bool drawKept(const View& v, const LayerState& s) {
-    if (!kept_ || blending_ > 0 || !dynamic_cast<const ScrollView*>(&v)) return false;
-    if (!s.masksToBounds || s.cornerRadius > 0 || s.opacity < 1 || s.backgroundColor.alpha < 1) return false;
+  // Whether the view can be drawn from pixels kept from the last frame: a
+  // scroll view clipped to square bounds on whole pixels of the canvas, not
+  // under a group or a clip with soft edges.
+  bool keepable(const View& v, const LayerState& s) const {
+    if (blending_ > 0 || !dynamic_cast<const ScrollView*>(&v)) return false;
+    if (!s.masksToBounds || s.cornerRadius > 0 || s.opacity < 1) return false;
     const std::optional<AffineTransform> pixels = toPixels();
     const double k = canvas_.scale();
     if (!pixels || pixels->a != k || pixels->d != k) return false;
+    const Rect area = pixels->apply(s.bounds);
+    return isWhole(area) && area.width() * area.height() <= 2 * k * k * canvas_.size().width * canvas_.size().height;
+  }
+
+  // A keepable scroll view is drawn from its pixels of the last frame:
+  // moved by the scroll, with what came into view or changed drawn anew into
+  // them, copied into the frame where its background is opaque and blended
+  // over what lies beneath where it is see-through. False when it cannot
+  // be; it is then drawn as any other.
+  bool drawKept(const View& v, const LayerState& s) {
+    if (!kept_ || !keepable(v, s)) return false;
+    const double k = canvas_.scale();
     const Rect& b = s.bounds;
-    const Rect area = pixels->apply(b);
-    if (!isWhole(area) || area.width() * area.height() > 2 * k * k * canvas_.size().width * canvas_.size().height)
-      return false;
+    const Rect area = toPixels()->apply(b);
+    const bool seeThrough = s.backgroundColor.alpha < 1;
 
     KeptScrollPixels::Entry& entry = kept_->entryFor(v);
     const double dx = k * (b.x() - entry.origin.x), dy = k * (b.y() - entry.origin.y);
@@ -436,6 +460,7 @@ class TreeDrawer {
         kept.save();
         kept.translate(shift.x / k - b.x(), shift.y / k - b.y());
         kept.clipToRect(part);
+        if (seeThrough) kept.clearRect(part);
         inner.drawContent(v, s, part);
         kept.restore();
       }
@@ -448,7 +473,7 @@ class TreeDrawer {
     entry.displayVersion = v.displayVersion();
     entry.children = std::move(children);
     canvas_.drawPixels(entry.pixels, int(std::lround(area.x())), int(std::lround(area.y())), entry.firstColumn,
-                       entry.firstRow);
+                       entry.firstRow, seeThrough ? graphics::PixelBlend::Over : graphics::PixelBlend::Replace);
     return true;
   }
 
