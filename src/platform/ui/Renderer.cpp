@@ -322,7 +322,7 @@ class TreeDrawer {
     };
     now.reserve(subviews.size());
     for (const auto& sub : subviews) {
-      Child c{sub, sub->treeVersion(), sub->ownVersion(), {}, animatesInTree(*sub),
+      Child c{sub, sub->treeVersion(), sub->ownVersion(), {}, false,
               sub->layer().hasAnimations() || sub->drawsOverTime(), {}};
       Child* old = nullptr;
       for (std::size_t i = 0; i < before.size(); ++i) {
@@ -334,37 +334,39 @@ class TreeDrawer {
           break;
         }
       }
-      if (old && old->treeVersion == c.treeVersion && !old->animating && !c.animating) {
+      // Whatever starts to move with the clock changes its tree's version
+      // first, so a tree that did neither is as it was.
+      if (old && old->treeVersion == c.treeVersion && !old->animating) {
         c.area = old->area;
         c.children = std::move(old->children);
-      } else if (old && old->ownVersion == c.ownVersion && !old->animatingItself && !c.animatingItself) {
+      } else {
         const LayerState ss = shownStateOf(*sub);
+        const bool shows = !ss.hidden && ss.opacity > 0;
+        const bool sameItself = old && old->ownVersion == c.ownVersion && !old->animatingItself && !c.animatingItself;
         std::optional<std::vector<Rect>> inside;
-        if (areas) inside.emplace();
-        recordSubviews(sub->subviews(), toParent(ss).concat(toRoot), old->children, c.children, inside);
+        if (areas && sameItself) inside.emplace();
+        std::vector<Child> none;
+        if (shows)
+          recordSubviews(sub->subviews(), toParent(ss).concat(toRoot), sameItself ? old->children : none, c.children,
+                         inside);
         c.area = areaOf(ss, toRoot, c.children);
+        c.animating = c.animatingItself || anyAnimating(c.children);
         if (inside) {
           areas->insert(areas->end(), inside->begin(), inside->end());
         } else {
-          damage(old->area);
+          if (old) damage(old->area);
           damage(c.area);
         }
-      } else {
-        const LayerState ss = shownStateOf(*sub);
-        if (!ss.hidden && ss.opacity > 0) {
-          std::vector<Child> none;
-          std::optional<std::vector<Rect>> unused;
-          recordSubviews(sub->subviews(), toParent(ss).concat(toRoot), none, c.children, unused);
-        }
-        c.area = areaOf(ss, toRoot, c.children);
-        if (old) damage(old->area);
-        damage(c.area);
       }
       now.push_back(std::move(c));
     }
     for (std::size_t i = 0; i < before.size(); ++i)
       if (!matched[i]) damage(before[i].area);
     if (reordered) areas.reset();
+  }
+
+  static bool anyAnimating(const std::vector<KeptScrollPixels::Child>& children) {
+    return std::any_of(children.begin(), children.end(), [](const auto& child) { return child.animating; });
   }
 
   // What a view's tree covers in the root's space, from its recorded
