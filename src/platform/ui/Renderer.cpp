@@ -325,7 +325,9 @@ class TreeDrawer {
       Child c{sub, sub->treeVersion(), sub->ownVersion(), {}, false,
               sub->layer().hasAnimations() || sub->drawsOverTime(), {}};
       Child* old = nullptr;
-      for (std::size_t i = 0; i < before.size(); ++i) {
+      // From where the last match left off: subviews mostly keep their order.
+      for (std::size_t k = 0; k < before.size(); ++k) {
+        const std::size_t i = (next + k) % before.size();
         if (!matched[i] && before[i].view.lock() == sub) {
           old = &before[i];
           matched[i] = true;
