@@ -322,8 +322,7 @@ class TreeDrawer {
     };
     now.reserve(subviews.size());
     for (const auto& sub : subviews) {
-      Child c{sub, sub->treeVersion(), sub->ownVersion(), {}, false,
-              sub->layer().hasAnimations() || sub->drawsOverTime(), {}};
+      Child c{sub, sub->treeVersion(), sub->ownVersion(), {}, false, animatesItself(*sub), {}};
       Child* old = nullptr;
       // From where the last match left off: subviews mostly keep their order.
       for (std::size_t k = 0; k < before.size(); ++k) {
@@ -529,7 +528,7 @@ void renderView(const View& view, Canvas& canvas, foundation::TimePoint now, Kep
   frame.scale = canvas.scale();
   frame.size = canvas.size();
   frame.ownVersion = view.ownVersion();
-  frame.animating = view.layer().hasAnimations() || view.drawsOverTime();
+  frame.animating = animatesItself(view);
   drawer.drawOverLastFrame(std::move(frame), view.subviews(), s.bounds, [&](const Rect& area) {
     if (clears) canvas.clearRect(area);
     if (!s.hidden && s.opacity > 0) drawer.drawSelf(view, s, area);

@@ -453,8 +453,10 @@ void View::setLayoutSolver(std::function<void()> solver) {
   setNeedsLayout();
 }
 
+bool animatesItself(const View& view) { return view.layer().hasAnimations() || view.drawsOverTime(); }
+
 bool animatesInTree(const View& view) {
-  if (view.layer().hasAnimations() || view.drawsOverTime()) return true;
+  if (animatesItself(view)) return true;
   for (const auto& sub : view.subviews())
     if (animatesInTree(*sub)) return true;
   return false;

@@ -239,8 +239,10 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   std::function<void()> layoutSolver_;
 };
 
-// Whether anything in the tree moves with the clock alone: a running layer
-// animation, or a view that draws over time.
+// Whether the view itself moves with the clock alone: a running layer
+// animation of its own, or drawing that changes over time.
+bool animatesItself(const View& view);
+// Whether anything in the tree does.
 bool animatesInTree(const View& view);
 
 }  // namespace ui
