@@ -8,10 +8,9 @@ class View;
 
 // Draws frame after frame into the same pixels, as a display does, instead
 // of making a new surface for each: the last frame's pixels are drawn over
-// when nothing else still holds them, and only where a child of the root
-// (a window, for the screen) came, went or changed. Scroll views keep their
-// pixels too, so a scroll reuses them and draws only what came into view
-// or changed.
+// when nothing else still holds them, and only where a view in the tree
+// came, went or changed. Scroll views keep their pixels too, so a scroll
+// reuses them and draws only what came into view or changed.
 class FrameRenderer {
  public:
   // A view's bounds after a layout pass, or the whole screen (see

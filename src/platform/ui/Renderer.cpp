@@ -256,9 +256,10 @@ class TreeDrawer {
     return !s.hidden && s.opacity >= 1 && s.backgroundColor.alpha >= 1 && s.cornerRadius <= 0 && coversCanvas(s.bounds);
   }
 
-  // Draws a frame over the last one's pixels: where the root's children
-  // came, went or changed, when the root itself did not, and else all of
-  // `all`. `draw` paints the whole frame, clipped to the area it is given.
+  // Draws a frame over the last one's pixels: where a view in the root's
+  // tree came, went or changed (see recordSubviews), when the root itself
+  // did not, and else all of `all`. `draw` paints the whole frame, clipped
+  // to the area it is given.
   template <class Views, class Draw>
   void drawOverLastFrame(KeptScrollPixels::Frame now, const Views& children, const Rect& all, const Draw& draw) {
     KeptScrollPixels::Frame* last = kept_ ? &kept_->lastFrame() : nullptr;
