@@ -77,8 +77,13 @@ cairo_surface_t* surfaceOn(Mapping* mapping, int width, int height, int stride) 
 }
 
 cairo_surface_t* mappedSurface(int width, int height, int stride) {
+  const std::size_t pixelBytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+  // A tail shorter than a huge page would be faulted in a small page at a
+  // time: it is rounded up to a whole one where that adds at most an eighth.
   const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  const std::size_t bytes = (static_cast<std::size_t>(stride) * static_cast<std::size_t>(height) + page - 1) / page * page;
+  const std::size_t inHugePages = (pixelBytes + kHugePage - 1) / kHugePage * kHugePage;
+  const std::size_t bytes =
+      inHugePages - pixelBytes <= pixelBytes / 8 ? inHugePages : (pixelBytes + page - 1) / page * page;
   if (Mapping* reused = spareOfSize(bytes)) {
     std::memset(reused->pixels, 0, bytes);  // a new surface is clear
     return surfaceOn(reused, width, height, stride);
