@@ -136,11 +136,13 @@ HttpClient::HttpClient() {
 }
 
 void HttpClient::prepare() {
-  if (!(curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_THREADSAFE)) return;
-  foundation::dispatchGlobal([] {
-    crypto::useOpenSsl();
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-  });
+  // The library's set-up may run beside other threads from 7.84 on, where
+  // it says so in its features; asking it is itself most of a millisecond
+  // of loading its version texts, so the release it was built against
+  // answers (a program runs with that release or a later one).
+#if LIBCURL_VERSION_NUM >= 0x075400
+  foundation::dispatchGlobal([] { shared(); });
+#endif
 }
 
 HttpClient& HttpClient::shared() {
