@@ -9,6 +9,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/LaunchTexts.h"
 #include "platform/kits/KitConfig.h"
 #include "platform/kits/MurmelApi.h"
 #include "platform/kits/VexoApi.h"
@@ -29,6 +30,7 @@ const std::vector<Target>& targets() {
       {"adbox", fuzzAdBox},
       {"article", fuzzArticle},
       {"image", fuzzImage},
+      {"launchtexts", fuzzLaunchTexts},
   };
   return all;
 }
@@ -170,6 +172,18 @@ std::vector<std::string> seeds(const std::string& target) {
         if (article.contains(field) && article[field].is_string()) out.push_back(article[field].get<std::string>());
       }
     }
+  } else if (target == "launchtexts") {
+    using graphics::detail::LaunchTexts;
+    graphics::AttributedText text = graphics::AttributedText::plain("岚汐报事 Cancel", graphics::Font::systemFont(15));
+    text.runs.push_back({5, 6, graphics::Color::gray(), graphics::Font::named("Arial-BoldMT", 15)});
+    LaunchTexts::Measures measures;
+    measures.texts.push_back({text, {200, graphics::kUnlimited}, {}, {84, 24.6}});
+    measures.texts.push_back({graphics::AttributedText::plain("报料", graphics::Font::boldSystemFont(11)),
+                              {graphics::kUnlimited, graphics::kUnlimited},
+                              {graphics::TextAlignment::Center, graphics::LineBreakMode::TruncateTail, 1},
+                              {22, 15.5}});
+    measures.faces.push_back({graphics::Font::systemFont(13), {12.17, 3.07}});
+    out.push_back(LaunchTexts::serialize(measures, kLaunchTextsStamp));
   } else if (target == "openurl") {
     const auto urls = openUrls();
     for (std::size_t style = 0; style < 8; ++style) {

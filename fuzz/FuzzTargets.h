@@ -45,6 +45,10 @@ int fuzzArticle(const std::uint8_t* data, std::size_t size);
 int fuzzExif(const std::uint8_t* data, std::size_t size);
 // Input: the bytes of a picture as a download brings them (PNG, JPEG, GIF).
 int fuzzImage(const std::uint8_t* data, std::size_t size);
+// Input: the file of text sizes a launch keeps for the next, made with
+// kLaunchTextsStamp.
+int fuzzLaunchTexts(const std::uint8_t* data, std::size_t size);
+inline constexpr const char* kLaunchTextsStamp = "fuzz";
 
 const std::vector<Target>& targets();
 

@@ -134,13 +134,14 @@ int main(int argc, char** argv) {
   loop.bindToCurrentThread();
   ui::Screen::main().configure(options.width, options.height);
   if (options.emptyFrame) return drawEmptyFrame();
-  // The shell's text and the splash's picture are in the first frame, and
-  // the shell asks for its first page: the fonts load (the longest, so
-  // first), the picture decodes and the HTTP library sets up on workers
-  // while the launch makes the window, the kits and the tab shell.
-  graphics::prepareText();
+  // The splash's picture is in the first frame, and the shell asks for its
+  // first page: the picture decodes and the HTTP library sets up on workers
+  // while the launch makes the window, the kits and the tab shell. The
+  // shell's texts are laid out with the sizes the last launch measured; the
+  // text engine starts once the first frame is drawn, not to slow it.
   graphics::Image::prepareNamed(IntroViewController::screenClassPicture());
   net::HttpClient::prepare();
+  graphics::readLaunchTexts();
 
   auto& app = ui::Application::shared();
   app.setDelegate(std::make_shared<AppDelegate>());
@@ -151,7 +152,13 @@ int main(int argc, char** argv) {
   app.becomeActive();
   answerPushRegistration(app);
 
-  if (options.firstFrame) return ui::captureScreen().isNull() ? 1 : 0;
+  if (options.firstFrame) {
+    const bool drawn = !ui::captureScreen().isNull();
+    graphics::keepLaunchTexts();
+    return drawn ? 0 : 1;
+  }
+  // Runs after the first frame: the host draws before it runs the loop.
+  loop.post(graphics::prepareText);
   if (options.headless) return runHeadless(options);
   host::DesktopHost host(options.zoom);
   if (!host.open()) {

@@ -7,14 +7,12 @@
 #include <tuple>
 
 #include "platform/graphics/FontSet.h"
+#include "platform/graphics/LaunchTexts.h"
 
 namespace graphics {
 namespace {
 
-struct Metrics {
-  double ascent = 0;
-  double descent = 0;
-};
+using Metrics = detail::FaceMetrics;
 
 Metrics measuredMetrics(const Font& font, const detail::TextLock& text) {
   PangoFontDescription* description = detail::newFontDescription(font);
@@ -31,6 +29,8 @@ Metrics measuredMetrics(const Font& font, const detail::TextLock& text) {
 Metrics metricsOf(const Font& font) {
   using Key = std::tuple<std::string, double, bool, bool>;
   constexpr std::size_t kMostKept = 512;
+  auto& launch = detail::LaunchTexts::shared();
+  if (const auto kept = launch.metrics(font)) return *kept;
   detail::TextLock text;
   static std::map<Key, Metrics> known;
   // A size that is not a number would not order as a key.
@@ -39,7 +39,9 @@ Metrics metricsOf(const Font& font) {
   const Key key{font.family(), font.pointSize(), font.isBold(), font.isItalic()};
   const auto found = known.find(key);
   if (found != known.end()) return found->second;
-  return known.emplace(key, measuredMetrics(font, text)).first->second;
+  const Metrics measured = known.emplace(key, measuredMetrics(font, text)).first->second;
+  launch.recordMetrics(font, measured);
+  return measured;
 }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }

@@ -3,6 +3,9 @@
 #include <string_view>
 
 namespace graphics {
+namespace detail {
+class LaunchTexts;
+}
 
 // A face and a size in points. The faces come from the app's pinned font
 // set (resources/fonts/fonts.conf), so metrics are the same everywhere.
@@ -33,6 +36,7 @@ class Font {
   friend bool operator==(const Font&, const Font&) = default;
 
  private:
+  friend class detail::LaunchTexts;
   Font(std::string family, double size, bool bold, bool italic)
       : family_(std::move(family)), pointSize_(size), bold_(bold), italic_(italic) {}
 

@@ -1,22 +1,40 @@
 #include "platform/graphics/Text.h"
 
+#include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/FontSet.h"
+#include "platform/graphics/LaunchTexts.h"
 #include "platform/graphics/TextLayout.h"
 
 namespace graphics {
 
 Size measureText(const AttributedText& text, Size constraint, const TextOptions& options) {
-  detail::TextLock lock;
-  return detail::layoutText(lock.layout(), text, constraint, options).size;
+  auto& launch = detail::LaunchTexts::shared();
+  if (const auto known = launch.size(text, constraint, options)) return *known;
+  Size size;
+  {
+    detail::TextLock lock;
+    size = detail::layoutText(lock.layout(), text, constraint, options).size;
+  }
+  launch.recordSize(text, constraint, options, size);
+  return size;
 }
 
 Size measureText(std::string_view text, const Font& font, Size constraint, const TextOptions& options) {
   return measureText(AttributedText::plain(text, font), constraint, options);
 }
 
+void readLaunchTexts() {
+  detail::LaunchTexts::shared().read(foundation::cachesDirectory() + "/launch-texts.json",
+                                     detail::LaunchTexts::currentStamp());
+}
+
+void keepLaunchTexts() { detail::LaunchTexts::shared().keep(); }
+
 void prepareText() {
   foundation::dispatchGlobal([] {
+    // Kept first: the warm-up's own text is no launch's.
+    keepLaunchTexts();
     // The system face in both weights, with the Chinese and Latin text the
     // screens show, in one layout: a first text on the main thread waits
     // for one warm-up, not for one per weight.

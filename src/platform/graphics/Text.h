@@ -65,9 +65,20 @@ struct AttributedText {
 Size measureText(const AttributedText& text, Size constraint, const TextOptions& options = {});
 Size measureText(std::string_view text, const Font& font, Size constraint, const TextOptions& options = {});
 
-// Loads the font set and the system faces on a worker, so that the first
-// text measured on the main thread finds them loaded instead of loading
-// them itself. Called once, early in a launch.
+// A launch's first frame lays out with the sizes of texts and faces that
+// the last launch measured before its first frame, so that it needs no
+// text engine: the engine's start (loading and measuring the faces) takes
+// longer than all the rest of that frame. Early in a launch, readLaunchTexts
+// reads them (a file made by another build of the program, other text
+// libraries or another font set is not read); once the first frame is
+// drawn, keepLaunchTexts keeps what this launch measured for the next one
+// (writing it when it changed) and the sizes read answer no more.
+void readLaunchTexts();
+void keepLaunchTexts();
+
+// Once a launch's first frame is drawn: on a worker, keeps the launch's
+// texts, then loads the font set and the system faces, so that the first
+// text new to the launch finds them loaded instead of loading them itself.
 void prepareText();
 
 // How many bytes of the (valid UTF-8) text the layout shapes. Where the

@@ -202,11 +202,13 @@ KeptLayout::KeptLayout(PangoContext* context, const AttributedText& text, Size c
 
 KeptLayout::~KeptLayout() { g_object_unref(laidOut.layout); }
 
+bool laysOutAlike(const AttributedText& one, const AttributedText& other) {
+  return one.text == other.text && one.font == other.font && one.lineSpacing == other.lineSpacing &&
+         one.runs == other.runs;
+}
+
 bool KeptLayout::isFor(const AttributedText& otherText, Size otherConstraint, const TextOptions& otherOptions) const {
-  // The text's own colour is the ink it is shown with, not part of the layout.
-  return constraint == otherConstraint && options == otherOptions &&
-         text.text == otherText.text && text.font == otherText.font && text.lineSpacing == otherText.lineSpacing &&
-         text.runs == otherText.runs;
+  return constraint == otherConstraint && options == otherOptions && laysOutAlike(text, otherText);
 }
 
 void showText(cairo_t* cr, const TextLayout& laidOut, const AttributedText& text, Point origin) {

@@ -22,6 +22,10 @@ struct TextLayout {
 std::size_t shapedBytes(std::string_view valid, const AttributedText& text, Size constraint,
                         const TextOptions& options);
 
+// Whether the two texts lay out alike: the same but for the text's own
+// colour, which is the ink it is shown with.
+bool laysOutAlike(const AttributedText& one, const AttributedText& other);
+
 // Lays the text out in `layout`, under the TextLock it was had from.
 TextLayout layoutText(PangoLayout* layout, const AttributedText& text, Size constraint, const TextOptions& options);
 
