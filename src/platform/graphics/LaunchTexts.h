@@ -61,7 +61,8 @@ class LaunchTexts {
     std::vector<MeasuredText> texts;
     std::vector<MeasuredFace> faces;
   };
-  // The file's measures; none when it is not the stamp's or is damaged.
+  // The file's measures: none when it is not the stamp's or not a file of
+  // measures; an entry of another shape is left out.
   static Measures parse(std::string_view file, std::string_view stamp);
   static std::string serialize(const Measures& measures, std::string_view stamp);
 
@@ -71,7 +72,7 @@ class LaunchTexts {
   }
 
  private:
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   std::atomic<bool> open_ = false;
   bool measuredNew_ = false;
   std::string path_;
