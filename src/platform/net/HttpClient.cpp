@@ -137,9 +137,10 @@ HttpClient::HttpClient() {
 
 void HttpClient::prepare() {
   // The library's set-up may run beside other threads from 7.84 on, where
-  // it says so in its features; asking it is itself most of a millisecond
-  // of loading its version texts, so the release it was built against
-  // answers (a program runs with that release or a later one).
+  // it is built for threads, as it is on the systems this app runs on. Its
+  // features say so, but asking them is itself most of a millisecond of
+  // making its version texts, so the release it was built against answers
+  // (a program runs with that release or a later one).
 #if LIBCURL_VERSION_NUM >= 0x075400
   foundation::dispatchGlobal([] { shared(); });
 #endif

@@ -14,9 +14,10 @@ namespace net {
 // cancelled on the main thread.
 class HttpClient {
  public:
-  // Starts the HTTP library's own set-up, and its TLS library's reading of
-  // the system's configuration, on a worker where the library allows it,
-  // so that the first request finds them done.
+  // Makes the shared client on a worker where the HTTP library's set-up may
+  // run beside other threads (its own set-up, its TLS library's reading of
+  // the system's configuration, the network thread), so that the first
+  // request finds it made.
   static void prepare();
   static HttpClient& shared();
 
