@@ -143,11 +143,12 @@ class TreeDrawer {
     // A see-through scroll view that can keep its pixels is drawn as a
     // group whether it has them or not: its kept pixels, blended over what
     // lies beneath, then show what a drawing of it anew shows.
-    const bool seeThrough = s.backgroundColor.alpha < 1 && keepable(v, s);
+    const std::optional<Rect> keptPixels = keptArea(v, s);
+    const bool seeThrough = s.backgroundColor.alpha < 1 && keptPixels;
     if (seeThrough && kept_) {
       canvas_.save();
       canvas_.clipToRect(b);
-      const bool drawn = drawKept(v, s);
+      const bool drawn = drawKept(v, s, *keptPixels);
       canvas_.restore();
       if (drawn) {
         canvas_.strokeBorder(b, s.borderWidth, s.cornerRadius, s.borderColor);
@@ -165,7 +166,9 @@ class TreeDrawer {
       canvas_.clipToRoundedRect(b, s.cornerRadius);
       visible = visible.intersection(b);
     }
-    if (!drawKept(v, s)) drawContent(v, s, visible);
+    // Under a group or a soft clip of its own it cannot be drawn from kept
+    // pixels either.
+    if (blends || !keptPixels || !drawKept(v, s, *keptPixels)) drawContent(v, s, visible);
     if (s.masksToBounds) canvas_.restore();
     canvas_.strokeBorder(b, s.borderWidth, s.cornerRadius, s.borderColor);
     if (blends) --blending_;
@@ -384,29 +387,31 @@ class TreeDrawer {
     return area;
   }
 
-  // Whether the view can be drawn from pixels kept from the last frame: a
-  // scroll view clipped to square bounds on whole pixels of the canvas, not
-  // under a group or a clip with soft edges.
-  bool keepable(const View& v, const LayerState& s) const {
-    if (blending_ > 0 || !dynamic_cast<const ScrollView*>(&v)) return false;
-    if (!s.masksToBounds || s.cornerRadius > 0 || s.opacity < 1) return false;
+  // Where the view would lie in the canvas's pixels, when it can be drawn
+  // from pixels kept from the last frame: a scroll view clipped to square
+  // bounds on whole pixels of the canvas, not under a group or a clip with
+  // soft edges.
+  std::optional<Rect> keptArea(const View& v, const LayerState& s) const {
+    if (blending_ > 0 || !dynamic_cast<const ScrollView*>(&v)) return std::nullopt;
+    if (!s.masksToBounds || s.cornerRadius > 0 || s.opacity < 1) return std::nullopt;
     const std::optional<AffineTransform> pixels = toPixels();
     const double k = canvas_.scale();
-    if (!pixels || pixels->a != k || pixels->d != k) return false;
+    if (!pixels || pixels->a != k || pixels->d != k) return std::nullopt;
     const Rect area = pixels->apply(s.bounds);
-    return isWhole(area) && area.width() * area.height() <= 2 * k * k * canvas_.size().width * canvas_.size().height;
+    if (!isWhole(area) || area.width() * area.height() > 2 * k * k * canvas_.size().width * canvas_.size().height)
+      return std::nullopt;
+    return area;
   }
 
-  // A keepable scroll view is drawn from its pixels of the last frame:
-  // moved by the scroll, with what came into view or changed drawn anew into
-  // them, copied into the frame where its background is opaque and blended
-  // over what lies beneath where it is see-through. False when it cannot
-  // be; it is then drawn as any other.
-  bool drawKept(const View& v, const LayerState& s) {
-    if (!kept_ || !keepable(v, s)) return false;
+  // A scroll view with a kept area (see keptArea) is drawn from its pixels
+  // of the last frame: moved by the scroll, with what came into view or
+  // changed drawn anew into them, copied into the frame where its background
+  // is opaque and blended over what lies beneath where it is see-through.
+  // False when it cannot be; it is then drawn as any other.
+  bool drawKept(const View& v, const LayerState& s, const Rect& area) {
+    if (!kept_) return false;
     const double k = canvas_.scale();
     const Rect& b = s.bounds;
-    const Rect area = toPixels()->apply(b);
     const bool seeThrough = s.backgroundColor.alpha < 1;
 
     KeptScrollPixels::Entry& entry = kept_->entryFor(v);
