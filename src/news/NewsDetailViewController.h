@@ -41,7 +41,6 @@ class NewsDetailViewController : public NewsItemViewController,
   void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
 
-
   void callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvReqMsg>& req,
                                     const std::shared_ptr<SrvRespMsg>& resp) override;
   // Only the page's own HTML loads in place; a link opens the in-app web

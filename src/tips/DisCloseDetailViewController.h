@@ -100,7 +100,6 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   void audioPlayerStopWithPlayer(const std::shared_ptr<media::AudioPlayer>& player) override;
   std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView& scrollView) override;
 
-
   // Review progress and ad box.
   void createAdvertisementAndDiscloseProgress();
   using AdCompletion = std::function<void(const std::string& imgUrl, const std::string& link)>;

@@ -13,7 +13,7 @@ namespace graphics::detail {
 // (unhinted, 1 unit = 1 point, glyph positions not rounded, so layouts do
 // not depend on the scale they are drawn at) and a reusable layout. One map
 // for the process loads and measures each face once, whichever thread asks
-// first (a worker warms it while the launch builds its screens). Pango is
+// first (a worker warms it once a launch's first frame is drawn). Pango is
 // not thread-safe: laying out, measuring, drawing or dropping a layout all
 // happen while a TextLock is held, and locks do not nest.
 class TextLock {
