@@ -96,6 +96,15 @@ bool makePicture(const std::string& path, int width, int height) {
   return run(args);
 }
 
+bool makeNoisyPhoto(const std::string& path, int width, int height, int seed) {
+  auto args = ffmpeg();
+  args.insert(args.end(), {"-f", "lavfi", "-i",
+                           "testsrc2=size=" + std::to_string(width) + "x" + std::to_string(height) + ":rate=1",
+                           "-vf", "noise=alls=40:allf=t+u:all_seed=" + std::to_string(seed), "-frames:v", "1",
+                           "-q:v", "3", path});
+  return run(args);
+}
+
 std::string withExifOrientation(const std::string& jpeg, int orientation, bool bigEndian) {
   auto number = [bigEndian](std::uint32_t value, int width) {
     std::string bytes;

@@ -36,6 +36,12 @@ bool makeAudio(const std::string& path, double seconds, const std::vector<std::s
 // A JPEG or PNG test picture of the size.
 bool makePicture(const std::string& path, int width, int height);
 
+// A JPEG like a phone's camera makes (3264 x 2448 by default): a test
+// pattern under grain, so it is as large and as slow to decode as a real
+// photo, not a flat pattern that compresses to nothing. The seed varies the
+// grain, so two photos are different files.
+bool makeNoisyPhoto(const std::string& path, int width = 3264, int height = 2448, int seed = 1);
+
 // The JPEG with an EXIF block saying the orientation (a TIFF directory of
 // one entry, in the byte order asked) put right after its start marker.
 std::string withExifOrientation(const std::string& jpeg, int orientation, bool bigEndian = true);
