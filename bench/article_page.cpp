@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/web/Page.h"
@@ -156,5 +157,6 @@ int main(int argc, char** argv) {
     if (found == medians.end()) continue;
     std::printf("%s: %.3g ms (median; goal under %g ms)\n", name.c_str(), found->second.realSeconds * 1e3, goal);
   }
+  foundation::endThreads();
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
+#include "support/BenchMain.h"
 #include "support/ReaderFixture.h"
 
 namespace {
@@ -93,4 +94,4 @@ BENCHMARK(BM_ArticleHtmlDrawnBare)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+LANXI_BENCHMARK_MAIN()

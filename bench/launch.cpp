@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/ProcessEnd.h"
 #include "portal-sim/PortalSim.h"
 #include "support/BenchMedians.h"
 #include "support/TempHome.h"
@@ -122,5 +123,6 @@ int main(int argc, char** argv) {
                            "BM_LaunchToFirstShellFrame", "BM_StartAndDrawEmptyWindow", false);
   benchsupport::printRatio(medians, "launch beside a start that exits at once",
                            "BM_LaunchToFirstShellFrame", "BM_StartAndExit", false);
+  foundation::endThreads();
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "publish/AudioUtility.h"
+#include "support/BenchMain.h"
 #include "support/TestMedia.h"
 
 namespace {
@@ -21,14 +22,24 @@ struct Clip {
   std::string out;
 };
 
+// The clip's files' folder, removed at the program's end.
+struct Folder {
+  std::string path;
+  ~Folder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
 std::vector<std::string> ffmpeg() { return {"ffmpeg", "-nostdin", "-loglevel", "error", "-y"}; }
 
 // Chinese speech (espeak-ng) repeated for a minute on the left, silence on
 // the right, as the recorder would have taken it.
 const Clip& clip() {
+  static std::string pattern = (std::filesystem::temp_directory_path() / "lanxi-bench-XXXXXX").string();
+  static const Folder folder{mkdtemp(pattern.data())};
   static const Clip made = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lanxi-bench-XXXXXX").string();
-    const std::string dir = mkdtemp(pattern.data());
+    const std::string& dir = folder.path;
     Clip c{dir + "/rec.pcm", dir + "/left.raw", dir + "/out.mp3"};
     const std::string speech = dir + "/speech.wav", stereo = dir + "/stereo.raw";
     testmedia::run({"espeak-ng", "-v", "zh", "-w", speech, "市民报料：今天上午，城东路口发生一起交通事故，现场有两辆车受损。"});
@@ -73,4 +84,4 @@ BENCHMARK(LameProgramMinute)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+LANXI_BENCHMARK_MAIN()

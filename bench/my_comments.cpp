@@ -10,6 +10,7 @@
 #include "mine/MessageTableViewCell.h"
 #include "model/SrvCommentData.h"
 #include "platform/graphics/Font.h"
+#include "support/BenchMain.h"
 #include "support/ReaderFixture.h"
 #include "widgets/StringCommon.h"
 
@@ -64,4 +65,4 @@ BENCHMARK(BM_MyCommentsTextMeasuredAlone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+LANXI_BENCHMARK_MAIN()

@@ -10,9 +10,10 @@
 
 #include "model/SrvNewsData.h"
 #include "news/NewsView.h"
-#include "platform/ui/ImageLoader.h"
 #include "platform/ui/FrameRenderer.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
+#include "support/BenchMain.h"
 #include "support/ReaderFixture.h"
 
 namespace {
@@ -94,4 +95,4 @@ BENCHMARK(BM_NewsListFrameScrolled)->Arg(45)->Arg(450)->Unit(benchmark::kMillise
 
 }  // namespace
 
-BENCHMARK_MAIN();
+LANXI_BENCHMARK_MAIN()

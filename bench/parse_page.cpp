@@ -8,6 +8,7 @@
 #include "api/SrvGetDisclosesListRespMsg.h"
 #include "api/SrvGetNewsListRespMsg.h"
 #include "platform/foundation/Json.h"
+#include "support/BenchMain.h"
 
 namespace {
 
@@ -105,4 +106,4 @@ BENCHMARK(BM_ParseAndFill_NewsPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JsonParseOnly_TipPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseAndFill_TipPage)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+LANXI_BENCHMARK_MAIN()

@@ -22,6 +22,7 @@
 #include "platform/ui/ViewController.h"
 #include "publish/MediaCache.h"
 #include "publish/PublishDiscloseViewController.h"
+#include "support/BenchMain.h"
 #include "support/ReaderFixture.h"
 #include "support/TestMedia.h"
 
@@ -104,4 +105,4 @@ BENCHMARK(BM_PublishFullTip)->Iterations(3)->Unit(benchmark::kMillisecond)->UseR
 
 }  // namespace
 
-BENCHMARK_MAIN();
+LANXI_BENCHMARK_MAIN()

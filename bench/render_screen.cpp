@@ -7,6 +7,7 @@
 // each time, as a screenshot is.
 #include <benchmark/benchmark.h>
 
+#include "platform/foundation/ProcessEnd.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/FrameRenderer.h"
 #include "platform/ui/ImageView.h"
@@ -117,5 +118,6 @@ int main(int argc, char** argv) {
   benchsupport::printRatio(medians, "list screen frame, one line changed / bare fill",
                            "BM_RenderListScreenOneLineChanges", "BM_BareFill");
   benchsupport::printRatio(medians, "list screen capture / bare fill", "BM_CaptureListScreen", "BM_BareFill");
+  foundation::endThreads();
   return 0;
 }

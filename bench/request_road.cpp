@@ -6,6 +6,7 @@
 
 #include "api/SrvBasicMgr.h"
 #include "api/SrvMsgPairing.h"
+#include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
 #include "portal-sim/PortalSim.h"
 #include "support/BenchMedians.h"
@@ -105,5 +106,6 @@ int main(int argc, char** argv) {
   const auto medians = benchsupport::runBenchmarks(argc, argv);
   benchsupport::printRatio(medians, "road overhead (road / bare libcurl per round trip)",
                            "BM_RequestRoad", "BM_BareCurl");
+  foundation::endThreads();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/foundation/ProcessEnd.h"
 #include "store/MtSqlInterFace.h"
 #include "support/BenchMedians.h"
 
@@ -99,5 +100,6 @@ int main(int argc, char** argv) {
   const auto medians = benchsupport::runBenchmarks(argc, argv);
   benchsupport::printRatio(medians, "store overhead (store page / bare transaction)",
                            "StoreWriteAndReadNewsPage", "BareTransactionOf20Inserts");
+  foundation::endThreads();
   return 0;
 }

@@ -12,10 +12,11 @@
 #include <cstdio>
 #include <tuple>
 
+#include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/FrameRenderer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/FrameRenderer.h"
 #include "platform/ui/TableView.h"
 #include "support/BareFill.h"
 #include "support/BenchMedians.h"
@@ -174,5 +175,6 @@ int main(int argc, char** argv) {
       std::printf("scrolled %d-row table frame%s %.4g ms / bare fill %.4g ms = %.2f\n", rows, pace, frame * 1e3,
                   bare->second.realSeconds * 1e3, frame / bare->second.realSeconds);
     }
+  foundation::endThreads();
   return 0;
 }

@@ -22,6 +22,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "shell/BaseViewController.h"
+#include "support/BenchMain.h"
 #include "support/ReaderFixture.h"
 #include "tips/DisCloseDetailViewController.h"
 
@@ -139,4 +140,4 @@ BENCHMARK(BM_TipDetailAnswerToFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+LANXI_BENCHMARK_MAIN()

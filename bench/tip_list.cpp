@@ -14,6 +14,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "store/MtSqlInterFace.h"
+#include "support/BenchMain.h"
 #include "support/ReaderFixture.h"
 #include "tips/DisCloseView.h"
 #include "tips/DisCloseViewController.h"
@@ -127,4 +128,4 @@ BENCHMARK(BM_TipCacheRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+LANXI_BENCHMARK_MAIN()

@@ -11,6 +11,7 @@
 #include "platform/foundation/FileUrl.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AssetExportSession.h"
+#include "support/BenchMain.h"
 #include "support/TempHome.h"
 #include "support/TestMedia.h"
 
@@ -66,4 +67,4 @@ BENCHMARK(BM_FfmpegCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 }  // namespace
 
-BENCHMARK_MAIN();
+LANXI_BENCHMARK_MAIN()

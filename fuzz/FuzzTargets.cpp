@@ -8,6 +8,7 @@
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/LaunchTexts.h"
 #include "platform/kits/KitConfig.h"
@@ -130,6 +131,11 @@ void setUpProcess() {
   setenv("LANXI_HOME", root.path.c_str(), 1);
   setenv("LANXI_LOG", "0", 0);
   foundation::RunLoop::main().bindToCurrentThread();
+  // The fuzzer ends the process by exit(): the app's threads end first. The
+  // parts that register a stopper are never destroyed, so running it from
+  // exit is safe whenever they were made.
+  static const bool ending = std::atexit(foundation::endThreads) == 0;
+  (void)ending;
 }
 
 std::vector<std::string> seeds(const std::string& target) {

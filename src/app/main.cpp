@@ -16,6 +16,7 @@
 #include "app/AppDelegate.h"
 #include "app/PortalAddress.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Text.h"
@@ -124,15 +125,8 @@ void answerPushRegistration(ui::Application& app) {
   foundation::RunLoop::main().post([&app, token] { app.deliverDeviceToken(token); });
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options options;
-  if (!parse(argc, argv, options)) return usage(argv[0]);
-
+int run(const Options& options) {
   auto& loop = foundation::RunLoop::main();
-  loop.bindToCurrentThread();
-  ui::Screen::main().configure(options.width, options.height);
   if (options.emptyFrame) return drawEmptyFrame();
   // The splash's picture is in the first frame, and the shell asks for its
   // first page: the picture decodes and the HTTP library sets up on workers
@@ -168,4 +162,18 @@ int main(int argc, char** argv) {
   host.run();
   app.terminate();
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parse(argc, argv, options)) return usage(argv[0]);
+  foundation::RunLoop::main().bindToCurrentThread();
+  ui::Screen::main().configure(options.width, options.height);
+  const int status = run(options);
+  // However the app ended (window closed, a signal, a screenshot taken),
+  // no thread of it outlives main.
+  foundation::endThreads();
+  return status;
 }

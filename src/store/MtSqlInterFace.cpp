@@ -7,6 +7,7 @@
 #include "model/ReadMarkKey.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/ProcessEnd.h"
 #include "store/SqlStatement.h"
 
 using foundation::log;
@@ -188,8 +189,13 @@ bool insertUnlessPresent(sqlite3* db, const char* select, const char* insert,
 }  // namespace
 
 MtSqlInterFace& MtSqlInterFace::shareInstance() {
-  // Never destroyed: threads of the app may still use it while the process ends.
-  static auto* store = new MtSqlInterFace();
+  // Never destroyed: threads of the app may still use it while the process
+  // ends. Its writer finishes what it was given before the process goes.
+  static auto* store = [] {
+    auto* made = new MtSqlInterFace();
+    foundation::atProcessEnd([made] { made->queue_.finish(); });
+    return made;
+  }();
   return *store;
 }
 

@@ -2,9 +2,12 @@
 
 SerialWorker::SerialWorker() : thread_([this] { loop(); }) {}
 
-SerialWorker::~SerialWorker() {
+SerialWorker::~SerialWorker() { finish(); }
+
+void SerialWorker::finish() {
   {
     std::lock_guard lock(mutex_);
+    if (stopping_) return;
     stopping_ = true;
   }
   wake_.notify_one();
@@ -15,9 +18,13 @@ void SerialWorker::enqueue(std::function<void()> task) {
   if (!task) return;
   {
     std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
+    if (!stopping_) {
+      tasks_.push_back(std::move(task));
+      wake_.notify_one();
+      return;
+    }
   }
-  wake_.notify_one();
+  task();
 }
 
 void SerialWorker::waitUntilIdle() {

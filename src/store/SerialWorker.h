@@ -12,6 +12,9 @@ class SerialWorker {
   SerialWorker();
   // Runs what is still queued, then ends the thread.
   ~SerialWorker();
+  // The same, for a worker that is never destroyed; a task given later runs
+  // on the thread that gives it.
+  void finish();
   SerialWorker(const SerialWorker&) = delete;
   SerialWorker& operator=(const SerialWorker&) = delete;
 

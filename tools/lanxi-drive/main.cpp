@@ -10,6 +10,7 @@
 #include "app/PortalAddress.h"
 #include "lanxi-drive/DriveApp.h"
 #include "lanxi-drive/ScriptRunner.h"
+#include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
     failedLine = runner.run(script);
   }
   stopDriveApp();
+  // Every thread ends before the app is let go and the data folder removed.
+  foundation::endThreads();
   ui::AlertView::reset();
   ui::Application::shared().reset();
   loop.reset();

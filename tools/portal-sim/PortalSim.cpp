@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -193,7 +194,13 @@ struct PortalSim::Impl {
   std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
 };
 
-std::string PortalSim::sampleDataDir() { return LANXI_SIM_DATA_DIR; }
+std::string PortalSim::sampleDataDir() {
+  // share/lanxi/portal-sim beside the program's bin/ folder, in a build (the
+  // build links it there) as in an install.
+  std::error_code ec;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : (program.parent_path().parent_path() / "share/lanxi/portal-sim").string();
+}
 
 PortalSim::PortalSim(std::string dataDir) : impl_(std::make_unique<Impl>(*this)) {
   impl_->dataDir = std::move(dataDir);

@@ -1,11 +1,14 @@
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <future>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/DispatchThreads.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace foundation {
@@ -14,25 +17,41 @@ namespace {
 class WorkerPool {
  public:
   explicit WorkerPool(unsigned most) : most_(most) {}
+
   void submit(Task task) {
-    bool start = false;
+    bool start = false, runHere = false;
     {
       std::lock_guard lock(mutex_);
-      queue_.push_back(std::move(task));
-      // Workers start when a task finds none free, so that the launch's
-      // first tasks each get going at once instead of after every worker
-      // has been made.
-      if (free_ < queue_.size() && started_ < most_) {
-        ++started_;
-        ++free_;
-        start = true;
+      runHere = ending_;
+      if (!runHere) {
+        queue_.push_back(std::move(task));
+        // Workers start when a task finds none free, so that the launch's
+        // first tasks each get going at once instead of after every worker
+        // has been made.
+        if (free_ < queue_.size() && started_ < most_) {
+          ++started_;
+          ++free_;
+          start = true;
+          workers_.emplace_back([this] { work(); });
+        }
       }
     }
-    if (start) {
-      std::thread([this] { work(); }).detach();
-    } else {
-      ready_.notify_one();
+    // Given while the process ends, by a task still running: done here.
+    if (runHere) {
+      task();
+      return;
     }
+    if (!start) ready_.notify_one();
+  }
+
+  void end() {
+    {
+      std::lock_guard lock(mutex_);
+      ending_ = true;
+    }
+    ready_.notify_all();
+    // No worker is added once ending is set.
+    for (std::thread& worker : workers_) worker.join();
   }
 
  private:
@@ -41,12 +60,14 @@ class WorkerPool {
       Task task;
       {
         std::unique_lock lock(mutex_);
-        ready_.wait(lock, [&] { return !queue_.empty(); });
+        ready_.wait(lock, [&] { return !queue_.empty() || ending_; });
+        if (queue_.empty()) return;
         task = std::move(queue_.front());
         queue_.pop_front();
         --free_;
       }
       task();
+      task = nullptr;  // its captures go before the worker counts as free
       std::lock_guard lock(mutex_);
       ++free_;
     }
@@ -54,15 +75,74 @@ class WorkerPool {
   const unsigned most_;
   unsigned started_ = 0;
   std::size_t free_ = 0;  // started workers not running a task
+  bool ending_ = false;
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<Task> queue_;
+  std::vector<std::thread> workers_;
 };
 
 WorkerPool& pool() {
-  // Never destroyed: its detached workers may still be waiting at exit.
+  // Never destroyed: tasks may be given to it until the process's end.
   static WorkerPool* p = new WorkerPool(std::max(2u, std::min(4u, std::thread::hardware_concurrency())));
   return *p;
+}
+
+// The threads of their own that are still known: each is joined when a
+// later one starts and it has finished, or at the process's end.
+class OwnThreads {
+ public:
+  void start(Task task, Task stop) {
+    std::list<Running> finished;
+    bool runHere = false;
+    {
+      std::lock_guard lock(mutex_);
+      runHere = ending_;
+      if (!runHere) {
+        for (auto it = running_.begin(); it != running_.end();) {
+          auto next = std::next(it);
+          if (*it->done) finished.splice(finished.end(), running_, it);
+          it = next;
+        }
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        running_.push_back({std::thread([task = std::move(task), done] {
+                              task();
+                              *done = true;
+                            }),
+                            std::move(stop), done});
+      }
+    }
+    for (Running& r : finished) r.thread.join();
+    if (runHere) task();  // started while the process ends: done here
+  }
+
+  void end() {
+    std::list<Running> running;
+    {
+      std::lock_guard lock(mutex_);
+      ending_ = true;
+      running.swap(running_);
+    }
+    for (Running& r : running) {
+      if (r.stop) r.stop();
+    }
+    for (Running& r : running) r.thread.join();
+  }
+
+ private:
+  struct Running {
+    std::thread thread;
+    Task stop;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  std::mutex mutex_;
+  bool ending_ = false;
+  std::list<Running> running_;
+};
+
+OwnThreads& ownThreads() {
+  static auto* threads = new OwnThreads();
+  return *threads;
 }
 
 }  // namespace
@@ -76,14 +156,15 @@ void dispatchMainSync(const Task& task) {
     return;
   }
   // The waiter is released when the task has run, or when the loop drops it
-  // unrun (reset), so a waiting thread never hangs on a discarded task.
+  // unrun (reset, or the process's end), so a waiting thread never hangs on
+  // a discarded task.
   struct Release {
     std::promise<void> done;
     ~Release() { done.set_value(); }
   };
   auto release = std::make_shared<Release>();
   auto finished = release->done.get_future();
-  loop.post([&task, release = std::move(release)]() mutable {
+  loop.tryPost([&task, release = std::move(release)]() mutable {
     task();
     release.reset();
   });
@@ -96,6 +177,13 @@ void dispatchMainAfter(Duration delay, Task task) {
 
 void dispatchGlobal(Task task) { pool().submit(std::move(task)); }
 
-void detachNewThread(Task task) { std::thread(std::move(task)).detach(); }
+void detachNewThread(Task task, Task stop) { ownThreads().start(std::move(task), std::move(stop)); }
 
+namespace detail {
+
+void endWorkers() { pool().end(); }
+
+void endOwnThreads() { ownThreads().end(); }
+
+}  // namespace detail
 }  // namespace foundation

@@ -8,7 +8,6 @@
 #include <mutex>
 #include <set>
 #include <system_error>
-#include <vector>
 
 namespace foundation {
 namespace {
@@ -24,22 +23,16 @@ bool isFile(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
-// The folders named resources in the program's folder and each one above
-// it, nearest first; looked for once, as a picture is named again and again.
-const std::vector<std::filesystem::path>& resourceFolders() {
-  static const std::vector<std::filesystem::path> folders = [] {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> found;
+// What the program ships lies in share/lanxi/ beside its bin/ folder: in
+// the build folder (the build links it there) as in an install. Found from
+// the program's own file, never from the current folder.
+const std::filesystem::path& resourceFolder() {
+  static const std::filesystem::path folder = [] {
     std::error_code ec;
-    for (fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path(); !ec && !dir.empty();
-         dir = dir.parent_path()) {
-      std::error_code missing;
-      if (fs::is_directory(dir / "resources", missing)) found.push_back(dir / "resources");
-      if (dir == dir.root_path()) break;
-    }
-    return found;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : program.parent_path().parent_path() / "share/lanxi/resources";
   }();
-  return folders;
+  return folder;
 }
 
 // Whether this process has made the folder private before; from now on it
@@ -95,13 +88,9 @@ std::string resourcePath(const std::string& relative) {
     const fs::path path = fs::path(dir) / relative;
     if (isFile(path)) return path.string();
   }
-  for (const fs::path& folder : resourceFolders()) {
-    const fs::path path = folder / relative;
-    if (isFile(path)) return path.string();
-  }
-  const fs::path besideSource = fs::path(__FILE__).parent_path() / "../../../resources" / relative;
-  if (isFile(besideSource)) return besideSource.lexically_normal().string();
-  return {};
+  if (resourceFolder().empty()) return {};
+  const fs::path path = resourceFolder() / relative;
+  return isFile(path) ? path.string() : std::string();
 }
 
 }  // namespace foundation

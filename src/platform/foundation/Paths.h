@@ -17,8 +17,8 @@ std::string cachesDirectory();
 std::string preferencesFile();
 // A file the app ships, by its path under the resources folder
 // ("fonts/fonts.conf"); empty when it is not there. The folder is
-// $LANXI_RESOURCES for an installed app; a build finds the one of its
-// source tree above its programs, or beside this file.
+// share/lanxi/resources beside the program's bin/ folder, in a build as in
+// an install, unless $LANXI_RESOURCES names another.
 std::string resourcePath(const std::string& relative);
 
 }  // namespace foundation

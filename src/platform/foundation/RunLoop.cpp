@@ -29,6 +29,20 @@ void RunLoop::post(Task task) {
   wake_.notify_all();
 }
 
+bool RunLoop::tryPost(Task task) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!ended_) {
+      tasks_.push_back(std::move(task));
+      wake_.notify_all();
+      return true;
+    }
+  }
+  // Dropped outside the lock: a task's captures may post on destruction.
+  task = nullptr;
+  return false;
+}
+
 TimerId RunLoop::addTimer(Duration delay, Task task, bool repeats) {
   TimerId id;
   {
@@ -88,6 +102,7 @@ bool RunLoop::runDueTimers(TimePoint until) {
     Task task;
     {
       std::lock_guard lock(mutex_);
+      if (ended_) return ran;
       auto best = timers_.end();
       for (auto it = timers_.begin(); it != timers_.end(); ++it) {
         if (it->second.due <= until && (best == timers_.end() || it->second.due < best->second.due))
@@ -114,6 +129,7 @@ bool RunLoop::runOnce(Duration maxWait) {
   std::deque<Task> batch;
   {
     std::unique_lock lock(mutex_);
+    if (ended_) return false;
     if (tasks_.empty() && maxWait > Duration::zero()) {
       TimePoint deadline = Clock::now() + maxWait;
       if (!manual_) {
@@ -179,6 +195,19 @@ void RunLoop::reset() {
     stopped_ = false;
   }
   // Destroyed outside the lock: a task's captures may post on destruction.
+}
+
+void RunLoop::end() {
+  {
+    std::lock_guard lock(mutex_);
+    ended_ = true;
+    stopped_ = true;
+  }
+  wake_.notify_all();
+  // What waits now is dropped, letting go of threads waiting on it.
+  reset();
+  std::lock_guard lock(mutex_);
+  stopped_ = true;
 }
 
 std::size_t RunLoop::pendingTasks() const {

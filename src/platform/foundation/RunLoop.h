@@ -29,6 +29,9 @@ class RunLoop {
   void bindToCurrentThread();
 
   void post(Task task);  // any thread
+  // Posts unless the loop has ended; false, the task dropped at once, when
+  // it has.
+  bool tryPost(Task task);
   // One-shot or repeating timer; a delay of zero fires on the next turn.
   TimerId addTimer(Duration delay, Task task, bool repeats = false);
   void cancelTimer(TimerId id);
@@ -50,6 +53,9 @@ class RunLoop {
   void stop();
   // Drops every pending task and timer (between tests).
   void reset();
+  // The process is ending: the loop turns no more. What is posted from now
+  // on waits, never run, for the last reset.
+  void end();
 
   std::size_t pendingTasks() const;
   std::size_t pendingTimers() const;
@@ -74,6 +80,7 @@ class RunLoop {
   bool manual_ = false;
   TimePoint manualNow_{};
   bool stopped_ = false;
+  bool ended_ = false;
 };
 
 // The six ways work moves between threads.
@@ -83,8 +90,9 @@ void dispatchMainSync(const Task& task);
 void dispatchMainAfter(Duration delay, Task task);
 // A small pool of background workers.
 void dispatchGlobal(Task task);
-// A detached thread of its own.
-void detachNewThread(Task task);
+// A thread of its own, joined when the process ends (ProcessEnd.h); stop,
+// if given, is how the process's end tells long work to finish early.
+void detachNewThread(Task task, Task stop = {});
 
 // The run loop's clock, as the app reads it.
 TimePoint now();

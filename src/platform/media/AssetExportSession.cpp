@@ -26,12 +26,16 @@ void AssetExportSession::exportAsynchronously(std::function<void()> completion) 
   ExportStatus unstarted = ExportStatus::Unknown;
   if (!status_.compare_exchange_strong(unstarted, ExportStatus::Waiting)) return;
   // The worker keeps the session alive until the completion has run.
+  std::weak_ptr<AssetExportSession> weak = weak_from_this();
   foundation::detachNewThread(
       [self = shared_from_this(), completion = std::move(completion), url = outputURL, fileType = outputFileType] {
         self->run(url, fileType);
         foundation::dispatchMain([self, completion] {
           if (completion) completion();
         });
+      },
+      [weak] {
+        if (auto self = weak.lock()) self->cancelExport();
       });
 }
 

@@ -209,14 +209,16 @@ void MoviePlayerController::play() {
   auto decoding = std::make_shared<Decoding>(contentUrl_, pixels);
   decoding_ = decoding;
   std::weak_ptr<MoviePlayerController> weak = weak_from_this();
-  foundation::detachNewThread([decoding, weak] {
-    decoding->run([decoding, weak] {
-      foundation::dispatchMain([decoding, weak] {
-        auto self = weak.lock();
-        if (self && self->decoding_ == decoding) self->present();
-      });
-    });
-  });
+  foundation::detachNewThread(
+      [decoding, weak] {
+        decoding->run([decoding, weak] {
+          foundation::dispatchMain([decoding, weak] {
+            auto self = weak.lock();
+            if (self && self->decoding_ == decoding) self->present();
+          });
+        });
+      },
+      [decoding] { decoding->cancel(); });
 }
 
 void MoviePlayerController::stop() {

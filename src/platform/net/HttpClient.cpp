@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/crypto/OpenSsl.h"
+#include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/CurlTransfer.h"
 
@@ -29,19 +30,20 @@ class HttpClient::Network {
     thread_.join();
   }
 
+  // Both do nothing once the thread has stopped (a screen let go at the
+  // process's end may still cancel its request); the wake-up is under the
+  // lock, as the thread cleans the handle up once it sees the stop.
   void add(std::unique_ptr<CurlTransfer> transfer) {
-    {
-      std::lock_guard lock(mutex_);
-      toAdd_.push_back(std::move(transfer));
-    }
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    toAdd_.push_back(std::move(transfer));
     curl_multi_wakeup(multi_);
   }
 
   void cancel(std::uint64_t id) {
-    {
-      std::lock_guard lock(mutex_);
-      toCancel_.push_back(id);
-    }
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    toCancel_.push_back(id);
     curl_multi_wakeup(multi_);
   }
 
@@ -148,13 +150,13 @@ void HttpClient::prepare() {
 
 HttpClient& HttpClient::shared() {
   // The client itself is never destroyed: outcomes already posted to the main
-  // loop point at it. Its network thread is stopped at exit, before the TLS
-  // library's own clean-up runs (that was registered earlier, by
-  // curl_global_init).
-  static HttpClient* client = new HttpClient();
-  static struct Stopper {
-    ~Stopper() { client->network_->stop(); }
-  } stopper;
+  // loop point at it. Its network thread is stopped at the process's end,
+  // before the TLS library's own clean-up runs.
+  static HttpClient* client = [] {
+    auto* made = new HttpClient();
+    foundation::atProcessEnd([made] { made->network_->stop(); });
+    return made;
+  }();
   return *client;
 }
 

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "platform/foundation/ProcessEnd.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The threads of this process, the main one included.
+int threadCount() {
+  int count = 0;
+  if (DIR* dir = opendir("/proc/self/task")) {
+    while (dirent* entry = readdir(dir)) count += entry->d_name[0] != '.';
+    closedir(dir);
+  }
+  return count;
+}
+
+// The end cannot be undone, so each case plays it in a process of its own
+// (the test program started again for the one case) and exits with what
+// it found: 0 when all held, else the number of the first check that failed.
+class ProcessEnd : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(ProcessEnd, WorkersFinishWhatTheyWereGivenAndEveryThreadIsJoined) {
+  EXPECT_EXIT(
+      {
+        auto done = std::make_shared<std::atomic<int>>(0);
+        for (int i = 0; i < 12; ++i) {
+          foundation::dispatchGlobal([done] {
+            std::this_thread::sleep_for(5ms);
+            ++*done;
+          });
+        }
+        auto own = std::make_shared<std::atomic<bool>>(false);
+        foundation::detachNewThread([own] {
+          std::this_thread::sleep_for(20ms);
+          *own = true;
+        });
+        foundation::endThreads();
+        std::exit(*done != 12 ? 1 : !*own ? 2 : threadCount() != 1 ? 3 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ProcessEnd, AWorkerWaitingOnTheMainThreadIsLetGoAndWhatIsPostedNeverRuns) {
+  EXPECT_EXIT(
+      {
+        auto ran = std::make_shared<std::atomic<int>>(0);
+        auto waiting = std::make_shared<std::atomic<bool>>(false);
+        foundation::dispatchGlobal([ran, waiting] {
+          *waiting = true;
+          foundation::dispatchMainSync([ran] { ++*ran; });
+          // Asked again once the loop has ended: let go at once.
+          foundation::dispatchMainSync([ran] { ++*ran; });
+          foundation::dispatchMain([ran] { ++*ran; });
+        });
+        while (!*waiting) std::this_thread::yield();
+        foundation::endThreads();
+        foundation::RunLoop::main().runOnce();
+        std::exit(*ran != 0 ? 1 : threadCount() != 1 ? 2 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ProcessEnd, LongWorkIsToldToStopAndPartsStopLatestFirstAfterTheWorkers) {
+  EXPECT_EXIT(
+      {
+        auto stop = std::make_shared<std::atomic<bool>>(false);
+        foundation::detachNewThread(
+            [stop] {
+              while (!*stop) std::this_thread::sleep_for(1ms);
+            },
+            [stop] { *stop = true; });
+        auto order = std::make_shared<std::string>();
+        auto worked = std::make_shared<std::atomic<bool>>(false);
+        foundation::atProcessEnd([order, worked] { *order += *worked ? "first" : "early"; });
+        foundation::atProcessEnd([order] { *order += "second,"; });
+        foundation::dispatchGlobal([worked] {
+          std::this_thread::sleep_for(10ms);
+          // Given to the pool while it ends: runs here, not lost.
+          foundation::dispatchGlobal([worked] { *worked = true; });
+        });
+        foundation::endThreads();
+        foundation::endThreads();  // a second end does nothing
+        std::exit(*order != "second,first" ? 1 : threadCount() != 1 ? 2 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
