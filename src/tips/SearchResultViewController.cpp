@@ -202,6 +202,7 @@ void SearchResultViewController::searchBarSearchButtonClicked(ui::SearchBar& sea
   keyWord_ = searchBar.text();
   setTitleText(keyWord_);
   page_ = 1;
+  paged_.startOver();
   getData();
   searchBar.setText("");
 }

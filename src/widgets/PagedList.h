@@ -64,6 +64,9 @@ class PagedList {
   // The request still counts: a list that asks in several steps drops the
   // later steps of an overtaken one.
   bool awaits(Ticket ticket) const { return pending_.count(ticket) > 0; }
+  // A new list in the same table (a new keyword): until its own first page
+  // shows, a failure of it is the list's failure.
+  void startOver() { firstPageShown_ = false; }
   // A page read from the cache counts only until the network's first page
   // has been shown.
   bool acceptsCachedPage() const { return !firstPageShown_; }

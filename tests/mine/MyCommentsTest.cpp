@@ -328,8 +328,7 @@ TEST_F(MyComments, APullDuringTheLookupsStartsAfreshAndNoTitleLandsOnAnotherComm
     EXPECT_EQ(c->articleTitle, titles.at(c->targetId)) << c->m_id;
   }
   EXPECT_GT(titled, 5u);
-  EXPECT_GE(screen->articleGetIndex(), 0);
-  EXPECT_LT(screen->articleGetIndex(), 20);
+  EXPECT_EQ(screen->articleGetIndex(), 20);  // the new chain went through the page
 }
 
 TEST_F(MyComments, TheArticleLineOpensTheTipTheGalleryOrTheArticle) {

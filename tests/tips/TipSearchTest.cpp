@@ -273,10 +273,12 @@ TEST_F(TipSearchTest, AFailedSearchShowsTheFailureNotAnEmptyResultAndADragAsksAg
   ASSERT_TRUE(h.type("菜场\n"));
   ASSERT_TRUE(h.runUntil([&] { return asked("菜场", 1) == 1; }));
   waitForAnswer();
+  h.advance(1);  // the keyboard gone, the table settled
   EXPECT_EQ(search->keyWord(), "菜场");
   EXPECT_TRUE(search->data().empty());
   EXPECT_FALSE(h.findText("3个结果"));
   EXPECT_FALSE(h.findText("0个结果"));
+  search->tableView()->setContentOffset({0, 0});
   EXPECT_EQ(footer(), PagedList::kFailedText);
   serve("菜场", 1, answer(0, {}));
   dragUp();
