@@ -79,7 +79,10 @@ class MyTipsTest : public harness::ReaderFixture {
     h.advance(2);
   }
   void dragToFurtherRow() {
-    for (int i = 0; i < 40 && !table()->cellForRowAtIndexPath({0, int(screen->data().size())}); ++i) dragUp();
+    for (int i = 0; i < 40 && !screen->discloseView()->isLoading() &&
+                    !table()->cellForRowAtIndexPath({0, int(screen->data().size())});
+         ++i)
+      dragUp();
   }
   std::size_t asked(const std::string& pageNo) const {
     std::size_t n = 0;
