@@ -132,8 +132,7 @@ void MessageViewController::getMessageDetail(const Step& ids) {
 }
 
 void MessageViewController::getMsgArticleTitle() {
-  if (lookup_ || commentArr_.empty()) return;
-  articleGetIndex_ = std::clamp(articleGetIndex_, 0, static_cast<int>(commentArr_.size()) - 1);
+  if (lookup_ || articleGetIndex_ < 0 || articleGetIndex_ >= static_cast<int>(commentArr_.size())) return;
   const auto& comment = commentArr_[static_cast<std::size_t>(articleGetIndex_)];
   auto req = std::make_shared<SrvGetArticleIdByTargetIdReqMsg>();
   req->m_delegate = self();
@@ -169,6 +168,8 @@ void MessageViewController::endChain(PagedList::Ticket ticket, bool succeeded) {
 }
 
 void MessageViewController::takeIds(const Step& step, const std::shared_ptr<SrvRespMsg>& resp) {
+  // A pull overtook this page: its ids must not become the cursor.
+  if (!paged_.awaits(step.ticket)) return;
   auto answer = std::dynamic_pointer_cast<SrvGetMessageRespMsg>(resp);
   if (!answer || answer->m_returnCode != 0) {
     endChain(step.ticket, false);
@@ -217,7 +218,9 @@ void MessageViewController::takeLookup(const Step& step, const std::shared_ptr<S
   if (lookup_ != step.req.get()) return;
   lookup_ = nullptr;
   auto answer = std::dynamic_pointer_cast<SrvGetArticleIdByTargetIdRespMsg>(resp);
-  if (!answer || answer->m_returnCode != 0) {
+  // Unanswered (the network, the server): the chain stops here, and the
+  // next page or pull takes it up again at this comment.
+  if (!answer || answer->m_NetWorkCode != 0) {
     refreshMessageViewWithData(commentArr_);
     return;
   }
@@ -225,15 +228,16 @@ void MessageViewController::takeLookup(const Step& step, const std::shared_ptr<S
   const auto at = std::find_if(commentArr_.begin(), commentArr_.end(), [&](const auto& comment) {
     return comment->m_id == step.commentId && comment->targetId == step.targetId;
   });
+  // A lookup the service refused (an article it no longer knows) leaves
+  // only its own comment without a title; the chain goes on.
   if (at != commentArr_.end()) {
-    const auto& article = answer->commentData;
-    (*at)->articleTitle = article ? article->articleTitle : std::string();
-    (*at)->articleId = article ? article->articleId : std::string();
-    (*at)->articleUrl = article ? article->articleUrl : std::string();
-    articleGetIndex_ = static_cast<int>(at - commentArr_.begin());
-  }
-  if (articleGetIndex_ + 1 < static_cast<int>(commentArr_.size())) {
-    ++articleGetIndex_;
+    if (answer->m_returnCode == 0) {
+      const auto& article = answer->commentData;
+      (*at)->articleTitle = article ? article->articleTitle : std::string();
+      (*at)->articleId = article ? article->articleId : std::string();
+      (*at)->articleUrl = article ? article->articleUrl : std::string();
+    }
+    articleGetIndex_ = static_cast<int>(at - commentArr_.begin()) + 1;
     getMsgArticleTitle();
   }
   refreshMessageViewWithData(commentArr_);
@@ -290,8 +294,10 @@ void MessageViewController::gotoNewsDetailWithData(const std::shared_ptr<SrvNews
 
 void MessageViewController::loginSuccess() { getMessageWithPageNumber(0); }
 
+// No comments, no footer: the empty view speaks, or a failed first page.
 int MessageViewController::numberOfRowsInSection(ui::TableView&, int) {
-  return messageData_.empty() ? 0 : static_cast<int>(messageData_.size()) + 1;
+  if (messageData_.empty()) return paged_.hasFailed() ? 1 : 0;
+  return static_cast<int>(messageData_.size()) + 1;
 }
 
 std::shared_ptr<ui::TableViewCell> MessageViewController::cellForRowAtIndexPath(ui::TableView& tableView,
@@ -329,12 +335,12 @@ void MessageViewController::scrollViewDidEndDragging(ui::ScrollView& scrollView,
 }
 
 void MessageViewController::kelpRefreshTableHeaderDidTriggerRefresh(KelpRefreshTableHeaderView&) {
-  if (paged_.isReloading()) return;
+  if (paged_.isRefreshing()) return;
   gotoRefreshView();
 }
 
 bool MessageViewController::kelpRefreshTableHeaderDataSourceIsLoading(KelpRefreshTableHeaderView&) {
-  return paged_.isReloading();
+  return paged_.isRefreshing();
 }
 
 std::optional<std::chrono::system_clock::time_point> MessageViewController::kelpRefreshTableHeaderDataSourceLastUpdated(

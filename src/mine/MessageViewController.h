@@ -70,6 +70,7 @@ class MessageViewController : public BaseViewController,
   std::optional<std::chrono::system_clock::time_point> kelpRefreshTableHeaderDataSourceLastUpdated(
       KelpRefreshTableHeaderView& view) override;
 
+  // The comment the lookup chain asks about next.
   int articleGetIndex() const { return articleGetIndex_; }
   const std::string& lastId() const { return lastId_; }
   int pageNumber() const { return pageNumber_; }

@@ -100,7 +100,7 @@ void UserInformationViewController::userInformationBtnclick() {
   }
   phoneAlertShown_ = false;
   ui::Keyboard::shared().endEditing(true);
-  if (edited_[kPhoneRow] && !validateMobile(values_[kPhoneRow])) {
+  if (edited_[kPhoneRow] && !acceptsPhone(values_[kPhoneRow])) {
     if (!phoneAlertShown_) Tools::showAlertWithMessage("电话号码格式不正确");
     return;
   }
@@ -111,6 +111,11 @@ void UserInformationViewController::userInformationBtnclick() {
   save->phone = take(kPhoneRow);
   save->address = take(kAddressRow);
   facade.modifyUserInformation(save);
+}
+
+// An empty phone removes the saved number: the portal takes it as empty.
+bool UserInformationViewController::acceptsPhone(const std::string& text) {
+  return text.empty() || validateMobile(text);
 }
 
 bool UserInformationViewController::validateMobile(const std::string& text) {
@@ -210,7 +215,7 @@ bool UserInformationViewController::textFieldShouldEndEditing(ui::TextField& tex
   const int row = textField.tag();
   if (row < 0 || row >= kRows) return true;
   const std::string text = textField.text();
-  if (row == kPhoneRow && !validateMobile(text)) {
+  if (row == kPhoneRow && !acceptsPhone(text)) {
     // The text stays for the reader to mend; the save sends nothing while
     // it is wrong.
     Tools::showAlertWithMessage("电话号码格式不正确");

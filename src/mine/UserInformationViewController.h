@@ -42,6 +42,8 @@ class UserInformationViewController : public BaseViewController,
   void requestData();
   void userInformationBtnclick();
   static bool validateMobile(const std::string& text);
+  // What the form sends: no number at all, or one the check takes.
+  static bool acceptsPhone(const std::string& text);
 
   void callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvReqMsg>& req,
                                     const std::shared_ptr<SrvRespMsg>& resp) override;

@@ -35,6 +35,7 @@ void LanternViewController::viewDidLoad() {
   view()->setBackgroundColor(graphics::Color::black());
   view()->setClipsToBounds(true);
   if (!data_) return;
+  openedData_ = data_;
   targetId_ = data_->targetId;
   sharePicUrl_ = news_opening::sharePicture(*data_);
   createDriver();

@@ -84,6 +84,9 @@ class LanternViewController : public NewsItemViewController,
   void showCaptionOfPage(std::size_t page, double fontSize, double lineSpacing);
   std::size_t pictureCount() const;
 
+  // The record the gallery was opened with: a favourite keeps its list
+  // title and summary, not the detail answer's article body.
+  std::shared_ptr<SrvNewsData> openedData_;
   std::string targetId_;
   std::string sharePicUrl_;
   bool isFavorited_ = false;

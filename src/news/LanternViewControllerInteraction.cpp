@@ -22,7 +22,9 @@ void LanternViewController::createDriver() {
   settings.panel.slideFromAboveBottom = 0;
   settings.panel.restAboveBottom = ShareSheetView::kHeight;
   settings.reviewNotice = DetailNotice::toast;
-  // "8" is told like any other refusal; the text stays for a later send.
+  // Every refusal, "8" and "14" too, is the service's own message in an
+  // alert; the text stays for a later send.
+  settings.answersCodes = false;
   settings.loginOnNotSignedIn = false;
   settings.hideKeyboardBeforeSend = true;
   settings.openComments = [weak] {
@@ -32,15 +34,15 @@ void LanternViewController::createDriver() {
   settings.pageShown = [weak](std::size_t page) {
     if (auto me = weak.lock(); me && me->introduceTextView_) me->showCaptionOfPage(page, kCaptionFont, kCaptionSpacing);
   };
-  // The store and the in-memory list both keep the shown record, the
-  // detail record once it has come.
+  // The in-memory list keeps the shown record, the detail record once it
+  // has come; the store a row made from the record the gallery opened with.
   settings.addFavorite = [weak] {
     auto me = weak.lock();
-    return me && NewsFavorites::add(me->data_, me->data_);
+    return me && NewsFavorites::add(me->openedData_, me->data_);
   };
   settings.removeFavorite = [weak] {
     auto me = weak.lock();
-    return me && NewsFavorites::remove(me->data_, me->data_);
+    return me && NewsFavorites::remove(me->openedData_, me->data_);
   };
   settings.favoriteAsBackground = true;
   driver_ = DetailPagerDriver::create(self(), std::move(settings));

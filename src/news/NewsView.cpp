@@ -40,13 +40,16 @@ void NewsView::refreshViewWithData(const Items& items, bool isFirstPage) {
   tableView_->reloadData();
 }
 
+// Without items there is no strip; a failed first page still says so.
 int NewsView::numberOfRowsInSection(ui::TableView&, int) {
-  return data_.empty() ? 0 : static_cast<int>(data_.size()) + 2;
+  if (data_.empty()) return paged_.hasFailed() ? 1 : 0;
+  return static_cast<int>(data_.size()) + 2;
 }
 
 std::shared_ptr<ui::TableViewCell> NewsView::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                    const ui::IndexPath& indexPath) {
   const auto row = static_cast<std::size_t>(indexPath.row);
+  if (data_.empty() || row > data_.size()) return paged_.footerCell(tableView);
   if (row == 0) {
     auto cell = std::dynamic_pointer_cast<ScrollTableViewCell>(tableView.dequeueReusableCellWithIdentifier("scrollNewsCell"));
     if (!cell) {
@@ -57,7 +60,6 @@ std::shared_ptr<ui::TableViewCell> NewsView::cellForRowAtIndexPath(ui::TableView
     cell->refreshViewWithData(focusData_);
     return cell;
   }
-  if (row > data_.size()) return paged_.footerCell(tableView);
   const auto& item = data_[row - 1];
   if (NewsItemKind::isGallery(*item)) {
     auto cell = std::dynamic_pointer_cast<NewsPicturesTableViewCell>(tableView.dequeueReusableCellWithIdentifier("picNewsCell"));
@@ -74,8 +76,8 @@ std::shared_ptr<ui::TableViewCell> NewsView::cellForRowAtIndexPath(ui::TableView
 double NewsView::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
   const auto row = static_cast<std::size_t>(indexPath.row);
   const double w = screenWidth();
+  if (data_.empty() || row > data_.size()) return paged_.footerHeight();
   if (row == 0) return ScrollTableViewCell::heightFor(std::vector<std::shared_ptr<SrvData>>(), w);
-  if (row > data_.size()) return paged_.footerHeight();
   const auto& item = *data_[row - 1];
   return NewsItemKind::isGallery(item) ? NewsPicturesTableViewCell::heightFor(item, w) : kRowHeight;
 }
@@ -83,7 +85,7 @@ double NewsView::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& in
 void NewsView::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
   tableView.deselectRowAtIndexPath(indexPath, false);
   const auto row = static_cast<std::size_t>(indexPath.row);
-  if (row == 0 || row > data_.size()) return;
+  if (data_.empty() || row == 0 || row > data_.size()) return;
   // The title greys at once; the reading screen writes the read mark.
   auto cell = tableView.cellForRowAtIndexPath(indexPath);
   if (auto plain = std::dynamic_pointer_cast<NewsViewCell>(cell)) plain->titleLab()->setTextColor(listTitleColor(true));
@@ -103,11 +105,13 @@ void NewsView::gotoDetailWithData(std::shared_ptr<SrvData> data) {
 }
 
 void NewsView::kelpRefreshTableHeaderDidTriggerRefresh(KelpRefreshTableHeaderView&) {
-  if (isReloading()) return;
+  if (paged_.isRefreshing()) return;
   if (auto owner = delegate()) owner->reloadByPull();
 }
 
-bool NewsView::kelpRefreshTableHeaderDataSourceIsLoading(KelpRefreshTableHeaderView&) { return isReloading(); }
+bool NewsView::kelpRefreshTableHeaderDataSourceIsLoading(KelpRefreshTableHeaderView&) {
+  return paged_.isRefreshing();
+}
 
 std::optional<std::chrono::system_clock::time_point> NewsView::kelpRefreshTableHeaderDataSourceLastUpdated(
     KelpRefreshTableHeaderView&) {

@@ -173,10 +173,11 @@ class PublishDiscloseViewController : public BaseViewController,
   bool loginForSend_ = false;
   std::shared_ptr<DiscloseLogic> logic_;
   bool sending_ = false;
-  // The movies waiting for the export; whether the run added a video, and
-  // its first failure's text.
+  // The movies waiting for the export; how many the run added and how many
+  // failed, and its first failure's text.
   std::deque<std::string> pendingVideos_;
   bool converting_ = false;
-  bool videoAdded_ = false;
+  int videosAdded_ = 0;
+  int videosFailed_ = 0;
   std::optional<std::string> videoFailure_;
 };

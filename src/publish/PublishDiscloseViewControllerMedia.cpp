@@ -184,7 +184,8 @@ void PublishDiscloseViewController::convertVideos(const std::vector<std::string>
   pendingVideos_.insert(pendingVideos_.end(), fileUrls.begin(), fileUrls.end());
   if (converting_) return;
   converting_ = true;
-  videoAdded_ = false;
+  videosAdded_ = 0;
+  videosFailed_ = 0;
   videoFailure_.reset();
   Tools::showLoading(*view(), "视频压缩中...");
   convertNextVideo();
@@ -205,12 +206,13 @@ void PublishDiscloseViewController::encodeToMp4WithExportSession(
       if (!media_->videos) media_->videos.emplace();
       media_->videos->push_back(media::Asset::withUrl(foundation::fileUrlWithPath(mp4FilePath)));
       mediaLoadView()->setupVideoThumbnailLoadViewWithAVURLAssets(media_);
-      videoAdded_ = true;
+      ++videosAdded_;
       break;
     case media::ExportStatus::Cancelled:
       foundation::log("Export canceled");
       break;
     case media::ExportStatus::Failed:
+      ++videosFailed_;
       if (!videoFailure_) videoFailure_ = exportSession->error();
       break;
     default:
@@ -222,9 +224,18 @@ void PublishDiscloseViewController::encodeToMp4WithExportSession(
 void PublishDiscloseViewController::convertFinish() {
   converting_ = false;
   Tools::hideLoading(*view());
-  // Cancelled exports alone end without a word.
-  if (videoFailure_) Tools::showAlertWithMessage(*videoFailure_);
-  else if (videoAdded_) Tools::showAlertWithMessage("视频压缩完成");
+  // Cancelled exports alone end without a word. Of several videos, the
+  // alert tells how many failed and that the strip holds the rest.
+  const std::string failed = std::to_string(videosFailed_) + "个视频压缩失败";
+  if (videosFailed_ > 0 && videosAdded_ > 0) {
+    Tools::showAlertWithMessage(failed + "，其余" + std::to_string(videosAdded_) + "个已添加");
+  } else if (videosFailed_ > 1) {
+    Tools::showAlertWithMessage(failed);
+  } else if (videoFailure_) {
+    Tools::showAlertWithMessage(*videoFailure_);
+  } else if (videosAdded_ > 0) {
+    Tools::showAlertWithMessage("视频压缩完成");
+  }
 }
 
 void PublishDiscloseViewController::addSetoutUploadImage() { showImageAlertView(); }

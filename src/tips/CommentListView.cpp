@@ -17,8 +17,6 @@ CommentListView::CommentListView(Passkey, const graphics::Rect& frame)
     : ui::View(frame), paged_({kFooterHeight, kFooterHeight}, [this] {
         if (auto owner = delegate()) owner->loadMore();
       }) {
-  // Nothing pulls this list: a failed first page waits for a drag too.
-  paged_.setRetriesFirstPage(true);
   setBackgroundColor(graphics::Color::white());
   tableView_ = std::make_shared<ui::TableView>(frame, ui::TableViewStyle::Plain);
   // No separator lines under the last row.
@@ -74,7 +72,11 @@ void CommentListView::didSelectRowAtIndexPath(ui::TableView& tableView, const ui
   tableView.deselectRowAtIndexPath(indexPath, true);
 }
 
-// A drag is the reader's ask again for a page that failed.
+// A drag at the list's end is the reader's ask again for a page that failed.
 void CommentListView::scrollViewWillBeginDragging(ui::ScrollView& scrollView) {
   paged_.scrollViewWillBeginDragging(scrollView);
+}
+
+void CommentListView::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
+  paged_.scrollViewDidEndDragging(scrollView);
 }

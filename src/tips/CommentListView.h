@@ -57,6 +57,7 @@ class CommentListView : public ui::View, public ui::TableViewDataSource, public 
   double heightForFooterInSection(ui::TableView& tableView, int section) override;
   void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
   void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
+  void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
 
  private:
   std::weak_ptr<commentListViewDelegate> delegate_;

@@ -5,6 +5,7 @@
 #include "api/MemFacade.h"
 #include "api/SrvSubmitCommentReqMsg.h"
 #include "api/SrvSubmitCommentRespMsg.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/PlaceholderTextView.h"
 #include "shell/BaseViewController.h"
 #include "shell/LoginViewController.h"
@@ -18,6 +19,8 @@ constexpr const char* kRepeated = "重复评论";
 // A failure the service did not explain (no answer, an unreadable one):
 // an empty notice would tell the reader nothing.
 constexpr const char* kNotSent = "网络错误，评论未发送";
+constexpr const char* kSendTitle = "发表";
+constexpr const char* kSendingTitle = "发送中...";
 constexpr const char* kNotSignedInCode = "8";
 constexpr const char* kRepeatedCode = "14";
 
@@ -33,6 +36,8 @@ DetailCommentPost::~DetailCommentPost() {
 }
 
 void DetailCommentPost::sendCommentWithContent(const std::string& text) {
+  // One post at a time: a second tap while one is out would send the text twice.
+  if (!pending_.empty()) return;
   if (MemFacade::shareInstance().m_uin.empty()) {
     presentLogin();
     return;
@@ -48,6 +53,7 @@ void DetailCommentPost::sendCommentWithContent(const std::string& text) {
   req->targetId = record.postTargetId;
   req->commentContent = text;
   pending_.push_back(req);
+  showSending(true);
   MemFacade::shareInstance().submitComment(req);
 }
 
@@ -59,6 +65,7 @@ void DetailCommentPost::loginSuccess() {
 void DetailCommentPost::callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvReqMsg>& req,
                                                      const std::shared_ptr<SrvRespMsg>& resp) {
   std::erase_if(pending_, [&](const auto& mine) { return mine == req; });
+  showSending(false);
   auto answer = std::dynamic_pointer_cast<SrvSubmitCommentRespMsg>(resp);
   auto screen = screen_.lock();
   if (!answer || !screen) return;
@@ -89,6 +96,13 @@ void DetailCommentPost::presentLogin() {
 void DetailCommentPost::tell(DetailNotice notice, const std::string& text) const {
   if (notice == DetailNotice::alert) Tools::showAlertWithMessage(text);
   else XYTipView::showWithIconName(std::nullopt, text, 1.0);
+}
+
+void DetailCommentPost::showSending(bool sending) const {
+  auto screen = screen_.lock();
+  if (!screen || !screen->sendBtn()) return;
+  screen->sendBtn()->setTitle(sending ? kSendingTitle : kSendTitle, ui::ControlState::Normal);
+  screen->sendBtn()->setEnabled(!sending);
 }
 
 void DetailCommentPost::hideKeyboard() const {

@@ -13,8 +13,8 @@ class SrvSubmitCommentReqMsg;
 
 // A detail screen's comment post from its comment bar: the login gate (the
 // typed text goes out after the login), the review gate, the post, and the
-// service's verdict. The typed text stays in the box unless the post
-// succeeded. Main thread only.
+// service's verdict. One post is out at a time. The typed text stays in the
+// box unless the post succeeded. Main thread only.
 class DetailCommentPost : public SrvResponseDelegate,
                           public loginByVexosdkDelegate,
                           public std::enable_shared_from_this<DetailCommentPost> {
@@ -32,6 +32,8 @@ class DetailCommentPost : public SrvResponseDelegate,
  private:
   void presentLogin();
   void tell(DetailNotice notice, const std::string& text) const;
+  // "发表" reads "发送中..." and takes no tap while a post is out.
+  void showSending(bool sending) const;
   void hideKeyboard() const;
 
   std::weak_ptr<BaseViewController> screen_;

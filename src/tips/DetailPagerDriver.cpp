@@ -122,7 +122,10 @@ void DetailPagerDriver::showCommentPage() {
   isRight_ = true;
   pager_->setScrollEnabled(true);
   answerStatusBar(true);
-  if (auto screen = screen_.lock(); screen && screen->commentBtn())
+  // Where the comments are a screen of their own, the button keeps the
+  // count: it opens them from every page.
+  auto screen = screen_.lock();
+  if (!settings_->openComments && screen && screen->commentBtn())
     screen->commentBtn()->setTitle(std::string(kBackToItem), ui::ControlState::Normal);
   detachRecognizer();
 }

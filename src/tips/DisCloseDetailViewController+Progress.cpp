@@ -5,7 +5,6 @@
 #include "api/MemFacade.h"
 #include "model/SrvDisCloseData.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Text.h"
 #include "platform/graphics/Text.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
@@ -20,6 +19,7 @@
 #include "tips/DiscloseProgressTableViewCell.h"
 #include "tips/ReviewState.h"
 #include "widgets/ColorExtend.h"
+#include "widgets/HtmlText.h"
 #include "widgets/ScreenSize.h"
 
 namespace {
@@ -111,8 +111,9 @@ void DisCloseDetailViewController::addProgressRows(ui::View& panel, double& y) {
     auto row = std::make_shared<DiscloseProgressTableViewCell>(ui::TableViewCellStyle::Default, "");
     if (solved) row->statusIconImgView->setImage(graphics::Image::named("disclose_solved"));
     row->titleLab->setText(followUp.adminName + "  " + followUp.createTime);
-    auto text = graphics::AttributedText::plain(foundation::replaceAll(followUp.content, "&nbsp;", ""),
-                                                graphics::Font::systemFont(15), graphics::Color::black());
+    // The newsroom writes its follow-ups as HTML at times.
+    auto text = graphics::AttributedText::plain(htmlToText(followUp.content), graphics::Font::systemFont(15),
+                                                graphics::Color::black());
     text.lineSpacing = 10;
     const double h = graphics::measureText(text, {W - 50, 5000}).height;
     row->contentLab->setAttributedText(text);

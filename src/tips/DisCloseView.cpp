@@ -52,18 +52,20 @@ DisCloseView::DisCloseView(Passkey, const graphics::Rect& frame)
 
 void DisCloseView::refreshViewWithData(const Tips& tips, bool pageOne) {
   data_ = tips;
-  paged_.setIsHaveMore(!data_.empty() && data_.size() % kPageSize == 0);
   if (pageOne) kelpRefreshView_->kelpRefreshScrollViewDataSourceDidFinishedLoadingDisClose(*tableView_);
   tableView_->reloadData();
 }
 
+// Without tips there is no strip; a failed first page still says so.
 int DisCloseView::numberOfRowsInSection(ui::TableView&, int) {
-  return data_.empty() ? 0 : static_cast<int>(data_.size()) + 2;
+  if (data_.empty()) return paged_.hasFailed() ? 1 : 0;
+  return static_cast<int>(data_.size()) + 2;
 }
 
 std::shared_ptr<ui::TableViewCell> DisCloseView::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                        const ui::IndexPath& indexPath) {
   const auto row = static_cast<std::size_t>(indexPath.row);
+  if (data_.empty() || row > data_.size()) return paged_.footerCell(tableView);
   if (row == 0) {
     auto cell = std::dynamic_pointer_cast<ScrollTableViewCell>(tableView.dequeueReusableCellWithIdentifier("firstCell"));
     if (!cell) {
@@ -74,7 +76,6 @@ std::shared_ptr<ui::TableViewCell> DisCloseView::cellForRowAtIndexPath(ui::Table
     cell->refreshViewWithData(focusArr_);
     return cell;
   }
-  if (row > data_.size()) return paged_.footerCell(tableView);
   const auto& tip = data_[row - 1];
   if (isPictureTip(*tip)) {
     auto cell = std::dynamic_pointer_cast<DisCloseForPicturesCell>(tableView.dequeueReusableCellWithIdentifier("picCell"));
@@ -91,8 +92,8 @@ std::shared_ptr<ui::TableViewCell> DisCloseView::cellForRowAtIndexPath(ui::Table
 double DisCloseView::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
   const auto row = static_cast<std::size_t>(indexPath.row);
   const double w = screenWidth();
+  if (data_.empty() || row > data_.size()) return paged_.footerHeight();
   if (row == 0) return ScrollTableViewCell::heightFor(std::vector<std::shared_ptr<SrvData>>(), w);
-  if (row > data_.size()) return paged_.footerHeight();
   const auto& tip = *data_[row - 1];
   return isPictureTip(tip) ? DisCloseForPicturesCell::heightFor(tip, w) : DisCloseTableViewCell::heightFor(tip, w);
 }
@@ -100,7 +101,7 @@ double DisCloseView::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath
 void DisCloseView::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
   tableView.deselectRowAtIndexPath(indexPath, false);
   const auto row = static_cast<std::size_t>(indexPath.row);
-  if (row == 0 || row > data_.size()) return;
+  if (data_.empty() || row == 0 || row > data_.size()) return;
   // The title greys at once; the detail screen writes the read mark.
   auto cell = tableView.cellForRowAtIndexPath(indexPath);
   if (auto plain = std::dynamic_pointer_cast<DisCloseTableViewCell>(cell)) plain->titleLab()->setTextColor(listTitleColor(true));
@@ -125,7 +126,9 @@ void DisCloseView::kelpRefreshTableHeaderDidTriggerRefresh(KelpRefreshTableHeade
   if (auto owner = delegate()) owner->kelpRefreshView();
 }
 
-bool DisCloseView::kelpRefreshTableHeaderDataSourceIsLoading(KelpRefreshTableHeaderView&) { return isReloading(); }
+bool DisCloseView::kelpRefreshTableHeaderDataSourceIsLoading(KelpRefreshTableHeaderView&) {
+  return paged_.isRefreshing();
+}
 
 std::optional<std::chrono::system_clock::time_point> DisCloseView::kelpRefreshTableHeaderDataSourceLastUpdated(
     KelpRefreshTableHeaderView&) {
@@ -137,6 +140,7 @@ void DisCloseView::animateTableHeight(double height) {
 }
 
 bool DisCloseView::searchBarShouldBeginEditing(ui::SearchBar&) {
+  if (!restingHeight_) restingHeight_ = tableView_->frame().height();
   animateTableHeight(screenHeight() - 20 - 20);
   return true;
 }
@@ -147,8 +151,11 @@ void DisCloseView::searchBarTextDidBeginEditing(ui::SearchBar& searchBar) {
   searchBar.setCancelButtonTitle("取消");
 }
 
+// The table goes back to the room it had, above the tab bar, so that its
+// end stays in sight.
 bool DisCloseView::searchBarShouldEndEditing(ui::SearchBar& searchBar) {
-  animateTableHeight(screenHeight() - 20 - 64);
+  if (restingHeight_) animateTableHeight(*restingHeight_);
+  restingHeight_.reset();
   searchBar.setShowsCancelButton(false, true);
   return true;
 }

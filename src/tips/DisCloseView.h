@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/SearchBar.h"
@@ -40,7 +41,8 @@ class DisCloseView : public ui::View,
   void setDelegate(std::weak_ptr<DiscloseViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
   // The owner's redraw. pageOne ends a pull and puts the search bar just
-  // out of sight.
+  // out of sight. The owner tells the paging whether more pages are
+  // offered, from the page it was answered.
   void refreshViewWithData(const Tips& tips, bool pageOne);
   void setFocusArr(Tips focus) { focusArr_ = std::move(focus); }
 
@@ -89,4 +91,6 @@ class DisCloseView : public ui::View,
   std::shared_ptr<ui::TableView> tableView_;
   std::shared_ptr<ui::SearchBar> searchBar_;
   std::shared_ptr<KelpRefreshTableHeaderView> kelpRefreshView_;
+  // The table's height before search editing stretched it.
+  std::optional<double> restingHeight_;
 };

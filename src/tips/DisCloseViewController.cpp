@@ -161,6 +161,8 @@ void DisCloseViewController::applyPage(const SrvGetDisclosesListRespMsg& answer,
     if (auto tip = std::dynamic_pointer_cast<SrvDisCloseData>(item)) tips.push_back(std::move(tip));
   }
   data_.insert(data_.end(), tips.begin(), tips.end());
+  // An empty or short page is the last.
+  discloseView_->paged().setIsHaveMore(tips.size() == static_cast<std::size_t>(DisCloseView::kPageSize));
   saveDataToDB(tips, page);
 }
 

@@ -23,8 +23,6 @@ MyDiscloseView::MyDiscloseView(Passkey, const graphics::Rect& frame)
         if (auto owner = delegate_.lock()) owner->loadMore();
       }) {
   setBackgroundColor(graphics::Color::white());
-  // The list has no pull: a failed first page, too, waits for a drag.
-  paged_.setRetriesFirstPage(true);
   tableView_ = std::make_shared<ui::TableView>(graphics::Rect{0, 0, frame.width(), frame.height()});
   tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
   tableView_->setTableFooterView(std::make_shared<ui::View>());
@@ -37,7 +35,8 @@ void MyDiscloseView::refreshViewWithData(const std::vector<std::shared_ptr<SrvDi
 }
 
 int MyDiscloseView::numberOfRowsInSection(ui::TableView&, int) {
-  return static_cast<int>(data_.size()) + (paged_.isHaveMore() ? 1 : 0);
+  // A failed page, the first too, says so in the further row.
+  return static_cast<int>(data_.size()) + (paged_.isHaveMore() || paged_.hasFailed() ? 1 : 0);
 }
 
 std::shared_ptr<ui::TableViewCell> MyDiscloseView::cellForRowAtIndexPath(ui::TableView& tableView,
@@ -66,7 +65,11 @@ void MyDiscloseView::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath
   if (auto owner = delegate_.lock()) owner->gotoDetailViewWithData(tip);
 }
 
-// A drag is the reader's ask again for a page that failed.
+// A drag at the list's end is the reader's ask again for a page that failed.
 void MyDiscloseView::scrollViewWillBeginDragging(ui::ScrollView& scrollView) {
   paged_.scrollViewWillBeginDragging(scrollView);
+}
+
+void MyDiscloseView::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
+  paged_.scrollViewDidEndDragging(scrollView);
 }

@@ -43,6 +43,7 @@ class MyDiscloseView : public ui::View, public ui::TableViewDataSource, public u
   double heightForFooterInSection(ui::TableView&, int) override { return 0; }
   void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
   void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
+  void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
 
  private:
   std::weak_ptr<MyDiscloseViewDelegate> delegate_;

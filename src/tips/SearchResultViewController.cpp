@@ -96,8 +96,19 @@ void SearchResultViewController::apply(PagedList::Ticket ticket, int page, bool 
   if (!succeeded) foundation::log("search failed");
   const std::optional<SearchAnswer> answer = succeeded ? SearchAnswer::read(json) : std::nullopt;
   // An answer that a newer search overtook is dropped whole.
-  if (!paged_.answered(ticket, answer.has_value()) || !answer) return;
+  if (!paged_.answered(ticket, answer.has_value())) return;
+  if (!answer) {
+    // A failed search shows its failure, never the hits of the keyword
+    // before nor a count it was not told.
+    if (page == 1) {
+      data_.clear();
+      counted_ = false;
+    }
+    tableView_->reloadData();
+    return;
+  }
   count_ = answer->count;
+  counted_ = true;
   if (page == 1) data_.clear();
   data_.insert(data_.end(), answer->hits.begin(), answer->hits.end());
   paged_.setIsHaveMore(answer->hits.size() == SearchAnswer::kPageSize);
@@ -105,7 +116,8 @@ void SearchResultViewController::apply(PagedList::Ticket ticket, int page, bool 
 }
 
 int SearchResultViewController::numberOfRowsInSection(ui::TableView&, int) {
-  return data_.empty() ? 0 : static_cast<int>(data_.size()) + 1;
+  if (data_.empty()) return paged_.hasFailed() ? 1 : 0;
+  return static_cast<int>(data_.size()) + 1;
 }
 
 std::shared_ptr<ui::TableViewCell> SearchResultViewController::cellForRowAtIndexPath(ui::TableView& tableView,
@@ -133,7 +145,7 @@ std::shared_ptr<ui::View> SearchResultViewController::viewForHeaderInSection(ui:
   header->setBackgroundColor(getColor("e3e3e3"));
   header->addSubview(headerLabel({10, 10, width / 2, 14}, graphics::Font::boldSystemFont(14), "141414", "岚汐报事"));
   auto count = headerLabel({width / 2, 10, width / 2 - 10, 14}, graphics::Font::systemFont(13), "838383",
-                           std::to_string(count_) + "个结果");
+                           counted_ ? std::to_string(count_) + "个结果" : std::string());
   count->setTextAlignment(graphics::TextAlignment::Right);
   header->addSubview(count);
   return header;
@@ -151,9 +163,13 @@ void SearchResultViewController::didSelectRowAtIndexPath(ui::TableView& tableVie
   if (auto stack = navigationController()) stack->pushViewController(detail, true);
 }
 
-// A drag is the reader's ask again for a further page that failed.
+// A drag at the list's end is the reader's ask again for a page that failed.
 void SearchResultViewController::scrollViewWillBeginDragging(ui::ScrollView& scrollView) {
   paged_.scrollViewWillBeginDragging(scrollView);
+}
+
+void SearchResultViewController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
+  paged_.scrollViewDidEndDragging(scrollView);
 }
 
 void SearchResultViewController::settleTable() {
@@ -186,6 +202,7 @@ void SearchResultViewController::searchBarSearchButtonClicked(ui::SearchBar& sea
   keyWord_ = searchBar.text();
   setTitleText(keyWord_);
   page_ = 1;
+  paged_.startOver();
   getData();
   searchBar.setText("");
 }

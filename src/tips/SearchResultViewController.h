@@ -46,6 +46,7 @@ class SearchResultViewController : public BaseViewController,
   std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, int section) override;
   void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
   void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
+  void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
 
   bool searchBarShouldBeginEditing(ui::SearchBar& searchBar) override;
   void searchBarTextDidBeginEditing(ui::SearchBar& searchBar) override;
@@ -68,6 +69,8 @@ class SearchResultViewController : public BaseViewController,
 
   int page_ = 1;
   long long count_ = 0;
+  // count_ is the portal's answer for the keyword shown.
+  bool counted_ = false;
   std::string keyWord_;
   std::vector<std::shared_ptr<SrvDisCloseData>> data_;
   std::shared_ptr<ui::TableView> tableView_;

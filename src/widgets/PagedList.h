@@ -16,9 +16,10 @@
 // whether more pages are offered, whether a load is awaited, which answers
 // still count, the retry of a failed page, and the pull-to-refresh
 // header's share of the table's scrolling. The list keeps its own page
-// numbers (or cursors) and its own rule for "more"; it sends each request
-// through askFirstPage or askNextPage, which hand the request a ticket
-// that its answer brings back to answered.
+// numbers (or cursors) and decides "more" from the page just answered (an
+// empty or short page ends paging); it sends each request through
+// askFirstPage or askNextPage, which hand the request a ticket that its
+// answer brings back to answered.
 class PagedList {
  public:
   using Ticket = std::uint64_t;
@@ -43,13 +44,15 @@ class PagedList {
 
   // A page has been asked for and its answer has not come yet.
   bool isReloading() const { return reloading_; }
+  // A first page is awaited. What the pull-to-refresh header asks: a pull
+  // while only a further page is out refreshes all the same.
+  bool isRefreshing() const;
   bool isHaveMore() const { return haveMore_; }
   void setIsHaveMore(bool haveMore);
-  // The last page asked failed; the reader's next drag asks for it again.
+  // The last page asked failed; the reader's next drag at the list's end
+  // asks for it again. A first page counts only while the network has
+  // shown none: over shown rows the list stays, and a pull asks again.
   bool hasFailed() const { return retry_.has_value(); }
-  // A list with no pull to refresh: a failed first page, too, waits for
-  // the reader's drag.
-  void setRetriesFirstPage(bool retries) { retriesFirstPage_ = retries; }
 
   // A first page (the first load, a pull, a refresh from outside)
   // overtakes every request still out: their answers no longer count.
@@ -58,17 +61,25 @@ class PagedList {
   // Whether the list applies this answer: not when a first page overtook
   // it. An answer that counts ends the wait, whatever it says.
   bool answered(Ticket ticket, bool succeeded);
+  // The request still counts: a list that asks in several steps drops the
+  // later steps of an overtaken one.
+  bool awaits(Ticket ticket) const { return pending_.count(ticket) > 0; }
+  // A new list in the same table (a new keyword): until its own first page
+  // shows, a failure of it is the list's failure.
+  void startOver() { firstPageShown_ = false; }
   // A page read from the cache counts only until the network's first page
   // has been shown.
   bool acceptsCachedPage() const { return !firstPageShown_; }
 
-  double footerHeight() const { return haveMore_ || hasFailed() ? heights_.more : heights_.end; }
+  double footerHeight() const { return offering() ? heights_.more : heights_.end; }
   // The footer row. Each time it comes into view while more pages are
   // offered and nothing is awaited, it asks the list for the next page.
+  // It reads "正在加载..." while a page is offered or the list's first page
+  // is still awaited, the failure's text after a failed page, else the end.
   std::shared_ptr<ui::TableViewCell> footerCell(ui::TableView& table);
 
-  // Fed from the table's scroll callbacks. A drag also asks again for a
-  // page that failed.
+  // Fed from the table's scroll callbacks. A drag that ends at the list's
+  // end, and is no pull the header took, asks again for a page that failed.
   void scrollViewWillBeginDragging(ui::ScrollView& scrollView);
   void scrollViewDidScroll(ui::ScrollView& scrollView);
   void scrollViewDidEndDragging(ui::ScrollView& scrollView);
@@ -80,7 +91,12 @@ class PagedList {
   };
 
   Ticket ask(bool firstPage, Send send);
+  // The footer offers something: a further page, a retry, or the first
+  // page on its way to a list that has none from the network yet.
+  bool offering() const;
   const char* footerText() const;
+  // The footer row shows, at least in part.
+  bool atEnd(const ui::ScrollView& scrollView) const;
   // The footer on screen follows a failure or a retry without a reload.
   void refreshFooter();
 
@@ -94,5 +110,6 @@ class PagedList {
   bool reloading_ = false;
   bool haveMore_ = false;
   bool firstPageShown_ = false;
-  bool retriesFirstPage_ = false;
+  // The drag under way began with a failed page to ask again.
+  bool failedBeforeDrag_ = false;
 };

@@ -127,6 +127,56 @@ TEST_F(Favorites, ATapOpensTheTipOrTheArticleAndAGalleryInTheArticleScreen) {
   EXPECT_EQ(article->data()->m_id, "610009");
 }
 
+// Whatever the reading screen holds once its detail has come (a gallery's
+// article body, an article known by its id alone), the row shows the
+// item's title and a summary of plain text.
+TEST_F(Favorites, AStarredGalleryOrArticleOpenedByIdShowsItsTitleAndACleanSummary) {
+  stack = std::make_shared<HXNavigationController>(std::make_shared<BaseViewController>());
+  h.startRoot(stack);
+  auto gallery = std::make_shared<LanternViewController>();
+  gallery->setData(news("610009", "1"));  // as the news list hands it over
+  stack->pushViewController(gallery, false);
+  ASSERT_TRUE(h.runUntil([&] { return gallery->picScrollView() != nullptr; }));
+  h.advance(1);
+  ASSERT_TRUE(h.tap(gallery->favoriteButton()));
+  ASSERT_TRUE(gallery->isFavorited());
+  stack->popViewControllerAnimated(false);
+  h.advance(1);
+
+  auto idOnly = std::make_shared<SrvNewsData>();
+  idOnly->m_id = "610002";  // as a push or my comments open it
+  auto article = std::make_shared<NewsDetailViewController>();
+  article->setData(idOnly);
+  stack->pushViewController(article, false);
+  ASSERT_TRUE(h.runUntil([&] { return article->data() && !article->data()->title.empty(); }));
+  h.advance(1);
+  ASSERT_TRUE(h.tap(article->favoriteButton()));
+  ASSERT_TRUE(article->isFavorited());
+  const std::string articleTitle = article->data()->title;
+  stack->popViewControllerAnimated(false);
+  h.advance(1);
+
+  screen = std::make_shared<FavoriteViewController>();
+  stack->pushViewController(screen, false);
+  h.advance(1);
+  table().layoutIfNeeded();
+  ASSERT_EQ(shown(), (std::vector<std::string>{"610009", "610002"}));
+  struct Row {
+    std::string title, summaryStart;
+  };
+  const std::vector<Row> rows = {{"新闻610009", "新闻摘要610009"}, {articleTitle, "改造内容包括管网更新"}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto cell = std::dynamic_pointer_cast<NewsViewCell>(table().cellForRowAtIndexPath({0, int(i)}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->titleLab()->text(), rows[i].title);
+    ASSERT_TRUE(cell->contentLab()->attributedText());
+    const std::string summary = cell->contentLab()->attributedText()->text;
+    EXPECT_EQ(summary.rfind(rows[i].summaryStart, 0), 0u) << summary;
+    EXPECT_EQ(summary.find('<'), std::string::npos) << summary;
+  }
+}
+
 TEST_F(Favorites, DeleteRemovesFromTheStoreAndTheMirrorAndAFailingStoreKeepsTheRow) {
   ASSERT_TRUE(store.addFavoriteData(tip("t1", "一")));
   ASSERT_TRUE(store.addFavoriteToNewsData(news("n1")));

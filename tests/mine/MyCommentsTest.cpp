@@ -137,23 +137,23 @@ TEST_F(MyComments, RowsComeFirstThenEachTitleLandsOnItsOwnComment) {
   std::string ids;
   for (const auto& c : screen->commentArr()) ids += (ids.empty() ? "" : ",") + c->m_id;
   EXPECT_EQ(requests[1].queryField("commentid"), ids);
-  // One lookup at a time in list order, after the texts, up to the target
-  // the lookup does not know: its failure ends the chain there.
+  // One lookup at a time in list order, after the texts, for every
+  // comment: a target the lookup does not know leaves only its own comment
+  // without a title, and the chain goes on.
   const auto titles = sampleTitles();
   std::vector<std::string> looked;
   for (std::size_t i = 2; i < requests.size(); ++i) looked.push_back(requests[i].path);
+  ASSERT_EQ(looked.size(), 20u);
   std::size_t unknown = 0;
-  while (unknown < 20 && titles.count(screen->commentArr()[unknown]->targetId)) ++unknown;
-  ASSERT_LT(unknown, 20u);
-  ASSERT_EQ(looked.size(), unknown + 1);
-  for (std::size_t i = 0; i <= unknown; ++i) {
-    EXPECT_EQ(looked[i], "/comment/article/" + screen->commentArr()[i]->targetId);
-  }
-  EXPECT_EQ(screen->articleGetIndex(), int(unknown));
   for (std::size_t i = 0; i < 20; ++i) {
     const auto& c = screen->commentArr()[i];
-    EXPECT_EQ(c->articleTitle, i < unknown ? titles.at(c->targetId) : "") << c->m_id;
+    EXPECT_EQ(looked[i], "/comment/article/" + c->targetId);
+    const auto known = titles.find(c->targetId);
+    EXPECT_EQ(c->articleTitle, known == titles.end() ? "" : known->second) << c->m_id;
+    unknown += known == titles.end();
   }
+  EXPECT_GT(unknown, 0u);  // the sample account commented on a gone article
+  EXPECT_EQ(screen->articleGetIndex(), 20);
   EXPECT_EQ(cellAt(0)->articleLab->text(), " [原文]" + screen->commentArr()[0]->articleTitle);
   EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 21);
   EXPECT_EQ(footer(), PagedList::kLoadingText);
@@ -237,6 +237,23 @@ TEST_F(MyComments, AFullPageAsksTheNextWithTheCursorAndAShortOneEndsTheList) {
   EXPECT_TRUE(sim.requestsTo(kIdsPath).empty());
 }
 
+TEST_F(MyComments, ALookupTheNetworkLosesStopsTheChainAndTheNextPageTakesItUp) {
+  sim.script(kLookupPattern, {.status = 500, .body = "", .times = 1});
+  open();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(lookups().size(), 1u);
+  EXPECT_EQ(screen->articleGetIndex(), 0);
+  EXPECT_EQ(screen->commentArr()[0]->articleTitle, "");
+  sim.clearRequests();
+  EXPECT_EQ(footer(), PagedList::kLoadingText);
+  ASSERT_TRUE(settle());
+  ASSERT_EQ(screen->commentArr().size(), 40u);
+  const auto looked = lookups();
+  ASSERT_EQ(looked.size(), 40u);
+  EXPECT_EQ(looked[0].path, "/comment/article/" + screen->commentArr()[0]->targetId);
+  EXPECT_EQ(screen->commentArr()[0]->articleTitle, sampleTitles()[screen->commentArr()[0]->targetId]);
+}
+
 TEST_F(MyComments, AFailureAtAnyStepLeavesTheHeaderAndTheFooterUsable) {
   struct Case {
     const char* path;
@@ -252,6 +269,7 @@ TEST_F(MyComments, AFailureAtAnyStepLeavesTheHeaderAndTheFooterUsable) {
     if (c.firstPage) {
       EXPECT_TRUE(screen->commentArr().empty());
       EXPECT_EQ(screen->refreshHeader()->state(), KelpRefreshNormal);
+      EXPECT_EQ(footer(), PagedList::kFailedText);  // not a blank screen
       pull();
       ASSERT_TRUE(settle());
       EXPECT_EQ(screen->commentArr().size(), 20u);
@@ -310,8 +328,7 @@ TEST_F(MyComments, APullDuringTheLookupsStartsAfreshAndNoTitleLandsOnAnotherComm
     EXPECT_EQ(c->articleTitle, titles.at(c->targetId)) << c->m_id;
   }
   EXPECT_GT(titled, 5u);
-  EXPECT_GE(screen->articleGetIndex(), 0);
-  EXPECT_LT(screen->articleGetIndex(), 20);
+  EXPECT_EQ(screen->articleGetIndex(), 20);  // the new chain went through the page
 }
 
 TEST_F(MyComments, TheArticleLineOpensTheTipTheGalleryOrTheArticle) {

@@ -127,6 +127,18 @@ TEST_F(Settings, RatingOpensTheStorePageFromItsSetting) {
   EXPECT_EQ(ui::Application::shared().openedURLs().back(), "itms-apps://store.lanxi.example/app/id1052836491");
 }
 
+// This computer has no store: the stand-in takes the link as the stand-in
+// phone takes a number, and names it.
+TEST_F(Settings, RatingOnTheDesktopShowsTheStandInStoreNamingTheLink) {
+  reader.installApps();
+  open();
+  ASSERT_TRUE(h.tapText("评分"));
+  ASSERT_TRUE(h.runUntil([] { return !ui::AlertView::visibleAlerts().empty(); }));
+  const auto alert = ui::AlertView::visibleAlerts().front();
+  EXPECT_EQ(alert->title(), "应用商店");
+  EXPECT_NE(alert->message().find("itms-apps://store.lanxi.example/app/id1052836491"), std::string::npos);
+}
+
 TEST_F(Settings, TheChosenFontSizeIsStoredAndMarkedNextTime) {
   open();
   auto chooser = [&] {

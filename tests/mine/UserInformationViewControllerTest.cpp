@@ -143,7 +143,7 @@ TEST_F(ProfileForm, APhoneNumberIsCheckedWhenItsFieldEndsAndAWrongOneIsNeverSent
       {"17012345678", false},
       {"1391234567", false},
       {"139123456789", false},
-      {"", false},
+      {"", true},  // no number: the saved one is removed
       {"1391234a678", false},
   };
   open();

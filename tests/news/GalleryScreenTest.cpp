@@ -223,9 +223,12 @@ TEST_F(GalleryScreenTest, ALeftDragOfMoreThan50PointsTurnsToTheNextPictureAndFre
     openShown(row.id);
     ASSERT_TRUE(panOnPager());
     ASSERT_FALSE(screen->picScrollView()->isScrollEnabled());
+    const std::string countTitle = screen->commentBtn()->currentTitle();
     drag({row.dx});
     h.advance(1);
     EXPECT_EQ(pagerX(), row.pagerX);
+    // The comments are a screen of their own: the button keeps its count.
+    EXPECT_EQ(screen->commentBtn()->currentTitle(), countTitle);
     EXPECT_EQ(counter(), row.counter);
     EXPECT_EQ(caption().isHidden(), row.captionHidden);
     // Every caption after the opening one is the smaller one.

@@ -11,20 +11,28 @@
 #include "platform/ui/NavigationItem.h"
 #include "shell/AppShared.h"
 #include "widgets/ColorExtend.h"
+#include "widgets/PagedList.h"
 
 using namespace newstab;
 
-TEST_F(NewsTab, AnEmptyCacheAndAFailedFirstAnswerShowNoRowAtAll) {
+TEST_F(NewsTab, AnEmptyCacheAndAFailedFirstAnswerShowTheFailureAndADragAsksAgain) {
   sim.script(kListPath, failure());
   open();
   ASSERT_TRUE(settle());
-  EXPECT_EQ(rows(), 0);  // not even the strip or the footer
+  ASSERT_EQ(rows(), 1);  // no strip: the failure alone
+  table().layoutIfNeeded();
+  EXPECT_EQ(footer()->textLabel()->text(), PagedList::kFailedText);
+  const auto frame = table().frame();
+  h.pan({frame.midX(), frame.midY()}, {frame.midX(), frame.midY() - 60}, 5);
+  ASSERT_TRUE(waitAsked(2));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(rows(), 22);
   auto title = std::dynamic_pointer_cast<ui::Button>(tab->navigationItem()->titleView());
   ASSERT_TRUE(title);
   EXPECT_EQ(title->currentTitle(), "澜屿新闻");
 }
 
-TEST_F(NewsTab, TheCachePaintsWithTheEndFooterUntilThePortalsFirstPageReplacesIt) {
+TEST_F(NewsTab, TheCachePaintsWithTheLoadingFooterUntilThePortalsFirstPageReplacesIt) {
   ASSERT_TRUE(MtSqlInterFace::shareInstance().insertDataToNewsData(
       {cached("h1", "1"), cached("c1", "0"), cached("c2", "0"), cached("c3", "0")}, true));
   sim.script(kListPath, answer(listBody(20, 1, {"f1", "f2"}), kHeldMs));
@@ -32,8 +40,8 @@ TEST_F(NewsTab, TheCachePaintsWithTheEndFooterUntilThePortalsFirstPageReplacesIt
   ASSERT_TRUE(h.runUntil([&] { return rows() == 5; }));
   table().layoutIfNeeded();
   EXPECT_EQ(ids(tab->focusData()), (std::vector<std::string>{"h1"}));
-  EXPECT_EQ(footer()->textLabel()->text(), "已显示全部内容");
-  EXPECT_EQ(table().rectForRowAtIndexPath({0, 4}).height(), 80);
+  EXPECT_EQ(footer()->textLabel()->text(), PagedList::kLoadingText);
+  EXPECT_EQ(table().rectForRowAtIndexPath({0, 4}).height(), 40);
 
   ASSERT_TRUE(waitAsked(1));  // held with its script, which the reset lets go
   sim.clearScripts();

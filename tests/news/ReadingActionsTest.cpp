@@ -130,12 +130,13 @@ TEST_F(ReadingActionsTest, TheFavouriteFollowsTheStoreAndEachScreenStoresItsOwnR
   struct Row {
     Kind kind;
     const char* id;
-    // The stored row's title and picture: the list's record on the
-    // article, the detail record (with the share picture) on the gallery.
+    // The stored row's title and picture: the list's record on both, so
+    // that 我的收藏 shows the list's title and summary, never the gallery's
+    // article body.
     std::string storedTitle, storedPicture;
   };
   for (const Row& row : {Row{Kind::article, kPictures, "列表标题", "http://127.0.0.1:1/list.jpg"},
-                         Row{Kind::gallery, kFive, "图集：岚州老城晨光", "http://127.0.0.1:1/first.jpg"}}) {
+                         Row{Kind::gallery, kFive, "列表标题", "http://127.0.0.1:1/list.jpg"}}) {
     SCOPED_TRACE(nameOf(row.kind));
     open(row.kind, row.id);
     EXPECT_EQ(favoriteImage(), "favorite");
@@ -293,7 +294,8 @@ TEST_F(ReadingPostTest, EachScreenAnswersThePostByTheOneTableWithItsOwnChoices) 
       {A, "target 0", kUnreviewed, true, std::nullopt, {}, {notReviewed}, false, false, false},
       {G, "sent", kFive, true, std::nullopt, {"已发送"}, {}, false, true, true},
       {G, "8", kFive, true, notSignedIn, {}, {"请登录"}, false, true, false},
-      {G, "14", kFive, true, repeated, {}, {"重复评论"}, false, true, false},
+      // The gallery tells the service's own message, whatever the code.
+      {G, "14", kFive, true, repeated, {}, {"repeat"}, false, true, false},
       {G, "other", kFive, true, refused, {}, {"内容含有敏感词"}, false, true, false},
       {G, "dropped", kFive, true, dropped(), {}, {notSent}, false, true, false},
       {G, "logged out", kFive, false, std::nullopt, {}, {}, true, false, false},

@@ -212,10 +212,12 @@ TEST_F(ComposeIntake, ABrokenMovieIsReportedOnceAndTheNextOneStillWorks) {
         return !overlayShows();
       },
       60));
-  // Both were tried; the one alert tells of the failure.
+  // Both were tried; the one alert tells how many failed and that the
+  // other one was added, as the strip shows.
   EXPECT_EQ(alertCount(), 1u);
-  ASSERT_TRUE(answer("视频压缩失败", 0));
+  ASSERT_TRUE(answer("1个视频压缩失败，其余1个已添加", 0));
   EXPECT_EQ(screen->media()->videoCount(), 1);
+  EXPECT_EQ(strip()->loadType(), SetoutMediaLoadView::videos);
 
   ASSERT_TRUE(film(file("one.mov"), true));
   ASSERT_TRUE(waitForAlert("视频压缩完成"));

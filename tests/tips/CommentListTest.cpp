@@ -60,7 +60,7 @@ std::string page(int n, int first, std::optional<std::string> last) {
 class CommentListTest : public harness::ReaderFixture {
  protected:
   // As a detail screen embeds it: a plain view for the page, then initAll.
-  void embed(const std::string& target, const std::string& title = "小区垃圾分类亭投入使用") {
+  void embed(const std::string& target, const std::string& title = "小区垃圾分类亭投入使用", bool wait = true) {
     auto host = std::make_shared<BaseViewController>();
     h.start(host);
     auto page = std::make_shared<ui::View>(graphics::Rect{0, 0, screenWidth(), screenHeight() - 109});
@@ -70,7 +70,7 @@ class CommentListTest : public harness::ReaderFixture {
     list->setView(page);
     host->view()->addSubview(page);
     list->initAll();
-    settle();
+    if (wait) settle();
   }
   // As the gallery pushes it.
   void push(const std::string& target, const std::string& title = "小区垃圾分类亭投入使用") {
@@ -191,6 +191,18 @@ TEST_F(CommentListTest, AFullPageAsksForTheNextOnceWhileItsFooterShows) {
   settle();
   EXPECT_EQ(cursors(kThreePages), (std::vector<std::string>{"-", idAt(19)}));
   EXPECT_EQ(view().data().size(), 40u);
+}
+
+TEST_F(CommentListTest, TheFooterSaysLoadingWhileTheFirstPageIsOut) {
+  sim.script(commentsPath(kNone), {.status = 200, .body = page(0, 1, std::nullopt), .delay = 400ms});
+  embed(kNone, "小区垃圾分类亭投入使用", false);
+  ASSERT_TRUE(h.runUntil([&] { return !sim.requestsTo(commentsPath(kNone)).empty(); }));
+  EXPECT_TRUE(view().isLoading());
+  EXPECT_EQ(rows(), 2);
+  EXPECT_EQ(footer(), PagedList::kLoadingText);
+  settle();
+  EXPECT_EQ(footer(), PagedList::kEndText);
+  EXPECT_EQ(sim.requestsTo(commentsPath(kNone)).size(), 1u);
 }
 
 TEST_F(CommentListTest, AFailedPageSaysSoAndTheReadersNextDragAsksForItOnce) {

@@ -101,6 +101,23 @@ TEST_F(DetailCommentPostTest, EachAnswerOfThePostIsToldItsOwnWay) {
   }
 }
 
+TEST_F(DetailCommentPostTest, ADoubleTapOnSendPostsOnceAndShowsThePostGoingOut) {
+  reader.loggedIn();
+  open();
+  sim.script(kPostPath, {.delay = std::chrono::milliseconds(400), .ownAnswer = true});
+  write(kText);
+  EXPECT_EQ(screen->sendBtn()->currentTitle(), "发送中...");
+  EXPECT_FALSE(screen->sendBtn()->isEnabled());
+  h.tap(screen->sendBtn());  // the second tap of a double tap
+  ASSERT_TRUE(waitPosts(1));
+  h.runUntil([] { return false; }, 0.3);
+  EXPECT_EQ(posts(), 1u);
+  EXPECT_EQ(toasts(), std::vector<std::string>{"已发送"});
+  EXPECT_TRUE(alertMessages().empty());
+  EXPECT_EQ(screen->sendBtn()->currentTitle(), "发表");
+  EXPECT_TRUE(screen->sendBtn()->isEnabled());
+}
+
 TEST_F(DetailCommentPostTest, AnEmptyBoxSendsNothing) {
   reader.loggedIn();
   open();

@@ -22,6 +22,7 @@
 #include "tips/MyDiscloseView.h"
 #include "tips/MyDiscloseViewController.h"
 #include "tips/MydiscloseTableViewCell.h"
+#include "widgets/PagedList.h"
 
 using foundation::Json;
 
@@ -78,7 +79,10 @@ class MyTipsTest : public harness::ReaderFixture {
     h.advance(2);
   }
   void dragToFurtherRow() {
-    for (int i = 0; i < 40 && !table()->cellForRowAtIndexPath({0, int(screen->data().size())}); ++i) dragUp();
+    for (int i = 0; i < 40 && !screen->discloseView()->isLoading() &&
+                    !table()->cellForRowAtIndexPath({0, int(screen->data().size())});
+         ++i)
+      dragUp();
   }
   std::size_t asked(const std::string& pageNo) const {
     std::size_t n = 0;
@@ -255,6 +259,21 @@ TEST_F(MyTipsTest, AFailedFurtherPageIsAskedAgainAtTheNextDragAndThenShown) {
   EXPECT_EQ(asked("3"), 0u);
   EXPECT_EQ(screen->data().size(), 40u);
   EXPECT_EQ(screen->currentIndex(), 2);
+}
+
+TEST_F(MyTipsTest, AFailedFirstPageSaysSoAndADragAsksForItAgain) {
+  reader.loggedIn();
+  sim.script(kMyTipsPath, {.status = 500, .body = "", .times = 1});
+  open();
+  EXPECT_EQ(asked("1"), 1u);
+  ASSERT_EQ(rows(), 1);
+  auto row = table()->cellForRowAtIndexPath({0, 0});
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->textLabel()->text(), PagedList::kFailedText);
+  dragUp();
+  settle();
+  EXPECT_EQ(asked("1"), 2u);
+  EXPECT_EQ(screen->data().size(), 20u);
 }
 
 // A reused row keeps nothing of the tip before: no state outside the

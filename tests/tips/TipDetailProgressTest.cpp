@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/SrvDiscloseFollowData.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
@@ -127,6 +128,19 @@ TEST_F(TipDetailProgressTest, FollowUpsRunNewestFirstWithoutNbsp) {
   EXPECT_EQ(panel.x(), -1);
   EXPECT_EQ(panel.width(), W + 2);
   EXPECT_EQ(detail->mainScrollView()->contentSize().height, panel.maxY());
+}
+
+TEST_F(TipDetailProgressTest, FollowUpsWrittenInMarkupShowAsText) {
+  const std::string body = "<p>&nbsp;&nbsp;经核实，<b>相关部门</b>已到场&amp;处置。</p>\n<p>感谢&#20320;的关注！<br/>"
+                           "<script>x()</script>小岚</p>";
+  openAnswer({{"status", "2"}, {"flag", "1"},
+              {"follow", {{"9", {{"admin_name", "编辑"}, {"create_time", "昨天"}, {"content", body}}}}}});
+  const auto progress = rowsOf(*detail);
+  ASSERT_EQ(progress.size(), 1u);
+  EXPECT_EQ(progress[0]->contentLab->attributedText()->text, "经核实，相关部门已到场&处置。\n感谢你的关注！\n小岚");
+  // What the portal sent stays on the record.
+  ASSERT_EQ(detail->data()->followArr.size(), 1u);
+  EXPECT_EQ(detail->data()->followArr[0]->content, body);
 }
 
 TEST_F(TipDetailProgressTest, WithNothingAboveThePanelStartsUnderTheReporterLine) {

@@ -251,6 +251,42 @@ TEST_F(TipSearchTest, AFailedFurtherPageIsAskedAgainByTheNextDragOnly) {
   EXPECT_EQ(footer(), PagedList::kEndText);
 }
 
+// A failed search says so and never reads as "nothing found": not the
+// first search, nor a new one typed over the hits of the one before.
+TEST_F(TipSearchTest, AFailedSearchShowsTheFailureNotAnEmptyResultAndADragAsksAgain) {
+  const portalsim::ScriptedAnswer down{.status = 500, .body = "{}", .times = 1};
+  sim.script(searchPath("路灯", 1), down);
+  open("路灯");
+  EXPECT_FALSE(h.findText("0个结果"));
+  EXPECT_EQ(rows(), 1);
+  EXPECT_EQ(footer(), PagedList::kFailedText);
+
+  serve("路灯", 1, answer(3, hits("一", 3)));
+  dragUp();
+  waitForAnswer();
+  EXPECT_EQ(asked("路灯", 1), 2u);
+  EXPECT_EQ(search->data().size(), 3u);
+  EXPECT_TRUE(h.findText("3个结果"));
+
+  sim.script(searchPath("菜场", 1), down);
+  ASSERT_TRUE(h.tap(search->mySearchBar()));
+  ASSERT_TRUE(h.type("菜场\n"));
+  ASSERT_TRUE(h.runUntil([&] { return asked("菜场", 1) == 1; }));
+  waitForAnswer();
+  h.advance(1);  // the keyboard gone, the table settled
+  EXPECT_EQ(search->keyWord(), "菜场");
+  EXPECT_TRUE(search->data().empty());
+  EXPECT_FALSE(h.findText("3个结果"));
+  EXPECT_FALSE(h.findText("0个结果"));
+  search->tableView()->setContentOffset({0, 0});
+  EXPECT_EQ(footer(), PagedList::kFailedText);
+  serve("菜场", 1, answer(0, {}));
+  dragUp();
+  waitForAnswer();
+  EXPECT_EQ(asked("菜场", 1), 2u);
+  EXPECT_TRUE(h.findText("0个结果"));  // a real miss
+}
+
 TEST_F(TipSearchTest, AnAnswerOvertakenByANewSearchIsDropped) {
   serve("路灯", 1, answer(1, {hit("old", "路灯旧")}), 500ms);
   open("路灯", false);

@@ -11,6 +11,8 @@
 #include "tips/DisCloseTableViewCell.h"
 #include "tips/TipsTab.h"
 #include "widgets/ColorExtend.h"
+#include "widgets/KelpRefreshTableHeaderView.h"
+#include "widgets/PagedList.h"
 
 using namespace tipstab;
 
@@ -57,7 +59,14 @@ TEST_F(TipsTab, WhatAFirstPageAnswerHoldsIsWhatTheListShows) {
   sim.script(kListPath, failure());
   open();
   ASSERT_TRUE(settle());
-  EXPECT_EQ(rows(), 0);  // empty cache, failed first page: not even the strip
+  // Empty cache, failed first page: no strip, the failure and its retry.
+  EXPECT_EQ(rows(), 1);
+  EXPECT_EQ(footerText(), PagedList::kFailedText);
+  const auto frame = table().frame();
+  h.pan({frame.midX(), frame.midY()}, {frame.midX(), frame.midY() - 60}, 5);
+  ASSERT_TRUE(waitAsked(2));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(rows(), 22);
 
   struct Case {
     std::string body;
@@ -118,6 +127,51 @@ TEST_F(TipsTab, AFailedSecondPageIsAskedAgainOnlyByTheReadersDrag) {
   ASSERT_TRUE(settle());
   EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "2"}));
   EXPECT_EQ(tab->data().size(), 40u);  // the sample data's second page, full
+}
+
+// The portal's tips come to a whole multiple of 20: the empty page after
+// the last full one ends the list, whatever redraws the footer.
+TEST_F(TipsTab, AnEmptyPageEndsTheListAfterOneRequest) {
+  sim.script(kListPath, answer(listBody(20)));
+  open();
+  ASSERT_TRUE(settle());
+  sim.script(kListPath, answer(listBody(0), 100));
+  showEnd();
+  ASSERT_TRUE(waitAsked(2));
+  ASSERT_TRUE(settle());
+  for (int i = 0; i < 5; ++i) {
+    showEnd();
+    table().reloadData();
+    showEnd();
+    h.runUntil([] { return false; }, 0.1);
+  }
+  EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(tab->data().size(), 20u);
+  EXPECT_EQ(footerText(), PagedList::kEndText);
+}
+
+// A pull from the top refreshes page 1 whatever a further page is doing;
+// the failed page is asked again only by a drag at the list's end.
+TEST_F(TipsTab, APullAfterAFailedPageRefreshesFromPageOne) {
+  sim.script(kListPath, answer(listBody(20)));
+  open();
+  ASSERT_TRUE(settle());
+  sim.script(kListPath, failure());
+  showEnd();
+  ASSERT_TRUE(waitAsked(2));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(footerText(), PagedList::kFailedText);
+
+  sim.script(kListPath, answer(listBody(20, 101), 1, 300));
+  table().setContentOffset({0, 0});
+  const auto frame = table().frame();
+  h.pan({frame.midX(), 120}, {frame.midX(), 420}, 20);
+  EXPECT_EQ(list().kelpRefreshView()->state(), KelpRefreshLoading);
+  EXPECT_TRUE(h.findText("正在刷新..."));
+  ASSERT_TRUE(waitAsked(3));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "1"}));
+  EXPECT_EQ(tab->data().front()->m_id, "t101");
 }
 
 // A shell refresh while page 2 is out: whichever answer comes first, page
@@ -191,7 +245,8 @@ TEST_F(TipsTab, SearchEditingDimsTheListBelowTheBarAndTheTitleBringsTheBarBack) 
   ASSERT_TRUE(h.tap(tab->maskingBtn()));
   h.advance(1);
   EXPECT_TRUE(tab->maskingBtn()->isHidden());
-  EXPECT_EQ(table().frame().height(), 667 - 84);
+  // The room it had: above the tab bar, where its end shows.
+  EXPECT_EQ(table().frame().height(), 667 - 20 - 44 - 49);
 }
 
 TEST_F(TipsTab, ATappedTipGreysAtOnceAndOpensWithItsShownSummary) {

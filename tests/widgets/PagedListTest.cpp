@@ -70,7 +70,7 @@ class TinyList : public ui::TableViewDataSource,
   void scrollViewDidEndDragging(ui::ScrollView& view, bool) override { paged.scrollViewDidEndDragging(view); }
   void kelpRefreshTableHeaderDidTriggerRefresh(KelpRefreshTableHeaderView&) override { reload(); }
   bool kelpRefreshTableHeaderDataSourceIsLoading(KelpRefreshTableHeaderView&) override {
-    return paged.isReloading();
+    return paged.isRefreshing();
   }
 
   std::vector<std::string> rows;

@@ -42,6 +42,8 @@ std::shared_ptr<StandInApps> StandInApps::install() {
   if (KitConfig::murmelInstalled()) add(MurmelApi::kMurmelAppScheme, App::murmel);
   apps->schemes_.push_back(kPhoneScheme);
   ui::Application::shared().setURLHandler(kPhoneScheme, [](const std::string& url) { ring(url); });
+  apps->schemes_.push_back(kStoreScheme);
+  ui::Application::shared().setURLHandler(kStoreScheme, [](const std::string& url) { showStorePage(url); });
   return apps;
 }
 
@@ -80,6 +82,13 @@ void StandInApps::ring(const std::string& url) {
   const std::string number = foundation::unescapeUrl(url.substr(url.find(':') + 1));
   foundation::log("stand-in phone: not dialling " + foundation::escapedForLog(number));
   auto alert = std::make_shared<ui::AlertView>("呼叫 " + number, "这台电脑不能拨打电话，请用手机拨打。",
+                                               std::weak_ptr<ui::AlertViewDelegate>{}, "好");
+  alert->show();
+}
+
+void StandInApps::showStorePage(const std::string& url) {
+  foundation::log("stand-in store: " + foundation::escapedForLog(url));
+  auto alert = std::make_shared<ui::AlertView>("应用商店", "这台电脑没有应用商店，请在手机上打开：\n" + url,
                                                std::weak_ptr<ui::AlertViewDelegate>{}, "好");
   alert->show();
 }

@@ -13,14 +13,16 @@ namespace kits {
 // run-loop turn, opens the app's return URL as the real app would, so the
 // app's own open-URL routing runs. The account app checks the account at
 // the account service first. Vexo and Murmel are there only when their
-// "installed" settings say so. A stand-in phone takes "tel:" URLs: this
-// computer dials nothing, it tells the reader so. Tests script the
-// answers; the handlers go when the object does.
+// "installed" settings say so. A stand-in phone takes "tel:" URLs and a
+// stand-in store the store's "itms-apps:" links: this computer dials
+// nothing and has no store, it tells the reader so and names the number or
+// the link. Tests script the answers; the handlers go when the object does.
 class StandInApps : public std::enable_shared_from_this<StandInApps> {
  public:
   enum class App { account, vexo, murmel, weibo };
   enum class Answer { approve, cancel, fail };
   static constexpr const char* kPhoneScheme = "tel";
+  static constexpr const char* kStoreScheme = "itms-apps";
 
   static std::shared_ptr<StandInApps> install();
   ~StandInApps();
@@ -46,6 +48,7 @@ class StandInApps : public std::enable_shared_from_this<StandInApps> {
   void answerWeibo(const KitUrl& request, Answer answer);
   void reply(const std::string& schemeAndHost, const UrlFields& fields);
   static void ring(const std::string& url);
+  static void showStorePage(const std::string& url);
 
   std::map<App, Answer> answers_;
   std::string account_;

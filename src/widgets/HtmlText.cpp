@@ -1,0 +1,168 @@
+#include "widgets/HtmlText.h"
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+// Blanks a line is trimmed of besides ASCII ones: the no-break space and
+// the ideographic space articles indent their paragraphs with.
+constexpr std::array<std::string_view, 2> kWideBlanks{"\xC2\xA0", "\xE3\x80\x80"};
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Tags that end a line where they open or close.
+bool breaksLine(const std::string& name) {
+  static constexpr std::array<std::string_view, 14> kBlocks{"p",  "br", "div", "li", "tr", "h1", "h2",
+                                                            "h3", "h4", "h5",  "h6", "ul", "ol", "table"};
+  for (auto block : kBlocks) {
+    if (name == block) return true;
+  }
+  return false;
+}
+
+void appendUtf8(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The character an entity body (between "&" and ";") stands for; false
+// for one that is none, which then shows as typed.
+bool decodeEntity(std::string_view body, std::string& out) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kNamed{{
+      {"amp", "&"},
+      {"lt", "<"},
+      {"gt", ">"},
+      {"quot", "\""},
+      {"apos", "'"},
+      // The portal pads with it; the app's texts drop it, as the article does.
+      {"nbsp", ""},
+      {"ldquo", "\u201C"},
+      {"rdquo", "\u201D"},
+  }};
+  if (body.size() > 1 && body[0] == '#') {
+    const bool hex = body[1] == 'x' || body[1] == 'X';
+    const std::string_view digits = body.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 7) return false;
+    std::uint32_t code = 0;
+    for (char c : digits) {
+      const auto u = static_cast<unsigned char>(c);
+      if (hex ? !std::isxdigit(u) : !std::isdigit(u)) return false;
+      code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(std::isdigit(u) ? u - '0' : std::tolower(u) - 'a' + 10);
+    }
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    if (code != 0xA0) appendUtf8(out, code);
+    return true;
+  }
+  for (const auto& [name, text] : kNamed) {
+    if (body == name) {
+      out += text;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Where the element's content ends: past its closing tag, or the end.
+std::size_t skipContent(std::string_view html, std::size_t from, const std::string& name) {
+  const std::string lower = lowered(html.substr(from));
+  const auto close = lower.find("</" + name);
+  if (close == std::string::npos) return html.size();
+  const auto end = html.find('>', from + close);
+  return end == std::string_view::npos ? html.size() : end + 1;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+// Each line trimmed of blanks, empty lines dropped.
+std::string tidyLines(const std::string& text) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + start, end - start);
+    for (bool trimmed = true; trimmed;) {
+      trimmed = false;
+      while (!line.empty() && isBlank(line.front())) line.remove_prefix(1), trimmed = true;
+      while (!line.empty() && isBlank(line.back())) line.remove_suffix(1), trimmed = true;
+      for (auto blank : kWideBlanks) {
+        if (line.starts_with(blank)) line.remove_prefix(blank.size()), trimmed = true;
+        if (line.ends_with(blank)) line.remove_suffix(blank.size()), trimmed = true;
+      }
+    }
+    if (!line.empty()) {
+      if (!out.empty()) out += '\n';
+      out += line;
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string htmlToText(std::string_view html) {
+  std::string text;
+  std::size_t i = 0;
+  while (i < html.size()) {
+    const char c = html[i];
+    if (c == '<') {
+      if (html.substr(i).starts_with("<!--")) {
+        const auto end = html.find("-->", i + 4);
+        i = end == std::string_view::npos ? html.size() : end + 3;
+        continue;
+      }
+      const auto end = html.find('>', i + 1);
+      std::size_t n = i + 1;
+      if (n < html.size() && html[n] == '/') ++n;
+      const std::size_t nameStart = n;
+      while (n < html.size() && std::isalnum(static_cast<unsigned char>(html[n]))) ++n;
+      // A "<" that opens no tag ("a < b") is text.
+      if (end == std::string_view::npos || n == nameStart) {
+        text += c;
+        ++i;
+        continue;
+      }
+      const std::string name = lowered(html.substr(nameStart, n - nameStart));
+      const bool closing = nameStart > i + 1;
+      i = end + 1;
+      if (!closing && (name == "script" || name == "style")) {
+        i = skipContent(html, i, name);
+      } else if (breaksLine(name)) {
+        text += '\n';
+      }
+      continue;
+    }
+    if (c == '&') {
+      const auto semicolon = html.find(';', i + 1);
+      if (semicolon != std::string_view::npos && semicolon - i <= 10 &&
+          decodeEntity(html.substr(i + 1, semicolon - i - 1), text)) {
+        i = semicolon + 1;
+        continue;
+      }
+    }
+    text += c == '\r' ? '\n' : c;
+    ++i;
+  }
+  return tidyLines(text);
+}
