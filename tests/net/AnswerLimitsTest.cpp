@@ -50,7 +50,7 @@ TEST_F(AnswerLimitsTest, AnAnswerPastTheCapFailsWithNoBodyAndOneAtTheCapArrivesW
   sim.script("/full", {.body = std::string(cap, 'x'), .contentType = "text/plain"});
   auto big = run(HttpRequest::make(url("big")));
   ASSERT_EQ(recorder->failed.size(), 1u);
-  EXPECT_EQ(big->error().kind, FailureKind::other);
+  EXPECT_EQ(big->error().kind, FailureKind::tooLarge);
   EXPECT_TRUE(big->responseData().empty());
   auto full = run(HttpRequest::make(url("full")));
   ASSERT_EQ(recorder->finished.size(), 1u);

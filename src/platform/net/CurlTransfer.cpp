@@ -214,7 +214,7 @@ int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t downloaded, curl
 }
 
 HttpRequest::Outcome CurlTransfer::outcome(CURLcode result) {
-  if (cut_) return collect({FailureKind::other, "the answer was larger than " + std::to_string(kMaxAnswerBytes >> 20) + " MB"});
+  if (cut_) return collect({FailureKind::tooLarge, "the answer was larger than " + std::to_string(kMaxAnswerBytes >> 20) + " MB"});
   if (result == CURLE_OK) return collect({});
   if (result == CURLE_OPERATION_TIMEDOUT) return timedOut();
   std::string message = errorText_[0] ? errorText_ : curl_easy_strerror(result);
