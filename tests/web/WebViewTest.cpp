@@ -187,7 +187,8 @@ TEST_F(WebViewTest, APagePastTheAnswerCapFailsAndIsNeverShownCut) {
   std::string big = "<html><body><p>开头</p>";
   big.resize(net::CurlTransfer::kMaxAnswerBytes + 1, 'x');
   sim.script("/web/big.html", {.body = big, .contentType = "text/html; charset=utf-8"});
-  open(url("web/big.html"));
+  webView->loadRequest(url("web/big.html"));
+  ASSERT_TRUE(harness.runUntil([&] { return !webView->isLoading(); }, 60));  // ten megabytes on a busy machine
   EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "fail 0"}));
   EXPECT_EQ(webView->url(), url("web/links.html"));
 }
