@@ -32,6 +32,10 @@ const std::vector<Target>& targets() {
       {"article", fuzzArticle},
       {"image", fuzzImage},
       {"launchtexts", fuzzLaunchTexts},
+      {"page", fuzzPage},
+      {"url", fuzzUrl},
+      {"storedfiles", fuzzStoredFiles},
+      {"service", fuzzService},
   };
   return all;
 }
@@ -116,6 +120,27 @@ std::vector<std::string> openUrls() {
   };
 }
 
+std::string repeated(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// The simulator's web pages, and pages as hostile as its failure kinds.
+std::vector<std::string> webPages() {
+  std::vector<std::string> pages;
+  for (const auto& answer : simulatorAnswers()) {
+    if (answer.contentType.rfind("text/html", 0) == 0) pages.push_back(answer.body);
+  }
+  if (auto agreement = foundation::readWholeFile(portalsim::PortalSim::sampleDataDir() + "/agreement.html"))
+    pages.push_back(*agreement);
+  pages.push_back(repeated("<div>", 20000) + "深处" + "<a href=\"after.html\">之后</a>");
+  pages.push_back(repeated("<b>", 5000) + "未闭合");
+  pages.push_back(repeated("<span>", 3000) + "内联");
+  pages.push_back("<svg><style>&lt;img src=x onerror=alert(1)&gt;</style></svg><table><td><p><i>x</table>");
+  return pages;
+}
+
 std::string prefixed(std::size_t selector, const std::string& rest) {
   return std::string(1, static_cast<char>(selector)) + rest;
 }
@@ -178,6 +203,8 @@ std::vector<std::string> seeds(const std::string& target) {
         if (article.contains(field) && article[field].is_string()) out.push_back(article[field].get<std::string>());
       }
     }
+    const auto pages = webPages();
+    out.insert(out.end(), pages.end() - 4, pages.end());
   } else if (target == "launchtexts") {
     using graphics::detail::LaunchTexts;
     graphics::AttributedText text = graphics::AttributedText::plain("岚汐报事 Cancel", graphics::Font::systemFont(15));
@@ -190,6 +217,25 @@ std::vector<std::string> seeds(const std::string& target) {
                               {22, 15.5}});
     measures.faces.push_back({graphics::Font::systemFont(13), {12.17, 3.07}});
     out.push_back(LaunchTexts::serialize(measures, kLaunchTextsStamp));
+  } else if (target == "page") {
+    out = webPages();
+  } else if (target == "url") {
+    for (const char* base : {"http://127.0.0.1:8765/web/news/610001.html", "https://a.test", ""}) {
+      for (const char* link : {"ad.html", "../media/banner.png", "//b.test/x?y#z", "/web/about", "mailto:desk@a.test",
+                               "http://127.0.0.1:8765/./a/../b", "?q=1", "#top"}) {
+        out.push_back(std::string(base) + "\n" + link);
+      }
+    }
+  } else if (target == "storedfiles") {
+    out.push_back(prefixed(0, R"({"fontSize": "18", "loginDate": 1700000000.5})"));
+    out.push_back(prefixed(1, R"({"loginKey": "0123456789abcdef"})"));
+    out.push_back(prefixed(2, "http://127.0.0.1:8765/web/page.html\ntext/html; charset=utf-8\n<p>kept</p>"));
+  } else if (target == "service") {
+    out = answerBodies();
+    for (const char* body : {R"({"status": 0, "data": [{"title": "滨江路", "address": "岚州"}]})",
+                             R"({"signatures": ["ab", "cd"], "expires": "1700000000"})", R"({"status": "12"})"}) {
+      out.push_back(body);
+    }
   } else if (target == "openurl") {
     const auto urls = openUrls();
     for (std::size_t style = 0; style < 8; ++style) {

@@ -49,6 +49,16 @@ int fuzzImage(const std::uint8_t* data, std::size_t size);
 // kLaunchTextsStamp.
 int fuzzLaunchTexts(const std::uint8_t* data, std::size_t size);
 inline constexpr const char* kLaunchTextsStamp = "fuzz";
+// Input: a web page as the page engine gets it, laid out and asked for its
+// links.
+int fuzzPage(const std::uint8_t* data, std::size_t size);
+// Input: a page's address, a line break, then a link on it, to resolve.
+int fuzzUrl(const std::uint8_t* data, std::size_t size);
+// Input: a byte picking the stored file (the defaults, the secrets' file, a
+// response cache entry), then its bytes as the next read finds them.
+int fuzzStoredFiles(const std::uint8_t* data, std::size_t size);
+// Input: an outside service's answer, read as its callers read it.
+int fuzzService(const std::uint8_t* data, std::size_t size);
 
 const std::vector<Target>& targets();
 

@@ -95,6 +95,7 @@ void AMHttpService::newThreadrequestFinished(const std::shared_ptr<net::HttpRequ
       transportCode = SrvRespMsg::kTimedOut;
       break;
     case net::FailureKind::cancelled:
+    case net::FailureKind::tooLarge:
     case net::FailureKind::other:
       transportCode = SrvRespMsg::kOtherFailure;
       break;

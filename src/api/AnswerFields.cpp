@@ -46,7 +46,9 @@ const Json* object(const Json& entry, const char* key) {
 
 std::vector<Json> takeList(Json& entry, const char* key) {
   if (!list(entry, key)) return {};
-  return std::move(entry[key].get_ref<Json::array_t&>());
+  std::vector<Json> taken = std::move(entry[key].get_ref<Json::array_t&>());
+  if (taken.size() > kMaxListRecords) taken.resize(kMaxListRecords);
+  return taken;
 }
 
 const Json* list(const Json& entry, const char* key) {

@@ -12,6 +12,11 @@
 // entry that is no object, reads as absent.
 namespace answer {
 
+// The most records one list of one answer gives: far above any page the
+// app asks for, and what a screen can show without its cells, pictures and
+// memory running away on a list of thousands.
+constexpr std::size_t kMaxListRecords = 200;
+
 // A text as it is, an integer as its decimal text, anything else "".
 std::string text(const foundation::Json& entry, const char* key);
 // A text as it is, anything else "" (a number included).
@@ -31,17 +36,22 @@ const foundation::Json* list(const foundation::Json& entry, const char* key);
 const foundation::Json* nonEmptyList(const foundation::Json& entry, const char* key);
 
 // The list under key, moved out of the parser's own answer (a copy of a
-// nested value would recurse once per level); empty for anything else.
+// nested value would recurse once per level), its first kMaxListRecords
+// entries; empty for anything else.
 std::vector<foundation::Json> takeList(foundation::Json& entry, const char* key);
 
 // One record per entry of a list, or per value of an object in the answer's
-// order, appended to `into`; an entry that is no object makes none. `make`
-// takes the entry, or the object's key and the entry.
+// order, appended to `into`, up to kMaxListRecords; an entry that is no
+// object makes none. `make` takes the entry, or the object's key and the
+// entry.
 template <class Record, class Make>
 void appendRecords(const foundation::Json* entries, std::vector<Record>& into, Make make) {
   if (!entries || !entries->is_structured()) return;
+  std::size_t made = 0;
   for (const auto& [key, entry] : entries->items()) {
+    if (made == kMaxListRecords) break;
     if (!entry.is_object()) continue;
+    ++made;
     if constexpr (std::is_invocable_v<Make, const std::string&, const foundation::Json&>) {
       into.push_back(make(key, entry));
     } else {

@@ -5,8 +5,10 @@
 #include "platform/graphics/Canvas.h"
 
 void CaptionTextView::setLineSpacing(double spacing) {
+  if (spacing == lineSpacing_) return;
   lineSpacing_ = spacing;
-  fitContent();
+  measured_.reset();
+  updateContentSize();
   setNeedsDisplay();
 }
 
@@ -14,24 +16,19 @@ graphics::AttributedText CaptionTextView::shownText() const {
   return {text(), font(), textColor(), lineSpacing_, {}};
 }
 
-void CaptionTextView::fitContent() {
+double CaptionTextView::textHeight() const {
   const auto& in = kTextInsets;
   const double width = std::max(bounds().width() - in.left - in.right, 1.0);
-  const double height =
-      text().empty() ? font().lineHeight()
-                     : graphics::measureText(shownText(), {width, graphics::kUnlimited}, textStyle().options()).height;
-  const graphics::Size size{bounds().width(), height + in.top + in.bottom};
-  if (size != contentSize()) setContentSize(size);
-}
-
-void CaptionTextView::layoutSubviews() {
-  ui::TextView::layoutSubviews();
-  fitContent();
+  if (!measured_ || measured_->width != width) {
+    const double height =
+        text().empty() ? font().lineHeight()
+                       : graphics::measureText(shownText(), {width, graphics::kUnlimited}, textStyle().options()).height;
+    measured_ = Measure{width, height};
+  }
+  return measured_->height;
 }
 
 void CaptionTextView::draw(graphics::Canvas& canvas, const graphics::Rect&) const {
   if (text().empty()) return;
-  graphics::Rect box = textRect();
-  box.size.height = contentSize().height - kTextInsets.top - kTextInsets.bottom;
-  canvas.drawText(shownText(), box, textStyle().options());
+  canvas.drawText(shownText(), textRect(), textStyle().options());
 }

@@ -1,9 +1,12 @@
 #pragma once
 #include <string>
 
-// A piece of HTML from the portal, read by the web view's own parser and
-// written out again without what could run code: script, iframe, frame,
-// object and embed elements with all they hold, and every "on…" attribute.
-// Comments and unknown tags go; the text of an unknown tag stays. The
-// result is balanced, so it cannot close the elements around it.
+// A piece of HTML from the portal, read with the web view's bounds and
+// written out again without what could run code or reach past the piece:
+// script, iframe, frame, object and embed elements with all they hold,
+// every "on…" attribute, and every style outside the safe list (nothing
+// that takes the piece out of the page's flow or fetches more than a
+// picture over http(s)). Comments and unknown tags go; the text of an
+// unknown tag stays. The result is balanced, so it cannot close the
+// elements around it.
 std::string sanitizeHtmlFragment(const std::string& html);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "api/AnswerFields.h"
 #include "api/LSNetManager.h"
 #include "api/SrvBasicMgr.h"
 #include "api/SrvMsgPairing.h"
@@ -106,11 +107,39 @@ TEST_F(HostileAnswerTest, DeepAndHugeAnswersFailAsAMalformedAnswerDoes) {
       {"100,000 levels first", R"({"x":)" + deep + "," + head.substr(1) + "}"},
       {"100,000 levels last", head + R"(,"x":)" + deep + "}"},
       {"9 MB", padded(9 * 1024 * 1024)},
-      {"past what the client keeps", padded(11 * 1024 * 1024)},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(seen(row.body), malformed);
+  }
+  // One the client does not keep whole fails as the transport did.
+  const Seen cut = seen(padded(11 * 1024 * 1024));
+  EXPECT_EQ(cut.netWorkCode, -1);
+  EXPECT_EQ(cut.returnCode, -1);
+  EXPECT_FALSE(cut.blockSuccess);
+  EXPECT_FALSE(cut.blockJson.has_value());
+}
+
+TEST(HostileListTest, AListOfTenThousandEntriesGivesTheFirstTwoHundredRecords) {
+  struct Row {
+    const char* responseClass;
+    const char* data;  // the list's place, "%s" for the list
+  };
+  std::string list = "[";
+  for (int i = 0; i < 10000; ++i) list += (i ? "," : "") + std::string(R"({"id":")") + std::to_string(i + 1) + "\"}";
+  list += "]";
+  for (const Row& row : {Row{"SrvGetNewsListRespMsg", R"({"list": %s})"},
+                         Row{"SrvGetDisclosesListRespMsg", R"({"list": %s})"},
+                         Row{"SrvGetCommentsListRespMsg", R"({"commentid": %s})"},
+                         Row{"SrvGetFocusListRespMsg", "%s"}}) {
+    SCOPED_TRACE(row.responseClass);
+    std::string data = row.data;
+    data.replace(data.find("%s"), 2, list);
+    auto resp = makeResponse(row.responseClass);
+    ASSERT_TRUE(resp);
+    resp->parseJsonWithJsonString(R"({"sys_param": {"ret_code": 0}, "data": )" + data + "}", 200,
+                                  SrvRespMsg::kNoFailure);
+    EXPECT_EQ(resp->m_data.size(), answer::kMaxListRecords);
   }
 }
 

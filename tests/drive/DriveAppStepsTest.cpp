@@ -35,6 +35,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "portal-sim/SimControl.h"
 #include "publish/PreviewViewController.h"
 #include "publish/PublishDiscloseViewController.h"
 #include "publish/RecordViewController.h"
@@ -198,6 +199,39 @@ TEST_F(DriveSteps, FailScriptsTheSeparateSimulatorUntilReset) {
   EXPECT_NE(run("fail /api/x slow").find("the simulator refused"), std::string::npos);
   // Nothing of the above reached the simulator's record as a request.
   EXPECT_TRUE(sim.requestsTo("/api/x").empty());
+}
+
+// Each hostile answer of the simulator through a screen that shows it: the
+// screen comes up with its content, bounded, and the app goes on. (Scripted
+// in-process: a list's pictures can keep the simulator's workers busy for
+// longer than the control path waits.)
+TEST_F(DriveSteps, HostileAnswersLeaveEachScreenShowingItsContent) {
+  struct Row {
+    const char* endpoint;
+    const char* kind;
+    std::vector<std::string> steps;
+  };
+  const std::string page = sim.baseUrl() + "web/about";
+  const std::vector<Row> rows = {
+      {"/api/news/getindexlist", "longlist", {"open news", "waitfor 岚州发布今年首个高温预警 最高气温将达37℃ 20"}},
+      {"/api/report/GetReportsListForMobile/of/json", "longlist",
+       {"open tips", "waitfor 滨江路与学院路口红绿灯坏了两天没人修 20"}},
+      // Past the answer cap: the topic offers its reload.
+      {"/api/news/GetSubject", "longlist", {"open topic 301", "waitfor 重新加载 20"}},
+      {"/api/comment/GetCommentsList/targetid/{}/of/json", "longlist",
+       {"open comments 2741001 评论", "waitfor 支持！早就该这样了。 20"}},
+      {"/api/news/Getnews", "longlist", {"open gallery 610104", "waitfor 1/200 20"}},
+      {"/api/news/Getnews", "deephtml", {"open article 610101", "wait 3", "advance 1"}},
+      {"/api/news/Getnews", "errorhtml", {"open article 610101", "wait 3", "advance 1"}},
+      {"/web/{}", "deephtml", {"open web " + page, "wait 3", "advance 1"}},
+      {"/api/mobile/agreement", "errorhtml", {"open rules", "wait 3", "advance 1"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.endpoint) + " " + row.kind);
+    sim.script(row.endpoint, *portalsim::failureAnswer({.kind = row.kind}));
+    for (const auto& step : row.steps) ASSERT_EQ(run(step), "") << step;
+    sim.clearScripts();
+  }
 }
 
 TEST_F(DriveSteps, PushDeliversAPayloadAndUrlOpensThroughTheApplication) {

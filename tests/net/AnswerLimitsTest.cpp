@@ -11,9 +11,10 @@ namespace {
 class AnswerLimitsTest : public SimTest {
  protected:
   std::shared_ptr<HttpRequest> run(const std::shared_ptr<HttpRequest>& request) {
+    const auto before = recorder->reports();
     request->setDelegate(recorder);
     request->start();
-    EXPECT_TRUE(pumpUntil([&] { return recorder->reports() > 0; }, 30s));
+    EXPECT_TRUE(pumpUntil([&] { return recorder->reports() > before; }, 30s));
     return request;
   }
 
@@ -43,13 +44,17 @@ TEST_F(AnswerLimitsTest, AnUploadThatKeepsMovingKeepsTheIdleRuleAlone) {
   EXPECT_EQ(request->responseString(), std::string(40, 'x'));
 }
 
-TEST_F(AnswerLimitsTest, AnAnswerPastTheCapArrivesCutJustPastIt) {
+TEST_F(AnswerLimitsTest, AnAnswerPastTheCapFailsWithNoBodyAndOneAtTheCapArrivesWhole) {
   const std::size_t cap = net::CurlTransfer::kMaxAnswerBytes;
-  sim.script("/big", {.body = std::string(cap + 4 * 1024 * 1024, 'x'), .contentType = "text/plain"});
-  auto request = run(HttpRequest::make(url("big")));
+  sim.script("/big", {.body = std::string(cap + 1, 'x'), .contentType = "text/plain"});
+  sim.script("/full", {.body = std::string(cap, 'x'), .contentType = "text/plain"});
+  auto big = run(HttpRequest::make(url("big")));
+  ASSERT_EQ(recorder->failed.size(), 1u);
+  EXPECT_EQ(big->error().kind, FailureKind::tooLarge);
+  EXPECT_TRUE(big->responseData().empty());
+  auto full = run(HttpRequest::make(url("full")));
   ASSERT_EQ(recorder->finished.size(), 1u);
-  EXPECT_EQ(request->status(), 200);
-  EXPECT_EQ(request->responseData().size(), cap + 1);
+  EXPECT_EQ(full->responseData().size(), cap);
 }
 
 TEST(AnswerDecodingTest, ATextThatGrowsInDecodingDecodesWhole) {

@@ -3,6 +3,7 @@
 // sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -69,12 +70,49 @@ TEST(ArticlePageTest, SanitisingDropsWhatRunsAndKeepsWhatReads) {
            Row{"</div></div></body><b>粗", "<b>粗</b>"},
            Row{"a &lt; b &amp; <!-- 注释 -->c", "a &lt; b &amp; c"},
            Row{"<p title='\"&quot;'>x</p>", "<p title=\"&quot;&quot;\">x</p>"},
-           Row{"<style>p > b {color:red}</style><x-tag>留下</x-tag>", "<style>p > b {color:red}</style>留下"},
+           Row{"<style>p > b {color:red}</style><x-tag>留下</x-tag>", "<style>p > b{color:red}</style>留下"},
            Row{"", ""},
        }) {
     SCOPED_TRACE(row.in);
     EXPECT_EQ(sanitizeHtmlFragment(row.in), row.out);
   }
+}
+
+TEST(ArticlePageTest, TextInSvgOrMathStaysTextAndNoStyleLeavesThePageFlowOrFetchesMore) {
+  struct Row {
+    const char* in;
+    const char* out;
+  };
+  for (const Row& row : {
+           Row{"<svg><style>&lt;img src=x onerror=alert(1)&gt;</style></svg>", "<svg><style></style></svg>"},
+           Row{"<math><style>&lt;script&gt;alert(2)&lt;/script&gt;</style></math>", "<math><style></style></math>"},
+           Row{"<svg><style>p{position:fixed;color:red}</style></svg>", "<svg><style>p{color:red}</style></svg>"},
+           Row{"<svg><xmp>&lt;img src=x&gt;</xmp></svg>", "<svg><xmp>&lt;img src=x&gt;</xmp></svg>"},
+           Row{"<div style=\"position:fixed;top:0;width:100%;height:100%;color:red\">盖</div>",
+               "<div style=\"width:100%;height:100%;color:red\">盖</div>"},
+           Row{"<p style=\"POSITION: absolute\">x</p>", "<p>x</p>"},
+           Row{"<p style=\"position:relative;background:url(http://p.test/a.png) no-repeat\">x</p>",
+               "<p style=\"position:relative;background:url(http://p.test/a.png) no-repeat\">x</p>"},
+           Row{"<p style=\"background:url(file:///etc/passwd);background-image:url( 'javascript:x' );"
+               "width:expression(alert(1));color:blue\">x</p>",
+               "<p style=\"color:blue\">x</p>"},
+           Row{"<style>@import url(http://t.test/x.css);.wrap{position:fixed;top:0}"
+               "@media all{p{color:red}}p{color:blue;behavior:url(x.htc)}</style>",
+               "<style>p{color:blue}</style>"},
+           Row{"<style>p{color:red}</style><b>x</b>", "<style>p{color:red}</style><b>x</b>"},
+       }) {
+    SCOPED_TRACE(row.in);
+    EXPECT_EQ(sanitizeHtmlFragment(row.in), row.out);
+  }
+}
+
+TEST(ArticlePageTest, HostileNestingIsSanitisedWithinTheBoundsAndKeepsItsText) {
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<div>";
+  deep += "深处";
+  const std::string out = sanitizeHtmlFragment(deep);
+  EXPECT_NE(out.find("深处"), std::string::npos);
+  EXPECT_LE(std::count(out.begin(), out.end(), '<') / 2, 256);
 }
 
 TEST(ArticlePageTest, LinksLeadToTheInAppPageOnlyOverHttp) {

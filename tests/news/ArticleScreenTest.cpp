@@ -16,6 +16,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/web/WebView.h"
+#include "portal-sim/SimControl.h"
 #include "shell/AdHtml5ViewController.h"
 #include "store/MtSqlInterFace.h"
 #include "store/UserDataCache.h"
@@ -110,6 +111,16 @@ TEST_F(ArticleScreenTest, ThePortalsTextsReachThePageEscapedAndSanitisedAndTheRe
   EXPECT_NE(screen->data()->content.find("&nbsp;"), std::string::npos);
   EXPECT_NE(screen->data()->content.find("\u3000"), std::string::npos);
   EXPECT_NE(screen->data()->content.find("text-indent:2em;"), std::string::npos);
+}
+
+TEST_F(ArticleScreenTest, HostileHtmlBuildsABoundedPageThatKeepsWhatFollowsTheDeepPart) {
+  for (const char* kind : {"errorhtml", "deephtml"}) {
+    SCOPED_TRACE(kind);
+    sim.script(kNewsDetail, *portalsim::failureAnswer({.kind = kind}));
+    openShown(kPictures);
+    EXPECT_GT(screen->mainWebView()->scrollView()->contentSize().height, 0);
+  }
+  EXPECT_TRUE(screen->mainWebView()->followLink("深处之后"));
 }
 
 TEST_F(ArticleScreenTest, TheStoredFontSizeSetsTheParagraphs) {

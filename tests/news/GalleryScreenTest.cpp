@@ -6,6 +6,7 @@
 #include "model/SrvMediaData.h"
 #include "news/LanternViewController.h"
 #include "news/NewsScreens.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -207,6 +208,28 @@ TEST_F(GalleryScreenTest, AFailedAnswerOffersARetryOnTheBlackPage) {
   ASSERT_TRUE(h.runUntil([&] { return screen->picScrollView() != nullptr; }));
   EXPECT_EQ(zoomViews().size(), 5u);
   EXPECT_FALSE(h.findText("重新加载"));
+}
+
+TEST_F(GalleryScreenTest, AGalleryAtRestLeavesTheRunLoopIdleWithAShortOrALongCaption) {
+  auto& loop = foundation::RunLoop::main();
+  // A turn that runs nothing: every layout the caption asked for is done.
+  const auto goesIdle = [&] {
+    for (int turn = 0; turn < 20; ++turn) {
+      if (!loop.runOnce()) return true;
+    }
+    return false;
+  };
+  openShown(kFive);
+  h.advance(1);
+  EXPECT_TRUE(goesIdle());
+
+  std::string longCaption;
+  for (int i = 0; i < 100; ++i) longCaption += "岚州湾的晨雾里渔船归港。";
+  caption().setText(longCaption);
+  caption().setLineSpacing(7);
+  h.advance(1);
+  EXPECT_TRUE(goesIdle());
+  EXPECT_GT(caption().contentSize().height, caption().frame().height());
 }
 
 TEST_F(GalleryScreenTest, ALeftDragOfMoreThan50PointsTurnsToTheNextPictureAndFreesThePager) {

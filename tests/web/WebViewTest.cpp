@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/CurlTransfer.h"
 #include "platform/net/ResponseCache.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
 #include "portal-sim/PortalSim.h"
+#include "portal-sim/SimControl.h"
 #include "support/ReaderFixture.h"
 
 namespace {
@@ -177,6 +179,29 @@ TEST_F(WebViewTest, FailedLoadsReportTheirErrorAndKeepThePageShown) {
   open("http://127.0.0.1:" + std::to_string(port) + "/web/ad.html");
   EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "fail 0"}));
   EXPECT_FALSE(webView->canGoBack());
+}
+
+TEST_F(WebViewTest, APagePastTheAnswerCapFailsAndIsNeverShownCut) {
+  open(url("web/links.html"));
+  recorder->events.clear();
+  std::string big = "<html><body><p>开头</p>";
+  big.resize(net::CurlTransfer::kMaxAnswerBytes + 1, 'x');
+  sim.script("/web/big.html", {.body = big, .contentType = "text/html; charset=utf-8"});
+  webView->loadRequest(url("web/big.html"));
+  ASSERT_TRUE(harness.runUntil([&] { return !webView->isLoading(); }, 60));  // ten megabytes on a busy machine
+  EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "fail 0"}));
+  EXPECT_EQ(webView->url(), url("web/links.html"));
+}
+
+TEST_F(WebViewTest, HostilePagesOfTheSimulatorLoadAndShowTheirTextAfterTheHostilePart) {
+  for (const char* kind : {"deephtml", "errorhtml"}) {
+    SCOPED_TRACE(kind);
+    sim.script("/api/mobile/agreement", *portalsim::failureAnswer({.kind = kind}));
+    recorder->events.clear();
+    open(url("api/mobile/agreement"));
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "finish"}));
+    EXPECT_GT(webView->scrollView()->contentSize().height, 0);
+  }
 }
 
 TEST_F(WebViewTest, RedirectsAreFollowedAsOneLoadThatAsksThePolicyAgain) {

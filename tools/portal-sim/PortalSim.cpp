@@ -166,6 +166,7 @@ struct PortalSim::Impl {
       // Links in answers use the address the client reached us by.
       const std::string host = request.header("Host");
       answer = api->answer(request, host.empty() ? baseUrl() : "http://" + host + "/");
+      if (scripted && scripted->reshape) scripted->reshape(answer);
     }
     res.status = answer.status;
     if (answer.contentType.empty()) {

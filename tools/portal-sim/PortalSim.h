@@ -1,11 +1,14 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "portal-sim/Answer.h"
 
 namespace portalsim {
 
@@ -45,6 +48,7 @@ struct ScriptedAnswer {
   std::chrono::milliseconds trickle{0};  // send the body a byte at a time, this far apart
   std::vector<std::pair<std::string, std::string>> headers{};  // extra answer headers
   int times = -1;               // how many requests it answers; -1 for all
+  std::function<void(Answer&)> reshape{};  // bends the own answer (with ownAnswer)
 };
 
 // The portal, the comment service, the splash feed and the outside services

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "portal-sim/Envelopes.h"
+#include "portal-sim/HostileAnswers.h"
 #include "portal-sim/PortalStore.h"
 
 namespace portalsim {
@@ -52,7 +53,9 @@ Answer fail(PortalSim& sim, const std::string& text) {
   if (*delay >= 0) failure.delay = std::chrono::milliseconds(*delay);
   auto answer = failureAnswer(failure);
   if (!answer)
-    return refused("kind: status, malformed, retcode, emptylist, empty, delay, hang, drop, nested, huge or trickle");
+    return refused(
+        "kind: status, malformed, retcode, emptylist, empty, delay, hang, drop, nested, huge, trickle, deephtml, "
+        "errorhtml or longlist");
   sim.script(*endpoint, std::move(*answer));
   return ok();
 }
@@ -103,6 +106,9 @@ std::optional<ScriptedAnswer> failureAnswer(const Failure& failure) {
     // A sound answer, a byte at a time, so the idle time-out never fires.
     answer.body = R"({"sys_param": {"ret_code": 0}, "data": []})";
     answer.trickle = kTrickleGap;
+  } else if (auto hostile = hostileAnswer(kind)) {
+    hostile->times = failure.times;
+    answer = std::move(*hostile);
   } else {
     return std::nullopt;
   }

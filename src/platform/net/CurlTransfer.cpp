@@ -176,6 +176,7 @@ std::size_t CurlTransfer::onBody(char* data, std::size_t size, std::size_t count
   transfer->lastActivity_ = Clock::now();
   if (transfer->body_.size() > kMaxAnswerBytes) {
     transfer->cut_ = true;
+    Bytes().swap(transfer->body_);
     return CURL_WRITEFUNC_ERROR;
   }
   return size * count;
@@ -213,7 +214,8 @@ int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t downloaded, curl
 }
 
 HttpRequest::Outcome CurlTransfer::outcome(CURLcode result) {
-  if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && cut_)) return collect({});
+  if (cut_) return collect({FailureKind::tooLarge, "the answer was larger than " + std::to_string(kMaxAnswerBytes >> 20) + " MB"});
+  if (result == CURLE_OK) return collect({});
   if (result == CURLE_OPERATION_TIMEDOUT) return timedOut();
   std::string message = errorText_[0] ? errorText_ : curl_easy_strerror(result);
   return collect({FailureKind::other, std::move(message)});

@@ -37,10 +37,9 @@ class CurlTransfer {
   Clock::time_point deadline() const;
   void begin();
 
-  // An answer is kept up to this many bytes and one more; the transfer ends
-  // there and the cut answer is delivered as it stands. No reader of answers
-  // takes more (JSON stops at 8 MB, pictures at 10 MB), so each refuses it as
-  // too large, and a hostile answer cannot fill the memory.
+  // An answer is kept up to this many bytes; one more ends the transfer as
+  // a failure, with no body, so no reader takes a cut answer for a whole
+  // one (a web page, say) and a hostile answer cannot fill the memory.
   static constexpr std::size_t kMaxAnswerBytes = 10 * 1024 * 1024;
   // The total deadline of an ordinary request, in idle time-outs: a healthy
   // answer on a slow link fits in a few of them, and a reader waits no more

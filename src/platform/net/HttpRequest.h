@@ -14,7 +14,9 @@ namespace net {
 using Bytes = std::vector<std::uint8_t>;
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
-enum class FailureKind { none, timedOut, cancelled, other };
+// tooLarge: the answer went past the size an answer may have
+// (CurlTransfer::kMaxAnswerBytes); no part of it is kept.
+enum class FailureKind { none, timedOut, cancelled, tooLarge, other };
 
 struct HttpError {
   FailureKind kind = FailureKind::none;

@@ -133,7 +133,9 @@ void ImageLoader::fetched(const ImageView* key, std::uint64_t token, const std::
   if (!pending) return;
   pending->request.reset();
   ImageLoadError error = ImageLoadError::none;
-  if (request->failed()) {
+  if (request->error().kind == net::FailureKind::tooLarge) {
+    error = ImageLoadError::tooLarge;
+  } else if (request->failed()) {
     error = ImageLoadError::network;
   } else if (request->status() != 200) {
     error = ImageLoadError::httpStatus;

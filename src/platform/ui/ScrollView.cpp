@@ -84,6 +84,8 @@ ScrollView::ScrollView(const Rect& frame)
 ScrollView::~ScrollView() { stopMotion(); }
 
 void ScrollView::setContentSize(Size size) {
+  // The same size again changes nothing, so it asks for no layout either.
+  if (size == contentSize_) return;
   contentSize_ = size;
   updateIndicators();
   setNeedsLayout();

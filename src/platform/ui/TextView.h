@@ -60,16 +60,18 @@ class TextView : public ScrollView, public KeyInput, public TextStyleHolder {
   void textStyleDidChange(Part part) override;
   // Where the text sits in the content.
   graphics::Rect textRect() const;
+  // The text's height within the width (a trailing line break counts as
+  // a line, as the caret then sits on a new one); one line when empty. A
+  // view that draws its text otherwise measures it so here, the one
+  // measure its content follows.
+  virtual double textHeight() const;
+  // The text's room: as wide as the view, as tall as the text with its
+  // insets.
+  void updateContentSize();
 
  private:
   void replace(TextRange range, const std::string& replacement);
   void changed();
-  // The text's height within the width (a trailing line break counts as
-  // a line, as the caret then sits on a new one); one line when empty.
-  double textHeight() const;
-  // The text's room: as wide as the view, as tall as the text with its
-  // insets.
-  void updateContentSize();
   void scrollToEnd();
 
   std::string text_;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/web/BoundedHtml.h"
 #include "platform/web/MasterStyleSheet.h"
 #include "platform/web/PageContainer.h"
 #include "platform/web/UrlResolve.h"
@@ -60,7 +61,12 @@ Page::Page(const std::string& html, std::string url, std::function<void()> onIma
     : url_(std::move(url)),
       container_(std::make_unique<PageContainer>(url_, std::move(onImageArrival))),
       document_(std::make_unique<Document>()) {
-  document_->doc = litehtml::document::createFromString(html.c_str(), container_.get(), &sharedContext());
+  // The engine parses with gumbo's default options and builds its tree by
+  // recursion, so it is handed the page read once with bounds and written
+  // out well-formed; scripts never run, so they need not be carried over.
+  static const HtmlRules rules{.drops = [](std::string_view tag) { return tag == "script"; }};
+  document_->doc =
+      litehtml::document::createFromString(boundedHtml(html, rules).c_str(), container_.get(), &sharedContext());
 }
 
 // The document goes before the container it calls while being torn down.

@@ -12,7 +12,9 @@ namespace web {
 class PageContainer;
 
 // One parsed page: laid out to a width, drawn onto a canvas in page
-// pixels, and asked for its links. Scripts are never run. Main thread only.
+// pixels, and asked for its links. Scripts are never run. The page is read
+// within HtmlBounds (BoundedHtml.h): deeper elements lose their tags, so
+// layout and drawing never follow more levels than that. Main thread only.
 class Page {
  public:
   // onImageArrival: a picture came in; the page wants laying out again.

@@ -1,0 +1,54 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "FuzzTargets.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kits/SecretStore.h"
+#include "platform/net/ResponseCache.h"
+
+namespace fuzz {
+
+namespace {
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  foundation::createdPrivateFolder(std::filesystem::path(path).parent_path().string());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+int fuzzStoredFiles(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  switch (data[0] % 3) {
+    case 0: {
+      writeFile(foundation::preferencesFile(), bytes);
+      auto& defaults = foundation::UserDefaults::standard();
+      defaults.reload();
+      for (const char* key : {"fontSize", "loginDate", "a", ""}) {
+        defaults.stringForKey(key);
+        defaults.dateForKey(key);
+      }
+      break;
+    }
+    case 1:
+      setenv("LANXI_SECRET_STORE", "file", 1);
+      writeFile(kits::SecretStore::filePath(), bytes);
+      kits::SecretStore::read("loginKey");
+      kits::SecretStore::read("");
+      break;
+    default: {
+      static const net::ResponseCache cache("fuzz-cache");
+      const std::string url = "http://127.0.0.1:8765/web/page.html";
+      writeFile(cache.folder() + "/" + net::ResponseCache::fileNameFor(url), bytes);
+      cache.lookup(url);
+      break;
+    }
+  }
+  return 0;
+}
+
+}  // namespace fuzz

@@ -1,0 +1,455 @@
+#include "platform/web/BoundedHtml.h"
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <csetjmp>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace web {
+
+namespace {
+
+// Gumbo's blocks, carved from large chunks and let go all at once when the
+// parse is done: gumbo's own release follows the tree by recursion, one
+// call per level, and a tree of small blocks costs malloc more than the
+// parse. What gumbo lets go on the way stays until then, so the chunks live
+// within a budget: markup can make gumbo build far more than it reads, and
+// past the budget the parse is given up.
+class GumboArena {
+ public:
+  GumboArena(std::size_t budget, std::jmp_buf& overBudget) : budget_(budget), overBudget_(overBudget) {}
+  GumboArena(const GumboArena&) = delete;
+  GumboArena& operator=(const GumboArena&) = delete;
+  ~GumboArena() {
+    for (void* chunk : chunks_) std::free(chunk);
+  }
+
+  static void* allocate(void* self, std::size_t size) {
+    auto* arena = static_cast<GumboArena*>(self);
+    constexpr std::size_t kAlign = alignof(std::max_align_t);
+    size = (size + kAlign - 1) / kAlign * kAlign;
+    if (size > arena->left_) arena->grow(size);
+    void* block = arena->next_;
+    arena->next_ += size;
+    arena->left_ -= size;
+    return block;
+  }
+
+  static void release(void*, void*) {}
+
+ private:
+  static constexpr std::size_t kChunk = 1 << 20;
+
+  // Back to boundedHtml, past gumbo's own frames, which hold nothing to
+  // release: the arena holds all they made.
+  void grow(std::size_t size) {
+    const std::size_t chunk = std::max(size, kChunk);
+    if (chunk > budget_ - used_) std::longjmp(overBudget_, 1);
+    chunks_.push_back(nullptr);  // room first, so a full vector cannot throw past gumbo
+    auto* memory = static_cast<char*>(std::malloc(chunk));
+    if (!memory) std::longjmp(overBudget_, 1);
+    chunks_.back() = memory;
+    used_ += chunk;
+    next_ = memory;
+    left_ = chunk;
+  }
+
+  std::vector<void*> chunks_;
+  char* next_ = nullptr;
+  std::size_t left_ = 0;
+  std::size_t used_ = 0;
+  std::size_t budget_;
+  std::jmp_buf& overBudget_;
+};
+
+bool isVoid(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_AREA: case GUMBO_TAG_BASE: case GUMBO_TAG_BR: case GUMBO_TAG_COL:
+    case GUMBO_TAG_HR: case GUMBO_TAG_IMG: case GUMBO_TAG_INPUT: case GUMBO_TAG_LINK:
+    case GUMBO_TAG_META: case GUMBO_TAG_PARAM: case GUMBO_TAG_SOURCE: case GUMBO_TAG_TRACK:
+    case GUMBO_TAG_WBR: case GUMBO_TAG_EMBED: case GUMBO_TAG_KEYGEN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Elements whose text the parser takes as written, so it is written back
+// so. Only in the HTML namespace: inside svg or math a "style" is an
+// ordinary element whose text was unescaped, and written raw it would
+// become markup.
+bool keepsRawText(const GumboElement& element) {
+  if (element.tag_namespace != GUMBO_NAMESPACE_HTML) return false;
+  switch (element.tag) {
+    case GUMBO_TAG_STYLE: case GUMBO_TAG_SCRIPT: case GUMBO_TAG_XMP: case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_NOEMBED: case GUMBO_TAG_NOFRAMES:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Tags that are not written, their content kept as their parent's: unknown
+// ones, and plaintext, which would take all that follows it as text.
+bool unwrapped(GumboTag tag) { return tag == GUMBO_TAG_UNKNOWN || tag == GUMBO_TAG_PLAINTEXT; }
+
+// A name the writer can give without it changing the markup around.
+bool plainName(const char* name) {
+  if (!*name) return false;
+  for (const char* c = name; *c; ++c) {
+    const auto u = static_cast<unsigned char>(*c);
+    if (!std::isalnum(u) && *c != '-' && *c != '_' && *c != ':' && *c != '.') return false;
+  }
+  return true;
+}
+
+void escapeInto(std::string& out, std::string_view text, bool attribute) {
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += attribute ? "<" : "&lt;"; break;
+      case '>': out += attribute ? ">" : "&gt;"; break;
+      case '"': out += attribute ? "&quot;" : "\""; break;
+      default: out += c;
+    }
+  }
+}
+
+class Writer {
+ public:
+  Writer(std::string& out, const HtmlRules& rules) : out_(out), rules_(rules) {}
+
+  void writeChildrenOf(const GumboVector& children) {
+    open_.push_back({&children, 0, nullptr, RawText::none});
+    while (!open_.empty()) {
+      Open& top = open_.back();
+      if (top.next == top.children->length) {
+        if (top.closeTag) {
+          out_ += "</";
+          out_ += top.closeTag;
+          out_ += '>';
+          --depth_;
+        }
+        open_.pop_back();
+        continue;
+      }
+      const auto& node = *static_cast<const GumboNode*>(top.children->data[top.next++]);
+      const RawText raw = top.raw;
+      if (node.type == GUMBO_NODE_ELEMENT || node.type == GUMBO_NODE_TEMPLATE) {
+        enter(node.v.element);  // may move the frames: `top` is stale after it
+      } else if (node.type == GUMBO_NODE_TEXT || node.type == GUMBO_NODE_WHITESPACE ||
+                 node.type == GUMBO_NODE_CDATA) {
+        writeText(node.v.text.text, raw);
+      }
+    }
+  }
+
+ private:
+  enum class RawText { none, style, foreignStyle, other };
+
+  struct Open {
+    const GumboVector* children;
+    unsigned next;
+    const char* closeTag;  // null for a flattened or unwrapped element
+    RawText raw;
+  };
+
+  void enter(const GumboElement& element) {
+    const char* name = gumbo_normalized_tagname(element.tag);
+    if (element.tag != GUMBO_TAG_UNKNOWN && rules_.drops(name)) return;
+    const bool writable = !unwrapped(element.tag) && depth_ < HtmlBounds::kMaxDepth &&
+                          elements_ < HtmlBounds::kMaxElements;
+    const bool raw = keepsRawText(element);
+    if (!writable) {
+      // Raw text read out of its element would show as words, so it goes.
+      if (!raw) open_.push_back({&element.children, 0, nullptr, RawText::none});
+      return;
+    }
+    ++elements_;
+    out_ += '<';
+    out_ += name;
+    writeAttributes(element.attributes);
+    out_ += '>';
+    if (isVoid(element.tag)) return;
+    ++depth_;
+    // A style in svg or math is read as a style sheet all the same.
+    const RawText kind = element.tag == GUMBO_TAG_STYLE ? (raw ? RawText::style : RawText::foreignStyle)
+                         : raw                          ? RawText::other
+                                                        : RawText::none;
+    open_.push_back({&element.children, 0, name, kind});
+  }
+
+  void writeAttributes(const GumboVector& attributes) {
+    for (unsigned i = 0; i < attributes.length; ++i) {
+      const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
+      if (!plainName(attribute->name)) continue;
+      const auto value = rules_.attribute(attribute->name, attribute->value);
+      if (!value) continue;
+      out_ += ' ';
+      out_ += attribute->name;
+      out_ += "=\"";
+      escapeInto(out_, *value, true);
+      out_ += '"';
+    }
+  }
+
+  void writeText(const char* text, RawText raw) {
+    switch (raw) {
+      case RawText::none: escapeInto(out_, text, false); break;
+      case RawText::style: out_ += rules_.styleSheet(text); break;
+      case RawText::foreignStyle: escapeInto(out_, rules_.styleSheet(text), false); break;
+      case RawText::other: out_ += text; break;
+    }
+  }
+
+  std::string& out_;
+  const HtmlRules& rules_;
+  std::vector<Open> open_;
+  int depth_ = 0;
+  std::size_t elements_ = 0;
+};
+
+bool isVoidName(std::string_view name) {
+  for (const char* v : {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source",
+                        "track", "wbr", "keygen"}) {
+    if (name == v) return true;
+  }
+  return false;
+}
+
+// Elements whose text runs to their end tag, tags or not.
+bool isRawTextName(std::string_view name) {
+  for (const char* r : {"script", "style", "xmp", "iframe", "noembed", "noframes", "textarea", "title"}) {
+    if (name == r) return true;
+  }
+  return false;
+}
+
+// Elements that a sibling of their name closes: a page full of unclosed
+// paragraphs is not deep.
+bool closedBySibling(std::string_view name) {
+  for (const char* c : {"p", "li", "dt", "dd", "option", "tr", "td", "th"}) {
+    if (name == c) return true;
+  }
+  return false;
+}
+
+// Elements the parser reopens at each text while they are left unclosed.
+bool isFormatting(std::string_view name) {
+  for (const char* f : {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt",
+                        "u"}) {
+    if (name == f) return true;
+  }
+  return false;
+}
+
+// Gumbo checks the scope of the open elements at every start tag, so a
+// nesting of n costs it n * n steps however few errors it records. This
+// pass reads the tags as a tokenizer would, roughly, and leaves out the
+// start and end tags of whatever opens deeper than kPreDepth, keeping every
+// text; what gumbo then builds stays about that shallow. Formatting
+// elements open at once are held to kOpenFormatting, and one that its
+// parent's end closes is closed first: gumbo opens each formatting element
+// left open again at every text that follows. Roughly is enough: it bounds
+// the parser's work, and the writer holds the exact limit.
+class NestingCap {
+ public:
+  static constexpr std::size_t kPreDepth = 2 * HtmlBounds::kMaxDepth;
+  static constexpr std::size_t kOpenFormatting = 32;
+
+  explicit NestingCap(std::string_view html) : html_(html) { out_.reserve(html.size()); }
+
+  std::string run() && {
+    while (at_ < html_.size()) {
+      const std::size_t open = html_.find('<', at_);
+      if (open == std::string_view::npos) break;
+      out_.append(html_.substr(at_, open - at_));
+      at_ = open;
+      if (html_.compare(at_, 4, "<!--") == 0) {
+        copyThrough("-->", 4);
+      } else if (at_ + 1 < html_.size() && (html_[at_ + 1] == '!' || html_[at_ + 1] == '?')) {
+        copyThrough(">", 2);
+      } else if (!tag()) {
+        out_ += '<';
+        ++at_;
+      }
+    }
+    out_.append(html_.substr(std::min(at_, html_.size())));
+    return std::move(out_);
+  }
+
+ private:
+  void copyThrough(std::string_view end, std::size_t from) {
+    const std::size_t found = html_.find(end, at_ + from);
+    const std::size_t stop = found == std::string_view::npos ? html_.size() : found + end.size();
+    out_.append(html_.substr(at_, stop - at_));
+    at_ = stop;
+  }
+
+  // A tag at at_: copied or left out, and true; false when none starts here.
+  bool tag() {
+    const bool closing = html_.compare(at_, 2, "</") == 0;
+    std::size_t i = at_ + (closing ? 2 : 1);
+    const std::size_t nameStart = i;
+    while (i < html_.size() && std::isalnum(static_cast<unsigned char>(html_[i]))) ++i;
+    if (i == nameStart || !std::isalpha(static_cast<unsigned char>(html_[nameStart]))) return false;
+    std::string name(html_.substr(nameStart, i - nameStart));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t end = tagEnd(i);
+    const std::string_view text = html_.substr(at_, end - at_);
+    at_ = end;
+    if (closing) {
+      closeTag(name, text);
+      return true;
+    }
+    const bool selfClosing = text.size() >= 2 && text[text.size() - 2] == '/';
+    if (isVoidName(name) || selfClosing) {
+      out_.append(text);
+    } else {
+      openTag(name, text);
+    }
+    if (isRawTextName(name) && !inForeignContent()) copyRawText(name);
+    if (name == "plaintext" && !inForeignContent()) {
+      out_.append(html_.substr(at_));
+      at_ = html_.size();
+    }
+    return true;
+  }
+
+  // Past the tag's ">", skipping quoted attribute values.
+  std::size_t tagEnd(std::size_t i) const {
+    char quote = 0;
+    bool afterEquals = false;
+    for (; i < html_.size(); ++i) {
+      const char c = html_[i];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '>') {
+        return i + 1;
+      } else if ((c == '"' || c == '\'') && afterEquals) {
+        quote = c;
+      }
+      if (!std::isspace(static_cast<unsigned char>(c))) afterEquals = c == '=';
+    }
+    return html_.size();
+  }
+
+  void openTag(const std::string& name, std::string_view text) {
+    if (closedBySibling(name)) {
+      for (std::size_t k = 0; k < std::min<std::size_t>(open_.size(), 8); ++k) {
+        if (open_[open_.size() - 1 - k] == name) {
+          popTo(open_.size() - 1 - k);
+          break;
+        }
+      }
+    }
+    const bool formatting = isFormatting(name);
+    if (open_.size() >= kPreDepth || (formatting && openFormatting_ >= kOpenFormatting)) {
+      ++leftOut_[name];
+      return;
+    }
+    if (formatting) ++openFormatting_;
+    open_.push_back(name);
+    out_.append(text);
+  }
+
+  void closeTag(const std::string& name, std::string_view text) {
+    if (auto found = leftOut_.find(name); found != leftOut_.end() && found->second > 0) {
+      --found->second;
+      return;
+    }
+    for (std::size_t k = open_.size(); k > 0; --k) {
+      if (open_[k - 1] == name) {
+        popTo(k);
+        popTo(k - 1, false);
+        break;
+      }
+    }
+    out_.append(text);
+  }
+
+  // Closes what is open above `size`. A formatting element closed only by
+  // its parent's end tag stays on gumbo's list to be opened again at every
+  // text that follows, so it is closed in so many words.
+  void popTo(std::size_t size, bool writeEnds = true) {
+    while (open_.size() > size) {
+      if (isFormatting(open_.back())) {
+        if (writeEnds) out_ += "</" + open_.back() + ">";
+        --openFormatting_;
+      }
+      open_.pop_back();
+    }
+  }
+
+  // Inside svg or math a style or script holds markup, as gumbo reads it.
+  bool inForeignContent() const {
+    return std::any_of(open_.begin(), open_.end(), [](const std::string& name) { return name == "svg" || name == "math"; });
+  }
+
+  void copyRawText(const std::string& name) {
+    for (std::size_t i = html_.find("</", at_); i != std::string_view::npos; i = html_.find("</", i + 2)) {
+      std::size_t j = 0;
+      while (j < name.size() && i + 2 + j < html_.size() &&
+             std::tolower(static_cast<unsigned char>(html_[i + 2 + j])) == name[j])
+        ++j;
+      if (j == name.size()) {
+        out_.append(html_.substr(at_, i - at_));
+        at_ = i;
+        return;
+      }
+    }
+    out_.append(html_.substr(at_));
+    at_ = html_.size();
+  }
+
+  std::string_view html_;
+  std::size_t at_ = 0;
+  std::string out_;
+  std::vector<std::string> open_;
+  std::map<std::string, std::size_t> leftOut_;
+  std::size_t openFormatting_ = 0;
+};
+
+const GumboNode* bodyOf(const GumboNode& root) {
+  const GumboVector& children = root.v.element.children;
+  for (unsigned i = 0; i < children.length; ++i) {
+    const auto* child = static_cast<const GumboNode*>(children.data[i]);
+    if (child->type == GUMBO_NODE_ELEMENT && child->v.element.tag == GUMBO_TAG_BODY) return child;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string boundedHtml(std::string_view html, const HtmlRules& rules) {
+  if (html.size() > HtmlBounds::kMaxInputBytes) html = html.substr(0, HtmlBounds::kMaxInputBytes);
+  // A piece is read as the body of a page, where it will stand.
+  const std::string page = rules.fragment ? "<body>" + std::string(html) : std::string(html);
+  const std::string source = NestingCap(page).run();
+  std::jmp_buf overBudget;
+  GumboArena arena(HtmlBounds::kMaxParseBytes, overBudget);
+  GumboOptions options = kGumboDefaultOptions;
+  options.allocator = &GumboArena::allocate;
+  options.deallocator = &GumboArena::release;
+  options.userdata = &arena;
+  options.max_errors = 0;
+  const GumboOutput* parsed = nullptr;
+  if (setjmp(overBudget) != 0) return {};
+  parsed = gumbo_parse_with_options(&options, source.data(), source.size());
+  std::string out;
+  if (!parsed || !parsed->root || !parsed->document) return out;
+  Writer writer(out, rules);
+  if (rules.fragment) {
+    if (const GumboNode* body = bodyOf(*parsed->root)) writer.writeChildrenOf(body->v.element.children);
+    return out;
+  }
+  if (parsed->document->v.document.has_doctype) out += "<!DOCTYPE html>";
+  writer.writeChildrenOf(parsed->document->v.document.children);
+  return out;
+}
+
+}  // namespace web

@@ -1,0 +1,92 @@
+#include "portal-sim/HostileAnswers.h"
+
+#include <functional>
+
+#include "portal-sim/PortalStore.h"
+
+namespace portalsim {
+
+namespace {
+
+constexpr int kDeepLevels = 90000;
+constexpr int kUnclosed = 20000;
+constexpr std::size_t kLongList = 10000;
+
+std::string deepHtml() {
+  std::string html;
+  for (int i = 0; i < kDeepLevels; ++i) html += "<div>";
+  html += "深处的字";
+  for (int i = 0; i < kDeepLevels; ++i) html += "</div>";
+  return html + "<p><a href=\"after.html\">深处之后</a></p>";
+}
+
+std::string errorHtml() {
+  std::string html;
+  for (int i = 0; i < kUnclosed; ++i) html += "<b>";
+  return html + "未闭合之后";
+}
+
+bool isHtml(const Answer& answer) { return answer.contentType.rfind("text/html", 0) == 0; }
+
+// Every text of a JSON value that holds markup, or stands under a key that
+// the portal fills with HTML.
+void replaceHtmlTexts(Json& value, const std::string& html) {
+  for (auto& [key, member] : value.items()) {
+    if (member.is_string()) {
+      const auto& text = member.get_ref<const std::string&>();
+      if (key == "content" || key == "html" || text.find('<') != std::string::npos) member = html;
+    } else if (member.is_structured()) {
+      replaceHtmlTexts(member, html);
+    }
+  }
+}
+
+// The outermost lists only: lists inside their entries stay as they are,
+// or an answer of sections of articles would hold a hundred million.
+void growLists(Json& value) {
+  if (value.is_array() && !value.empty() && value.front().is_object()) {
+    const std::size_t given = value.size();
+    for (std::size_t i = given; i < kLongList; ++i) value.push_back(value[i % given]);
+    return;
+  }
+  if (!value.is_structured()) return;
+  for (auto& member : value) {
+    if (member.is_structured()) growLists(member);
+  }
+}
+
+// The own answer with its JSON changed; an answer that is no JSON stays.
+void changeJson(Answer& answer, const std::function<void(Json&)>& change) {
+  Json body = Json::parse(answer.body, nullptr, false);
+  if (body.is_discarded() || !body.is_structured()) return;
+  change(body);
+  answer.body = body.dump();
+}
+
+ScriptedAnswer bent(std::function<void(Answer&)> reshape) {
+  ScriptedAnswer answer;
+  answer.ownAnswer = true;
+  answer.reshape = std::move(reshape);
+  return answer;
+}
+
+ScriptedAnswer withHtml(std::string html) {
+  return bent([html = std::move(html)](Answer& answer) {
+    if (isHtml(answer)) {
+      answer.body = "<!DOCTYPE html><html><head><title>页面</title></head><body>" + html + "</body></html>";
+    } else {
+      changeJson(answer, [&](Json& body) { replaceHtmlTexts(body, html); });
+    }
+  });
+}
+
+}  // namespace
+
+std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind) {
+  if (kind == "deephtml") return withHtml(deepHtml());
+  if (kind == "errorhtml") return withHtml(errorHtml());
+  if (kind == "longlist") return bent([](Answer& answer) { changeJson(answer, growLists); });
+  return std::nullopt;
+}
+
+}  // namespace portalsim

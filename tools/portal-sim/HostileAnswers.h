@@ -1,0 +1,20 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "portal-sim/PortalSim.h"
+
+namespace portalsim {
+
+// The simulator's own answer bent into what a hostile portal could send,
+// for the failure kinds that need the answer's own shape:
+//   deephtml   the HTML (a page, or the HTML texts of a JSON answer) is
+//              90,000 nested elements (just under a megabyte), then a
+//              link "深处之后"
+//   errorhtml  the HTML is 20,000 unclosed <b>, a parse error each
+//   longlist   each outermost list of entries in a JSON answer grows to
+//              10,000
+// Nothing for another kind.
+std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind);
+
+}  // namespace portalsim
