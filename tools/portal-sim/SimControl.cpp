@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "portal-sim/Envelopes.h"
+#include "portal-sim/PictureBombs.h"
 #include "portal-sim/PortalStore.h"
 
 namespace portalsim {
@@ -52,7 +53,7 @@ Answer fail(PortalSim& sim, const std::string& text) {
   if (*delay >= 0) failure.delay = std::chrono::milliseconds(*delay);
   auto answer = failureAnswer(failure);
   if (!answer)
-    return refused("kind: status, malformed, retcode, emptylist, empty, delay, hang, drop, nested, huge or trickle");
+    return refused("kind: status, malformed, retcode, emptylist, empty, delay, hang, drop, nested, huge, trickle, bombpng or bombgif");
   sim.script(*endpoint, std::move(*answer));
   return ok();
 }
@@ -71,6 +72,11 @@ bool isControlPath(const std::string& path) { return path.rfind(kPrefix, 0) == 0
 
 std::optional<ScriptedAnswer> failureAnswer(const Failure& failure) {
   const std::string& kind = failure.kind;
+  if (auto bomb = pictureBombAnswer(kind)) {
+    bomb->times = failure.times;
+    if (failure.delay) bomb->delay = *failure.delay;
+    return bomb;
+  }
   ScriptedAnswer answer;
   answer.times = failure.times;
   if (kind == "status") {

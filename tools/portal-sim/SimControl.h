@@ -10,7 +10,8 @@ namespace portalsim {
 
 // One scripted failure, as tests and the control path name it.
 struct Failure {
-  // status, malformed, retcode, emptylist, empty, delay, hang, drop, nested, huge or trickle
+  // status, malformed, retcode, emptylist, empty, delay, hang, drop, nested, huge or trickle;
+  // bombpng or bombgif (PictureBombs.h), for a picture's path
   std::string kind;
   int status = 500;  // the HTTP status of "status"
   int code = 1;      // the "ret_code" of "retcode"
