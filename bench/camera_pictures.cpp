@@ -1,13 +1,16 @@
 // The tips tab's list of 20 tips, each with a picture of its own, scrolled
 // from end to end and back: with phone photos (3264 × 2448 JPEGs under
 // grain, as a phone's camera makes them) beside the same list with small
-// pictures (320 × 240 JPEGs). Each run starts with empty picture caches;
+// pictures (320 × 240 JPEGs), served by a simulator in a process of its
+// own, so the memory is the app's alone. Each run starts with empty picture caches;
 // its counters: "load_ms", the list's first pass down while its pictures
 // download and decode; "peak_MB", the most resident memory the process
 // grew by from before the list was made until its timed frames ended; and
 // "resident_MB", the process's own most resident memory meanwhile. The
 // time per iteration is one frame (375 × 667 @2x) of the scrolled list.
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include "platform/ui/FrameRenderer.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Window.h"
+#include "portal-sim/PortalSim.h"
 #include "support/BenchMedians.h"
 #include "support/ReaderFixture.h"
 #include "support/TestMedia.h"
@@ -60,7 +64,43 @@ void makePictures() {
   std::filesystem::remove_all(folder);
 }
 
-DisCloseView::Tips tips(harness::Reader& reader) {
+// The simulator that serves the pictures, in a child process made before
+// any thread starts; it ends when this process closes its end of the pipe.
+std::string pictureBase;
+pid_t pictureServer = -1;
+
+void startPictureServer() {
+  int portPipe[2], lifePipe[2];
+  if (pipe(portPipe) != 0 || pipe(lifePipe) != 0) std::exit(1);
+  pictureServer = fork();
+  if (pictureServer < 0) std::exit(1);
+  if (pictureServer == 0) {
+    close(portPipe[0]);
+    close(lifePipe[1]);
+    portalsim::PortalSim sim;
+    for (int kind = 0; kind < 2; ++kind) {
+      for (int i = 0; i < kTips; ++i) {
+        sim.script("/photos/" + std::to_string(kind) + "/" + std::to_string(i) + ".jpg",
+                   {.status = 200, .body = pictures[kind][i], .contentType = "image/jpeg"});
+      }
+    }
+    const int port = sim.start();
+    if (write(portPipe[1], &port, sizeof port) != sizeof port) _exit(1);
+    char ignored;
+    while (read(lifePipe[0], &ignored, 1) > 0) {
+    }
+    sim.stop();
+    _exit(0);
+  }
+  close(portPipe[1]);
+  close(lifePipe[0]);  // lifePipe[1] stays open until this process ends
+  int port = -1;
+  if (read(portPipe[0], &port, sizeof port) != sizeof port || port <= 0) std::exit(1);
+  pictureBase = "http://127.0.0.1:" + std::to_string(port) + "/photos/";
+  for (auto& kind : pictures) std::vector<std::string>().swap(kind);
+}
+
+DisCloseView::Tips tips(int kind) {
   DisCloseView::Tips list;
   for (int i = 0; i < kTips; ++i) {
     auto tip = std::make_shared<SrvDisCloseData>();
@@ -71,7 +111,7 @@ DisCloseView::Tips tips(harness::Reader& reader) {
     tip->flag = "1";
     tip->isFocus = "0";
     tip->disCloseType = "1";
-    tip->imgUrl = reader.url("photos/" + std::to_string(i) + ".jpg");
+    tip->imgUrl = pictureBase + std::to_string(kind) + "/" + std::to_string(i) + ".jpg";
     list.push_back(tip);
   }
   return list;
@@ -80,10 +120,6 @@ DisCloseView::Tips tips(harness::Reader& reader) {
 void BM_TipListScrolled(benchmark::State& state, int kind) {
   harness::Reader reader;
   auto& h = reader.harness();
-  for (int i = 0; i < kTips; ++i) {
-    reader.sim().script("/photos/" + std::to_string(i) + ".jpg",
-                        {.status = 200, .body = pictures[kind][i], .contentType = "image/jpeg"});
-  }
   ui::ImageLoader::shared().clearMemory();
   ui::ImageLoader::shared().clearDisk();
   const std::size_t before = residentBytes();
@@ -93,7 +129,7 @@ void BM_TipListScrolled(benchmark::State& state, int kind) {
   auto root = std::make_shared<ui::View>(graphics::Rect{0, 0, 375, 667});
   auto list = DisCloseView::initWithFrame({0, 64, 375, 667 - 64 - 49});
   root->addSubview(list);
-  list->refreshViewWithData(tips(reader), false);
+  list->refreshViewWithData(tips(kind), false);
   auto& table = *list->tableView();
   root->layoutIfNeeded();
   ui::FrameRenderer renderer;
@@ -142,8 +178,11 @@ BENCHMARK_CAPTURE(BM_TipListScrolled, camera, 1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   makePictures();
+  startPictureServer();
   const auto medians = benchsupport::runBenchmarks(argc, argv);
   benchsupport::printRatio(medians, "a frame with camera photos / with small pictures", "BM_TipListScrolled/camera",
                            "BM_TipListScrolled/small");
+  kill(pictureServer, SIGTERM);
+  waitpid(pictureServer, nullptr, 0);
   return 0;
 }

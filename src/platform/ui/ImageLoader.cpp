@@ -235,9 +235,11 @@ void ImageLoader::downloaded(const std::string& url, const std::shared_ptr<net::
     return;
   }
   const net::ResponseCache* disk = &disk_;
-  const net::Bytes& data = request->responseData();
-  foundation::dispatchGlobal([disk, waiters, url, drawn, type = request->responseHeader("Content-Type"),
-                              body = std::string(data.begin(), data.end())] {
+  // The ended request is read on the worker alone: a camera photo's bytes
+  // are not copied again.
+  foundation::dispatchGlobal([disk, waiters, url, drawn, request, type = request->responseHeader("Content-Type")] {
+    const net::Bytes& data = request->responseData();
+    const std::string_view body(reinterpret_cast<const char*>(data.data()), data.size());
     const graphics::Image image = graphics::Image::decode(body, 1, drawn);
     if (image) disk->store(url, type, body);
     foundation::dispatchMain([waiters, url, image] { ImageLoader::shared().decoded(waiters, url, image); });
