@@ -1,7 +1,8 @@
 // The article screen from the detail answer to its first drawn page, for
 // the simulator's article of 5,000 characters with 10 pictures; beside it
 // the web view drawing the same page's HTML bare, so the difference is what
-// the screen adds (cleaning, sanitising, the pager and the comment page).
+// the screen adds (cleaning, sanitising, the pager and the comment page),
+// and the drawing alone of the screen's first page once it is laid out.
 // The answer is read once and handed to each new screen; the pictures are
 // in the image loader's caches before timing.
 #include <benchmark/benchmark.h>
@@ -13,11 +14,12 @@
 #include "model/SrvNewsData.h"
 #include "news/ArticleHtml.h"
 #include "news/NewsDetailViewController.h"
+#include "platform/foundation/ProcessEnd.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
-#include "support/BenchMain.h"
+#include "support/BenchMedians.h"
 #include "support/ReaderFixture.h"
 
 namespace {
@@ -92,6 +94,25 @@ void BM_ArticleHtmlDrawnBare(benchmark::State& state) {
 }
 BENCHMARK(BM_ArticleHtmlDrawnBare)->Unit(benchmark::kMillisecond);
 
+void BM_ArticleFirstPageDrawnAlone(benchmark::State& state) {
+  harness::Reader reader;
+  auto nav = reader.harness().start(std::make_shared<BaseViewController>());
+  const auto resp = answer(reader, nav);
+  auto screen = openedScreen(reader, nav);
+  screen->callUIDataCallBackWithReqMsg(screen->newsDetailReqMsg(), resp);
+  reader.harness().runUntil([&] { return !screen->mainWebView()->isLoading(); });
+  for (auto _ : state) benchmark::DoNotOptimize(ui::capture(*screen->mainWebView(), 2));
+}
+BENCHMARK(BM_ArticleFirstPageDrawnAlone)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-LANXI_BENCHMARK_MAIN()
+int main(int argc, char** argv) {
+  const auto medians = benchsupport::runBenchmarks(argc, argv);
+  benchsupport::printRatio(medians, "article: answer to first drawn page / its drawing alone",
+                           "BM_ArticleScreenAnswerToFirstPage", "BM_ArticleFirstPageDrawnAlone");
+  benchsupport::printRatio(medians, "article: answer to first drawn page / the same HTML drawn bare",
+                           "BM_ArticleScreenAnswerToFirstPage", "BM_ArticleHtmlDrawnBare");
+  foundation::endThreads();
+  return 0;
+}

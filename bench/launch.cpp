@@ -1,7 +1,10 @@
 // Times whole processes of the app, each from its start to its end:
 // - the launch to the first drawn frame of the tab shell (`lanxi --headless
-//   --first-frame` against the portal simulator, a later launch: the splash
-//   over the shell);
+//   --first-frame` against the portal simulator, a returning reader's
+//   launch: the splash over the shell);
+// - a new reader's first launch to its first drawn frame, in a data folder
+//   of its own made for each run (nothing kept from a launch before: the
+//   first-run guide over the shell, the folders and the store made anew);
 // - the same program drawing an empty window without launching
 //   (`--empty-frame`): the same libraries, so the ratio of the two is what
 //   the launch sequence itself costs;
@@ -74,8 +77,8 @@ class ChildCpu {
   double before_;
 };
 
-bool launchToFirstFrame() {
-  return runProcess({lanxi, "--portal", sim->baseUrl(), "--home", home, "--headless", "--first-frame"});
+bool launchToFirstFrame(const std::string& dataFolder = home) {
+  return runProcess({lanxi, "--portal", sim->baseUrl(), "--home", dataFolder, "--headless", "--first-frame"});
 }
 
 void BM_LaunchToFirstShellFrame(benchmark::State& state) {
@@ -85,6 +88,22 @@ void BM_LaunchToFirstShellFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LaunchToFirstShellFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FirstLaunchToFirstFrame(benchmark::State& state) {
+  ChildCpu cpu(state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string pattern = (std::filesystem::temp_directory_path() / "lanxi-first-XXXXXX").string();
+    const std::string folder = mkdtemp(pattern.data());
+    state.ResumeTiming();
+    const bool drawn = launchToFirstFrame(folder);
+    state.PauseTiming();
+    std::filesystem::remove_all(folder);
+    state.ResumeTiming();
+    if (!drawn) return state.SkipWithError("lanxi did not draw its first frame for a new reader");
+  }
+}
+BENCHMARK(BM_FirstLaunchToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartAndDrawEmptyWindow(benchmark::State& state) {
   ChildCpu cpu(state);
@@ -121,6 +140,10 @@ int main(int argc, char** argv) {
   const auto medians = benchsupport::runBenchmarks(argc, argv);
   benchsupport::printRatio(medians, "launch (first shell frame / empty window, same libraries)",
                            "BM_LaunchToFirstShellFrame", "BM_StartAndDrawEmptyWindow", false);
+  benchsupport::printRatio(medians, "a new reader's first launch / a returning reader's",
+                           "BM_FirstLaunchToFirstFrame", "BM_LaunchToFirstShellFrame", false);
+  benchsupport::printRatio(medians, "a new reader's first launch / empty window",
+                           "BM_FirstLaunchToFirstFrame", "BM_StartAndDrawEmptyWindow", false);
   benchsupport::printRatio(medians, "launch beside a start that exits at once",
                            "BM_LaunchToFirstShellFrame", "BM_StartAndExit", false);
   foundation::endThreads();

@@ -134,6 +134,8 @@ int run(const Options& options) {
   // shell's texts are laid out with the sizes the last launch measured; the
   // text engine starts once the first frame is drawn, not to slow it.
   graphics::Image::prepareNamed(IntroViewController::screenClassPicture());
+  // A new reader's first frame is the guide's first page.
+  if (AppDelegate::isFirstTimeLaunch()) graphics::Image::prepareNamed(IntroViewController::guidePicture(0));
   net::HttpClient::prepare();
   graphics::readLaunchTexts();
 

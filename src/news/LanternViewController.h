@@ -60,6 +60,8 @@ class LanternViewController : public NewsItemViewController,
   void doubleTap(ui::GestureRecognizer& tap);
 
   std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView& scrollView) override;
+  // A picture zoomed in is decoded again with the pixels it shows.
+  void scrollViewDidEndZooming(ui::ScrollView& scrollView, ui::View* view, double scale) override;
 
   void callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvReqMsg>& req,
                                     const std::shared_ptr<SrvRespMsg>& resp) override;

@@ -112,6 +112,10 @@ std::shared_ptr<ui::View> LanternViewController::viewForZoomingInScrollView(ui::
   return nullptr;
 }
 
+void LanternViewController::scrollViewDidEndZooming(ui::ScrollView&, ui::View* view, double scale) {
+  ui::ImageLoader::shared().zoomed(view, scale);
+}
+
 void LanternViewController::showPicture(ui::GestureRecognizer& tap) {
   auto* zoom = tap.view() ? dynamic_cast<ui::ScrollView*>(tap.view()->superview()) : nullptr;
   const bool show = isShowedPicture_;

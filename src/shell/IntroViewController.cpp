@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <string>
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Image.h"
@@ -38,6 +38,8 @@ std::string IntroViewController::screenClassPicture() {
     default: return "iphone6p";
   }
 }
+
+std::string IntroViewController::guidePicture(int page) { return "intro" + std::to_string(page) + ".png"; }
 
 int IntroViewController::wantedAdHeight() {
   const auto& screen = ui::Screen::main();
@@ -86,10 +88,17 @@ void IntroViewController::buildGuide() {
   view()->addSubview(scrollView_);
   for (int i = 0; i < kGuidePages; ++i) {
     auto page = std::make_shared<ui::ImageView>(graphics::Rect{i * W, H * 0.5 - W * 0.8875, W, W * 1.775});
-    char name[16];
-    std::snprintf(name, sizeof name, "intro%d.png", i);
-    page->setImage(graphics::Image::named(name));
     scrollView_->addSubview(page);
+    // A new reader's first frame shows the first page: the later pages'
+    // pictures, each a full screen to decode, come on the next turn.
+    if (i == 0) {
+      page->setImage(graphics::Image::named(guidePicture(i)));
+    } else {
+      std::weak_ptr<ui::ImageView> later = page;
+      foundation::RunLoop::main().post([later, i] {
+        if (auto shown = later.lock()) shown->setImage(graphics::Image::named(guidePicture(i)));
+      });
+    }
   }
   pageControl = std::make_shared<ui::PageControl>(graphics::Rect{0, H - 34, W, 44});
   pageControl->setNumberOfPages(kGuidePages);

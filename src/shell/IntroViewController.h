@@ -27,6 +27,8 @@ class IntroViewController : public ui::ViewController, public ui::ScrollViewDele
   // (pixels) that fits this screen.
   static std::string screenClassPicture();
   static int wantedAdHeight();
+  // The picture of the first-run guide's page.
+  static std::string guidePicture(int page);
 
   void loadView() override;
   void viewDidLoad() override;

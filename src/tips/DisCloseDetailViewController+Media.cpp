@@ -336,3 +336,7 @@ std::shared_ptr<ui::View> DisCloseDetailViewController::viewForZoomingInScrollVi
   }
   return nullptr;
 }
+
+void DisCloseDetailViewController::scrollViewDidEndZooming(ui::ScrollView&, ui::View* view, double scale) {
+  ui::ImageLoader::shared().zoomed(view, scale);
+}

@@ -99,6 +99,8 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   const std::shared_ptr<AudioUtility>& audioUtility();
   void audioPlayerStopWithPlayer(const std::shared_ptr<media::AudioPlayer>& player) override;
   std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView& scrollView) override;
+  // A picture zoomed in is decoded again with the pixels it shows.
+  void scrollViewDidEndZooming(ui::ScrollView& scrollView, ui::View* view, double scale) override;
 
   // Review progress and ad box.
   void createAdvertisementAndDiscloseProgress();

@@ -25,6 +25,16 @@ TEST(TextDecodingTest, UndecodableBytesGiveTheEmptyText) {
   EXPECT_EQ(net::decodeAnswerText(bytes("ok\xf6\x84\xb2\x8d"), "text/plain; charset=utf!-8", ""), "");
 }
 
+// A picture's, a sound's or a film's bytes are no text, whatever they
+// would decode to: a camera photo is not run through a converter.
+TEST(TextDecodingTest, MediaAnswersHaveNoText) {
+  for (const char* type : {"image/jpeg", "IMAGE/PNG", "audio/mpeg", "video/mp4; charset=GBK"}) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(net::decodeAnswerText(bytes("\xe1\xb0"), type, ""), "");
+  }
+  EXPECT_EQ(net::decodeAnswerText(bytes("\xe1\xb0"), "application/json", ""), "岚");
+}
+
 TEST(TextDecodingTest, FileContentTypesFollowTheExtension) {
   EXPECT_EQ(net::contentTypeForPath("/a/b/voice.mp3"), "audio/mpeg");
   EXPECT_EQ(net::contentTypeForPath("/a/b/photo.JPG"), "image/jpeg");

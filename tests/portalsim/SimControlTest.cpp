@@ -158,3 +158,28 @@ TEST_F(SimControl, APatternFailsEveryPathItMatchesAfterTheExactPathsScripts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture's path answers with a bomb: a few dozen KB whose header
+// promises a huge picture, as a picture's content type.
+TEST_F(SimControl, PictureBombsAnswerAPicturesPath) {
+  const struct {
+    const char* kind;
+    const char* type;
+    std::string start;
+  } kinds[] = {{"bombpng", "image/png", "\x89PNG\r\n\x1a\n"}, {"bombgif", "image/gif", "GIF89a"}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.kind);
+    ASSERT_EQ(control("fail", std::string(R"({"endpoint": "/media/{*}", "kind": ")") + kind.kind + R"("})"), 200);
+    auto res = client().Get("/media/list_1.jpg");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->get_header_value("Content-Type"), kind.type);
+    EXPECT_TRUE(res->body.starts_with(kind.start));
+    EXPECT_LT(res->body.size(), 1u << 20);
+  }
+  ASSERT_EQ(control("reset"), 200);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include "portal-sim/Envelopes.h"
 #include "portal-sim/HostileAnswers.h"
+#include "portal-sim/PictureBombs.h"
 #include "portal-sim/PortalStore.h"
 
 namespace portalsim {
@@ -55,7 +56,7 @@ Answer fail(PortalSim& sim, const std::string& text) {
   if (!answer)
     return refused(
         "kind: status, malformed, retcode, emptylist, empty, delay, hang, drop, nested, huge, trickle, deephtml, "
-        "errorhtml or longlist");
+        "errorhtml, longlist, bombpng or bombgif");
   sim.script(*endpoint, std::move(*answer));
   return ok();
 }
@@ -74,6 +75,11 @@ bool isControlPath(const std::string& path) { return path.rfind(kPrefix, 0) == 0
 
 std::optional<ScriptedAnswer> failureAnswer(const Failure& failure) {
   const std::string& kind = failure.kind;
+  if (auto bomb = pictureBombAnswer(kind)) {
+    bomb->times = failure.times;
+    if (failure.delay) bomb->delay = *failure.delay;
+    return bomb;
+  }
   ScriptedAnswer answer;
   answer.times = failure.times;
   if (kind == "status") {

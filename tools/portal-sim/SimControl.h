@@ -11,7 +11,8 @@ namespace portalsim {
 // One scripted failure, as tests and the control path name it.
 struct Failure {
   // status, malformed, retcode, emptylist, empty, delay, hang, drop, nested, huge or trickle;
-  // or one of the hostile answers' kinds (HostileAnswers.h)
+  // or one of the hostile answers' kinds (HostileAnswers.h), or bombpng or
+  // bombgif (PictureBombs.h) for a picture's path
   std::string kind;
   int status = 500;  // the HTTP status of "status"
   int code = 1;      // the "ret_code" of "retcode"

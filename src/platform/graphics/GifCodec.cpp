@@ -9,10 +9,6 @@
 namespace graphics::detail {
 namespace {
 
-// Frames are kept whole, so a long animation is cut where its frames
-// together would take more memory than a screen's worth of pictures.
-constexpr unsigned long kMaxTotalPixels = 64ul * 1024 * 1024;
-
 struct Reader {
   std::string_view bytes;
   std::size_t at = 0;
@@ -26,27 +22,90 @@ int readBytes(GifFileType* gif, GifByteType* out, int wanted) {
   return static_cast<int>(n);
 }
 
+// The frames a GIF holds, counted by stepping over its blocks without
+// decoding any: what an animation costs is known before it is paid.
+std::size_t countFrames(std::string_view bytes) {
+  const auto byte = [&bytes](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  const auto colourTable = [&byte](std::size_t flagsAt) {
+    return (byte(flagsAt) & 0x80) ? std::size_t(3) << ((byte(flagsAt) & 7) + 1) : 0;
+  };
+  if (bytes.size() < 13) return 0;
+  std::size_t at = 13 + colourTable(10);
+  const auto skipSubBlocks = [&] {
+    while (at < bytes.size()) {
+      const std::size_t length = byte(at++);
+      if (length == 0) return;
+      at += length;
+    }
+  };
+  std::size_t frames = 0;
+  while (at < bytes.size()) {
+    const unsigned char introducer = byte(at++);
+    if (introducer == 0x21) {
+      ++at;  // the extension's label
+      skipSubBlocks();
+    } else if (introducer == 0x2c) {
+      if (at + 9 >= bytes.size()) break;
+      at += 9 + colourTable(at + 8) + 1;  // the descriptor, its colours, the code size
+      skipSubBlocks();
+      ++frames;
+    } else {
+      break;  // the trailer, or bytes that are no block
+    }
+  }
+  return frames;
+}
+
 struct Frame {
   int left, top, right, bottom;  // clipped to the logical screen
 };
 
-void paintFrame(const GifFileType* gif, const SavedImage& image, int transparent, std::vector<std::uint32_t>& canvas,
-                const Frame& f) {
-  const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-  if (!map || !image.RasterBits) return;
-  const int width = image.ImageDesc.Width;
-  for (int y = f.top; y < f.bottom; ++y) {
-    const GifByteType* in = image.RasterBits + static_cast<std::ptrdiff_t>(y - image.ImageDesc.Top) * width;
-    for (int x = f.left; x < f.right; ++x) {
-      const int index = in[x - image.ImageDesc.Left];
-      if (index == transparent || index >= map->ColorCount) continue;
-      const GifColorType& c = map->Colors[index];
-      canvas[static_cast<std::size_t>(y) * gif->SWidth + x] = premultiplied(c.Red, c.Green, c.Blue, 255);
+// Decodes the frame's lines one at a time straight onto the canvas.
+bool paintFrame(GifFileType* gif, int transparent, std::vector<std::uint32_t>& canvas, std::vector<GifByteType>& line) {
+  const GifImageDesc& desc = gif->Image;
+  const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+  const int width = gif->SWidth, height = gif->SHeight;
+  const Frame f{std::clamp(desc.Left, 0, width), std::clamp(desc.Top, 0, height),
+                std::clamp(desc.Left + desc.Width, 0, width), std::clamp(desc.Top + desc.Height, 0, height)};
+  line.resize(static_cast<std::size_t>(desc.Width));
+  // Interlaced lines come in four passes: every eighth from 0, every
+  // eighth from 4, every fourth from 2, every second from 1.
+  static constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
+  const int passes = desc.Interlace ? 4 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    const int start = desc.Interlace ? kStart[pass] : 0, step = desc.Interlace ? kStep[pass] : 1;
+    for (int i = start; i < desc.Height; i += step) {
+      if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK) return false;
+      const int y = desc.Top + i;
+      if (!map || y < f.top || y >= f.bottom) continue;
+      std::uint32_t* out = canvas.data() + static_cast<std::size_t>(y) * width;
+      for (int x = f.left; x < f.right; ++x) {
+        const int index = line[x - desc.Left];
+        if (index == transparent || index >= map->ColorCount) continue;
+        const GifColorType& c = map->Colors[index];
+        out[x] = premultiplied(c.Red, c.Green, c.Blue, 255);
+      }
     }
+  }
+  return true;
+}
+
+void dispose(const GifFileType* gif, const GraphicsControlBlock& control, const std::vector<std::uint32_t>& before,
+             std::vector<std::uint32_t>& canvas) {
+  const GifImageDesc& desc = gif->Image;
+  const int width = gif->SWidth, height = gif->SHeight;
+  if (control.DisposalMode == DISPOSE_BACKGROUND) {
+    const int left = std::clamp(desc.Left, 0, width), right = std::clamp(desc.Left + desc.Width, 0, width);
+    for (int y = std::clamp(desc.Top, 0, height), bottom = std::clamp(desc.Top + desc.Height, 0, height); y < bottom;
+         ++y) {
+      std::fill_n(canvas.begin() + static_cast<std::ptrdiff_t>(y) * width + left, right - left, 0u);
+    }
+  } else if (control.DisposalMode == DISPOSE_PREVIOUS) {
+    canvas = before;
   }
 }
 
-cairo_surface_t* surfaceOf(const std::vector<std::uint32_t>& canvas, int width, int height) {
+cairo_surface_t* surfaceOf(const std::vector<std::uint32_t>& canvas, int width, int height, PixelSize size) {
   cairo_surface_t* surface = newSurface(width, height);
   if (!surface) return nullptr;
   cairo_surface_flush(surface);
@@ -54,55 +113,69 @@ cairo_surface_t* surfaceOf(const std::vector<std::uint32_t>& canvas, int width, 
     std::memcpy(row(surface, y), canvas.data() + static_cast<std::size_t>(y) * width, width * sizeof(std::uint32_t));
   }
   cairo_surface_mark_dirty(surface);
-  return surface;
+  return shrunkTo(surface, size);
 }
 
-std::vector<cairo_surface_t*> composite(const GifFileType* gif, bool allFrames) {
+// Reads the records one after another, a frame at a time: each frame is
+// decoded onto the canvas, kept at the size drawn, and its lines let go.
+bool readFrames(GifFileType* gif, bool allFrames, PixelSize size, std::vector<cairo_surface_t*>& frames) {
   const int width = gif->SWidth, height = gif->SHeight;
   std::vector<std::uint32_t> canvas(static_cast<std::size_t>(width) * height, 0);
-  std::vector<cairo_surface_t*> frames;
-  const unsigned long framePixels = static_cast<unsigned long>(width) * height;
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    if ((frames.size() + 1) * framePixels > kMaxTotalPixels) break;
-    const SavedImage& image = gif->SavedImages[i];
-    const GifImageDesc& desc = image.ImageDesc;
-    const Frame f{std::clamp(desc.Left, 0, width), std::clamp(desc.Top, 0, height),
-                  std::clamp(desc.Left + desc.Width, 0, width), std::clamp(desc.Top + desc.Height, 0, height)};
-    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-    DGifSavedExtensionToGCB(const_cast<GifFileType*>(gif), i, &control);
-    const bool restorePrevious = control.DisposalMode == DISPOSE_PREVIOUS;
-    const std::vector<std::uint32_t> before = restorePrevious ? canvas : std::vector<std::uint32_t>{};
-
-    paintFrame(gif, image, control.TransparentColor, canvas, f);
-    if (cairo_surface_t* surface = surfaceOf(canvas, width, height)) frames.push_back(surface);
-    if (!allFrames) break;
-
-    if (control.DisposalMode == DISPOSE_BACKGROUND) {
-      for (int y = f.top; y < f.bottom; ++y) {
-        std::fill_n(canvas.begin() + static_cast<std::ptrdiff_t>(y) * width + f.left, f.right - f.left, 0u);
+  std::vector<std::uint32_t> before;
+  std::vector<GifByteType> line;
+  GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+  for (;;) {
+    GifRecordType type;
+    if (DGifGetRecordType(gif, &type) != GIF_OK) return false;
+    if (type == TERMINATE_RECORD_TYPE) return true;
+    if (type == EXTENSION_RECORD_TYPE) {
+      int code = 0;
+      GifByteType* block = nullptr;
+      if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
+      if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) DGifExtensionToGCB(block[0], block + 1, &control);
+      while (block) {
+        if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
       }
-    } else if (restorePrevious) {
-      canvas = before;
+      continue;
     }
+    if (type != IMAGE_DESC_RECORD_TYPE) return false;
+    if (DGifGetImageDesc(gif) != GIF_OK || gif->Image.Width <= 0 || gif->Image.Height <= 0 ||
+        !acceptableHeldSize(static_cast<unsigned long>(gif->Image.Width), static_cast<unsigned long>(gif->Image.Height)))
+      return false;
+    if (control.DisposalMode == DISPOSE_PREVIOUS) before = canvas;
+    if (!paintFrame(gif, control.TransparentColor, canvas, line)) return false;
+    cairo_surface_t* surface = surfaceOf(canvas, width, height, size);
+    if (!surface) return false;
+    frames.push_back(surface);
+    if (!allFrames) return true;
+    // Blocks that hid more frames than were counted do not stretch the budget.
+    if (frames.size() * static_cast<unsigned long>(width) * static_cast<unsigned long>(height) > kMaxAnimationPixels)
+      return false;
+    dispose(gif, control, before, canvas);
+    control = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
   }
-  return frames;
 }
 
 }  // namespace
 
-std::vector<cairo_surface_t*> decodeGif(std::string_view bytes, bool allFrames) {
+DecodedFrames decodeGif(std::string_view bytes, bool allFrames, const DrawnSize& drawn) {
   Reader reader{bytes};
   int error = 0;
   GifFileType* gif = DGifOpen(&reader, readBytes, &error);
   if (!gif) return {};
-  std::vector<cairo_surface_t*> frames;
-  if (DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0 &&
-      acceptablePixelSize(static_cast<unsigned long>(std::max(gif->SWidth, 0)),
-                          static_cast<unsigned long>(std::max(gif->SHeight, 0)))) {
-    frames = composite(gif, allFrames);
+  DecodedFrames decoded;
+  decoded.whole = {gif->SWidth, gif->SHeight};
+  const unsigned long width = static_cast<unsigned long>(std::max(gif->SWidth, 0));
+  const unsigned long height = static_cast<unsigned long>(std::max(gif->SHeight, 0));
+  const std::size_t frames = countFrames(bytes);
+  const bool affordable = acceptableHeldSize(width, height) && frames > 0 &&
+                          (!allFrames || frames * width * height <= kMaxAnimationPixels);
+  if (affordable && !readFrames(gif, allFrames, neededSize(decoded.whole, drawn), decoded.frames)) {
+    for (cairo_surface_t* frame : decoded.frames) cairo_surface_destroy(frame);
+    decoded.frames.clear();
   }
   DGifCloseFile(gif, &error);
-  return frames;
+  return decoded;
 }
 
 }  // namespace graphics::detail

@@ -42,28 +42,50 @@ int pixelsFor(double points, double scale) { return std::max(1, static_cast<int>
 Image::Image(cairo_surface_t* surface, double scale)
     : surface_(surface, cairo_surface_destroy), scale_(validScale(scale)) {}
 
-Image Image::decode(std::string_view bytes, double scale) {
+Image Image::decode(std::string_view bytes, double scale) { return decode(bytes, scale, DrawnSize{}); }
+
+namespace {
+
+}  // namespace
+
+// A picture decoded with fewer pixels than it has keeps its size in points.
+Image Image::reduced(cairo_surface_t* surface, int wholeWidth, int wholeHeight, double scale) {
+  const int width = cairo_image_surface_get_width(surface);
+  if (wholeWidth <= width) return Image(surface, scale);
+  Image image(surface, validScale(scale) * width / wholeWidth);
+  image.wholeWidth_ = wholeWidth;
+  image.wholeHeight_ = wholeHeight;
+  return image;
+}
+
+Image Image::decode(std::string_view bytes, double scale, const DrawnSize& drawn) {
+  detail::Decoded decoded;
   switch (formatOf(bytes)) {
     case Format::Png:
-      if (cairo_surface_t* s = detail::decodePng(bytes)) return Image(s, scale);
+      decoded = detail::decodePng(bytes, drawn);
       break;
     case Format::Jpeg:
-      if (cairo_surface_t* s = detail::decodeJpeg(bytes)) return Image(s, scale);
+      decoded = detail::decodeJpeg(bytes, drawn);
+      // The decoder's eighths may leave up to twice the sides needed.
+      decoded.surface = detail::shrunkTo(decoded.surface, detail::neededSize(decoded.whole, drawn));
       break;
     case Format::Gif:
-      if (auto frames = detail::decodeGif(bytes, false); !frames.empty()) return Image(frames.front(), scale);
+      if (auto frames = detail::decodeGif(bytes, false, drawn); !frames.frames.empty())
+        decoded = {frames.frames.front(), frames.whole};
       break;
     case Format::Unknown:
       break;
   }
-  return {};
+  if (!decoded.surface) return {};
+  return reduced(decoded.surface, decoded.whole.width, decoded.whole.height, scale);
 }
 
-std::vector<Image> Image::decodeFrames(std::string_view bytes, double scale) {
+std::vector<Image> Image::decodeFrames(std::string_view bytes, double scale, const DrawnSize& drawn) {
   std::vector<Image> images;
   if (formatOf(bytes) == Format::Gif) {
-    for (cairo_surface_t* s : detail::decodeGif(bytes, true)) images.push_back(Image(s, scale));
-  } else if (Image single = decode(bytes, scale)) {
+    const detail::DecodedFrames frames = detail::decodeGif(bytes, true, drawn);
+    for (cairo_surface_t* s : frames.frames) images.push_back(reduced(s, frames.whole.width, frames.whole.height, scale));
+  } else if (Image single = decode(bytes, scale, drawn)) {
     images.push_back(single);
   }
   return images;
@@ -216,6 +238,13 @@ const unsigned char* Image::pixelData() const {
 bool Image::isOpaque() const { return surface_ && detail::isMarkedOpaque(surface_.get()); }
 
 int Image::bytesPerRow() const { return surface_ ? cairo_image_surface_get_stride(surface_.get()) : 0; }
+
+bool Image::covers(const DrawnSize& drawn) const {
+  if (isNull()) return false;
+  if (wholeWidth_ == 0) return true;
+  const detail::PixelSize needed = detail::neededSize({wholeWidth_, wholeHeight_}, drawn);
+  return pixelWidth() + 1 >= needed.width && pixelHeight() + 1 >= needed.height;
+}
 
 Image Image::withScale(double scale) const {
   Image copy = *this;

@@ -12,6 +12,17 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace graphics {
 
+// The pixels a picture is drawn into, and how it meets them: fitted inside
+// (aspect fit) or covering them (aspect fill, stretched). A box of no size
+// asks for every pixel of the picture.
+struct DrawnSize {
+  int width = 0;
+  int height = 0;
+  bool cover = false;
+
+  bool isEmpty() const { return width <= 0 || height <= 0; }
+};
+
 // An immutable picture: a shared ARGB32 premultiplied pixel buffer and a
 // scale (pixels per point). Copies share the pixels. A default-made Image
 // is "no image"; every operation on it is harmless.
@@ -22,9 +33,17 @@ class Image {
   // PNG, JPEG or GIF (its first frame), told apart by their first bytes.
   // Anything else, broken or oversized data gives no image.
   static Image decode(std::string_view bytes, double scale = 1);
+  // Decoded with no more pixels than drawing it in the box needs (JPEG
+  // through the decoder's own scaling, the others shrunk as they are read
+  // or once after), yet the same size in points as the whole picture: a
+  // camera photo for a thumbnail costs a thumbnail's memory, and whoever
+  // lays it out by its size sees the photo's. A header promising more
+  // pixels than the cap is refused before anything is decoded.
+  static Image decode(std::string_view bytes, double scale, const DrawnSize& drawn);
   // Every frame of a GIF, each drawn over the ones before as the GIF says;
-  // one frame for PNG or JPEG; none for data that does not decode.
-  static std::vector<Image> decodeFrames(std::string_view bytes, double scale = 1);
+  // one frame for PNG or JPEG; none for data that does not decode, nor for
+  // an animation whose frames together are more pixels than the cap.
+  static std::vector<Image> decodeFrames(std::string_view bytes, double scale = 1, const DrawnSize& drawn = {});
   // Scale 0 takes it from the file name: "name@2x.png" is 2, "@3x" 3, else 1.
   static Image fromFile(const std::string& path, double scale = 0);
   // A picture the app ships (resources/images/<name>@2x.png, else
@@ -61,6 +80,10 @@ class Image {
   const unsigned char* pixelData() const;
   int bytesPerRow() const;
 
+  // Holds enough pixels to be drawn into the box as sharp as it can be:
+  // whole, or decoded for a box at least as large.
+  bool covers(const DrawnSize& drawn) const;
+
   // The same picture with another number of pixels per point.
   Image withScale(double scale) const;
   // Resampled to the size in points, at this image's scale.
@@ -81,12 +104,16 @@ class Image {
   friend class Canvas;
   // Takes over one reference to an ARGB32 image surface.
   Image(cairo_surface_t* surface, double scale);
+  static Image reduced(cairo_surface_t* surface, int wholeWidth, int wholeHeight, double scale);
   static Image loadNamed(const std::string& name);
   cairo_surface_t* surface() const { return surface_.get(); }
 
   std::shared_ptr<cairo_surface_t> surface_;
   double scale_ = 1;
   std::string name_;
+  // The pixels of the whole picture, where it was decoded with fewer.
+  int wholeWidth_ = 0;
+  int wholeHeight_ = 0;
 };
 
 }  // namespace graphics

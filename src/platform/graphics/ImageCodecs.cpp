@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,45 @@ bool acceptablePixelSize(unsigned long width, unsigned long height) {
   constexpr unsigned long kMaxSide = 16384;
   constexpr unsigned long kMaxPixels = 64ul * 1024 * 1024;
   return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
+
+bool acceptableHeldSize(unsigned long width, unsigned long height) {
+  constexpr unsigned long kMaxHeldPixels = 16ul * 1024 * 1024;
+  return acceptablePixelSize(width, height) && width * height <= kMaxHeldPixels;
+}
+
+PixelSize neededSize(PixelSize whole, const DrawnSize& drawn) {
+  if (drawn.isEmpty() || whole.width <= 0 || whole.height <= 0) return whole;
+  const double across = static_cast<double>(drawn.width) / whole.width;
+  const double down = static_cast<double>(drawn.height) / whole.height;
+  const double factor = drawn.cover ? std::max(across, down) : std::min(across, down);
+  if (factor >= 1) return whole;
+  const auto side = [factor](int pixels) {
+    return std::clamp(static_cast<int>(std::ceil(pixels * factor - 1e-9)), 1, pixels);
+  };
+  return {side(whole.width), side(whole.height)};
+}
+
+cairo_surface_t* shrunkTo(cairo_surface_t* surface, PixelSize size) {
+  if (!surface) return nullptr;
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  // Within half again as many pixels it is drawn as it is: another pass
+  // would cost more time than it saves memory.
+  const double pixels = static_cast<double>(width) * height;
+  if (size.width <= 0 || size.height <= 0 || pixels <= 1.5 * size.width * size.height) return surface;
+  cairo_surface_t* small = newSurface(size.width, size.height);
+  if (!small) return surface;
+  cairo_t* cr = cairo_create(small);
+  cairo_scale(cr, static_cast<double>(size.width) / width, static_cast<double>(size.height) / height);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  if (isMarkedOpaque(surface)) markOpaque(small);
+  cairo_surface_destroy(surface);
+  return small;
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/graphics/Image.h"
+
 // Internal to graphics: decoders and encoders between file bytes and ARGB32
 // premultiplied Cairo image surfaces. Decoders return null (or nothing) for
 // data they cannot read, and never read past the bytes given.
@@ -13,6 +15,34 @@ namespace graphics::detail {
 
 // Guards against pictures whose header promises more than memory allows.
 bool acceptablePixelSize(unsigned long width, unsigned long height);
+// Pictures whose every pixel is held at once while they decode (a GIF's
+// canvas, an interlaced PNG) have a lower cap; so have all the frames of
+// an animation together, which is also what bounds their decoding time.
+bool acceptableHeldSize(unsigned long width, unsigned long height);
+constexpr unsigned long kMaxAnimationPixels = 64ul * 1024 * 1024;
+
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const PixelSize&) const = default;
+};
+
+// The pixels a picture of the whole size needs to be drawn into the box:
+// its aspect kept, never more than the whole.
+PixelSize neededSize(PixelSize whole, const DrawnSize& drawn);
+
+// The surface shrunk once to the size, when it has clearly more pixels
+// than that; takes over the reference it is given.
+cairo_surface_t* shrunkTo(cairo_surface_t* surface, PixelSize size);
+
+struct Decoded {
+  cairo_surface_t* surface = nullptr;
+  PixelSize whole;  // as the header says
+};
+struct DecodedFrames {
+  std::vector<cairo_surface_t*> frames;
+  PixelSize whole;
+};
 
 // An ARGB32 surface of that size, or null.
 cairo_surface_t* newSurface(int width, int height);
@@ -35,10 +65,13 @@ bool isMarkedOpaque(cairo_surface_t* surface);
 // Straight (not premultiplied) 8-bit RGBA of one row.
 void unpremultipliedRow(cairo_surface_t* surface, int y, unsigned char* rgba);
 
-cairo_surface_t* decodePng(std::string_view bytes);
-cairo_surface_t* decodeJpeg(std::string_view bytes);
+// Each reads its header first and refuses a picture over the caps before
+// decoding anything; each gives at least the needed size for the box, and
+// PNG and GIF no more than that.
+Decoded decodePng(std::string_view bytes, const DrawnSize& drawn = {});
+Decoded decodeJpeg(std::string_view bytes, const DrawnSize& drawn = {});
 // The first frame only unless allFrames.
-std::vector<cairo_surface_t*> decodeGif(std::string_view bytes, bool allFrames);
+DecodedFrames decodeGif(std::string_view bytes, bool allFrames, const DrawnSize& drawn = {});
 
 std::string encodePng(cairo_surface_t* surface);
 std::string encodeJpeg(cairo_surface_t* surface, int quality);

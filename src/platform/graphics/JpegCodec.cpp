@@ -55,14 +55,31 @@ void storeLine(Decode& d, int y) {
 
 }  // namespace
 
-cairo_surface_t* decodeJpeg(std::string_view bytes) {
+namespace {
+
+// The decoder's own scaling, in eighths: the smallest that still gives the
+// needed pixels, so a photo for a thumbnail is read at an eighth of its
+// sides (a 64th of its pixels), with most of the work skipped too.
+void scaleForNeeded(jpeg_decompress_struct& info, PixelSize needed) {
+  info.scale_denom = 8;
+  for (unsigned eighths = 1; eighths <= 8; ++eighths) {
+    info.scale_num = eighths;
+    jpeg_calc_output_dimensions(&info);
+    if (static_cast<int>(info.output_width) >= needed.width && static_cast<int>(info.output_height) >= needed.height)
+      return;
+  }
+}
+
+}  // namespace
+
+Decoded decodeJpeg(std::string_view bytes, const DrawnSize& drawn) {
   auto d = std::make_unique<Decode>();
   d->info.err = &d->error.manager;
   useQuietErrors(d->error);
   if (setjmp(d->error.jump)) {
     jpeg_destroy_decompress(&d->info);
     if (d->surface) cairo_surface_destroy(d->surface);
-    return nullptr;
+    return {};
   }
   jpeg_create_decompress(&d->info);
   jpeg_mem_src(&d->info, reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -70,15 +87,18 @@ cairo_surface_t* decodeJpeg(std::string_view bytes) {
   if (jpeg_read_header(&d->info, TRUE) != JPEG_HEADER_OK ||
       !acceptablePixelSize(d->info.image_width, d->info.image_height)) {
     jpeg_destroy_decompress(&d->info);
-    return nullptr;
+    return {};
   }
+  const PixelSize whole{static_cast<int>(d->info.image_width), static_cast<int>(d->info.image_height)};
   const bool cmyk = d->info.jpeg_color_space == JCS_CMYK || d->info.jpeg_color_space == JCS_YCCK;
   d->info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+  const PixelSize needed = neededSize(whole, drawn);
+  if (!(needed == whole)) scaleForNeeded(d->info, needed);
   jpeg_start_decompress(&d->info);
   d->surface = newSurface(static_cast<int>(d->info.output_width), static_cast<int>(d->info.output_height));
   if (!d->surface) {
     jpeg_destroy_decompress(&d->info);
-    return nullptr;
+    return {};
   }
   cairo_surface_flush(d->surface);
   d->line.resize(static_cast<std::size_t>(d->info.output_width) * d->info.output_components);
@@ -94,7 +114,7 @@ cairo_surface_t* decodeJpeg(std::string_view bytes) {
   jpeg_abort_decompress(&d->info);
   jpeg_destroy_decompress(&d->info);
   cairo_surface_mark_dirty(d->surface);
-  return d->surface;
+  return {d->surface, whole};
 }
 
 namespace {

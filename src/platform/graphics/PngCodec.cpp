@@ -117,28 +117,153 @@ bool readDirect(png_image& image, cairo_surface_t* surface) {
 
 }  // namespace
 
-cairo_surface_t* decodePng(std::string_view bytes) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return nullptr;
-  if (!acceptablePixelSize(image.width, image.height)) {
-    png_image_free(&image);
+namespace {
+
+struct MemoryReader {
+  std::string_view bytes;
+  std::size_t at = 0;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t wanted) {
+  auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+  if (wanted > reader->bytes.size() - reader->at) png_error(png, "cut short");
+  std::memcpy(out, reader->bytes.data() + reader->at, wanted);
+  reader->at += wanted;
+}
+
+void noWarning(png_structp, png_const_charp) {}
+
+// What a shrinking read keeps between rows. It lives on the heap: libpng
+// reports errors by a long jump, which must not cross a frame holding a
+// C++ object with a destructor.
+struct Shrinking {
+  MemoryReader reader;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  cairo_surface_t* surface = nullptr;
+  std::vector<unsigned char> line;      // one row as read, straight RGBA
+  std::vector<int> column;              // the output column of each column read
+  std::vector<std::uint32_t> perColumn;  // columns read into each output column
+  std::vector<std::uint64_t> sums;      // premultiplied A, R, G, B of the output row under way
+  bool opaque = true;
+};
+
+void addRow(Shrinking& s) {
+  const unsigned char* in = s.line.data();
+  for (std::size_t x = 0; x < s.column.size(); ++x, in += 4) {
+    const unsigned a = in[3];
+    std::uint64_t* sum = &s.sums[static_cast<std::size_t>(s.column[x]) * 4];
+    s.opaque = s.opaque && a == 255;
+    sum[0] += a;
+    sum[1] += (in[0] * a + 127) / 255;
+    sum[2] += (in[1] * a + 127) / 255;
+    sum[3] += (in[2] * a + 127) / 255;
+  }
+}
+
+void storeRow(Shrinking& s, int y, std::uint32_t rowsRead) {
+  std::uint32_t* out = row(s.surface, y);
+  for (std::size_t x = 0; x < s.perColumn.size(); ++x) {
+    std::uint64_t* sum = &s.sums[x * 4];
+    const std::uint64_t n = std::uint64_t(s.perColumn[x]) * rowsRead;
+    const auto mean = [n](std::uint64_t total) { return static_cast<std::uint32_t>((total + n / 2) / n); };
+    out[x] = (mean(sum[0]) << 24) | (mean(sum[1]) << 16) | (mean(sum[2]) << 8) | mean(sum[3]);
+    sum[0] = sum[1] = sum[2] = sum[3] = 0;
+  }
+}
+
+// A picture larger than it is drawn, read a row at a time and averaged
+// into the smaller surface as it goes: no more than one row of the whole
+// picture is ever held.
+cairo_surface_t* readShrinking(std::string_view bytes, PixelSize whole, PixelSize size) {
+  auto s = std::make_unique<Shrinking>();
+  s->reader.bytes = bytes;
+  s->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, noWarning);
+  if (!s->png) return nullptr;
+  s->info = png_create_info_struct(s->png);
+  if (!s->info || setjmp(png_jmpbuf(s->png))) {
+    png_destroy_read_struct(&s->png, &s->info, nullptr);
+    if (s->surface) cairo_surface_destroy(s->surface);
     return nullptr;
   }
+  png_set_read_fn(s->png, &s->reader, readFromMemory);
+  png_read_info(s->png, s->info);
+  png_set_expand(s->png);
+  png_set_strip_16(s->png);
+  png_set_gray_to_rgb(s->png);
+  png_set_add_alpha(s->png, 0xff, PNG_FILLER_AFTER);
+  png_read_update_info(s->png, s->info);
+  if (png_get_image_width(s->png, s->info) != static_cast<png_uint_32>(whole.width) ||
+      png_get_image_height(s->png, s->info) != static_cast<png_uint_32>(whole.height) ||
+      png_get_rowbytes(s->png, s->info) != static_cast<std::size_t>(whole.width) * 4)
+    png_error(s->png, "unexpected row layout");
+  s->surface = newSurface(size.width, size.height);
+  if (!s->surface) png_error(s->png, "no memory");
+  cairo_surface_flush(s->surface);
+  s->line.resize(static_cast<std::size_t>(whole.width) * 4);
+  s->column.resize(static_cast<std::size_t>(whole.width));
+  s->perColumn.assign(static_cast<std::size_t>(size.width), 0);
+  for (int x = 0; x < whole.width; ++x) {
+    s->column[x] = static_cast<int>(std::int64_t(x) * size.width / whole.width);
+    ++s->perColumn[s->column[x]];
+  }
+  s->sums.assign(static_cast<std::size_t>(size.width) * 4, 0);
+  int outputRow = 0;
+  std::uint32_t rowsRead = 0;
+  for (int y = 0; y < whole.height; ++y) {
+    png_read_row(s->png, s->line.data(), nullptr);
+    const int into = static_cast<int>(std::int64_t(y) * size.height / whole.height);
+    if (into != outputRow) {
+      storeRow(*s, outputRow, rowsRead);
+      outputRow = into;
+      rowsRead = 0;
+    }
+    addRow(*s);
+    ++rowsRead;
+  }
+  storeRow(*s, outputRow, rowsRead);
+  if (s->opaque) markOpaque(s->surface);
+  cairo_surface_mark_dirty(s->surface);
+  png_destroy_read_struct(&s->png, &s->info, nullptr);
+  return s->surface;
+}
+
+cairo_surface_t* readWhole(png_image& image) {
   cairo_surface_t* surface = newSurface(static_cast<int>(image.width), static_cast<int>(image.height));
-  if (!surface) {
-    png_image_free(&image);
-    return nullptr;
-  }
+  if (!surface) return nullptr;
   cairo_surface_flush(surface);
   const bool read = (image.format & PNG_FORMAT_FLAG_COLORMAP) ? readMapped(image, surface) : readDirect(image, surface);
   if (!read) {
-    png_image_free(&image);
     cairo_surface_destroy(surface);
     return nullptr;
   }
   cairo_surface_mark_dirty(surface);
   return surface;
+}
+
+}  // namespace
+
+Decoded decodePng(std::string_view bytes, const DrawnSize& drawn) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+  const PixelSize whole{static_cast<int>(image.width), static_cast<int>(image.height)};
+  const PixelSize needed = neededSize(whole, drawn);
+  // The header's interlace method: an interlaced picture has its rows in
+  // passes, so it is held whole before it can be shrunk.
+  const bool interlaced = bytes.size() > 28 && bytes[28] != 0;
+  Decoded decoded{nullptr, whole};
+  if (!acceptablePixelSize(image.width, image.height)) {
+    png_image_free(&image);
+  } else if (needed == whole || interlaced) {
+    if (needed == whole || acceptableHeldSize(image.width, image.height))
+      decoded.surface = shrunkTo(readWhole(image), needed);
+    png_image_free(&image);
+  } else {
+    png_image_free(&image);
+    decoded.surface = readShrinking(bytes, whole, needed);
+  }
+  return decoded;
 }
 
 // The smallest exact file of the three kinds: a colour map for a picture of

@@ -58,6 +58,16 @@ std::optional<std::string> convertToUtf8(std::string_view bytes, const std::stri
   return out;
 }
 
+// Pictures, sound and film are no text: a camera photo's megabytes are
+// not run through a converter to be thrown away.
+bool isMedia(std::string_view contentType) {
+  for (const std::string_view kind : {"image/", "audio/", "video/"}) {
+    if (contentType.size() >= kind.size() && strncasecmp(contentType.data(), kind.data(), kind.size()) == 0)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string charsetOfContentType(std::string_view contentType) {
@@ -80,6 +90,7 @@ std::string charsetOfContentType(std::string_view contentType) {
 
 std::string decodeAnswerText(const Bytes& body, std::string_view contentType,
                              const std::string& fallbackCharset) {
+  if (isMedia(contentType)) return {};
   const std::string_view bytes(reinterpret_cast<const char*>(body.data()), body.size());
   const std::string declared = charsetOfContentType(contentType);
   if (!declared.empty()) {

@@ -1,6 +1,8 @@
 #include "platform/ui/ImageLoader.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string_view>
 
 #include "platform/foundation/Log.h"
@@ -8,6 +10,7 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/net/UrlParts.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 
 namespace ui {
 namespace {
@@ -47,8 +50,31 @@ bool ImageLoader::isSupportedUrl(const std::string& url) {
   return (startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://")) && net::isValidUrl(url);
 }
 
+graphics::DrawnSize ImageLoader::drawnSizeOf(const ImageView& view, double zoom) {
+  const double scale = Screen::main().scale() * (zoom > 0 && std::isfinite(zoom) ? zoom : 1);
+  graphics::Size points = view.bounds().size;
+  bool cover = false;
+  switch (view.contentMode()) {
+    case graphics::ContentMode::ScaleToFill:
+    case graphics::ContentMode::ScaleAspectFill:
+      cover = true;
+      break;
+    case graphics::ContentMode::ScaleAspectFit:
+      break;
+    default:
+      // Drawn at its own size: never more than a screenful shows.
+      points = {};
+  }
+  if (points.width <= 0 || points.height <= 0) {
+    points = Screen::main().bounds().size;
+    cover = false;
+  }
+  const auto pixels = [scale](double side) { return static_cast<int>(std::min(std::ceil(side * scale), 1e6)); };
+  return {pixels(points.width), pixels(points.height), cover};
+}
+
 void ImageLoader::setImageWithURL(const std::shared_ptr<ImageView>& view, const std::string& url,
-                                  const graphics::Image& placeholder, Completion completion) {
+                                  const graphics::Image& placeholder, Completion completion, double zoom) {
   if (!view) return;
   dropGoneViews();
   cancel(*view);
@@ -58,23 +84,35 @@ void ImageLoader::setImageWithURL(const std::shared_ptr<ImageView>& view, const 
     if (completion) completion({}, ImageLoadError::unsupportedUrl);
     return;
   }
-  if (const graphics::Image image = memory_.find(url)) {
+  const graphics::DrawnSize drawn = drawnSizeOf(*view, zoom);
+  if (const graphics::Image image = memory_.find(url); image.covers(drawn)) {
     view->setImage(image);
+    view->loadedUrl_ = url;
     if (completion) completion(image, ImageLoadError::none);
     return;
   }
   const std::uint64_t token = nextToken_++;
-  pending_[view.get()] = Pending{view, token, url, std::move(completion), nullptr};
+  pending_[view.get()] = Pending{view, token, url, drawn, std::move(completion)};
   view->loadPending_ = true;
-  readDisk(view.get(), token, url);
+  readDisk(view.get(), token, url, drawn);
+}
+
+void ImageLoader::zoomed(View* zoomedView, double zoom) {
+  auto* view = dynamic_cast<ImageView*>(zoomedView);
+  if (!view || view->loadedUrl_.empty() || isLoading(*view)) return;
+  if (view->image().covers(drawnSizeOf(*view, zoom))) return;
+  const std::string url = view->loadedUrl_;
+  setImageWithURL(std::static_pointer_cast<ImageView>(view->shared_from_this()), url, view->image(), {}, zoom);
 }
 
 void ImageLoader::cancel(ImageView& view) {
   const auto found = pending_.find(&view);
   if (found == pending_.end()) return;
-  if (found->second.request) found->second.request->cancel();
+  const std::string url = std::move(found->second.url);
+  const std::uint64_t token = found->second.token;
   pending_.erase(found);
   view.loadPending_ = false;
+  leaveDownload(&view, token, url);
 }
 
 bool ImageLoader::isLoading(const ImageView& view) const { return pending_.count(&view) > 0; }
@@ -89,19 +127,21 @@ ImageLoader::Pending* ImageLoader::pendingFor(const ImageView* key, std::uint64_
   if (found == pending_.end() || found->second.token != token) return nullptr;
   // A view that went away wants nothing more: no decoding, no disk write.
   if (found->second.view.expired()) {
-    if (found->second.request) found->second.request->cancel();
+    const std::string url = std::move(found->second.url);
     pending_.erase(found);
+    leaveDownload(key, token, url);
     return nullptr;
   }
   return &found->second;
 }
 
-void ImageLoader::readDisk(const ImageView* key, std::uint64_t token, const std::string& url) {
+void ImageLoader::readDisk(const ImageView* key, std::uint64_t token, const std::string& url,
+                           graphics::DrawnSize drawn) {
   const net::ResponseCache* disk = &disk_;
-  foundation::dispatchGlobal([disk, key, token, url] {
+  foundation::dispatchGlobal([disk, key, token, url, drawn] {
     graphics::Image image;
     const auto stored = disk->lookup(url);
-    if (stored) image = graphics::Image::decode(stored->body);
+    if (stored) image = graphics::Image::decode(stored->body, 1, drawn);
     // A stored file that no longer decodes goes, and the picture is fetched again.
     if (stored && !image) disk->remove(url);
     foundation::dispatchMain([key, token, url, image] {
@@ -109,7 +149,7 @@ void ImageLoader::readDisk(const ImageView* key, std::uint64_t token, const std:
       Pending* pending = loader.pendingFor(key, token);
       if (!pending) return;
       if (!image) {
-        loader.fetch(key, *pending);
+        loader.download(key, *pending);
         return;
       }
       loader.memory_.insert(url, image);
@@ -118,20 +158,55 @@ void ImageLoader::readDisk(const ImageView* key, std::uint64_t token, const std:
   });
 }
 
-void ImageLoader::fetch(const ImageView* key, Pending& pending) {
-  auto request = net::HttpRequest::make(pending.url);
-  const std::uint64_t token = pending.token;
-  request->setCompletion([key, token](const std::shared_ptr<net::HttpRequest>& done) {
-    ImageLoader::shared().fetched(key, token, done);
-  });
-  pending.request = request;
-  request->start();
+void ImageLoader::download(const ImageView* key, const Pending& pending) {
+  auto [found, added] = downloads_.try_emplace(pending.url);
+  found->second.waiters.emplace_back(key, pending.token);
+  if (!added) return;
+  waiting_.push_back(pending.url);
+  startDownloads();
 }
 
-void ImageLoader::fetched(const ImageView* key, std::uint64_t token, const std::shared_ptr<net::HttpRequest>& request) {
-  Pending* pending = pendingFor(key, token);
-  if (!pending) return;
-  pending->request.reset();
+void ImageLoader::startDownloads() {
+  // The latest asked first: in a list scrolled fast they are the rows on
+  // screen, and the earlier ones have mostly been let go.
+  while (running_ < kMaxDownloads && !waiting_.empty()) {
+    const std::string url = std::move(waiting_.back());
+    waiting_.pop_back();
+    const auto found = downloads_.find(url);
+    if (found == downloads_.end() || found->second.request) continue;
+    auto request = net::HttpRequest::make(url);
+    request->setCompletion([url](const std::shared_ptr<net::HttpRequest>& done) {
+      ImageLoader::shared().downloaded(url, done);
+    });
+    found->second.request = request;
+    ++running_;
+    request->start();
+  }
+}
+
+void ImageLoader::leaveDownload(const ImageView* key, std::uint64_t token, const std::string& url) {
+  const auto found = downloads_.find(url);
+  if (found == downloads_.end()) return;
+  Waiters& waiters = found->second.waiters;
+  std::erase(waiters, std::pair{key, token});
+  if (!waiters.empty()) return;
+  if (found->second.request) {
+    found->second.request->cancel();
+    --running_;
+  } else {
+    std::erase(waiting_, url);
+  }
+  downloads_.erase(found);
+  startDownloads();
+}
+
+void ImageLoader::downloaded(const std::string& url, const std::shared_ptr<net::HttpRequest>& request) {
+  const auto found = downloads_.find(url);
+  if (found == downloads_.end() || found->second.request != request) return;
+  const Waiters waiters = std::move(found->second.waiters);
+  downloads_.erase(found);
+  --running_;
+  startDownloads();
   ImageLoadError error = ImageLoadError::none;
   if (request->error().kind == net::FailureKind::tooLarge) {
     error = ImageLoadError::tooLarge;
@@ -142,28 +217,44 @@ void ImageLoader::fetched(const ImageView* key, std::uint64_t token, const std::
   } else if (request->responseData().size() > kMaxBodyBytes) {
     error = ImageLoadError::tooLarge;
   }
+  // Decoded once, for the largest of the views that wait.
+  graphics::DrawnSize drawn;
+  bool anyWaiting = false;
+  for (const auto& [key, token] : waiters) {
+    const Pending* pending = pendingFor(key, token);
+    if (!pending) continue;
+    anyWaiting = true;
+    drawn.width = std::max(drawn.width, pending->drawn.width);
+    drawn.height = std::max(drawn.height, pending->drawn.height);
+    drawn.cover = drawn.cover || pending->drawn.cover;
+  }
+  if (!anyWaiting) return;
   if (error != ImageLoadError::none) {
-    foundation::log("image load failed: " + net::urlWithoutQuery(pending->url) + " (" + describe(error) + ")");
-    finish(key, {}, error);
+    foundation::log("image load failed: " + net::urlWithoutQuery(url) + " (" + describe(error) + ")");
+    for (const auto& [key, token] : waiters) {
+      if (pendingFor(key, token)) finish(key, {}, error);
+    }
     return;
   }
   const net::ResponseCache* disk = &disk_;
-  const net::Bytes& data = request->responseData();
-  foundation::dispatchGlobal([disk, key, token, url = pending->url, type = request->responseHeader("Content-Type"),
-                              body = std::string(data.begin(), data.end())] {
-    const graphics::Image image = graphics::Image::decode(body);
+  // The ended request is read on the worker alone: a camera photo's bytes
+  // are not copied again.
+  foundation::dispatchGlobal([disk, waiters, url, drawn, request, type = request->responseHeader("Content-Type")] {
+    const net::Bytes& data = request->responseData();
+    const std::string_view body(reinterpret_cast<const char*>(data.data()), data.size());
+    const graphics::Image image = graphics::Image::decode(body, 1, drawn);
     if (image) disk->store(url, type, body);
-    foundation::dispatchMain([key, token, url, image] { ImageLoader::shared().decoded(key, token, url, image); });
+    foundation::dispatchMain([waiters, url, image] { ImageLoader::shared().decoded(waiters, url, image); });
   });
 }
 
-void ImageLoader::decoded(const ImageView* key, std::uint64_t token, const std::string& url,
-                          const graphics::Image& image) {
-  // Kept even when the view has moved on: the next view asking has it at once.
+void ImageLoader::decoded(const Waiters& waiters, const std::string& url, const graphics::Image& image) {
+  // Kept even when the views have moved on: the next view asking has it at once.
   if (image) memory_.insert(url, image);
-  if (!pendingFor(key, token)) return;
   if (!image) foundation::log("image load failed: " + net::urlWithoutQuery(url) + " (" + describe(ImageLoadError::notAnImage) + ")");
-  finish(key, image, image ? ImageLoadError::none : ImageLoadError::notAnImage);
+  for (const auto& [key, token] : waiters) {
+    if (pendingFor(key, token)) finish(key, image, image ? ImageLoadError::none : ImageLoadError::notAnImage);
+  }
 }
 
 void ImageLoader::finish(const ImageView* key, const graphics::Image& image, ImageLoadError error) {
@@ -174,7 +265,10 @@ void ImageLoader::finish(const ImageView* key, const graphics::Image& image, Ima
   const auto view = done.view.lock();
   if (!view) return;
   view->loadPending_ = false;
-  if (image) view->setImage(image);
+  if (image) {
+    view->setImage(image);
+    view->loadedUrl_ = done.url;
+  }
   if (done.completion) done.completion(image, error);
 }
 
@@ -184,8 +278,11 @@ void ImageLoader::dropGoneViews() {
       ++it;
       continue;
     }
-    if (it->second.request) it->second.request->cancel();
+    const ImageView* key = it->first;
+    const std::uint64_t token = it->second.token;
+    const std::string url = std::move(it->second.url);
     it = pending_.erase(it);
+    leaveDownload(key, token, url);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/graphics/Image.h"
 #include "platform/net/ResponseCache.h"
@@ -18,6 +19,7 @@ class HttpRequest;
 namespace ui {
 
 class ImageView;
+class View;
 
 enum class ImageLoadError {
   none,
@@ -34,20 +36,32 @@ enum class ImageLoadError {
 // another URL, or cancelling, drops its earlier load: that answer never
 // reaches the view nor its completion. Decoding and the disk run on the
 // global queue; the view and the completion are served on the main thread.
-// Main thread only.
+// Pictures are decoded with the pixels the view draws (its size at the
+// screen's scale, times a zoom), so the memory cache holds decoded bytes
+// of that size; the disk keeps the downloaded bytes whole. A bounded number
+// of downloads run at once, the latest asked first, and a URL is
+// downloaded once however many views wait for it. Main thread only.
 class ImageLoader {
  public:
   using Completion = std::function<void(const graphics::Image& image, ImageLoadError error)>;
 
   static constexpr std::size_t kMaxBodyBytes = 10 * 1024 * 1024;
   static constexpr std::size_t kDefaultMemoryLimit = 48 * 1024 * 1024;
+  static constexpr std::size_t kMaxDownloads = 6;
 
   static ImageLoader& shared();
 
-  // A picture already in memory, and a refused URL, are served before this
-  // returns; anything else arrives on a later turn of the run loop.
+  // A picture already in memory with the pixels the view needs, and a
+  // refused URL, are served before this returns; anything else arrives on
+  // a later turn of the run loop. A view zoomed in asks with its zoom, for
+  // the pixels it shows at that zoom.
   void setImageWithURL(const std::shared_ptr<ImageView>& view, const std::string& url,
-                       const graphics::Image& placeholder = {}, Completion completion = {});
+                       const graphics::Image& placeholder = {}, Completion completion = {}, double zoom = 1);
+  // A view zoomed in or out asks again for the picture it shows, with the
+  // pixels the zoom needs; nothing happens when it has them already, or
+  // when it is no image view showing a picture from here. A zooming scroll
+  // view's delegate calls it when a zoom ends.
+  void zoomed(View* view, double zoom);
   void cancel(ImageView& view);
   bool isLoading(const ImageView& view) const;
   // The address the view's pending load fetches; empty when none.
@@ -60,38 +74,61 @@ class ImageLoader {
   void clearMemory() { memory_.clear(); }
   void setMemoryLimit(std::size_t bytes) { memory_.setLimit(bytes); }
   std::size_t memoryBytes() const { return memory_.bytes(); }
+  // Views whose load has not been served yet.
+  std::size_t loadsUnderWay() const { return pending_.size(); }
+  // Downloads under way, and waiting for a free place.
+  std::size_t downloadsRunning() const { return running_; }
+  std::size_t downloadsWaiting() const { return waiting_.size(); }
 
   static bool isSupportedUrl(const std::string& url);
+  // The pixels the view draws a picture into: its bounds at the screen's
+  // scale (the screen's own size while it has none), and whether the
+  // picture fits inside them or covers them.
+  static graphics::DrawnSize drawnSizeOf(const ImageView& view, double zoom = 1);
 
  private:
   struct Pending {
     std::weak_ptr<ImageView> view;
     std::uint64_t token = 0;
     std::string url;
+    graphics::DrawnSize drawn;
     Completion completion;
-    std::shared_ptr<net::HttpRequest> request;
+  };
+  // The views' loads, by their view and token.
+  using Waiters = std::vector<std::pair<const ImageView*, std::uint64_t>>;
+  // One download of a URL, for every view that waits for it.
+  struct Download {
+    std::shared_ptr<net::HttpRequest> request;  // none while it waits for a place
+    Waiters waiters;
   };
 
   ImageLoader();
   // The view's load, when it is still the one with this token.
   Pending* pendingFor(const ImageView* key, std::uint64_t token);
-  void readDisk(const ImageView* key, std::uint64_t token, const std::string& url);
-  void fetch(const ImageView* key, Pending& pending);
-  void fetched(const ImageView* key, std::uint64_t token, const std::shared_ptr<net::HttpRequest>& request);
-  void decoded(const ImageView* key, std::uint64_t token, const std::string& url, const graphics::Image& image);
+  void readDisk(const ImageView* key, std::uint64_t token, const std::string& url, graphics::DrawnSize drawn);
+  void download(const ImageView* key, const Pending& pending);
+  void startDownloads();
+  void downloaded(const std::string& url, const std::shared_ptr<net::HttpRequest>& request);
+  void decoded(const Waiters& waiters, const std::string& url, const graphics::Image& image);
   void finish(const ImageView* key, const graphics::Image& image, ImageLoadError error);
+  // Takes the view's load out of its download, which ends when no view is left waiting.
+  void leaveDownload(const ImageView* key, std::uint64_t token, const std::string& url);
   void dropGoneViews();
 
   ImageMemoryCache memory_{kDefaultMemoryLimit};
   net::ResponseCache disk_{"ImageCache", kMaxBodyBytes};
   std::unordered_map<const ImageView*, Pending> pending_;
+  std::unordered_map<std::string, Download> downloads_;
+  std::vector<std::string> waiting_;  // URLs waiting for a place, the latest last
+  std::size_t running_ = 0;
   std::uint64_t nextToken_ = 1;
 };
 
 // The usual way to call it.
 inline void setImageWithURL(const std::shared_ptr<ImageView>& view, const std::string& url,
-                            const graphics::Image& placeholder = {}, ImageLoader::Completion completion = {}) {
-  ImageLoader::shared().setImageWithURL(view, url, placeholder, std::move(completion));
+                            const graphics::Image& placeholder = {}, ImageLoader::Completion completion = {},
+                            double zoom = 1) {
+  ImageLoader::shared().setImageWithURL(view, url, placeholder, std::move(completion), zoom);
 }
 
 }  // namespace ui

@@ -14,7 +14,15 @@ graphics::Image ImageMemoryCache::find(const std::string& url) {
 }
 
 void ImageMemoryCache::insert(const std::string& url, const graphics::Image& image) {
-  if (const auto found = index_.find(url); found != index_.end()) erase(found->second);
+  if (const auto found = index_.find(url); found != index_.end()) {
+    // Pictures are decoded for where they show: one with more pixels
+    // stays, and serves the smaller views too.
+    if (image && found->second->second.pixelWidth() > image.pixelWidth()) {
+      order_.splice(order_.begin(), order_, found->second);
+      return;
+    }
+    erase(found->second);
+  }
   const std::size_t cost = costOf(image);
   if (!image || cost > limit_) return;
   order_.emplace_front(url, image);

@@ -17,7 +17,8 @@ class ImageMemoryCache {
 
   // No image when the URL is not held; a hit becomes the most recent.
   graphics::Image find(const std::string& url);
-  // A picture larger than the whole limit is not kept.
+  // A picture larger than the whole limit is not kept, nor one with fewer
+  // pixels than the one already held for its URL.
   void insert(const std::string& url, const graphics::Image& image);
   void clear();
 

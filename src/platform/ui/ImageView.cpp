@@ -15,6 +15,7 @@ ImageView::ImageView(const graphics::Image& image) : ImageView(graphics::Rect{{0
 
 void ImageView::setImage(const graphics::Image& image) {
   cancelImageLoad();
+  loadedUrl_.clear();
   image_ = image;
   setNeedsDisplay();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
@@ -55,6 +56,8 @@ class ImageView : public View {
   foundation::TimePoint started_{};
   // The image loader has a load for this view; only then is it asked.
   bool loadPending_ = false;
+  // Where the image loader's picture came from, while the view shows it.
+  std::string loadedUrl_;
 };
 
 // Cancels the loads of every picture in the tree under `view`: a reused

@@ -1,0 +1,190 @@
+// The tips tab's list of 20 tips, each with a picture of its own, scrolled
+// from end to end and back: with phone photos (3264 × 2448 JPEGs under
+// grain, as a phone's camera makes them) beside the same list with small
+// pictures (320 × 240 JPEGs), served by a simulator in a process of its
+// own, so the memory is the app's alone. Each run starts with empty picture caches;
+// its counters: "load_ms", the list's first pass down while its pictures
+// download and decode; "peak_MB", the most resident memory the process
+// grew by from before the list was made until its timed frames ended; and
+// "resident_MB", the process's own most resident memory meanwhile. The
+// time per iteration is one frame (375 × 667 @2x) of the scrolled list.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "model/SrvDisCloseData.h"
+#include "platform/foundation/ProcessEnd.h"
+#include "platform/ui/FrameRenderer.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/Window.h"
+#include "portal-sim/PortalSim.h"
+#include "support/BenchMedians.h"
+#include "support/ReaderFixture.h"
+#include "support/TestMedia.h"
+#include "tips/DisCloseView.h"
+
+namespace {
+
+constexpr int kTips = 20;
+
+std::size_t residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// The pictures of both runs, made once: index 0 the small ones, 1 the photos.
+std::vector<std::string> pictures[2];
+
+void makePictures() {
+  const std::string folder = std::filesystem::temp_directory_path() / ("lanxi-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  for (int i = 0; i < kTips; ++i) {
+    const std::string small = folder + "/small-" + std::to_string(i) + ".jpg";
+    const std::string photo = folder + "/photo-" + std::to_string(i) + ".jpg";
+    if (!testmedia::makeNoisyPhoto(small, 320, 240, i + 1) || !testmedia::makeNoisyPhoto(photo, 3264, 2448, i + 1)) {
+      std::fprintf(stderr, "the pictures could not be made\n");
+      std::exit(1);
+    }
+    for (auto [kind, path] : {std::pair{0, small}, std::pair{1, photo}}) {
+      std::ifstream in(path, std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      pictures[kind].push_back(bytes.str());
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// The simulator that serves the pictures, in a child process made before
+// any thread starts; it ends when this process closes its end of the pipe.
+std::string pictureBase;
+pid_t pictureServer = -1;
+
+void startPictureServer() {
+  int portPipe[2], lifePipe[2];
+  if (pipe(portPipe) != 0 || pipe(lifePipe) != 0) std::exit(1);
+  pictureServer = fork();
+  if (pictureServer < 0) std::exit(1);
+  if (pictureServer == 0) {
+    close(portPipe[0]);
+    close(lifePipe[1]);
+    portalsim::PortalSim sim;
+    for (int kind = 0; kind < 2; ++kind) {
+      for (int i = 0; i < kTips; ++i) {
+        sim.script("/photos/" + std::to_string(kind) + "/" + std::to_string(i) + ".jpg",
+                   {.status = 200, .body = pictures[kind][i], .contentType = "image/jpeg"});
+      }
+    }
+    const int port = sim.start();
+    if (write(portPipe[1], &port, sizeof port) != sizeof port) _exit(1);
+    char ignored;
+    while (read(lifePipe[0], &ignored, 1) > 0) {
+    }
+    sim.stop();
+    _exit(0);
+  }
+  close(portPipe[1]);
+  close(lifePipe[0]);  // lifePipe[1] stays open until this process ends
+  int port = -1;
+  if (read(portPipe[0], &port, sizeof port) != sizeof port || port <= 0) std::exit(1);
+  pictureBase = "http://127.0.0.1:" + std::to_string(port) + "/photos/";
+  for (auto& kind : pictures) std::vector<std::string>().swap(kind);
+}
+
+DisCloseView::Tips tips(int kind) {
+  DisCloseView::Tips list;
+  for (int i = 0; i < kTips; ++i) {
+    auto tip = std::make_shared<SrvDisCloseData>();
+    tip->m_id = std::to_string(i);
+    tip->title = "岚州城东一处路口积水严重，过往车辆请绕行 " + tip->m_id;
+    tip->content = "今天上午的一场大雨让城东多处路段出现积水，交警已在现场疏导交通。";
+    tip->comentCount = std::to_string(i % 30);
+    tip->flag = "1";
+    tip->isFocus = "0";
+    tip->disCloseType = "1";
+    tip->imgUrl = pictureBase + std::to_string(kind) + "/" + std::to_string(i) + ".jpg";
+    list.push_back(tip);
+  }
+  return list;
+}
+
+void BM_TipListScrolled(benchmark::State& state, int kind) {
+  harness::Reader reader;
+  auto& h = reader.harness();
+  ui::ImageLoader::shared().clearMemory();
+  ui::ImageLoader::shared().clearDisk();
+  const std::size_t before = residentBytes();
+  std::size_t peak = before;
+  const auto watch = [&] { peak = std::max(peak, residentBytes()); };
+
+  auto root = std::make_shared<ui::View>(graphics::Rect{0, 0, 375, 667});
+  auto list = DisCloseView::initWithFrame({0, 64, 375, 667 - 64 - 49});
+  root->addSubview(list);
+  list->refreshViewWithData(tips(kind), false);
+  auto& table = *list->tableView();
+  root->layoutIfNeeded();
+  ui::FrameRenderer renderer;
+  const auto scrollTo = [&](double y) {
+    table.setContentOffset({0, y});
+    root->layoutIfNeeded();
+  };
+  // Down the list a screenful at a time, each screen drawn once its
+  // pictures have come.
+  const auto loadStart = std::chrono::steady_clock::now();
+  for (double y = 0;; y += 400) {
+    scrollTo(std::min(y, table.maximumContentOffset().y));
+    h.runUntil([&] {
+      watch();
+      return ui::ImageLoader::shared().loadsUnderWay() == 0;
+    }, 60);
+    benchmark::DoNotOptimize(renderer.render(*root, 2));
+    watch();
+    if (y >= table.maximumContentOffset().y) break;
+  }
+  const double loadMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
+
+  const double step = 98.0 / 3;
+  double y = 0, direction = 1;
+  for (auto _ : state) {
+    const double end = table.maximumContentOffset().y;
+    y += direction * step;
+    if (y > end || y < 0) {
+      direction = -direction;
+      y = std::clamp(y, 0.0, end);
+    }
+    scrollTo(y);
+    benchmark::DoNotOptimize(renderer.render(*root, 2));
+  }
+  watch();
+  state.counters["load_ms"] = loadMs;
+  state.counters["peak_MB"] = static_cast<double>(peak - before) / (1 << 20);
+  state.counters["resident_MB"] = static_cast<double>(peak) / (1 << 20);
+  state.counters["cache_MB"] = static_cast<double>(ui::ImageLoader::shared().memoryBytes()) / (1 << 20);
+}
+BENCHMARK_CAPTURE(BM_TipListScrolled, small, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TipListScrolled, camera, 1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  makePictures();
+  startPictureServer();
+  const auto medians = benchsupport::runBenchmarks(argc, argv);
+  benchsupport::printRatio(medians, "a frame with camera photos / with small pictures", "BM_TipListScrolled/camera",
+                           "BM_TipListScrolled/small");
+  kill(pictureServer, SIGTERM);
+  waitpid(pictureServer, nullptr, 0);
+  foundation::endThreads();
+  return 0;
+}

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "app/AppDelegate.h"
+#include "app/LaunchFixture.h"
+#include "lanxi-drive/DriveApp.h"
+#include "lanxi-drive/ScriptRunner.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "shell/IntroViewController.h"
+#include "support/ReaderFixture.h"
+
+namespace {
+
+std::size_t residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+void collectPictures(const std::shared_ptr<ui::View>& view, std::vector<std::shared_ptr<ui::ImageView>>& out) {
+  if (auto picture = std::dynamic_pointer_cast<ui::ImageView>(view)) out.push_back(picture);
+  for (const auto& child : view->subviews()) collectPictures(child, out);
+}
+
+// The driver's app against a simulator whose every picture is a bomb: a
+// PNG of 64 megapixels in 65 KB, or a GIF of 32 frames of 4 megapixels.
+class HostilePictures : public harness::ReaderFixture {
+ protected:
+  void SetUp() override {
+    ReaderFixture::SetUp();
+    launchtest::App::setFlag(AppDelegate::kFirstLaunchNo);
+    startDriveApp(sim.baseUrl());
+    ASSERT_TRUE(h.runUntil([&] {
+      h.advance(1);
+      auto intro = AppDelegate::shared()->introVC();
+      return intro && !intro->view()->superview();
+    }));
+  }
+  void TearDown() override { stopDriveApp(); }
+
+  std::string run(const std::string& line) {
+    std::string error;
+    return runner.step(line, error) ? std::string() : (error.empty() ? "failed" : error);
+  }
+  std::size_t pictureRequests() const {
+    const auto all = sim.requests();
+    return static_cast<std::size_t>(std::count_if(
+        all.begin(), all.end(), [](const portalsim::ReceivedRequest& r) { return r.path.starts_with("/media/"); }));
+  }
+  // Until the screen has asked for its pictures and every one is served
+  // (or refused): the largest resident memory meanwhile.
+  std::size_t settle(std::size_t asked) {
+    std::size_t peak = residentBytes();
+    const auto watch = [&](bool done) {
+      peak = std::max(peak, residentBytes());
+      return done;
+    };
+    EXPECT_TRUE(h.runUntil([&] { return watch(pictureRequests() > asked); }, 20));
+    EXPECT_TRUE(h.runUntil([&] { return watch(ui::ImageLoader::shared().loadsUnderWay() == 0); }, 60));
+    return peak;
+  }
+
+  std::ostringstream report, out;
+  ScriptRunner runner{report, out, driveAppStep};
+};
+
+TEST_F(HostilePictures, ListsAndTheGalleryShowBombsAtTheirSizeOnScreen) {
+  for (const char* kind : {"bombpng", "bombgif"}) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(run(std::string("fail /media/{*} ") + kind), "");
+    const std::size_t before = residentBytes();
+    for (const char* screen : {"open news", "open tips", "open gallery 610009"}) {
+      SCOPED_TRACE(screen);
+      // The screens share pictures: each asks for its own.
+      ui::ImageLoader::shared().clearMemory();
+      ui::ImageLoader::shared().clearDisk();
+      const std::size_t asked = pictureRequests();
+      ASSERT_EQ(run(screen), "");
+      // Coming back to the app refreshes a tab already shown.
+      ASSERT_EQ(run("background"), "");
+      ASSERT_EQ(run("foreground"), "");
+      const std::size_t peak = settle(asked);
+      EXPECT_LT(peak - std::min(peak, before), 300u << 20);
+      // Every picture shown holds no more pixels than the screen at its scale.
+      std::vector<std::shared_ptr<ui::ImageView>> pictures;
+      for (const auto& window : ui::Application::shared().windows()) collectPictures(window, pictures);
+      for (const auto& picture : pictures) {
+        EXPECT_LE(picture->image().pixelWidth() * picture->image().pixelHeight(), 1125 * 2001);
+      }
+    }
+    ASSERT_EQ(run("fail reset"), "");
+  }
+}
+
+}  // namespace
