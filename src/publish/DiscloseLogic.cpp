@@ -107,7 +107,12 @@ std::optional<std::string> DiscloseLogic::mediaCachePath(const std::string& path
 }
 
 RequestHandler::ParamList DiscloseLogic::uploadForm(const std::string& token, Item item) {
-  return {{"MOD_CSRF_TOKEN", token}, {"uin", uploadAccount()}, {"Filedata", std::move(item)}};
+  // Built piece by piece: a braced list would copy the file's bytes.
+  RequestHandler::ParamList form;
+  form.emplace_back("MOD_CSRF_TOKEN", token);
+  form.emplace_back("uin", uploadAccount());
+  form.emplace_back("Filedata", std::move(item));
+  return form;
 }
 
 RequestHandler::ParamList DiscloseLogic::saveForm(const std::string& token, const std::string& title,
