@@ -16,14 +16,14 @@ std::shared_ptr<RequestHandler> RequestHandler::self() {
   return std::static_pointer_cast<RequestHandler>(shared_from_this());
 }
 
-std::shared_ptr<RequestHandler> RequestHandler::requestWithURL(const std::string& url,
-                                                               const ParamList& params) {
+std::shared_ptr<RequestHandler> RequestHandler::requestWithURL(const std::string& url, ParamList params) {
   if (!net::isValidUrl(url)) return nullptr;
   auto request = make(url);
   request->addHeader("Content-Type", "application/x-www-form-urlencoded; charset=UTF-8");
   request->setMethod("POST");
   request->setTimeout(std::chrono::seconds(30));
-  for (const auto& [name, value] : params) {
+  // Taken, not copied: an upload's bytes may be megabytes.
+  for (auto& [name, value] : params) {
     if (const auto* text = std::get_if<std::string>(&value)) {
       if (name == "Filedata") {
         request->addFile(name, *text);
@@ -31,7 +31,7 @@ std::shared_ptr<RequestHandler> RequestHandler::requestWithURL(const std::string
         request->addField(name, *text);
       }
     } else {
-      request->addData(name, std::get<net::Bytes>(value));
+      request->addData(name, std::move(std::get<net::Bytes>(value)));
     }
   }
   return request;

@@ -30,8 +30,7 @@ class RequestHandler : public net::HttpRequest, public net::HttpRequestDelegate 
 
   // An upload form POST (30 s time-out); nothing when the text is no URL.
   // "Filedata" as text names a file to send, as bytes the data to send.
-  static std::shared_ptr<RequestHandler> requestWithURL(const std::string& url,
-                                                        const ParamList& params);
+  static std::shared_ptr<RequestHandler> requestWithURL(const std::string& url, ParamList params);
   // A GET with the parameters appended; nothing for an empty URL text.
   static std::shared_ptr<RequestHandler> requestWithTargetURL(const std::string& url,
                                                               const ReqDic& params = {});

@@ -10,12 +10,12 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UrlEscape.h"
+#include "platform/net/HttpClient.h"
 #include "publish/DiscloseWebService.h"
 #include "publish/TipMedia.h"
 
 namespace {
 
-constexpr double kPhotoQuality = 0.7;
 constexpr const char* kCateId = "1";
 constexpr const char* kSource = "5";
 constexpr const char* kNoNickName = "宁澈手机用户";
@@ -34,16 +34,21 @@ void DiscloseLogic::getUploadTokenWithCompletionBlock(Completion completion) {
   enqueue(DiscloseWebService::getUploadToken(), std::move(completion), true);
 }
 
-void DiscloseLogic::uploadFileWithParams(const RequestHandler::ParamList& params, Completion completion) {
-  enqueue(RequestHandler::requestWithURL(MemFacade::ApiBaseUrl() + "upload/fileupload/of/json", params),
+void DiscloseLogic::uploadFileWithParams(RequestHandler::ParamList params, Completion completion) {
+  enqueue(RequestHandler::requestWithURL(MemFacade::ApiBaseUrl() + "upload/fileupload/of/json", std::move(params)),
           std::move(completion), false);
 }
 
-void DiscloseLogic::saveReportParams(const RequestHandler::ParamList& params, Completion completion) {
+void DiscloseLogic::saveReportParams(RequestHandler::ParamList params, Completion completion) {
   const std::string number = foundation::escapeUrlComponent(MemFacade::shareInstance().m_vexoNum);
-  enqueue(RequestHandler::requestWithURL(MemFacade::ApiBaseUrl() + "report/saveReport/of/json?uin=" + number,
-                                         params),
-          std::move(completion), true);
+  auto request = RequestHandler::requestWithURL(
+      MemFacade::ApiBaseUrl() + "report/saveReport/of/json?uin=" + number, std::move(params));
+  // The reader waits on the overlay no longer than on any ordinary request,
+  // however slowly the answer trickles.
+  if (request) {
+    request->setTotalTimeout(net::HttpRequest::kTotalTimeouts * net::HttpClient::shared().defaultTimeout());
+  }
+  enqueue(std::move(request), std::move(completion), true);
 }
 
 void DiscloseLogic::enqueue(std::shared_ptr<RequestHandler> request, Completion completion, bool start) {
@@ -64,24 +69,26 @@ void DiscloseLogic::enqueue(std::shared_ptr<RequestHandler> request, Completion 
 
 std::optional<std::vector<DiscloseLogic::Item>> DiscloseLogic::uploadItems(const TipMedia& media) {
   std::vector<Item> items;
+  // An empty file is never sent: the portal refuses it, and the tip with it.
   if (media.images) {
-    for (const auto& image : *media.images) {
-      const std::string jpeg = image.jpegData(kPhotoQuality);
-      items.emplace_back(net::Bytes(jpeg.begin(), jpeg.end()));
+    for (const auto& photo : *media.images) {
+      if (!photo || photo->jpeg().empty()) return std::nullopt;
+      items.emplace_back(net::Bytes(photo->jpeg().begin(), photo->jpeg().end()));
     }
   }
   if (media.videos) {
     for (const auto& video : *media.videos) {
       const auto path = video ? foundation::pathOfFileUrl(video->url()) : std::nullopt;
       const auto bytes = path ? foundation::readWholeFile(*path) : std::nullopt;
-      if (!bytes) return std::nullopt;
+      if (!bytes || bytes->empty()) return std::nullopt;
       items.emplace_back(net::Bytes(bytes->begin(), bytes->end()));
     }
   }
   if (media.audio) {
     const auto path = foundation::pathOfFileUrl(media.audio->url());
     const auto inCache = path ? mediaCachePath(*path) : std::nullopt;
-    if (!inCache) return std::nullopt;
+    std::error_code error;
+    if (!inCache || std::filesystem::file_size(*inCache, error) == 0 || error) return std::nullopt;
     items.emplace_back(*inCache);
   }
   return items;
@@ -100,7 +107,12 @@ std::optional<std::string> DiscloseLogic::mediaCachePath(const std::string& path
 }
 
 RequestHandler::ParamList DiscloseLogic::uploadForm(const std::string& token, Item item) {
-  return {{"MOD_CSRF_TOKEN", token}, {"uin", uploadAccount()}, {"Filedata", std::move(item)}};
+  // Built piece by piece: a braced list would copy the file's bytes.
+  RequestHandler::ParamList form;
+  form.emplace_back("MOD_CSRF_TOKEN", token);
+  form.emplace_back("uin", uploadAccount());
+  form.emplace_back("Filedata", std::move(item));
+  return form;
 }
 
 RequestHandler::ParamList DiscloseLogic::saveForm(const std::string& token, const std::string& title,

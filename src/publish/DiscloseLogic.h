@@ -25,16 +25,19 @@ class DiscloseLogic : public BaseLogic {
 
   // Queues the token request and starts the queue.
   void getUploadTokenWithCompletionBlock(Completion completion);
-  // Queues one upload (30 s) without starting the queue.
-  void uploadFileWithParams(const RequestHandler::ParamList& params, Completion completion);
-  // Queues the save (30 s), with the reader's account number in its path,
-  // and starts the queue.
-  void saveReportParams(const RequestHandler::ParamList& params, Completion completion);
+  // Queues one upload (30 s, and in all as long as its size allows at a
+  // slow pace) without starting the queue.
+  void uploadFileWithParams(RequestHandler::ParamList params, Completion completion);
+  // Queues the save (30 s, and in all no longer than an ordinary request),
+  // with the reader's account number in its path, and starts the queue.
+  void saveReportParams(RequestHandler::ParamList params, Completion completion);
 
-  // The tip's files in item order: each photo as JPEG of quality 0.7, each
-  // video's MP4 read whole, then the voice clip's MP3 by its real path.
-  // Nothing at all when a video cannot be read or the clip is not a file
-  // inside the media cache: such a tip is not sent.
+  // The tip's files in item order: each photo's JPEG as made when it was
+  // attached, each video's MP4 read whole, then the voice clip's MP3 by its
+  // real path. Nothing at all when a photo is pending, a file is empty, a
+  // video cannot be read or the clip is not a file inside the media cache:
+  // such a tip is not sent. Any thread, on media no one changes meanwhile:
+  // it reads files and copies megabytes.
   static std::optional<std::vector<Item>> uploadItems(const TipMedia& media);
   // The real path of a file that lies inside Documents/quillon_cache_data
   // (".." and links resolved first); nothing for any other path.

@@ -5,7 +5,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 
 ImageLoadCollectionViewCell::ImageLoadCollectionViewCell()
-    : imageView_(std::make_shared<ui::ImageView>(graphics::Rect{1.25, 1.25, 65, 65})),
+    : imageView_(std::make_shared<ui::ImageView>(graphics::Rect{1.25, 1.25, kTileSide, kTileSide})),
       deleteButton_(std::make_shared<ui::Button>(graphics::Rect{37, 2, 26, 26})) {
   imageView_->layer().setCornerRadius(6);
   imageView_->setClipsToBounds(true);

@@ -14,6 +14,9 @@ class ImageView;
 // deletes it, each by the photo's index.
 class ImageLoadCollectionViewCell : public ui::CollectionViewCell {
  public:
+  // The photo's tile, square, in points.
+  static constexpr double kTileSide = 65;
+
   ImageLoadCollectionViewCell();
 
   void updateWithImage(const graphics::Image& image, int index);

@@ -4,7 +4,7 @@
 #include "widgets/Tools.h"
 
 std::string mediaCacheFolder(const std::string& name) {
-  return foundation::documentsDirectory() + "/quillon_cache_data/" + name;
+  return foundation::createdPrivateFolder(foundation::documentsDirectory() + "/quillon_cache_data/" + name);
 }
 
 MediaCacheFile newMediaCacheFile(const std::string& folderName, const std::string& extension) {

@@ -3,7 +3,8 @@
 
 // The folders under Documents/quillon_cache_data that hold every photo,
 // movie and voice file the app captures or converts ("audio_cache",
-// "video_cache", "image_cache"); nothing in the app empties them.
+// "video_cache", "image_cache"), made on demand and owner-only like every
+// data folder; nothing in the app empties them.
 std::string mediaCacheFolder(const std::string& name);
 
 // A new file of the folder named by the time stamp and the extension

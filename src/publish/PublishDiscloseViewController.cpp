@@ -117,6 +117,18 @@ void PublishDiscloseViewController::goBackBtnClick() {
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
     return;
   }
+  askAboutDraft();
+}
+
+bool PublishDiscloseViewController::swipeBackMayPop() {
+  const bool typed = !contentTextView_->text().empty() || !titleTextField_->text().empty();
+  const bool attached = media_->imageCount() + media_->videoCount() + media_->audioCount() > 0;
+  if (!typed && !attached) return true;
+  askAboutDraft();
+  return false;
+}
+
+void PublishDiscloseViewController::askAboutDraft() {
   auto alert = std::make_shared<ui::AlertView>("", "是否保存草稿", self(), "保存", std::vector<std::string>{"不保存"});
   alert->show();
 }

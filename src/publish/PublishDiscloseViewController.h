@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,9 +20,13 @@
 #include "publish/TipMedia.h"
 #include "publish/VideoUtilityDelegate.h"
 #include "shell/BaseViewController.h"
+#include "shell/SwipeBackGuard.h"
 #include "shell/loginByVexosdkDelegate.h"
 
 class AudioUtility;
+namespace media {
+class LibraryAsset;
+}
 class PlaceLabelLocator;
 class SetoutMediaLoadView;
 class SetoutMediaView;
@@ -52,7 +57,8 @@ class PublishDiscloseViewController : public BaseViewController,
                                       public SDAssetControllerDelegate,
                                       public VideoUtilityDelegate,
                                       public AudioUtilityDelegate,
-                                      public media::ImagePickerControllerDelegate {
+                                      public media::ImagePickerControllerDelegate,
+                                      public SwipeBackGuard {
  public:
   // The answer of this alert pops the screen; any other is the draft question's.
   static constexpr int kPublishSuccessTag = 2439;
@@ -76,6 +82,9 @@ class PublishDiscloseViewController : public BaseViewController,
   void loginSuccess() override;
   // The back button: asks about the draft unless both inputs are empty.
   void goBackBtnClick() override;
+  // The swipe back pops at once only a screen with nothing typed or
+  // attached; else the screen stays and the draft question is asked.
+  bool swipeBackMayPop() override;
   void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
   void hiddenKeyBoard();
   void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
@@ -149,14 +158,27 @@ class PublishDiscloseViewController : public BaseViewController,
   // Made when a recording starts, dropped when it ends.
   const std::shared_ptr<AudioUtility>& audioUtility();
   void showAlert(const std::string& title, const std::string& message);
+  // "是否保存草稿": either answer pops the screen.
+  void askAboutDraft();
   void showSheet(int tag, const std::string& destructive, const std::string& other);
   void dismissPicker(ui::ViewController& picker);
   void takeCameraPhoto(const graphics::Image& original);
+  void takeLibraryPhoto(const media::LibraryAsset& asset);
+  // A photo joins the tip pending at once; its work (decoding, encoding)
+  // runs on a worker, one photo at a time so that a pick of eight never
+  // holds eight full-size pictures, and its result comes back here. A photo
+  // that cannot be made leaves the tip with a word to the reader.
+  using PhotoWork = std::function<std::optional<TipPhoto>()>;
+  void attachPhoto(PhotoWork work);
+  void makeNextPhoto();
+  void photoMade(const std::shared_ptr<TipPhoto>& photo, std::optional<TipPhoto> made);
   // Videos are exported one after another under one overlay, which ends
   // with one alert.
   void convertVideos(const std::vector<std::string>& fileUrls);
   void convertNextVideo();
   void convertFinish();
+  // After the photos still being made, if any.
+  void requestUploadToken();
   void uploadTip(const std::string& token);
   void sendFailed();
   void sendSucceeded();
@@ -173,6 +195,15 @@ class PublishDiscloseViewController : public BaseViewController,
   bool loginForSend_ = false;
   std::shared_ptr<DiscloseLogic> logic_;
   bool sending_ = false;
+  // While a send waits for pending photos before it asks for the token:
+  // the screen itself, which the send holds as its requests do.
+  std::shared_ptr<PublishDiscloseViewController> sendWaitingForPhotos_;
+  struct PhotoJob {
+    std::shared_ptr<TipPhoto> photo;
+    PhotoWork work;
+  };
+  std::deque<PhotoJob> photoJobs_;
+  bool makingPhoto_ = false;
   // The movies waiting for the export; how many the run added and how many
   // failed, and its first failure's text.
   std::deque<std::string> pendingVideos_;

@@ -1,7 +1,9 @@
 // The compose screen's media intake: what the toolbar and the strip ask
 // for, the photo and video sheets, the camera, the album picker, the
 // preview and the recorder, and what their results add to the tip.
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/foundation/FileUrl.h"
 #include "platform/foundation/Log.h"
@@ -36,6 +38,7 @@ namespace {
 constexpr int kPhotoAssets = 1;
 constexpr int kVideoAssets = 2;
 constexpr double kMaxFilmSeconds = 240;
+constexpr const char* kUnreadablePhoto = "图片无法读取";
 
 }  // namespace
 
@@ -112,11 +115,18 @@ void PublishDiscloseViewController::assetsPickerController(
     if (asset->type() == media::AssetType::video) {
       movies.push_back(asset->url());
     } else if (media_->imageCount() < kMaxPhotos) {
-      media_->images->push_back(asset->defaultRepresentation()->fullScreenImage());
+      takeLibraryPhoto(*asset);
     }
   }
   if (movies.empty()) mediaLoadView()->setupImageLoadViewWithImages(media_);
   else convertVideos(movies);
+}
+
+void PublishDiscloseViewController::takeLibraryPhoto(const media::LibraryAsset& asset) {
+  // Sent as the picture upright within the screen, as it is shown.
+  attachPhoto([representation = asset.defaultRepresentation(), sizes = TipPhoto::shownSizes()] {
+    return TipPhoto::fromPicture(representation->imageFittedWithin(sizes.screen), sizes);
+  });
 }
 
 // ---- The camera.
@@ -168,14 +178,71 @@ void PublishDiscloseViewController::dismissPicker(ui::ViewController& picker) {
 }
 
 void PublishDiscloseViewController::takeCameraPhoto(const graphics::Image& original) {
-  // The kept picture is the reduced one, as it was stored.
-  const std::string jpeg = original.jpegData(0.3);
-  if (jpeg.empty()) return;
-  if (!Tools::saveFileWithFileData(jpeg, mediaCacheFolder("image_cache"), "/" + Tools::getCurrentTimeString() + ".jpg")) {
-    foundation::log("camera photo not stored");
-  }
-  media_->images->push_back(graphics::Image::decode(jpeg));
+  const std::string folder = mediaCacheFolder("image_cache");
+  const std::string name = "/" + Tools::getCurrentTimeString() + ".jpg";
+  attachPhoto([picture = original, folder, name, sizes = TipPhoto::shownSizes()]() mutable -> std::optional<TipPhoto> {
+    // The kept picture is the reduced one, as it was stored; the full-size
+    // one goes before it is decoded, so only one is ever in memory.
+    const std::string jpeg = std::exchange(picture, graphics::Image()).jpegData(TipPhoto::kCameraQuality);
+    if (jpeg.empty()) return std::nullopt;
+    if (!Tools::saveFileWithFileData(jpeg, folder, name)) foundation::log("camera photo not stored");
+    return TipPhoto::fromPicture(graphics::Image::decode(jpeg), sizes);
+  });
+}
+
+// ---- Photos are made on a worker.
+
+void PublishDiscloseViewController::attachPhoto(PhotoWork work) {
+  auto photo = std::make_shared<TipPhoto>();
+  media_->images->push_back(photo);
+  photoJobs_.push_back({photo, std::move(work)});
   mediaLoadView()->setupImageLoadViewWithImages(media_);
+  if (!makingPhoto_) makeNextPhoto();
+}
+
+void PublishDiscloseViewController::makeNextPhoto() {
+  makingPhoto_ = !photoJobs_.empty();
+  if (!makingPhoto_) return;
+  PhotoJob job = std::move(photoJobs_.front());
+  photoJobs_.pop_front();
+  // The worker holds the work's own inputs and only a weak hold on the
+  // screen: a screen that is gone drops the result.
+  std::weak_ptr<PublishDiscloseViewController> weak = self();
+  foundation::dispatchGlobal([weak, photo = std::move(job.photo), work = std::move(job.work)] {
+    std::optional<TipPhoto> made = work();
+    foundation::dispatchMain([weak, photo, made = std::move(made)] {
+      if (auto screen = weak.lock()) screen->photoMade(photo, made);
+    });
+  });
+}
+
+void PublishDiscloseViewController::photoMade(const std::shared_ptr<TipPhoto>& photo, std::optional<TipPhoto> made) {
+  auto& photos = *media_->images;
+  const auto at = std::find(photos.begin(), photos.end(), photo);
+  // A photo the reader deleted meanwhile is not brought back.
+  if (at != photos.end()) {
+    if (made) {
+      *photo = std::move(*made);
+    } else {
+      photos.erase(at);
+      foundation::log("a photo could not be read");
+      // Several unreadable photos of one pick are told once.
+      const auto shown = ui::AlertView::visibleAlerts();
+      if (std::none_of(shown.begin(), shown.end(), [](const auto& a) { return a->message() == kUnreadablePhoto; })) {
+        Tools::showAlertWithMessage(kUnreadablePhoto);
+      }
+    }
+    // A strip that shows another kind is left as it is, unless a photo went.
+    if (!made || mediaLoadView()->loadType() == SetoutMediaLoadView::photos) {
+      mediaLoadView()->setupImageLoadViewWithImages(media_);
+    }
+  }
+  makeNextPhoto();
+  if (sendWaitingForPhotos_ && !media_->hasPendingPhoto()) {
+    // Held on this turn by the caller's own reference too.
+    const auto held = std::move(sendWaitingForPhotos_);
+    held->requestUploadToken();
+  }
 }
 
 // ---- Videos: copied, exported to MP4, one at a time.
@@ -252,9 +319,10 @@ void PublishDiscloseViewController::playVideoWithVideoURL(const std::string& fil
 // ---- Photos in the preview.
 
 void PublishDiscloseViewController::previewImageWithIndex(int index) {
-  // The preview reads the tip's own list.
-  auto preview = PreviewViewController::initWithImages(
-      std::shared_ptr<const PreviewViewController::ImageList>(media_, &*media_->images));
+  // The photos as they stand; "删除" leaves the preview, so they cannot go stale.
+  auto pictures = std::make_shared<PreviewViewController::ImageList>();
+  for (const auto& photo : *media_->images) pictures->push_back(photo->preview());
+  auto preview = PreviewViewController::initWithImages(std::move(pictures));
   preview->setM_delegate(self());
   preview->setCurrentImageIndex(index);
   if (auto nav = navigationController()) nav->pushViewController(preview, true);

@@ -1,11 +1,12 @@
-// The compose screen's send chain: the upload token, one upload per
-// attachment on the screen's request queue, then the save of the tip. Each
-// completion holds the screen, so a reader who leaves during a send still
-// hears how it ended.
+// The compose screen's send chain: the photos still being made, the upload
+// token, one upload per attachment on the screen's request queue, then the
+// save of the tip. Each completion holds the screen, so a reader who leaves
+// during a send still hears how it ended.
 #include <memory>
 
 #include "api/MemFacade.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/RequestQueue.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
@@ -39,6 +40,16 @@ void PublishDiscloseViewController::publishBtnclick() {
   }
   sending_ = true;
   showLoading();
+  // The token is asked for once every photo is made, so it is fresh.
+  // The wait holds the screen as the requests' completions do.
+  if (media_->hasPendingPhoto()) {
+    sendWaitingForPhotos_ = self();
+    return;
+  }
+  requestUploadToken();
+}
+
+void PublishDiscloseViewController::requestUploadToken() {
   logic_->getUploadTokenWithCompletionBlock(
       [self = self()](const auto& json, const auto& error, const auto& request) {
         const auto token = DiscloseLogic::tokenOf(json, error, request);
@@ -52,13 +63,21 @@ void PublishDiscloseViewController::publishBtnclick() {
 }
 
 void PublishDiscloseViewController::uploadTip(const std::string& token) {
-  auto items = DiscloseLogic::uploadItems(*media_);
-  if (!items) {
-    foundation::log("an attachment cannot be sent");
-    return sendFailed();
-  }
-  if (items->empty()) return publishDiscloseWithToken(token, {});
-  upLoadFileWithToken(token, std::move(*items));
+  // A worker reads the files and copies the photos' bytes, on the tip's
+  // media as they stand (the overlay keeps the reader from changing them).
+  // The screen it holds goes back to the main loop with the items, and is
+  // let go there.
+  foundation::dispatchGlobal([self = self(), media = *media_, token]() mutable {
+    auto items = DiscloseLogic::uploadItems(media);
+    foundation::dispatchMain([self = std::move(self), token, items = std::move(items)]() mutable {
+      if (!items) {
+        foundation::log("an attachment cannot be sent");
+        return self->sendFailed();
+      }
+      if (items->empty()) return self->publishDiscloseWithToken(token, {});
+      self->upLoadFileWithToken(token, std::move(*items));
+    });
+  });
 }
 
 void PublishDiscloseViewController::upLoadFileWithToken(const std::string& token,

@@ -139,7 +139,8 @@ std::shared_ptr<ui::CollectionViewCell> SetoutMediaLoadView::photoCell(ui::Colle
     return cell;
   }
   auto cell = dequeue<ImageLoadCollectionViewCell>(view, kImageLoadCell, path);
-  cell->updateWithImage((*media_->images)[path.row], path.row);
+  const TipPhoto& photo = *(*media_->images)[path.row];
+  cell->updateWithImage(photo.isPending() ? graphics::Image::named("placeImg") : photo.thumbnail(), path.row);
   cell->setDelegate(std::static_pointer_cast<SetoutMediaLoadView>(shared_from_this()));
   return cell;
 }

@@ -3,17 +3,18 @@
 #include <optional>
 #include <vector>
 
-#include "platform/graphics/Image.h"
 #include "platform/media/Asset.h"
+#include "publish/TipPhoto.h"
 
-// The attachments of the tip being written: the photos, the videos (assets
+// The attachments of the tip being written: the photos (each kept as its
+// tile, its preview and its JPEG; see TipPhoto), the videos (assets
 // of MP4 files) and the one voice clip (an asset of an MP3 file). The
 // compose screen owns it and the attachment strip works on it by
 // reference, so what the reader deletes in the strip is gone from the tip
 // that will be sent.
 class TipMedia {
  public:
-  using Images = std::vector<graphics::Image>;
+  using Images = std::vector<std::shared_ptr<TipPhoto>>;
   using Videos = std::vector<std::shared_ptr<media::Asset>>;
 
   // None until the compose screen starts the list; the strip shows a list
@@ -25,6 +26,14 @@ class TipMedia {
   int imageCount() const { return images ? static_cast<int>(images->size()) : 0; }
   int videoCount() const { return videos ? static_cast<int>(videos->size()) : 0; }
   int audioCount() const { return audio ? 1 : 0; }
+  // Whether a photo is still being made on a worker.
+  bool hasPendingPhoto() const {
+    if (!images) return false;
+    for (const auto& photo : *images) {
+      if (photo->isPending()) return true;
+    }
+    return false;
+  }
 
   // False, and nothing removed, for an index outside the list.
   bool removeImage(int index) { return remove(images, index); }

@@ -34,6 +34,9 @@ bool VideoUtility::saveVideoToMovBuyMediaURL(const std::string& mediaUrl) {
   std::error_code ec;
   // Streamed, so a long movie is never held in memory whole.
   if (source && std::filesystem::copy_file(*source, file.path, std::filesystem::copy_options::overwrite_existing, ec)) {
+    // The copy takes the source's rights; the reader's movie is theirs alone.
+    std::filesystem::permissions(file.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
     return true;
   }
   foundation::log("video copy failed: " + foundation::escapedForLog(movFileName_));

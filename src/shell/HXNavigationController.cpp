@@ -16,6 +16,7 @@
 #include "platform/ui/View.h"
 #include "shell/AppShared.h"
 #include "shell/HXTabBarController.h"
+#include "shell/SwipeBackGuard.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ScreenSize.h"
 
@@ -152,10 +153,15 @@ void HXNavigationController::endDrag(double dx) {
   finishDrag(dx);
 }
 
+bool HXNavigationController::topMayPop() {
+  auto guard = std::dynamic_pointer_cast<SwipeBackGuard>(topViewController());
+  return !guard || guard->swipeBackMayPop();
+}
+
 void HXNavigationController::finishDrag(double dx) {
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
   auto self = [weak] { return std::static_pointer_cast<HXNavigationController>(weak.lock()); };
-  if (dx > kPopDistance) {
+  if (dx > kPopDistance && topMayPop()) {
     ui::View::animate(
         kSlideDuration, [this] { moveViewWithX(float(screenWidth())); },
         [self](bool) {

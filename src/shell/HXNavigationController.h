@@ -47,8 +47,9 @@ class HXNavigationController : public ui::NavigationController {
   // use.
   void showDragBackground();
   // Where a released drag of dx points goes: beyond kPopDistance the screen
-  // slides out and is popped without a second animation, else it springs
-  // back and the picture is hidden. isMoving stays set until either ends.
+  // slides out and is popped without a second animation, unless the top
+  // screen is a SwipeBackGuard that keeps it; else it springs back and the
+  // picture is hidden. isMoving stays set until either ends.
   void finishDrag(double dx);
 
   bool canDragBack = false;
@@ -69,6 +70,7 @@ class HXNavigationController : public ui::NavigationController {
  private:
   void beginDrag(graphics::Point location);
   void endDrag(double dx);
+  bool topMayPop();
   // Whether the drag under way began here; a drag refused at its start
   // (stack too short, or the last slide still running) is followed no
   // further.

@@ -67,13 +67,22 @@ class ImagePickerTest : public ::testing::Test {
   }
   ~ImagePickerTest() override { media::CameraFeed::shared().reset(); }
 
-  std::shared_ptr<media::ImagePickerController> present(std::vector<std::string> mediaTypes) {
+  // The picker, once a worker has decoded the item it shows (when one is
+  // expected) and the presentation is over.
+  std::shared_ptr<media::ImagePickerController> present(std::vector<std::string> mediaTypes, bool shows = true) {
     auto picker = std::make_shared<media::ImagePickerController>();
     picker->mediaTypes = std::move(mediaTypes);
     picker->setDelegate(caller_);
     caller_->presentViewController(picker, true);
     app_.advance(1);
+    app_.runUntil([&] { return picker->shownItem().has_value(); }, shows ? 10 : 0.5);
     return picker;
+  }
+  // "拍摄", and the answer that a worker prepares.
+  bool shoot() {
+    const std::size_t before = caller_->answers.size();
+    if (!app_.tapText("拍摄")) return false;
+    return app_.runUntil([&] { return caller_->answers.size() > before; });
   }
   std::shared_ptr<ui::Button> captureButton() const {
     return app_.find<ui::Button>([](const ui::Button& b) { return b.currentTitle() == "拍摄"; });
@@ -139,7 +148,12 @@ TEST_F(ImagePickerTest, TakingAPhotoAnswersTheImageUprightAndUsesItUp) {
   auto picker = present({media::kMediaTypeImage});
   ASSERT_TRUE(picker->shownItem());
   EXPECT_EQ(picker->shownItem()->path, file("turned.jpg"));
+  // The button is off while the take is under way: a second tap adds nothing.
   ASSERT_TRUE(app_.tapText("拍摄"));
+  EXPECT_FALSE(captureButton()->isEnabled());
+  app_.tapText("拍摄");
+  ASSERT_TRUE(app_.runUntil([&] { return !caller_->answers.empty(); }));
+  app_.runUntil([] { return false; }, 0.3);
   ASSERT_EQ(caller_->answers.size(), 1u);
   const auto& info = caller_->answers[0];
   EXPECT_EQ(info.text(media::kImagePickerMediaType), "public.image");
@@ -152,10 +166,11 @@ TEST_F(ImagePickerTest, TakingAPhotoAnswersTheImageUprightAndUsesItUp) {
   // The photo is used up; the movie waits for a movie camera.
   EXPECT_FALSE(feed.peek({media::AssetType::photo}));
   ASSERT_TRUE(feed.peek({media::AssetType::video}));
-  picker = present({media::kMediaTypeImage});
+  picker = present({media::kMediaTypeImage}, false);
   EXPECT_FALSE(picker->shownItem());
   EXPECT_FALSE(captureButton()->isEnabled());
   app_.tapText("拍摄");
+  app_.runUntil([] { return false; }, 0.3);
   EXPECT_EQ(caller_->answers.size(), 1u);
 }
 
@@ -172,7 +187,7 @@ TEST_F(ImagePickerTest, TakingAMovieAnswersTheUrlOfAnOwnCopyEachTime) {
   std::vector<std::string> copies;
   for (int take = 0; take < 2; ++take) {
     present({media::kMediaTypeMovie});
-    ASSERT_TRUE(app_.tapText("拍摄"));
+    ASSERT_TRUE(shoot());
     app_.advance(1);
     ASSERT_EQ(caller_->answers.size(), static_cast<std::size_t>(take + 1));
     const auto& info = caller_->answers.back();
@@ -216,12 +231,12 @@ TEST_F(ImagePickerTest, TheFeedFolderGivesItsItemsInNameOrderOnceEachPassingOver
   std::vector<int> widths;
   for (int take = 0; take < 2; ++take) {
     present({media::kMediaTypeImage});
-    ASSERT_TRUE(app_.tapText("拍摄"));
+    ASSERT_TRUE(shoot());
     app_.advance(1);
     widths.push_back(caller_->answers.back().image(media::kImagePickerOriginalImage).pixelWidth());
   }
   EXPECT_EQ(widths, (std::vector<int>{20, 30}));
-  auto picker = present({media::kMediaTypeImage});
+  auto picker = present({media::kMediaTypeImage}, false);
   EXPECT_FALSE(picker->shownItem());
   EXPECT_FALSE(captureButton()->isEnabled());
   // Still a camera: the folder is there.

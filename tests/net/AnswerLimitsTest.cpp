@@ -34,14 +34,23 @@ TEST_F(AnswerLimitsTest, ATricklingAnswerEndsAtTheTotalDeadline) {
   EXPECT_EQ(request->error().kind, FailureKind::timedOut);
 }
 
-TEST_F(AnswerLimitsTest, AnUploadThatKeepsMovingKeepsTheIdleRuleAlone) {
-  scriptTrickle();
-  auto request = HttpRequest::make(url("slow"));
-  request->addData("voice", net::Bytes(1000, 7), "voice.mp3", "audio/mpeg");
-  request->setTimeout(300ms);
-  run(request);
-  ASSERT_EQ(recorder->finished.size(), 1u);
-  EXPECT_EQ(request->responseString(), std::string(40, 'x'));
+TEST_F(AnswerLimitsTest, AnUploadEndsAtATotalDeadlineThatGrowsWithItsBody) {
+  struct Row {
+    std::size_t bytes;
+    bool finishes;  // within three time-outs and the body's time at the slow pace
+  };
+  for (const Row row : {Row{1000, false}, Row{64 * 1024, true}}) {
+    SCOPED_TRACE(row.bytes);
+    recorder = std::make_shared<Recorder>();
+    scriptTrickle();
+    auto request = HttpRequest::make(url("slow"));
+    request->addData("voice", net::Bytes(row.bytes, 7), "voice.mp3", "audio/mpeg");
+    request->setTimeout(300ms);
+    run(request);
+    EXPECT_EQ(recorder->finished.size(), row.finishes ? 1u : 0u);
+    if (row.finishes) EXPECT_EQ(request->responseString(), std::string(40, 'x'));
+    else EXPECT_EQ(request->error().kind, FailureKind::timedOut);
+  }
 }
 
 TEST_F(AnswerLimitsTest, AnAnswerPastTheCapFailsWithNoBodyAndOneAtTheCapArrivesWhole) {

@@ -88,11 +88,14 @@ class DiscloseLogicTest : public harness::ReaderFixture {
     return saved.value_or(false);
   }
 
+  static std::shared_ptr<TipPhoto> photo(const graphics::Image& picture) {
+    return std::make_shared<TipPhoto>(*TipPhoto::fromPicture(picture, {{750, 1334}, 130}));
+  }
+
   static std::vector<DiscloseLogic::Item> photos(int count) {
     TipMedia media;
     media.images.emplace();
-    for (int i = 0; i < count; ++i)
-      media.images->push_back(graphics::Image::filled({i / 8.0, 0.2, 1 - i / 8.0, 1}, {64, 48}));
+    for (int i = 0; i < count; ++i) media.images->push_back(photo(graphics::Image::filled({i / 8.0, 0.2, 1 - i / 8.0, 1}, {64, 48})));
     return *DiscloseLogic::uploadItems(media);
   }
 
@@ -120,7 +123,7 @@ TEST_F(DiscloseLogicTest, ATipWithoutFilesGetsItsTokenThenIsSavedWithNoAttachmen
 TEST_F(DiscloseLogicTest, EveryFileIsUploadedAtMostFourAtOnceAndTheSaveCarriesTheIdsInItemOrder) {
   TipMedia media;
   media.images.emplace();
-  for (int i = 0; i < 8; ++i) media.images->push_back(graphics::Image::filled({i / 8.0, 0.5, 0.2, 1}, {80, 60}));
+  for (int i = 0; i < 8; ++i) media.images->push_back(photo(graphics::Image::filled({i / 8.0, 0.5, 0.2, 1}, {80, 60})));
   const std::string movie = mediaCacheFolder("video_cache") + "/20240101120000.mp4";
   fs::create_directories(mediaCacheFolder("video_cache"));
   ASSERT_TRUE(testmedia::makeMovie(movie, {.width = 192, .height = 144, .seconds = 1, .container = "mp4"}));
@@ -155,7 +158,7 @@ TEST_F(DiscloseLogicTest, EveryFileIsUploadedAtMostFourAtOnceAndTheSaveCarriesTh
   for (std::size_t i = 0; i < 9; ++i) expected.insert(textOf((*items)[i]));
   expected.insert(bytesOf(clip));
   EXPECT_EQ(sent, expected);
-  EXPECT_EQ(textOf((*items)[0]), (*media.images)[0].jpegData(0.7));
+  EXPECT_EQ(textOf((*items)[0]), (*media.images)[0]->jpeg());
   EXPECT_EQ(textOf((*items)[8]), bytesOf(movie));
 
   const auto saves = sim.requestsTo(kSave);
@@ -291,6 +294,27 @@ TEST_F(DiscloseLogicTest, OnlyAFileInsideTheMediaCacheGoesOutAsAFilePart) {
   TipMedia media;
   media.videos.emplace({media::Asset::withUrl(foundation::fileUrlWithPath(h.home() + "/gone.mp4"))});
   EXPECT_FALSE(DiscloseLogic::uploadItems(media));
+}
+
+TEST_F(DiscloseLogicTest, NoEmptyFileAndNoPendingPhotoIsEverSent) {
+  struct Row {
+    const char* what;
+    std::function<void(TipMedia&)> fill;
+  };
+  const std::string emptyMovie = cacheFile("video_cache", "20240101120000.mp4", "");
+  const std::string emptyClip = cacheFile("audio_cache", "20240101120000.mp3", "");
+  const Row rows[] = {
+      {"a photo still being made", [](TipMedia& m) { m.images.emplace(1, std::make_shared<TipPhoto>()); }},
+      {"an empty movie",
+       [&](TipMedia& m) { m.videos.emplace({media::Asset::withUrl(foundation::fileUrlWithPath(emptyMovie))}); }},
+      {"an empty clip", [&](TipMedia& m) { m.audio = media::Asset::withUrl(foundation::fileUrlWithPath(emptyClip)); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TipMedia media;
+    row.fill(media);
+    EXPECT_FALSE(DiscloseLogic::uploadItems(media));
+  }
 }
 
 }  // namespace

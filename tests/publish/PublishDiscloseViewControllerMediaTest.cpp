@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -153,10 +154,37 @@ TEST_F(ComposeIntake, ACameraPhotoIsStoredAsAReducedJpegAndJoinsThePhotoList) {
   EXPECT_EQ(stored[0].stem().string().size(), 14u);  // yyyyMMddHHmmss
 
   ASSERT_EQ(screen->media()->imageCount(), 1);
-  // The kept picture is the one decoded from the stored JPEG.
-  EXPECT_EQ(screen->media()->images->front().pngData(), graphics::Image::decode(expected).pngData());
+  // What is kept to send is made from the stored JPEG.
+  EXPECT_TRUE(screen->media()->images->front()->jpeg() == graphics::Image::decode(expected).jpegData(0.7));
   EXPECT_EQ(strip()->loadType(), SetoutMediaLoadView::photos);
   EXPECT_EQ(toolbar()->imageCount(), 1);
+}
+
+TEST_F(ComposeIntake, TheMediaCacheHoldsOwnerOnlyFoldersAndFiles) {
+  ::umask(022);
+  ASSERT_TRUE(film(file("photo.jpg"), false));
+  ASSERT_TRUE(film(file("one.mov"), true));
+  ASSERT_TRUE(waitForAlert("视频压缩完成"));
+  ASSERT_TRUE(answer("视频压缩完成", 0));
+  media::MicrophoneSource::setFeed(file("voice.wav"));
+  ASSERT_TRUE(openRecorder());
+  ASSERT_TRUE(h.tap(recorder()->recordBtn()));
+  h.advance(1);
+  ASSERT_TRUE(h.tap(finishButton()));
+  ASSERT_TRUE(h.runUntil([&] { return screen->media()->audio != nullptr; }));
+
+  const fs::path root = fs::path(foundation::documentsDirectory()) / "quillon_cache_data";
+  std::size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const auto rights = entry.status().permissions() & fs::perms::all;
+    if (entry.is_directory()) {
+      EXPECT_EQ(rights, fs::perms::owner_all) << entry.path();
+    } else {
+      ++files;
+      EXPECT_EQ(rights & ~fs::perms::owner_all, fs::perms::none) << entry.path();
+    }
+  }
+  EXPECT_GE(files, 4u);  // the photo, the movie's copy and export, the clip
 }
 
 TEST_F(ComposeIntake, WithoutACameraOrItsPermissionTheReaderIsTold) {

@@ -5,14 +5,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
+#include "platform/media/AssetRepresentation.h"
 #include "platform/media/AudioDecoder.h"
+#include "platform/media/LibraryAsset.h"
 #include "platform/media/MediaInput.h"
 #include "platform/media/MicrophoneSource.h"
+#include "platform/net/HttpClient.h"
 #include "publish/AudioView.h"
 #include "publish/ImageLoadCollectionViewCell.h"
 #include "publish/PublishDiscloseViewControllerTest.h"
@@ -30,6 +34,11 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 
 constexpr const char* kFailed = "报料发布失败";
 constexpr const char* kPublished = "报料发布成功";
+
+std::string bytesOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 
 std::vector<std::string> split(const std::string& text) {
   std::vector<std::string> parts;
@@ -51,6 +60,11 @@ class ComposeUpload : public composetest::ComposeFixture {
     testmedia::Movie movie;
     movie.seconds = 1;
     made_ = made_ && testmedia::makeMovie(media_ / "movie.mov", movie) && testmedia::makeTone(media_ / "voice.wav", 8);
+    // Photos under grain, one of them stored turned as a phone held upright stores it.
+    made_ = made_ && testmedia::makeNoisyPhoto(media_ / "camera.jpg", 1024, 768, 3) &&
+            testmedia::makeNoisyPhoto(media_ / "flat.jpg", 1600, 1200, 4);
+    std::ofstream(media_ / "library.jpg", std::ios::binary)
+        << testmedia::withExifOrientation(bytesOf(media_ / "flat.jpg"), 6);
   }
   static void TearDownTestSuite() { fs::remove_all(media_); }
   static std::string photo(int i) { return media_ / ("p" + std::to_string(i) + ".jpg"); }
@@ -229,6 +243,53 @@ TEST_F(ComposeUpload, EightPhotosAVideoAClipAndAPlaceGoOutAsTenUploadsThenTheSav
   EXPECT_GT(clip->read(samples.data(), samples.size()), 8000u);
 }
 
+TEST_F(ComposeUpload, UploadedPhotosAreTheBytesTheyAlwaysWere) {
+  // A camera photo was kept as decoded from its JPEG of quality 0.3; a
+  // library photo upright within the screen; both went out at quality 0.7.
+  const std::string camera = (media_ / "camera.jpg").string();
+  const std::string library = (media_ / "library.jpg").string();
+  const std::string cameraBytes =
+      graphics::Image::decode(graphics::Image::fromFile(camera).jpegData(0.3)).jpegData(0.7);
+  const std::string libraryBytes =
+      media::AssetRepresentation(library, media::AssetType::photo).fullScreenImage().jpegData(0.7);
+  ASSERT_FALSE(cameraBytes.empty());
+  ASSERT_FALSE(libraryBytes.empty());
+
+  compose(0);
+  ASSERT_TRUE(film(camera, false));
+  fillLibrary({{library, "a.jpg"}});
+  ASSERT_TRUE(chooseOnSheet(PublishDiscloseViewController::kPhotoSheetTag, 0));
+  ASSERT_TRUE(pickFromAlbum({0}));
+  ASSERT_TRUE(publish());
+  ASSERT_TRUE(waitForTheEnd());
+  ASSERT_TRUE(alert(kPublished));
+  const auto ids = split(sim.requestsTo(kSavePath).at(0).field("attachments"));
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_TRUE(uploaded(ids[0], "jpg") == cameraBytes);
+  EXPECT_TRUE(uploaded(ids[1], "jpg") == libraryBytes);
+}
+
+TEST_F(ComposeUpload, AnUnreadableLibraryPhotoIsRefusedWithAWordAndNeverSent) {
+  compose(0);
+  std::ofstream(media_ / "broken.jpg") << "not a picture";
+  std::ofstream(media_ / "empty.jpg").close();
+  fillLibrary({{media_ / "broken.jpg", "a.jpg"}, {media_ / "empty.jpg", "b.jpg"}, {photo(0), "c.jpg"}});
+  ASSERT_TRUE(chooseOnSheet(PublishDiscloseViewController::kPhotoSheetTag, 0));
+  ASSERT_TRUE(pickFromAlbum({0, 1, 2}));
+  // Told once for the pick; only the good photo joins the tip.
+  EXPECT_EQ(alertCount(), 1u);
+  ASSERT_TRUE(answer("图片无法读取", 0));
+  EXPECT_EQ(screen->media()->imageCount(), 1);
+  EXPECT_EQ(toolbar()->imageCount(), 1);
+
+  ASSERT_TRUE(publish());
+  ASSERT_TRUE(waitForTheEnd());
+  ASSERT_TRUE(alert(kPublished));
+  const auto uploads = sim.requestsTo(kUploadPath);
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_EQ(graphics::Image::decode(uploads[0].parts.at(2).content).pixelWidth(), 100);
+}
+
 TEST_F(ComposeUpload, AnyFailureShowsOneAlertKeepsTheTipAndASecondSendWorks) {
   struct Row {
     const char* what;
@@ -272,6 +333,29 @@ TEST_F(ComposeUpload, AnyFailureShowsOneAlertKeepsTheTipAndASecondSendWorks) {
     ASSERT_TRUE(waitForTheEnd());
     ASSERT_TRUE(answer(kPublished, 0));
     EXPECT_EQ(stack->topViewController(), root);
+  }
+}
+
+TEST_F(ComposeUpload, ATricklingTokenOrSaveFailsAtAnOrdinaryRequestsTotalDeadline) {
+  // An ordinary request waits 300 ms for a byte and 0.9 s in all; the
+  // answers below keep moving for 40 s.
+  net::HttpClient::shared().setDefaultTimeout(300ms);
+  for (const char* path : {kTokenPath, kSavePath}) {
+    SCOPED_TRACE(path);
+    compose(0);
+    sim.script(path, {.body = std::string(400, ' '), .trickle = 100ms, .times = 1});
+    ASSERT_TRUE(publish());
+    ASSERT_TRUE(h.runUntil(
+        [&] {
+          h.advance(0.1);
+          return alert(kFailed) != nullptr;
+        },
+        10));
+    EXPECT_FALSE(overlayShows());
+    EXPECT_EQ(screen->titleTextField()->text(), "路灯坏了");
+    ui::AlertView::reset();
+    sim.clearScripts();
+    stack->popToRootViewControllerAnimated(false);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "publish/SelectAddressMapViewController.h"
 #include "publish/SetoutMediaLoadView.h"
 #include "publish/SetoutMediaView.h"
+#include "shell/HXNavigationController.h"
 #include "store/UserDataCache.h"
 #include "widgets/ColorExtend.h"
 
@@ -187,6 +188,61 @@ TEST_F(ComposeScreen, ACancelledLoginLeavesTheReaderOnTheScreen) {
   h.advance(1);
   EXPECT_FALSE(loginShown());
   EXPECT_TRUE(onTop());
+}
+
+// The compose screen on a stack with the app's swipe back.
+class ComposeSwipe : public ComposeFixture {
+ protected:
+  void SetUp() override {
+    ComposeFixture::SetUp();
+    root = std::make_shared<BaseViewController>();
+    stack = std::make_shared<HXNavigationController>(root);
+    h.startRoot(stack);
+  }
+  // A drag of 150 points to the right, well past the distance that pops.
+  void swipe() {
+    h.pan({40, 300}, {190, 300}, 10);
+    h.advance(1);
+  }
+};
+
+TEST_F(ComposeSwipe, OnAFilledScreenItAsksAboutTheDraftAndKeepsEverythingUntilAnswered) {
+  struct Row {
+    const char* what;
+    const char* title;
+    const char* content;
+    bool video;
+    int button;
+    Draft after;
+  };
+  for (const Row& row : {Row{"a title", "标题", "", false, 0, {"标题", ""}},
+                         Row{"a text and a video", "", "正文", true, 1, {"", ""}},
+                         Row{"a video alone", "", "", true, 1, {"", ""}}}) {
+    SCOPED_TRACE(row.what);
+    storeDraft({std::nullopt, std::nullopt});
+    open();
+    if (*row.title) ASSERT_TRUE(typeTitle(row.title));
+    if (*row.content) ASSERT_TRUE(typeContent(row.content));
+    if (row.video) screen->media()->videos.emplace(1, media::Asset::withUrl("file:///tmp/clip.mp4", true));
+    swipe();
+    ASSERT_TRUE(alert("是否保存草稿"));
+    // Slid back in place, with everything the reader entered.
+    EXPECT_TRUE(onTop());
+    EXPECT_EQ(stack->view()->frame().x(), 0);
+    EXPECT_EQ(screen->titleTextField()->text(), row.title);
+    EXPECT_EQ(screen->contentTextView()->text(), row.content);
+    EXPECT_EQ(screen->media()->videoCount(), row.video ? 1 : 0);
+    ASSERT_TRUE(answer("是否保存草稿", row.button));
+    EXPECT_EQ(stack->topViewController(), root);
+    EXPECT_EQ(storedDraft(), row.after);
+  }
+}
+
+TEST_F(ComposeSwipe, OnAnEmptyScreenItPopsWithoutAQuestion) {
+  open();
+  swipe();
+  EXPECT_EQ(alertCount(), 0u);
+  EXPECT_EQ(stack->topViewController(), root);
 }
 
 }  // namespace

@@ -144,10 +144,17 @@ class ComposeFixture : public harness::ReaderFixture {
                               1)) {
       return false;
     }
-    if (!std::dynamic_pointer_cast<media::ImagePickerController>(stack->presentedViewController())) return false;
+    auto camera = std::dynamic_pointer_cast<media::ImagePickerController>(stack->presentedViewController());
+    // The camera shows its item once a worker has decoded it.
+    if (!camera || !h.runUntil([&] { return camera->shownItem().has_value(); })) return false;
     const bool taken = h.tapText("拍摄");
+    h.runUntil([&] { return !stack->presentedViewController(); });
     h.advance(1);
-    return taken && !stack->presentedViewController();
+    return taken && !stack->presentedViewController() && photosMade();
+  }
+  // Until the photos taken in are made on their worker.
+  bool photosMade() {
+    return h.runUntil([&] { return !screen->media()->hasPendingPhoto(); }, 30);
   }
 
   bool overlayShows() const { return ui::ProgressOverlay::overlayOf(*screen->view()) != nullptr; }
@@ -180,7 +187,7 @@ class ComposeFixture : public harness::ReaderFixture {
     }
     h.tap(grid->finishBtn());
     h.advance(1);
-    return picker;
+    return photosMade() ? picker : nullptr;
   }
 
   std::shared_ptr<RecordViewController> recorder() const {

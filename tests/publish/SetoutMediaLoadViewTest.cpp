@@ -99,7 +99,10 @@ class SetoutMediaLoadViewTest : public ::testing::Test {
   // Photo i is i + 10 points wide, so a tile tells which photo it shows.
   static TipMedia::Images photos(int count) {
     TipMedia::Images list;
-    for (int i = 0; i < count; ++i) list.push_back(graphics::Image::filled(graphics::Color::gray(), {i + 10.0, 10}));
+    for (int i = 0; i < count; ++i) {
+      list.push_back(std::make_shared<TipPhoto>(
+          *TipPhoto::fromPicture(graphics::Image::filled(graphics::Color::gray(), {i + 10.0, 10}), {{750, 1334}, 130})));
+    }
     return list;
   }
 
@@ -212,7 +215,7 @@ TEST_F(SetoutMediaLoadViewTest, DeletingAPhotoDeletesItFromTheTip) {
   posted.clear();
   ASSERT_TRUE(h.tap(second->deleteButton()));
   ASSERT_EQ(media->imageCount(), 2);
-  EXPECT_EQ((*media->images)[1].size().width, 12);  // photo 3 moved up
+  EXPECT_EQ((*media->images)[1]->thumbnail().size().width, 12);  // photo 3 moved up
   EXPECT_EQ(shown(), "p0 p2 +");
   EXPECT_EQ(posted, (Posted{{kSetoutUploadImageCountChange, 2}}));
   EXPECT_EQ(screen->asked, std::vector<std::string>{"preview 1"});  // the button's tap is not the photo's

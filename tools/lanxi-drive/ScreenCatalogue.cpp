@@ -39,6 +39,7 @@
 #include "publish/SDAssetPickerController.h"
 #include "publish/SelectAddressMapViewController.h"
 #include "publish/SetoutMediaLoadView.h"
+#include "publish/TipPhoto.h"
 #include "portal-sim/PortalSim.h"
 #include "widgets/ScreenSize.h"
 #include "shell/AdHtml5ViewController.h"
@@ -217,7 +218,10 @@ Open strip() {
     auto view = SetoutMediaLoadView::initWithFrame({0, 265, screenWidth(), 175});
     const std::string& kind = words[0];
     if (kind == "photos") {
-      media->images = samplePictures();
+      media->images.emplace();
+      for (const auto& picture : samplePictures()) {
+        media->images->push_back(std::make_shared<TipPhoto>(*TipPhoto::fromPicture(picture, TipPhoto::shownSizes())));
+      }
       view->setupImageLoadViewWithImages(media);
     } else if (kind == "video") {
       media->videos.emplace(2, media::Asset::withUrl(sampleMedia("video_1.mp4")));

@@ -23,13 +23,13 @@ int orientationOfRotation(int degrees) {
   }
 }
 
-graphics::Size screenPixels() {
+}  // namespace
+
+graphics::Size AssetRepresentation::screenPixels() {
   const auto& screen = ui::Screen::main();
   const graphics::Size points = screen.bounds().size;
   return {points.width * screen.scale(), points.height * screen.scale()};
 }
-
-}  // namespace
 
 graphics::Image AssetRepresentation::stillFrame(bool upright, graphics::Size maxPixels) const {
   ImageGenerator generator(Asset::withUrl(foundation::fileUrlWithPath(path_)));
@@ -38,14 +38,16 @@ graphics::Image AssetRepresentation::stillFrame(bool upright, graphics::Size max
   return generator.copyImageAtTime(0);
 }
 
-graphics::Image AssetRepresentation::fullScreenImage() const {
-  if (type_ == AssetType::video) return stillFrame(true, screenPixels());
+graphics::Image AssetRepresentation::fullScreenImage() const { return imageFittedWithin(screenPixels()); }
+
+graphics::Image AssetRepresentation::imageFittedWithin(graphics::Size maxPixels) const {
+  if (type_ == AssetType::video) return stillFrame(true, maxPixels);
   const auto bytes = foundation::readWholeFile(path_);
   if (!bytes) return {};
   graphics::Image upright = graphics::Image::decode(*bytes).oriented(exifOrientation(*bytes));
   if (!upright) return {};
   // At scale 1 its size in points is its size in pixels.
-  const graphics::Size fitted = fittedSize(upright.size(), screenPixels());
+  const graphics::Size fitted = fittedSize(upright.size(), maxPixels);
   return fitted == upright.size() ? upright : upright.scaledTo(fitted);
 }
 

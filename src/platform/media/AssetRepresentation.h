@@ -16,6 +16,11 @@ class AssetRepresentation {
   // Upright (orientation applied) and fitted within the main screen's size
   // in pixels, never enlarged; scale 1.
   graphics::Image fullScreenImage() const;
+  // The same within a size in pixels the caller names; unlike the others it
+  // may run on any thread, so a worker can decode a large photo.
+  graphics::Image imageFittedWithin(graphics::Size maxPixels) const;
+  // The main screen's size in pixels. Main thread.
+  static graphics::Size screenPixels();
   // The pixels as stored, before any turn; scale 1.
   graphics::Image fullResolutionImage() const;
   // The EXIF orientation (1 to 8) that turns fullResolutionImage upright;

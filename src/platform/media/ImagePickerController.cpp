@@ -8,6 +8,7 @@
 #include "platform/foundation/FileUrl.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/media/AssetRepresentation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -94,24 +95,36 @@ void ImagePickerController::showNextItem() {
     if (type == kMediaTypeImage) kinds.push_back(AssetType::photo);
     if (type == kMediaTypeMovie) kinds.push_back(AssetType::video);
   }
-  auto& feed = CameraFeed::shared();
   item_.reset();
-  graphics::Image picture;
-  // An item that shows no picture (a broken file) is used up and passed over.
-  while (auto next = feed.peek(kinds)) {
-    picture = AssetRepresentation(next->path, next->type).fullScreenImage();
-    if (picture) {
-      item_ = std::move(next);
-      break;
-    }
-    foundation::log("camera: passed over an item without a picture: " + foundation::escapedForLog(next->path));
-    feed.take(next->path);
+  captureButton_->setEnabled(false);
+  auto next = CameraFeed::shared().peek(kinds);
+  if (!next) {
+    preview_->setImage({});
+    return;
   }
-  preview_->setImage(picture);
-  captureButton_->setEnabled(item_.has_value());
+  // A camera-size photo takes a while to decode: a worker does it.
+  std::weak_ptr<ImagePickerController> weak = std::static_pointer_cast<ImagePickerController>(shared_from_this());
+  foundation::dispatchGlobal([weak, item = *next, pixels = AssetRepresentation::screenPixels()] {
+    graphics::Image picture = AssetRepresentation(item.path, item.type).imageFittedWithin(pixels);
+    foundation::dispatchMain([weak, item, picture] {
+      if (auto picker = weak.lock()) picker->itemDecoded(item, picture);
+    });
+  });
 }
 
-std::optional<MediaInfo> ImagePickerController::takeItem(const CameraItem& item) const {
+void ImagePickerController::itemDecoded(const CameraItem& item, const graphics::Image& picture) {
+  if (!picture) {
+    // An item that shows no picture (a broken file) is used up and passed over.
+    foundation::log("camera: passed over an item without a picture: " + foundation::escapedForLog(item.path));
+    CameraFeed::shared().take(item.path);
+    return showNextItem();
+  }
+  item_ = item;
+  preview_->setImage(picture);
+  captureButton_->setEnabled(true);
+}
+
+std::optional<MediaInfo> ImagePickerController::takeItem(const CameraItem& item) {
   MediaInfo info;
   if (item.type == AssetType::photo) {
     const AssetRepresentation representation(item.path, item.type);
@@ -130,16 +143,26 @@ std::optional<MediaInfo> ImagePickerController::takeItem(const CameraItem& item)
 
 void ImagePickerController::capture() {
   if (!item_) return;
-  const auto info = takeItem(*item_);
+  // One answer per take: the button stays off until the take is over.
+  captureButton_->setEnabled(false);
+  std::weak_ptr<ImagePickerController> weak = std::static_pointer_cast<ImagePickerController>(shared_from_this());
+  foundation::dispatchGlobal([weak, item = *item_] {
+    std::optional<MediaInfo> info = takeItem(item);
+    foundation::dispatchMain([weak, item, info = std::move(info)] {
+      if (auto picker = weak.lock()) picker->itemTaken(item, info);
+    });
+  });
+}
+
+void ImagePickerController::itemTaken(const CameraItem& item, const std::optional<MediaInfo>& info) {
   if (!info) {
     // The reader may try again or leave; the item stays in the feed.
-    foundation::log("camera: the item could not be taken: " + foundation::escapedForLog(item_->path));
+    foundation::log("camera: the item could not be taken: " + foundation::escapedForLog(item.path));
+    captureButton_->setEnabled(item_.has_value());
     return;
   }
-  CameraFeed::shared().take(item_->path);
-  // One answer per take, even when a second tap comes before the dismissal.
+  CameraFeed::shared().take(item.path);
   item_.reset();
-  captureButton_->setEnabled(false);
   if (auto delegate = delegate_.lock()) delegate->imagePickerController(*this, *info);
 }
 

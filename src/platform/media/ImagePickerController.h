@@ -46,7 +46,9 @@ class MediaInfo {
 // camera feed that the media types allow, with "拍摄" to take it and
 // "取消" to leave. A photo is answered decoded and upright; a movie as a
 // copy of its own in the data root's tmp folder, which the caller may keep
-// or move. The limits for filming are kept for the caller to read.
+// or move. The limits for filming are kept for the caller to read. The
+// decoding and the copy run on a worker: "拍摄" is on only while an item is
+// shown and no take is under way. Main thread only.
 class ImagePickerController : public ui::ViewController {
  public:
   static bool isSourceTypeAvailable(ImagePickerSourceType type);
@@ -59,7 +61,8 @@ class ImagePickerController : public ui::ViewController {
   const std::weak_ptr<ImagePickerControllerDelegate>& delegate() const { return delegate_; }
   void setDelegate(std::weak_ptr<ImagePickerControllerDelegate> delegate) { delegate_ = std::move(delegate); }
 
-  // The item on show; none when the feed holds nothing of the media types.
+  // The item on show; none when the feed holds nothing of the media types,
+  // while its picture is being decoded, and once it is taken.
   const std::optional<CameraItem>& shownItem() const { return item_; }
 
   void viewDidLoad() override;
@@ -67,9 +70,12 @@ class ImagePickerController : public ui::ViewController {
 
  private:
   void showNextItem();
+  void itemDecoded(const CameraItem& item, const graphics::Image& picture);
   void capture();
+  void itemTaken(const CameraItem& item, const std::optional<MediaInfo>& info);
   void cancel();
-  std::optional<MediaInfo> takeItem(const CameraItem& item) const;
+  // Any thread.
+  static std::optional<MediaInfo> takeItem(const CameraItem& item);
 
   std::weak_ptr<ImagePickerControllerDelegate> delegate_;
   std::optional<CameraItem> item_;

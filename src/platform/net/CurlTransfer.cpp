@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
 
 #include "platform/foundation/UrlEscape.h"
@@ -92,12 +93,16 @@ bool CurlTransfer::setUp(const HttpRequest& request, HttpError& refusal) {
     const std::string line = value.empty() ? name + ";" : name + ": " + value;
     headerList_ = curl_slist_append(headerList_, line.c_str());
   }
-  upload_ = multipart;
+  std::uint64_t bodyBytes = 0;
   if (multipart) {
-    if (!setUpMultipart(request, refusal)) return false;
+    if (!setUpMultipart(request, refusal, bodyBytes)) return false;
   } else if (sendsBody) {
     setUpUrlEncoded(request);
   }
+  // Only an upload has body bytes counted here.
+  total_ = request.totalTimeout().count() > 0
+               ? request.totalTimeout()
+               : kTotalTimeouts * timeout_ + std::chrono::milliseconds(bodyBytes * 1000 / kUploadBytesPerSecond);
   if (method == "HEAD") {
     curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
   } else if (method != "GET" && method != "POST") {
@@ -132,13 +137,18 @@ void CurlTransfer::setUpUrlEncoded(const HttpRequest& request) {
   curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, postBody_.c_str());
 }
 
-bool CurlTransfer::setUpMultipart(const HttpRequest& request, HttpError& refusal) {
+bool CurlTransfer::setUpMultipart(const HttpRequest& request, HttpError& refusal, std::uint64_t& bodyBytes) {
   mime_ = curl_mime_init(easy_);
   for (const FormPart& part : request.form()) {
     if (part.kind == FormPart::Kind::file && !isReadableFile(part.value)) {
       refusal = {FailureKind::other, "a file part cannot be read: " + part.value};
       return false;
     }
+    std::error_code ec;
+    const std::uint64_t size = part.kind == FormPart::Kind::file   ? std::filesystem::file_size(part.value, ec)
+                               : part.kind == FormPart::Kind::data ? part.data.size()
+                                                                   : part.value.size();
+    if (!ec) bodyBytes += size;
     curl_mimepart* piece = curl_mime_addpart(mime_);
     curl_mime_name(piece, part.name.c_str());
     switch (part.kind) {
@@ -162,8 +172,7 @@ bool CurlTransfer::setUpMultipart(const HttpRequest& request, HttpError& refusal
 }
 
 CurlTransfer::Clock::time_point CurlTransfer::deadline() const {
-  const Clock::time_point idle = lastActivity_ + timeout_;
-  return upload_ ? idle : std::min(idle, started_ + kTotalTimeouts * timeout_);
+  return std::min(lastActivity_ + timeout_, started_ + total_);
 }
 
 void CurlTransfer::begin() { started_ = lastActivity_ = Clock::now(); }

@@ -31,9 +31,7 @@ class CurlTransfer {
   CURL* easy() const { return easy_; }
 
   // The time-out counts from the last byte that moved either way; besides,
-  // an ordinary request ends at a total deadline, so a server that trickles
-  // cannot hold it for ever. An upload keeps the idle rule alone: a long one
-  // that keeps moving must finish.
+  // every request ends at its total deadline (see HttpRequest::setTimeout).
   Clock::time_point deadline() const;
   void begin();
 
@@ -41,10 +39,10 @@ class CurlTransfer {
   // a failure, with no body, so no reader takes a cut answer for a whole
   // one (a web page, say) and a hostile answer cannot fill the memory.
   static constexpr std::size_t kMaxAnswerBytes = 10 * 1024 * 1024;
-  // The total deadline of an ordinary request, in idle time-outs: a healthy
-  // answer on a slow link fits in a few of them, and a reader waits no more
-  // than this on one that trickles.
-  static constexpr int kTotalTimeouts = 3;
+  static constexpr int kTotalTimeouts = HttpRequest::kTotalTimeouts;
+  // The pace an upload's body is granted beyond an ordinary request's total:
+  // a slow mobile link's, so a large file that keeps moving still finishes.
+  static constexpr std::uint64_t kUploadBytesPerSecond = 16 * 1024;
 
   HttpRequest::Outcome outcome(CURLcode result);
   HttpRequest::Outcome timedOut();
@@ -54,7 +52,8 @@ class CurlTransfer {
                std::string fallbackCharset);
   bool setUp(const HttpRequest& request, HttpError& refusal);
   void setUpUrlEncoded(const HttpRequest& request);
-  bool setUpMultipart(const HttpRequest& request, HttpError& refusal);
+  // Adds the body's size to `bodyBytes`.
+  bool setUpMultipart(const HttpRequest& request, HttpError& refusal, std::uint64_t& bodyBytes);
   HttpRequest::Outcome collect(HttpError error);
 
   static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
@@ -70,7 +69,7 @@ class CurlTransfer {
   std::string postBody_;
   std::chrono::milliseconds timeout_;
   std::string fallbackCharset_;
-  bool upload_ = false;
+  std::chrono::milliseconds total_{0};
   bool cut_ = false;  // the answer went past kMaxAnswerBytes
   Clock::time_point started_ = Clock::now();
   Clock::time_point lastActivity_ = Clock::now();

@@ -67,10 +67,17 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   const std::vector<FormPart>& form() const { return form_; }
 
   // Without one, the client's default applies. The time-out counts from the
-  // last byte that moved, so a long upload that keeps moving never times out;
-  // any other request also times out once it has run three time-outs in all.
+  // last byte that moved; besides, a request ends at a total deadline, so a
+  // server that trickles cannot hold it for ever: three time-outs in all, and
+  // for an upload as much again as its body takes at a slow but real pace.
   void setTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
   std::chrono::milliseconds timeout() const { return timeout_; }
+  // A total deadline of its own in place of that rule; zero for the rule.
+  void setTotalTimeout(std::chrono::milliseconds total) { totalTimeout_ = total; }
+  std::chrono::milliseconds totalTimeout() const { return totalTimeout_; }
+  // An ordinary request's total deadline, in its time-outs: a healthy answer
+  // on a slow link fits in a few of them.
+  static constexpr int kTotalTimeouts = 3;
 
   // The character set of the answer text when the answer names none and its
   // bytes are not UTF-8 (GB 18030 when not set).
@@ -127,6 +134,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   Headers headers_;
   std::vector<FormPart> form_;
   std::chrono::milliseconds timeout_{0};
+  std::chrono::milliseconds totalTimeout_{0};
   std::string preferredEncoding_;
   std::weak_ptr<HttpRequestDelegate> delegate_;
   Completion completion_;
