@@ -36,6 +36,7 @@ const std::vector<Target>& targets() {
       {"url", fuzzUrl},
       {"storedfiles", fuzzStoredFiles},
       {"service", fuzzService},
+      {"htmltext", fuzzHtmlText},
   };
   return all;
 }
@@ -195,7 +196,7 @@ std::vector<std::string> seeds(const std::string& target) {
       if (!wanted.count(entry.path().extension().string())) continue;
       if (auto bytes = foundation::readWholeFile(entry.path().string())) out.push_back(*bytes);
     }
-  } else if (target == "article") {
+  } else if (target == "article" || target == "htmltext") {
     const auto news = foundation::readWholeFile(portalsim::PortalSim::sampleDataDir() + "/news.json");
     const auto parsed = foundation::parseJsonContainer(news.value_or(""));
     for (const auto& article : parsed ? parsed->value("articles", foundation::Json::array()) : foundation::Json::array()) {

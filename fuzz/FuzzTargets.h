@@ -59,6 +59,8 @@ int fuzzUrl(const std::uint8_t* data, std::size_t size);
 int fuzzStoredFiles(const std::uint8_t* data, std::size_t size);
 // Input: an outside service's answer, read as its callers read it.
 int fuzzService(const std::uint8_t* data, std::size_t size);
+// Input: a text the portal may send as HTML (a follow-up), made plain text.
+int fuzzHtmlText(const std::uint8_t* data, std::size_t size);
 
 const std::vector<Target>& targets();
 

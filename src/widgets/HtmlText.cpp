@@ -83,12 +83,15 @@ bool decodeEntity(std::string_view body, std::string& out) {
 }
 
 // Where the element's content ends: past its closing tag, or the end.
+// Looked for without copying what follows, so many such elements in a long
+// text cost no more than reading it.
 std::size_t skipContent(std::string_view html, std::size_t from, const std::string& name) {
-  const std::string lower = lowered(html.substr(from));
-  const auto close = lower.find("</" + name);
-  if (close == std::string::npos) return html.size();
-  const auto end = html.find('>', from + close);
-  return end == std::string_view::npos ? html.size() : end + 1;
+  for (std::size_t at = html.find("</", from); at != std::string_view::npos; at = html.find("</", at + 2)) {
+    if (lowered(html.substr(at + 2, name.size())) != name) continue;
+    const auto end = html.find('>', at + 2 + name.size());
+    return end == std::string_view::npos ? html.size() : end + 1;
+  }
+  return html.size();
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
@@ -124,6 +127,9 @@ std::string tidyLines(const std::string& text) {
 std::string htmlToText(std::string_view html) {
   std::string text;
   std::size_t i = 0;
+  // The next ">" at or after the read position, found once for every "<"
+  // before it: a text of many "<" and no ">" is read once, not once each.
+  std::size_t nextClose = 0;
   while (i < html.size()) {
     const char c = html[i];
     if (c == '<') {
@@ -132,7 +138,8 @@ std::string htmlToText(std::string_view html) {
         i = end == std::string_view::npos ? html.size() : end + 3;
         continue;
       }
-      const auto end = html.find('>', i + 1);
+      if (nextClose != std::string_view::npos && nextClose <= i) nextClose = html.find('>', i + 1);
+      const auto end = nextClose;
       std::size_t n = i + 1;
       if (n < html.size() && html[n] == '/') ++n;
       const std::size_t nameStart = n;
@@ -154,8 +161,10 @@ std::string htmlToText(std::string_view html) {
       continue;
     }
     if (c == '&') {
-      const auto semicolon = html.find(';', i + 1);
-      if (semicolon != std::string_view::npos && semicolon - i <= 10 &&
+      // An entity is short: only that far is looked at.
+      const auto near = html.substr(i + 1, 10).find(';');
+      const auto semicolon = near == std::string_view::npos ? near : i + 1 + near;
+      if (semicolon != std::string_view::npos &&
           decodeEntity(html.substr(i + 1, semicolon - i - 1), text)) {
         i = semicolon + 1;
         continue;
