@@ -73,7 +73,20 @@ class HostilePictures : public harness::ReaderFixture {
   ScriptRunner runner{report, out, driveAppStep};
 };
 
+// The sanitizers' build is not optimised: there a bomb takes seconds to
+// read, some twenty a screen, past any wait a test can afford. The normal
+// build drives every screen; the decoders' own tests and fuzz targets run
+// under the sanitizers.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LANXI_SANITIZED 1
+#endif
+#endif
+
 TEST_F(HostilePictures, ListsAndTheGalleryShowBombsAtTheirSizeOnScreen) {
+#ifdef LANXI_SANITIZED
+  GTEST_SKIP() << "too slow for the sanitizers' build";
+#endif
   for (const char* kind : {"bombpng", "bombgif"}) {
     SCOPED_TRACE(kind);
     ASSERT_EQ(run(std::string("fail /media/{*} ") + kind), "");
