@@ -50,8 +50,11 @@ std::string schemeOf(std::string_view url) {
   return scheme;
 }
 
-std::string resolveUrl(std::string_view base, std::string_view rawLink) {
+std::string resolveUrl(std::string_view rawBase, std::string_view rawLink) {
+  // Both trimmed alike, so an address resolved once resolves to itself.
   const std::string link = trimmed(rawLink);
+  const std::string baseText = trimmed(rawBase);
+  const std::string_view base = baseText;
   if (!schemeOf(link).empty()) return link;
   const std::string scheme = schemeOf(base);
   if ((scheme != "http" && scheme != "https") || base.substr(scheme.size(), 3) != "://") return link;
