@@ -15,7 +15,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The threads of this process, the main one included.
+// The threads of this process, the main one included (and a sanitizer's
+// own, where one runs: each case compares with the count it started with).
 int threadCount() {
   int count = 0;
   if (DIR* dir = opendir("/proc/self/task")) {
@@ -36,6 +37,7 @@ class ProcessEnd : public ::testing::Test {
 TEST_F(ProcessEnd, WorkersFinishWhatTheyWereGivenAndEveryThreadIsJoined) {
   EXPECT_EXIT(
       {
+        const int threads = threadCount();
         auto done = std::make_shared<std::atomic<int>>(0);
         for (int i = 0; i < 12; ++i) {
           foundation::dispatchGlobal([done] {
@@ -49,7 +51,7 @@ TEST_F(ProcessEnd, WorkersFinishWhatTheyWereGivenAndEveryThreadIsJoined) {
           *own = true;
         });
         foundation::endThreads();
-        std::exit(*done != 12 ? 1 : !*own ? 2 : threadCount() != 1 ? 3 : 0);
+        std::exit(*done != 12 ? 1 : !*own ? 2 : threadCount() != threads ? 3 : 0);
       },
       ::testing::ExitedWithCode(0), "");
 }
@@ -57,6 +59,7 @@ TEST_F(ProcessEnd, WorkersFinishWhatTheyWereGivenAndEveryThreadIsJoined) {
 TEST_F(ProcessEnd, AWorkerWaitingOnTheMainThreadIsLetGoAndWhatIsPostedNeverRuns) {
   EXPECT_EXIT(
       {
+        const int threads = threadCount();
         auto ran = std::make_shared<std::atomic<int>>(0);
         auto waiting = std::make_shared<std::atomic<bool>>(false);
         foundation::dispatchGlobal([ran, waiting] {
@@ -69,7 +72,7 @@ TEST_F(ProcessEnd, AWorkerWaitingOnTheMainThreadIsLetGoAndWhatIsPostedNeverRuns)
         while (!*waiting) std::this_thread::yield();
         foundation::endThreads();
         foundation::RunLoop::main().runOnce();
-        std::exit(*ran != 0 ? 1 : threadCount() != 1 ? 2 : 0);
+        std::exit(*ran != 0 ? 1 : threadCount() != threads ? 2 : 0);
       },
       ::testing::ExitedWithCode(0), "");
 }
@@ -77,6 +80,7 @@ TEST_F(ProcessEnd, AWorkerWaitingOnTheMainThreadIsLetGoAndWhatIsPostedNeverRuns)
 TEST_F(ProcessEnd, LongWorkIsToldToStopAndPartsStopLatestFirstAfterTheWorkers) {
   EXPECT_EXIT(
       {
+        const int threads = threadCount();
         auto stop = std::make_shared<std::atomic<bool>>(false);
         foundation::detachNewThread(
             [stop] {
@@ -94,7 +98,7 @@ TEST_F(ProcessEnd, LongWorkIsToldToStopAndPartsStopLatestFirstAfterTheWorkers) {
         });
         foundation::endThreads();
         foundation::endThreads();  // a second end does nothing
-        std::exit(*order != "second,first" ? 1 : threadCount() != 1 ? 2 : 0);
+        std::exit(*order != "second,first" ? 1 : threadCount() != threads ? 2 : 0);
       },
       ::testing::ExitedWithCode(0), "");
 }
