@@ -16,7 +16,9 @@ namespace {
 using namespace std::chrono_literals;
 
 // The threads of this process, the main one included (and a sanitizer's
-// own, where one runs: each case compares with the count it started with).
+// own, where one runs: each case compares with the count it started with,
+// taken once a first thread has come and gone, as a sanitizer starts its
+// own with the first).
 int threadCount() {
   int count = 0;
   if (DIR* dir = opendir("/proc/self/task")) {
@@ -37,6 +39,7 @@ class ProcessEnd : public ::testing::Test {
 TEST_F(ProcessEnd, WorkersFinishWhatTheyWereGivenAndEveryThreadIsJoined) {
   EXPECT_EXIT(
       {
+        std::thread([] {}).join();
         const int threads = threadCount();
         auto done = std::make_shared<std::atomic<int>>(0);
         for (int i = 0; i < 12; ++i) {
@@ -59,6 +62,7 @@ TEST_F(ProcessEnd, WorkersFinishWhatTheyWereGivenAndEveryThreadIsJoined) {
 TEST_F(ProcessEnd, AWorkerWaitingOnTheMainThreadIsLetGoAndWhatIsPostedNeverRuns) {
   EXPECT_EXIT(
       {
+        std::thread([] {}).join();
         const int threads = threadCount();
         auto ran = std::make_shared<std::atomic<int>>(0);
         auto waiting = std::make_shared<std::atomic<bool>>(false);
@@ -80,6 +84,7 @@ TEST_F(ProcessEnd, AWorkerWaitingOnTheMainThreadIsLetGoAndWhatIsPostedNeverRuns)
 TEST_F(ProcessEnd, LongWorkIsToldToStopAndPartsStopLatestFirstAfterTheWorkers) {
   EXPECT_EXIT(
       {
+        std::thread([] {}).join();
         const int threads = threadCount();
         auto stop = std::make_shared<std::atomic<bool>>(false);
         foundation::detachNewThread(
