@@ -28,6 +28,7 @@
 #include "portal-sim/PortalSim.h"
 #include "support/BenchMedians.h"
 #include "support/ReaderFixture.h"
+#include "support/ScrollBounce.h"
 #include "support/TestMedia.h"
 #include "tips/DisCloseView.h"
 
@@ -154,16 +155,9 @@ void BM_TipListScrolled(benchmark::State& state, int kind) {
   const double loadMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
 
-  const double step = 98.0 / 3;
-  double y = 0, direction = 1;
+  benchsupport::ScrollBounce scroll(98.0 / 3);
   for (auto _ : state) {
-    const double end = table.maximumContentOffset().y;
-    y += direction * step;
-    if (y > end || y < 0) {
-      direction = -direction;
-      y = std::clamp(y, 0.0, end);
-    }
-    scrollTo(y);
+    scrollTo(scroll.next(table.maximumContentOffset().y));
     benchmark::DoNotOptimize(renderer.render(*root, 2));
   }
   watch();

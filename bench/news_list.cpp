@@ -15,6 +15,7 @@
 #include "platform/ui/ImageView.h"
 #include "support/BenchMain.h"
 #include "support/ReaderFixture.h"
+#include "support/ScrollBounce.h"
 
 namespace {
 
@@ -76,17 +77,10 @@ void BM_NewsListFrameScrolled(benchmark::State& state) {
     scrollTo(y);
     h.runUntil([&] { return picturesLoaded(table); });
   }
-  const double step = 88.0 / 3;
-  double y = 0, direction = 1;
+  benchsupport::ScrollBounce scroll(88.0 / 3);
   ui::FrameRenderer renderer;
   for (auto _ : state) {
-    const double end = table.maximumContentOffset().y;
-    y += direction * step;
-    if (y > end || y < 0) {
-      direction = -direction;
-      y = std::clamp(y, 0.0, end);
-    }
-    scrollTo(y);
+    scrollTo(scroll.next(table.maximumContentOffset().y));
     benchmark::DoNotOptimize(renderer.render(*root, 2));
   }
   state.counters["cells"] = static_cast<double>(made.size());

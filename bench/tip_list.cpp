@@ -16,6 +16,7 @@
 #include "store/MtSqlInterFace.h"
 #include "support/BenchMain.h"
 #include "support/ReaderFixture.h"
+#include "support/ScrollBounce.h"
 #include "tips/DisCloseView.h"
 #include "tips/DisCloseViewController.h"
 
@@ -78,17 +79,10 @@ void BM_TipListFrameScrolled(benchmark::State& state) {
       return true;
     });
   }
-  const double step = 98.0 / 3;
-  double y = 0, direction = 1;
+  benchsupport::ScrollBounce scroll(98.0 / 3);
   ui::FrameRenderer renderer;
   for (auto _ : state) {
-    const double end = table.maximumContentOffset().y;
-    y += direction * step;
-    if (y > end || y < 0) {
-      direction = -direction;
-      y = std::clamp(y, 0.0, end);
-    }
-    scrollTo(y);
+    scrollTo(scroll.next(table.maximumContentOffset().y));
     benchmark::DoNotOptimize(renderer.render(*root, 2));
   }
   state.counters["cells"] = static_cast<double>(made.size());
