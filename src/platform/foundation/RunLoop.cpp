@@ -198,16 +198,18 @@ void RunLoop::reset() {
 }
 
 void RunLoop::end() {
+  // What waits now is dropped, letting go of threads waiting on it.
+  std::deque<Task> tasks;
+  std::map<TimerId, Timer> timers;
   {
     std::lock_guard lock(mutex_);
     ended_ = true;
     stopped_ = true;
+    tasks.swap(tasks_);
+    timers.swap(timers_);
   }
   wake_.notify_all();
-  // What waits now is dropped, letting go of threads waiting on it.
-  reset();
-  std::lock_guard lock(mutex_);
-  stopped_ = true;
+  // Destroyed outside the lock: a task's captures may post on destruction.
 }
 
 std::size_t RunLoop::pendingTasks() const {
