@@ -51,6 +51,7 @@ void resetPlatform() {
   loop.reset();
   loop.useManualClock(false);
   auto& images = ui::ImageLoader::shared();
+  images.reset();
   images.clearMemory();
   images.setMemoryLimit(ui::ImageLoader::kDefaultMemoryLimit);
   // The client's own default.

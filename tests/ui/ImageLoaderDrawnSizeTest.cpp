@@ -104,7 +104,10 @@ TEST_F(ImageLoaderDrawnSizeTest, ADownloadNoViewWaitsForEnds) {
   auto b = std::make_shared<ImageView>();
   auto first = load(a, url("slow/held.jpg"));
   auto second = load(b, url("slow/held.jpg"));
-  ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return ImageLoader::shared().downloadsRunning() == 1; }, 5s));
+  // Both views wait on the one download once their disk reads have missed.
+  ASSERT_TRUE(foundation::RunLoop::main().runUntil(
+      [&] { return ImageLoader::shared().viewsWaitingFor(url("slow/held.jpg")) == 2; }, 5s));
+  EXPECT_EQ(ImageLoader::shared().downloadsRunning(), 1u);
   ImageLoader::shared().cancel(*a);
   EXPECT_EQ(ImageLoader::shared().downloadsRunning(), 1u);  // b still waits
   b.reset();

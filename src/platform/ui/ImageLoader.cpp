@@ -272,6 +272,16 @@ void ImageLoader::finish(const ImageView* key, const graphics::Image& image, Ima
   if (done.completion) done.completion(image, error);
 }
 
+void ImageLoader::reset() {
+  for (auto& [url, download] : downloads_) {
+    if (download.request) download.request->cancel();
+  }
+  downloads_.clear();
+  waiting_.clear();
+  pending_.clear();
+  running_ = 0;
+}
+
 void ImageLoader::dropGoneViews() {
   for (auto it = pending_.begin(); it != pending_.end();) {
     if (!it->second.view.expired()) {

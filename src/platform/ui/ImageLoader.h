@@ -72,6 +72,10 @@ class ImageLoader {
   std::string diskFolder() const { return disk_.folder(); }
   void clearDisk() { disk_.removeAll(); }
   void clearMemory() { memory_.clear(); }
+  // Lets go of every load and download, their requests cancelled: between
+  // tests, whose main loop is reset with answers still in it, a download
+  // whose answer was dropped would hold its place for good.
+  void reset();
   void setMemoryLimit(std::size_t bytes) { memory_.setLimit(bytes); }
   std::size_t memoryBytes() const { return memory_.bytes(); }
   // Views whose load has not been served yet.
@@ -79,6 +83,11 @@ class ImageLoader {
   // Downloads under way, and waiting for a free place.
   std::size_t downloadsRunning() const { return running_; }
   std::size_t downloadsWaiting() const { return waiting_.size(); }
+  // The views the address's download will serve.
+  std::size_t viewsWaitingFor(const std::string& url) const {
+    const auto found = downloads_.find(url);
+    return found == downloads_.end() ? 0 : found->second.waiters.size();
+  }
 
   static bool isSupportedUrl(const std::string& url);
   // The pixels the view draws a picture into: its bounds at the screen's
