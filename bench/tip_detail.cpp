@@ -92,8 +92,7 @@ void BM_TipDetailAnswerToFirstFrame(benchmark::State& state) {
   const auto open = [&] {
     auto tip = std::make_shared<SrvDisCloseData>();
     tip->m_id = "96001";
-    auto detail = std::make_shared<DisCloseDetailViewController>();
-    detail->setData(tip);
+    auto detail = openTip(tip, TipSource::TipsList);
     detail->setHidesBottomBarWhenPushed(true);
     nav->pushViewController(detail, false);
     h.runUntil([&] { return detail->reloadButton() != nullptr; });

@@ -36,7 +36,7 @@ void checkTree(const GumboNode& node) {
 int fuzzArticle(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::string page = articleHtml({text, text, text, text, text, static_cast<int>(size)},
-                                       articleFontSize(text), 375);
+                                       static_cast<int>(size % 64), 375);
   GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
   if (!output) std::abort();
   checkTree(*output->document);

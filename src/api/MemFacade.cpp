@@ -145,12 +145,15 @@ void MemFacade::getMyReportsList(const std::shared_ptr<SrvGetMyReportsListReqMsg
 
 void MemFacade::getDiscloseDetail(const std::shared_ptr<SrvGetDiscloseDetailReqMsg>& req) {
   std::string path;
-  if (req->isMyDisclose) {
-    path = "report/getMyReport?id=" + part(req->reportId) + "&accounttype=2&accountid=" + part(m_uin);
-  } else if (req->isSearchDisclose) {
-    path = "search/GetReportForMobile/cateid/1/id/" + part(req->reportId);
-  } else {
-    path = "report/getReportForMobile/of/json?id=" + part(req->reportId) + "&accounttype=2";
+  switch (req->source) {
+    case TipSource::MyTips:
+      path = "report/getMyReport?id=" + part(req->reportId) + "&accounttype=2&accountid=" + part(m_uin);
+      break;
+    case TipSource::Search:
+      path = "search/GetReportForMobile/cateid/1/id/" + part(req->reportId);
+      break;
+    default:
+      path = "report/getReportForMobile/of/json?id=" + part(req->reportId) + "&accounttype=2";
   }
   send(ApiBaseUrl() + path, "GET", {}, req);
 }

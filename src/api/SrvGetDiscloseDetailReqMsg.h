@@ -2,12 +2,12 @@
 #include <string>
 
 #include "api/SrvReqMsg.h"
+#include "model/TipSource.h"
 
-// One tip in full; the flags choose the portal path.
+// One tip in full; where it was opened from chooses the portal path.
 class SrvGetDiscloseDetailReqMsg : public SrvReqMsg {
  public:
   LANXI_MESSAGE_CLASS(SrvGetDiscloseDetailReqMsg)
   std::string reportId;
-  bool isMyDisclose = false;
-  bool isSearchDisclose = false;
+  TipSource source = TipSource::TipsList;
 };

@@ -9,6 +9,7 @@
 #include "api/SrvGetGuangGaoRespMsg.h"
 #include "api/SrvGetNewsDetailReqMsg.h"
 #include "api/SrvGetNewsDetailRespMsg.h"
+#include "app/TabRoots.h"
 #include "model/SrvDisCloseData.h"
 #include "model/SrvNewsData.h"
 #include "news/NewsItemKind.h"
@@ -115,7 +116,7 @@ void AppDelegate::regisiterThirdPart() {
   loginKitClient();
 }
 
-void AppDelegate::createHomePage() { tabBarController_ = std::make_shared<HXTabBarController>(); }
+void AppDelegate::createHomePage() { tabBarController_ = makeTabShell(); }
 
 void AppDelegate::getLoginInformation() { LoginDefaults::restore(); }
 
@@ -338,9 +339,7 @@ void AppDelegate::routeNotification(const foundation::Json& userInfo) {
   if (const std::string tipId = foundation::textMember(userInfo, "bl"); !tipId.empty()) {
     auto tip = std::make_shared<SrvDisCloseData>();
     tip->m_id = tipId;
-    auto detail = std::make_shared<DisCloseDetailViewController>();
-    detail->setData(tip);
-    pushOnSelectedTab(detail);
+    pushOnSelectedTab(openTip(tip, TipSource::Push));
   }
   if (!foundation::textMember(userInfo, "version").empty()) versionCheck();
 }

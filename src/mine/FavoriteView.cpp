@@ -6,6 +6,7 @@
 #include "model/SrvDisCloseData.h"
 #include "model/SrvNewsData.h"
 #include "news/NewsViewCell.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -60,7 +61,7 @@ void FavoriteView::getData() {
 
 void FavoriteView::createNoDataView() {
   if (noDataView_) return;
-  noDataView_ = makeNoDataView(screenHeight() - 64, "noFavorite", kEmptyText);
+  noDataView_ = makeNoDataView(ui::contentFrame(false).height(), "noFavorite", kEmptyText);
   addSubview(noDataView_);
 }
 

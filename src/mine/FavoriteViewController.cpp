@@ -4,6 +4,7 @@
 #include "model/SrvDisCloseData.h"
 #include "model/SrvNewsData.h"
 #include "news/NewsItemKind.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "shell/HXNavigationController.h"
@@ -36,7 +37,7 @@ void FavoriteViewController::removeSwipeBack() {
 }
 
 void FavoriteViewController::createFavoriteView() {
-  favoriteView_ = FavoriteView::initWithFrame({0, 0, screenWidth(), screenHeight() - 64});
+  favoriteView_ = FavoriteView::initWithFrame(ui::contentFrame(false));
   // The callback holds the screen weakly: the screen owns the view.
   std::weak_ptr<FavoriteViewController> weak = std::static_pointer_cast<FavoriteViewController>(shared_from_this());
   favoriteView_->setGotoDetailView([weak](const std::shared_ptr<SrvData>& record) {
@@ -53,9 +54,7 @@ void FavoriteViewController::gotoDetailViewWithData(const std::shared_ptr<SrvDat
   auto tip = std::dynamic_pointer_cast<SrvDisCloseData>(record);
   auto stack = navigationController();
   if (!tip || !stack) return;
-  auto detail = std::make_shared<DisCloseDetailViewController>();
-  detail->setData(tip);
-  stack->pushViewController(detail, true);
+  stack->pushViewController(openTip(tip, TipSource::Favourites), true);
 }
 
 // The store keeps no style, so a favourite opens in the article screen.

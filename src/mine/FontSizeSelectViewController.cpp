@@ -1,8 +1,8 @@
 #include "mine/FontSizeSelectViewController.h"
 
 #include <array>
-#include <charconv>
 
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -12,7 +12,6 @@
 namespace {
 
 constexpr const char* kCellIdentifier = "shoppingcell";
-constexpr double kBarsHeight = 64;  // status bar and navigation bar
 constexpr double kRowHeight = 50;
 
 // Per row: its size in points, which is also the value stored, and the
@@ -25,20 +24,11 @@ struct Choice {
 constexpr std::array<Choice, 4> kChoices{
     {{"小号字体", 20, 18}, {"中号字体", 22, 20}, {"大号字体", 24, 22}, {"特大号字体", 26, 24}}};
 
-// The stored size; a text that is not a number marks no row.
-int storedSize() {
-  const auto stored = UserDataCache::sharedInstance().discloseFontSizeStr();
-  if (!stored || stored->empty()) return FontSizeSelectViewController::kDefaultSize;
-  int size = 0;
-  const auto [end, error] = std::from_chars(stored->data(), stored->data() + stored->size(), size);
-  return error == std::errc() ? size : 0;
-}
-
 }  // namespace
 
 void FontSizeSelectViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  fontSize = storedSize();
+  fontSize = UserDataCache::sharedInstance().fontSize();
   for (const auto& choice : kChoices) data_.emplace_back(choice.text);
   setTitle("请选择字号");
   setTitleText("请选择字号");
@@ -51,7 +41,7 @@ void FontSizeSelectViewController::viewWillAppear(bool animated) {
 }
 
 void FontSizeSelectViewController::createTableView() {
-  tableView_ = std::make_shared<ui::TableView>(graphics::Rect{0, 0, screenWidth(), screenHeight() - kBarsHeight});
+  tableView_ = std::make_shared<ui::TableView>(graphics::Rect{0, 0, screenWidth(), screenHeight() - ui::kTopBarsHeight});
   tableView_->setBackgroundColor(graphics::Color::white());
   tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
   auto self = std::static_pointer_cast<FontSizeSelectViewController>(shared_from_this());
@@ -89,7 +79,7 @@ double FontSizeSelectViewController::heightForRowAtIndexPath(ui::TableView&, con
 void FontSizeSelectViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
   tableView.deselectRowAtIndexPath(indexPath, false);
   const auto row = static_cast<std::size_t>(indexPath.row);
-  const int size = row < kChoices.size() ? kChoices[row].size : kDefaultSize;
+  const int size = row < kChoices.size() ? kChoices[row].size : UserDataCache::kDefaultFontSize;
   UserDataCache::sharedInstance().setDiscloseFontSizeStr(std::to_string(size));
   if (auto stack = navigationController()) stack->popViewControllerAnimated(true);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "shell/BaseViewController.h"
+#include "store/UserDataCache.h"
 
 namespace ui {
 class TableView;
@@ -17,8 +18,6 @@ class FontSizeSelectViewController : public BaseViewController,
                                      public ui::TableViewDataSource,
                                      public ui::TableViewDelegate {
  public:
-  static constexpr int kDefaultSize = 20;
-
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
 
@@ -33,7 +32,7 @@ class FontSizeSelectViewController : public BaseViewController,
   void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
   // The size in points that is marked as chosen.
-  int fontSize = kDefaultSize;
+  int fontSize = UserDataCache::kDefaultFontSize;
   const std::vector<std::string>& data() const { return data_; }
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
 

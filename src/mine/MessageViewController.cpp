@@ -17,6 +17,7 @@
 #include "model/SrvMessageData.h"
 #include "model/SrvNewsData.h"
 #include "news/NewsItemKind.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -30,8 +31,6 @@
 #include "widgets/ScreenSize.h"
 
 namespace {
-
-constexpr double kBarsHeight = 64;  // status bar and navigation bar
 
 std::string joined(const std::vector<std::shared_ptr<SrvMessageData>>& ids, std::string SrvMessageData::*field) {
   std::string text;
@@ -68,7 +67,7 @@ void MessageViewController::viewWillAppear(bool animated) {
 }
 
 void MessageViewController::createTableView() {
-  const graphics::Rect frame{0, 0, screenWidth(), screenHeight() - kBarsHeight};
+  const graphics::Rect frame{0, 0, screenWidth(), screenHeight() - ui::kTopBarsHeight};
   tableView_ = std::make_shared<ui::TableView>(frame);
   tableView_->setBackgroundColor(getColor("eaeaea"));
   tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
@@ -258,7 +257,7 @@ void MessageViewController::refreshMessageViewWithData(const std::vector<std::sh
 
 void MessageViewController::createNoDataView() {
   if (noDataView_) return;
-  noDataView_ = makeNoDataView(screenHeight() - kBarsHeight, "noComment", kEmptyText);
+  noDataView_ = makeNoDataView(screenHeight() - ui::kTopBarsHeight, "noComment", kEmptyText);
   view()->addSubview(noDataView_);
 }
 
@@ -269,9 +268,7 @@ void MessageViewController::gotoDetailViewWithData(const std::shared_ptr<SrvComm
     auto tip = std::make_shared<SrvDisCloseData>();
     tip->m_id = comment->articleId;
     tip->title = comment->articleTitle;
-    auto detail = std::make_shared<DisCloseDetailViewController>();
-    detail->setData(tip);
-    if (auto stack = navigationController()) stack->pushViewController(detail, true);
+    if (auto stack = navigationController()) stack->pushViewController(openTip(tip, TipSource::MyComments), true);
     return;
   }
   opening_ = std::make_shared<SrvGetNewsDetailReqMsg>();

@@ -12,6 +12,7 @@
 #include "mine/UserInformationViewController.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr int kLogoutConfirm = 0;
 constexpr const char* kCellIdentifier = "MineTableViewCell";
 constexpr double kHeaderHeight = 200;
-constexpr double kTabBarHeight = 49;
 
 // The first section's rows; the second holds "设置" alone. A destination
 // of 0 marks a row that opens without a login.
@@ -64,7 +64,7 @@ void MineViewController::createMineView() {
   refreshIconView();
 
   mineView_ =
-      std::make_shared<MineView>(graphics::Rect{0, kHeaderHeight, W, screenHeight() - kHeaderHeight - kTabBarHeight});
+      std::make_shared<MineView>(graphics::Rect{0, kHeaderHeight, W, screenHeight() - kHeaderHeight - ui::kTabBarHeight});
   auto self = std::static_pointer_cast<MineViewController>(shared_from_this());
   mineView_->tableView()->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
   mineView_->tableView()->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));

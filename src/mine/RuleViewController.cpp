@@ -1,16 +1,11 @@
 #include "mine/RuleViewController.h"
 
 #include "api/MemFacade.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/Label.h"
 #include "platform/web/WebView.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ScreenSize.h"
-
-namespace {
-
-constexpr double kBarsHeight = 64;  // status bar and navigation bar
-
-}  // namespace
 
 RuleViewController::RuleViewController() = default;
 RuleViewController::~RuleViewController() = default;
@@ -18,7 +13,7 @@ RuleViewController::~RuleViewController() = default;
 void RuleViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   setTitleText("管理规定");
-  const graphics::Rect page{0, 0, screenWidth(), screenHeight() - kBarsHeight};
+  const graphics::Rect page{0, 0, screenWidth(), screenHeight() - ui::kTopBarsHeight};
   // The web view follows links over http and https only.
   webView_ = std::make_shared<web::WebView>(page);
   webView_->setDelegate(std::static_pointer_cast<RuleViewController>(shared_from_this()));

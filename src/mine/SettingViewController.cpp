@@ -9,6 +9,7 @@
 #include "platform/net/ResponseCache.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -16,8 +17,6 @@
 #include "widgets/ScreenSize.h"
 
 namespace {
-
-constexpr double kBarsHeight = 64;  // status bar and navigation bar
 
 // A store's folder holds nothing after a clearing: it is gone or empty. A
 // file or link in its place is something the clearing could not remove.
@@ -44,7 +43,7 @@ void SettingViewController::viewWillAppear(bool animated) {
 }
 
 void SettingViewController::createSettingView() {
-  settingView_ = SettingView::initWithFrame({0, 0, screenWidth(), screenHeight() - kBarsHeight});
+  settingView_ = SettingView::initWithFrame({0, 0, screenWidth(), screenHeight() - ui::kTopBarsHeight});
   std::weak_ptr<SettingViewController> weak = std::static_pointer_cast<SettingViewController>(shared_from_this());
   settingView_->CellTapBlock = [weak](const ui::IndexPath& indexPath) {
     auto self = weak.lock();

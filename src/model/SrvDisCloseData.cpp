@@ -1,5 +1,9 @@
 #include "model/SrvDisCloseData.h"
 
+#include "model/CountText.h"
+
+int SrvDisCloseData::commentCount() const { return countOfText(comentCount); }
+
 const SrvData::Fields& SrvDisCloseData::ownFields() const {
   static const Fields fields = {
       text("title", &SrvDisCloseData::title),

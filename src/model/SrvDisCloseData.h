@@ -36,6 +36,13 @@ class SrvDisCloseData : public SrvData {
   std::string isFocus;
   std::vector<std::shared_ptr<SrvDiscloseFollowData>> followArr;
 
+  // What the screens ask of a tip, decided here once.
+  int commentCount() const;
+  bool hasComments() const { return commentCount() > 0; }
+  bool isSolved() const { return flag == "2"; }
+  // A tip of pictures (its row shows three of them, its share the first).
+  bool isPictureTip() const { return disCloseType == "2"; }
+
  protected:
   const Fields& ownFields() const override;
 };

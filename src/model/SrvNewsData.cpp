@@ -1,5 +1,9 @@
 #include "model/SrvNewsData.h"
 
+#include "model/CountText.h"
+
+int SrvNewsData::commentCount() const { return countOfText(commentNum); }
+
 const SrvData::Fields& SrvNewsData::ownFields() const {
   static const Fields fields = {
       text("featureId", &SrvNewsData::featureId),

@@ -30,6 +30,9 @@ class SrvNewsData : public SrvData {
   std::vector<std::shared_ptr<SrvMediaData>> mediaArr;
   std::string html;
 
+  int commentCount() const;
+  bool hasComments() const { return commentCount() > 0; }
+
  protected:
   const Fields& ownFields() const override;
 };

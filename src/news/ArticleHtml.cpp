@@ -1,13 +1,10 @@
 #include "news/ArticleHtml.h"
 
-#include <charconv>
-
 #include "news/HtmlSanitizer.h"
 #include "platform/foundation/Text.h"
 
 namespace {
 
-constexpr int kDefaultFontSize = 20;
 constexpr double kPageMargins = 30;
 constexpr double kBannerAspect = 5.88;
 
@@ -29,15 +26,6 @@ const char* const kStyleSheet =
     ".wrap .content{padding:10px 0;}";
 
 }  // namespace
-
-int articleFontSize(const std::optional<std::string>& stored) {
-  if (!stored || stored->empty()) return kDefaultFontSize;
-  int size = 0;
-  const char* first = stored->data();
-  const char* last = first + stored->size();
-  const auto [end, error] = std::from_chars(first, last, size);
-  return error == std::errc() && end == last && size > 0 ? size : kDefaultFontSize;
-}
 
 std::string cleanArticleContent(std::string content) {
   for (const char* gone : {"&nbsp;", "\u3000", "text-indent:2em;", "TEXT-INDENT: 2em"}) {

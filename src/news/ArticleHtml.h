@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <string>
 
 // The article page as one HTML text, built from the detail record's texts
@@ -13,10 +12,6 @@ struct ArticleTexts {
   std::string html;     // as the answer gave it
   int commentCount = 0;
 };
-
-// The paragraph size in CSS pixels: the stored setting when it is a
-// positive whole number, else 20.
-int articleFontSize(const std::optional<std::string>& stored);
 
 // The article's text without "&nbsp;", ideographic spaces and the two
 // spellings of a two-character indent that the portal's editor leaves.

@@ -11,10 +11,12 @@
 #include "news/NewsPicturesTableViewCell.h"
 #include "news/NewsViewCell.h"
 #include "platform/kits/Analytics.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "store/MtSqlInterFace.h"
 #include "widgets/ColorExtend.h"
+#include "widgets/ListThumbnail.h"
 #include "widgets/ReloadButton.h"
 #include "widgets/ScreenSize.h"
 #include "widgets/StringCommon.h"
@@ -99,11 +101,11 @@ void FeaturesViewController::reloadBtnClick(ui::Control&) {
 void FeaturesViewController::createAll() {
   if (bigScrollView_) bigScrollView_->removeFromSuperview();
   const double w = screenWidth();
-  bigScrollView_ = std::make_shared<ui::ScrollView>(graphics::Rect{0, 0, w, screenHeight() - 20 - 44});
+  bigScrollView_ = std::make_shared<ui::ScrollView>(ui::contentFrame(false));
   view()->addSubview(bigScrollView_);
 
   auto head = std::make_shared<ui::ImageView>(graphics::Rect{0, 0, w, 65});
-  NewsViewCell::showPicture(head, iphone_head_pic_);
+  fillListThumbnail(head, iphone_head_pic_);
   bigScrollView_->addSubview(head);
 
   const std::string summary = kSummaryIndent + content_;

@@ -1,7 +1,7 @@
 #include "news/FocusPictureView.h"
 
 #include "model/SrvNewsData.h"
-#include "news/NewsViewCell.h"
+#include "widgets/ListThumbnail.h"
 
 FocusPictureView::FocusPictureView(double titleFontSize) {
   setImage(graphics::Image::named("placeImg"));
@@ -25,6 +25,6 @@ void FocusPictureView::place(const graphics::Rect& frame) {
 void FocusPictureView::show(const std::shared_ptr<SrvNewsData>& record) {
   setHidden(!record);
   titleLab_->setText(record ? record->title : std::string());
-  NewsViewCell::showPicture(std::static_pointer_cast<ui::ImageView>(shared_from_this()),
+  fillListThumbnail(std::static_pointer_cast<ui::ImageView>(shared_from_this()),
                             record ? record->imgUrl : std::string());
 }

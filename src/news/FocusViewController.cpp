@@ -15,6 +15,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/kits/Analytics.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -96,7 +97,7 @@ void FocusViewController::viewWillDisappear(bool animated) {
 }
 
 void FocusViewController::createTableView() {
-  tableView_ = std::make_shared<ui::TableView>(graphics::Rect{0, 0, screenWidth(), screenHeight() - 20 - 44 - 49},
+  tableView_ = std::make_shared<ui::TableView>(ui::contentFrame(true),
                                                ui::TableViewStyle::Grouped);
   tableView_->setBackgroundColor(graphics::Color::clear());
   tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);

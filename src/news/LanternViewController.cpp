@@ -7,13 +7,14 @@
 #include "news/NewsOpening.h"
 #include "platform/foundation/Log.h"
 #include "platform/kits/Analytics.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
-#include "tips/CommentListView.h"
-#include "tips/CommentListViewController.h"
-#include "tips/DetailPagerDriver.h"
+#include "reading/CommentListView.h"
+#include "reading/CommentListViewController.h"
+#include "reading/DetailPagerDriver.h"
 #include "widgets/ScreenSize.h"
 
 LanternViewController::~LanternViewController() {
@@ -47,7 +48,7 @@ void LanternViewController::viewDidLoad() {
 void LanternViewController::createNav() {
   isFavorited_ = news_opening::isFavorited(*data_);
   const double W = screenWidth();
-  navigationBarView_ = std::make_shared<ui::View>(graphics::Rect{0, 20, W, 44});
+  navigationBarView_ = std::make_shared<ui::View>(graphics::Rect{0, ui::kStatusBarHeight, W, ui::kNavigationBarHeight});
   navigationBarView_->setBackgroundColor(graphics::Color::black());
   view()->addSubview(navigationBarView_);
 

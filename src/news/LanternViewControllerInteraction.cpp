@@ -6,8 +6,8 @@
 #include "news/NewsOpening.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/ShareSheetView.h"
-#include "tips/CommentListViewController.h"
-#include "tips/DetailPagerDriver.h"
+#include "reading/CommentListViewController.h"
+#include "reading/DetailPagerDriver.h"
 
 void LanternViewController::createDriver() {
   std::weak_ptr<LanternViewController> weak = self();
@@ -51,7 +51,7 @@ void LanternViewController::createDriver() {
 DetailRecord LanternViewController::record() const {
   if (!data_) return {};
   return DetailRecord{data_->title,    data_->url, summary_, sharePicUrl_, data_->targetId,
-                      targetId_, news_opening::countOf(data_->commentNum)};
+                      targetId_, data_->commentCount()};
 }
 
 void LanternViewController::pushCommentList() {

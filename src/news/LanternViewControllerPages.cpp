@@ -3,22 +3,23 @@
 #include "model/SrvNewsData.h"
 #include "news/LanternViewController.h"
 #include "news/NewsOpening.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "news/CaptionTextView.h"
-#include "tips/CommentListView.h"
-#include "tips/CommentListViewController.h"
-#include "tips/DetailPagerDriver.h"
+#include "reading/CommentListView.h"
+#include "reading/CommentListViewController.h"
+#include "reading/DetailPagerDriver.h"
 #include "widgets/ScreenSize.h"
 
 namespace {
 
-constexpr double kPagerTop = 64;             // status bar and own bar
-constexpr double kPagerInset = 20 + 44 + 45;  // and the comment bar
-constexpr double kPictureInset = 20 + 44 + 147;
+constexpr double kPagerTop = ui::kTopBarsHeight;        // status bar and own bar
+constexpr double kPagerInset = ui::kTopBarsHeight + 45;  // and the comment bar
+constexpr double kPictureInset = ui::kTopBarsHeight + 147;
 constexpr double kCaptionTop = 147;           // from the bottom
 constexpr const char* kCaptionLead = "           ";  // room for the counter over the first line
 
@@ -37,7 +38,7 @@ void LanternViewController::createScrollView() {
   addCommentPage();
   view()->setClipsToBounds(true);
   createTitleLab();
-  createCommentViewWithCommentCount(news_opening::countOf(data_->commentNum));
+  createCommentViewWithCommentCount(data_->commentCount());
 }
 
 void LanternViewController::addPicturePage(std::size_t index) {

@@ -13,6 +13,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/kits/Analytics.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -21,15 +22,15 @@
 #include "platform/web/WebView.h"
 #include "shell/AdHtml5ViewController.h"
 #include "store/UserDataCache.h"
-#include "tips/CommentListView.h"
-#include "tips/CommentListViewController.h"
-#include "tips/DetailPagerDriver.h"
+#include "reading/CommentListView.h"
+#include "reading/CommentListViewController.h"
+#include "reading/DetailPagerDriver.h"
 #include "platform/ui/TableView.h"
 #include "widgets/ScreenSize.h"
 
 namespace {
 
-constexpr double kPageInset = 20 + 44 + 45;  // status bar, navigation bar, comment bar
+constexpr double kPageInset = ui::kTopBarsHeight + 45;  // and the comment bar
 
 }  // namespace
 
@@ -92,7 +93,7 @@ void NewsDetailViewController::createDriver() {
 DetailRecord NewsDetailViewController::record() const {
   if (!data_) return {};
   return DetailRecord{data_->title,    data_->url, summary_, shareImgUrl_, data_->targetId,
-                      targetId_, news_opening::countOf(data_->commentNum)};
+                      targetId_, data_->commentCount()};
 }
 
 void NewsDetailViewController::createRightBtn() {
@@ -178,14 +179,14 @@ void NewsDetailViewController::createPager() {
 
 void NewsDetailViewController::createWebView() {
   const double W = screenWidth();
-  const int comments = news_opening::countOf(data_->commentNum);
+  const int comments = data_->commentCount();
   mainWebView_ = std::make_shared<web::WebView>(graphics::Rect{0, 0, W, screenHeight() - kPageInset});
   mainWebView_->setBackgroundColor(graphics::Color::white());
   mainWebView_->scrollView()->setBackgroundColor(graphics::Color::white());
   mainWebView_->setDelegate(std::static_pointer_cast<web::WebViewDelegate>(self()));
   const ArticleTexts texts{data_->title, data_->source, data_->create_time, data_->content, data_->html, comments};
   loadingOwnPage_ = true;
-  mainWebView_->loadHTMLString(articleHtml(texts, articleFontSize(UserDataCache::sharedInstance().discloseFontSizeStr()), W),
+  mainWebView_->loadHTMLString(articleHtml(texts, UserDataCache::sharedInstance().fontSize(), W),
                                "");
   bgScrollView_->addSubview(mainWebView_);
   driver_->setFirstPage(mainWebView_->scrollView());

@@ -5,7 +5,7 @@
 #include "api/SrvResponseDelegate.h"
 #include "platform/web/WebViewDelegate.h"
 #include "news/NewsItemViewController.h"
-#include "tips/DetailPagerSettings.h"
+#include "reading/DetailPagerSettings.h"
 
 class SrvGetNewsDetailReqMsg;
 class SrvNewsData;

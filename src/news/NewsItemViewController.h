@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "tips/DetailPagerScreen.h"
+#include "reading/DetailPagerScreen.h"
 
 class SrvNewsData;
 

@@ -1,7 +1,6 @@
 #include "news/NewsOpening.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "api/MemFacade.h"
 #include "model/SrvNewsData.h"
@@ -30,13 +29,6 @@ void addReaded(const std::shared_ptr<SrvNewsData>& record) {
 }
 
 std::string sourceLine(const SrvNewsData& record) { return record.source + "  " + record.create_time; }
-
-int countOf(const std::string& text) {
-  int count = 0;
-  const char* first = text.data();
-  std::from_chars(first, first + text.size(), count);
-  return count;
-}
 
 }  // namespace news_opening
 

@@ -27,9 +27,6 @@ void addReaded(const std::shared_ptr<SrvNewsData>& record);
 // The comment page's source line: source and time, two blanks apart.
 std::string sourceLine(const SrvNewsData& record);
 
-// The whole-number value of a count text, 0 when it is none.
-int countOf(const std::string& text);
-
 // The button a failed detail answer leaves on the page; a tap removes it
 // and calls the retry.
 inline constexpr const char* kRetryTitle = "重新加载";

@@ -5,6 +5,7 @@
 #include "news/NewsViewCell.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ListLook.h"
+#include "widgets/ListThumbnail.h"
 #include "widgets/ScreenSize.h"
 
 NewsPicturesTableViewCell::Frames NewsPicturesTableViewCell::framesFor(const SrvNewsData&, double width) {
@@ -21,7 +22,7 @@ NewsPicturesTableViewCell::Frames NewsPicturesTableViewCell::framesFor(const Srv
 
 std::string NewsPicturesTableViewCell::countText(const SrvNewsData& item) {
   std::string text = item.picturesCount.empty() ? std::string() : item.picturesCount + "图";
-  const std::string comments = NewsViewCell::commentText(item.commentNum);
+  const std::string comments = NewsViewCell::commentText(item);
   if (!comments.empty()) text += "  " + comments;
   return text;
 }
@@ -62,7 +63,7 @@ void NewsPicturesTableViewCell::refreshViewWithData(std::shared_ptr<SrvNewsData>
   titleLab_->setTextColor(listTitleColor(MemFacade::shareInstance().isReaded(*data_)));
   for (std::size_t i = 0; i < pictures_.size(); ++i) {
     pictures_[i]->setFrame(f.pictures[i]);
-    NewsViewCell::showPicture(pictures_[i], i < data_->imgs.size() ? data_->imgs[i] : std::string());
+    fillListThumbnail(pictures_[i], i < data_->imgs.size() ? data_->imgs[i] : std::string());
   }
   commentCountLab_->setText(countText(*data_));
 }

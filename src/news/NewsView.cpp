@@ -5,6 +5,7 @@
 #include "news/NewsPicturesTableViewCell.h"
 #include "news/NewsViewCell.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/BarGeometry.h"
 #include "widgets/ListLook.h"
 #include "widgets/ScreenSize.h"
 #include "widgets/ScrollTableViewCell.h"
@@ -24,7 +25,7 @@ NewsView::NewsView(Passkey, const graphics::Rect& frame)
         if (auto owner = delegate()) owner->loadMore();
       }) {
   setBackgroundColor(graphics::Color::clear());
-  tableView_ = std::make_shared<ui::TableView>(graphics::Rect{0, 0, screenWidth(), screenHeight() - 20 - 49 - 44});
+  tableView_ = std::make_shared<ui::TableView>(ui::contentFrame(true));
   tableView_->setScrollsToTop(true);
   tableView_->setBackgroundColor(graphics::Color::clear());
   tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);

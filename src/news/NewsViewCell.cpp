@@ -1,13 +1,11 @@
 #include "news/NewsViewCell.h"
 
-#include <cstdlib>
-
 #include "api/MemFacade.h"
 #include "model/SrvNewsData.h"
 #include "platform/graphics/Text.h"
-#include "platform/ui/ImageLoader.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ListLook.h"
+#include "widgets/ListThumbnail.h"
 #include "widgets/ScreenSize.h"
 #include "widgets/StringCommon.h"
 
@@ -32,19 +30,9 @@ NewsViewCell::Frames NewsViewCell::framesFor(const SrvNewsData& item, double wid
   return f;
 }
 
-std::string NewsViewCell::commentText(const std::string& commentNum) {
-  if (std::atol(commentNum.c_str()) == 0) return {};
-  return commentNum + "评";
-}
-
-void NewsViewCell::showPicture(const std::shared_ptr<ui::ImageView>& view, const std::string& url) {
-  const graphics::Image placeholder = graphics::Image::named("placeImg");
-  if (!url.empty()) {
-    ui::setImageWithURL(view, url, placeholder);
-    return;
-  }
-  ui::ImageLoader::shared().cancel(*view);
-  view->setImage(placeholder);
+std::string NewsViewCell::commentText(const SrvNewsData& item) {
+  if (!item.hasComments()) return {};
+  return item.commentNum + "评";
 }
 
 std::shared_ptr<ui::View> NewsViewCell::makeSeparator(double width) {
@@ -99,8 +87,8 @@ void NewsViewCell::refreshViewWithData(std::shared_ptr<SrvNewsData> item) {
   auto summary = graphics::AttributedText::plain(data_->content, listSecondaryFont(w), getColor("777777"));
   summary.lineSpacing = kSummaryLineSpacing;
   contentLab_->setAttributedText(summary);
-  showPicture(iconImgView_, data_->imgUrl);
-  containerClicksLab_->setText(commentText(data_->commentNum));
+  fillListThumbnail(iconImgView_, data_->imgUrl);
+  containerClicksLab_->setText(commentText(*data_));
   const bool topic = data_->type == "1";
   isreplyLab_->setHidden(!topic);
   containerClicksLab_->setHidden(topic);

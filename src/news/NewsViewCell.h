@@ -19,11 +19,8 @@ class NewsViewCell : public ui::TableViewCell {
   };
   // Only the summary's height depends on the record: one line or two.
   static Frames framesFor(const SrvNewsData& item, double width);
-  // "%@评" of a count whose integer value is not 0, else empty.
-  static std::string commentText(const std::string& commentNum);
-  // The picture at the address, or the placeholder alone for none; a load
-  // still running for an earlier record is dropped either way.
-  static void showPicture(const std::shared_ptr<ui::ImageView>& view, const std::string& url);
+  // "%@评" of an item that has comments, else empty.
+  static std::string commentText(const SrvNewsData& item);
   // The hairline every news row draws along its top.
   static std::shared_ptr<ui::View> makeSeparator(double width);
 

@@ -10,6 +10,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/kits/Analytics.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -42,7 +43,7 @@ void NewsViewController::viewDidLoad() {
   currentPageNumber_ = 1;
   // Made at once, though it shows no row before the cache or the first
   // answer: the paging of the first request lives in it.
-  newsView_ = NewsView::initWithFrame({0, 0, screenWidth(), screenHeight() - 20 - 44 - 49});
+  newsView_ = NewsView::initWithFrame(ui::contentFrame(true));
   newsView_->setDelegate(self());
   view()->addSubview(newsView_);
   getDataFromDB();

@@ -3,6 +3,7 @@
 #include "model/SrvNewsData.h"
 #include "news/NewsViewCell.h"
 #include "widgets/ColorExtend.h"
+#include "widgets/ListThumbnail.h"
 #include "widgets/ScreenSize.h"
 #include "widgets/StringCommon.h"
 
@@ -49,7 +50,7 @@ void PicAndStringTableViewCell::refreshView(const std::shared_ptr<SrvNewsData>& 
   titleLab_->setFrame(f.title);
   commentCountLab_->setFrame(f.count);
   separator_->setFrame(f.separator);
-  NewsViewCell::showPicture(iconImgView_, record->imgUrl);
+  fillListThumbnail(iconImgView_, record->imgUrl);
   titleLab_->setText(record->title);
   commentCountLab_->setText(record->commentNum + "评");
 }

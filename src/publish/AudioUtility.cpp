@@ -9,7 +9,6 @@
 #include "platform/foundation/FileUrl.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/media/AudioSession.h"
 #include "publish/MediaCache.h"
 
 namespace {
@@ -31,15 +30,9 @@ struct LameCloser {
 
 }  // namespace
 
-AudioUtility::AudioUtility() { setAVAudionSession(); }
+AudioUtility::AudioUtility() : player_(std::make_shared<ClipPlayer>()) {}
 
-void AudioUtility::setAVAudionSession() {
-  auto& session = media::AudioSession::sharedInstance();
-  session.setActive(false, media::AudioSession::kSetActiveNotifyOthersOnDeactivation);
-  session.setCategory(media::AudioSession::kCategoryPlayAndRecord);
-  session.setCategory(media::AudioSession::kCategoryPlayAndRecord, media::AudioSession::kCategoryOptionDefaultToSpeaker);
-  session.setActive(true);
-}
+void AudioUtility::setAVAudionSession() { ClipPlayer::setAudioSession(); }
 
 media::RecordSettings AudioUtility::getRecordSetting() {
   media::RecordSettings settings;
@@ -141,27 +134,13 @@ void AudioUtility::convertMp3Finish(bool converted) {
   mp3FilePathStr_.clear();
 }
 
-void AudioUtility::playAudioWithURL(const std::string& fileUrl) {
-  toggle([&] { return media::AudioPlayer::withContentsOfUrl(fileUrl); });
-}
+void AudioUtility::playAudioWithURL(const std::string& fileUrl) { player_->playFile(fileUrl); }
 
-void AudioUtility::playUrlAudio(std::string data) {
-  toggle([&] { return media::AudioPlayer::withData(std::move(data)); });
-}
+void AudioUtility::playUrlAudio(std::string data) { player_->playBytes(std::move(data)); }
 
-void AudioUtility::toggle(const std::function<std::shared_ptr<media::AudioPlayer>()>& makePlayer) {
-  if (avPlay_ && avPlay_->isPlaying()) {
-    auto player = avPlay_;
-    player->stop();
-    if (auto delegate = delegate_.lock()) delegate->audioPlayerStopWithPlayer(player);
-    return;
-  }
-  avPlay_ = makePlayer();
-  if (!avPlay_) return;
-  avPlay_->prepareToPlay();
-  avPlay_->setVolume(1.0f);
-  avPlay_->setDelegate(weak_from_this());
-  avPlay_->play();
+void AudioUtility::setDelegate(std::weak_ptr<AudioUtilityDelegate> delegate) {
+  player_->setDelegate(delegate);
+  delegate_ = std::move(delegate);
 }
 
 void AudioUtility::audioRecorderDidFinishRecording(const std::shared_ptr<media::AudioRecorder>&, bool successfully) {
@@ -173,14 +152,4 @@ void AudioUtility::audioRecorderDidFinishRecording(const std::shared_ptr<media::
 void AudioUtility::audioRecorderEncodeErrorDidOccur(const std::shared_ptr<media::AudioRecorder>&,
                                                     const std::string& error) {
   foundation::log("录音失败：" + error);
-}
-
-void AudioUtility::audioPlayerDidFinishPlaying(const std::shared_ptr<media::AudioPlayer>& player, bool) {
-  foundation::log("播放完成");
-  if (auto delegate = delegate_.lock()) delegate->audioPlayerStopWithPlayer(player);
-}
-
-void AudioUtility::audioPlayerDecodeErrorDidOccur(const std::shared_ptr<media::AudioPlayer>&,
-                                                  const std::string& error) {
-  foundation::log("播放出错     " + error);
 }

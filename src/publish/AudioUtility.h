@@ -1,19 +1,17 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/media/AudioPlayer.h"
 #include "platform/media/AudioRecorder.h"
 #include "publish/AudioUtilityDelegate.h"
+#include "widgets/ClipPlayer.h"
 
-// The app's one audio object: records a voice clip as PCM into the media
-// cache, turns it into MP3 with LAME, and plays a clip from a file or from
-// its bytes, toggling between play and stop. Main thread only; make it with
-// std::make_shared, since the recorder and the player report to it.
-class AudioUtility : public std::enable_shared_from_this<AudioUtility>,
-                     public media::AudioRecorderDelegate,
-                     public media::AudioPlayerDelegate {
+// The compose screen's audio object: records a voice clip as PCM into the
+// media cache, turns it into MP3 with LAME, and plays it back through its
+// clip player. Main thread only; make it with std::make_shared, since the
+// recorder reports to it.
+class AudioUtility : public std::enable_shared_from_this<AudioUtility>, public media::AudioRecorderDelegate {
  public:
   // Sets up the audio session. The recorder, and with it the PCM file, is
   // made when a recording starts, so a playback-only owner leaves no file.
@@ -36,16 +34,14 @@ class AudioUtility : public std::enable_shared_from_this<AudioUtility>,
   void toMp3();
   void convertMp3Finish(bool converted);
 
-  // Play-or-stop toggle: a playing clip is stopped (and reported), whatever
-  // the request names; otherwise the clip plays from its start.
+  // The clip player's play-or-stop toggle.
   void playAudioWithURL(const std::string& fileUrl);
   void playUrlAudio(std::string data);
 
   // The recorder, made by getAudioRecorder when there is none yet.
   std::shared_ptr<media::AudioRecorder> audioRecorder();
   void setAudioRecorder(std::shared_ptr<media::AudioRecorder> recorder) { audioRecorder_ = std::move(recorder); }
-  const std::shared_ptr<media::AudioPlayer>& avPlay() const { return avPlay_; }
-  void setAvPlay(std::shared_ptr<media::AudioPlayer> player) { avPlay_ = std::move(player); }
+  const std::shared_ptr<media::AudioPlayer>& avPlay() const { return player_->avPlay(); }
   const std::string& pcmFileName() const { return pcmFileName_; }
   void setPcmFileName(std::string name) { pcmFileName_ = std::move(name); }
   const std::string& mp3FileName() const { return mp3FileName_; }
@@ -53,24 +49,21 @@ class AudioUtility : public std::enable_shared_from_this<AudioUtility>,
   void setPcmFilePathStr(std::string path) { pcmFilePathStr_ = std::move(path); }
   void setMp3FilePathStr(std::string path) { mp3FilePathStr_ = std::move(path); }
   std::weak_ptr<AudioUtilityDelegate> delegate() const { return delegate_; }
-  void setDelegate(std::weak_ptr<AudioUtilityDelegate> delegate) { delegate_ = std::move(delegate); }
+  // The delegate hears the clip player's reports too.
+  void setDelegate(std::weak_ptr<AudioUtilityDelegate> delegate);
 
   void audioRecorderDidFinishRecording(const std::shared_ptr<media::AudioRecorder>& recorder,
                                        bool successfully) override;
   void audioRecorderEncodeErrorDidOccur(const std::shared_ptr<media::AudioRecorder>& recorder,
                                         const std::string& error) override;
-  void audioPlayerDidFinishPlaying(const std::shared_ptr<media::AudioPlayer>& player, bool successfully) override;
-  void audioPlayerDecodeErrorDidOccur(const std::shared_ptr<media::AudioPlayer>& player,
-                                      const std::string& error) override;
 
  private:
   const std::string& filePath(std::string& path, std::string& name, const char* extension);
   // The conversion itself; the reason when it fails.
   std::string encodeMp3();
-  void toggle(const std::function<std::shared_ptr<media::AudioPlayer>()>& makePlayer);
 
   std::shared_ptr<media::AudioRecorder> audioRecorder_;
-  std::shared_ptr<media::AudioPlayer> avPlay_;
+  std::shared_ptr<ClipPlayer> player_;
   std::string pcmFileName_;
   std::string mp3FileName_;
   std::string pcmFilePathStr_;

@@ -16,6 +16,7 @@
 #include "platform/media/RecordPermission.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PlaceholderTextView.h"
@@ -173,7 +174,7 @@ void PublishDiscloseViewController::dismissPicker(ui::ViewController& picker) {
     auto screen = weak.lock();
     auto nav = screen ? screen->navigationController() : nullptr;
     if (!nav || std::strtof(ui::Screen::main().systemVersion().c_str(), nullptr) <= 7.0f) return;
-    nav->navigationBar()->setFrame({0, 20, screenWidth(), 44});
+    nav->navigationBar()->setFrame({0, ui::kStatusBarHeight, screenWidth(), ui::kNavigationBarHeight});
   });
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -40,7 +41,7 @@ void RecordViewController::goBackBtnClick() {
 
 void RecordViewController::createRecordImg() {
   const double W = screenWidth();
-  const double middle = (screenHeight() - 20 - 44) / 2;
+  const double middle = (screenHeight() - ui::kTopBarsHeight) / 2;
   auto self = std::static_pointer_cast<RecordViewController>(shared_from_this());
 
   recordBtn_ = std::make_shared<ui::Button>(graphics::Rect{W / 2 - 100, middle - 100, 200, 200});

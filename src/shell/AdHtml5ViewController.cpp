@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/foundation/UrlEscape.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -10,8 +11,6 @@
 #include "widgets/ScreenSize.h"
 
 namespace {
-
-constexpr double kBarsHeight = 64;  // status bar and navigation bar
 
 // Only web pages open here: an address of any other scheme (file, data,
 // a custom one) is never handed to the web view.
@@ -57,7 +56,7 @@ void AdHtml5ViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   const double W = screenWidth();
   const double H = screenHeight();
-  webView_ = std::make_shared<web::WebView>(graphics::Rect{0, 0, W, H - kBarsHeight});
+  webView_ = std::make_shared<web::WebView>(graphics::Rect{0, 0, W, H - ui::kTopBarsHeight});
   webView_->setScalesPageToFit(true);
   if (isWebAddress(url_)) webView_->loadRequest(foundation::escapeUrl(url_));
   view()->addSubview(webView_);

@@ -6,6 +6,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/net/RequestQueue.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr double kTabBarHeight = 49;
-constexpr double kBarsHeight = 64;  // status bar and navigation bar
 constexpr double kCollapsedHeight = 45;
 constexpr double kEditingHeight = 138;
 constexpr double kBarAnimation = 0.25;
@@ -37,7 +36,7 @@ bool navigationBarHidden(const ui::ViewController& screen) {
 // The bottom edge the comment bar sits against: the screen's, less the
 // bars on top while the navigation bar shows.
 double barBottom(const ui::ViewController& screen) {
-  return navigationBarHidden(screen) ? screenHeight() : screenHeight() - kBarsHeight;
+  return navigationBarHidden(screen) ? screenHeight() : screenHeight() - ui::kTopBarsHeight;
 }
 
 void setThinBorder(ui::View& view, double width, const char* hex) {
@@ -59,7 +58,7 @@ BaseViewController::~BaseViewController() = default;
 
 void BaseViewController::reclaimTabBarSpace() {
   const graphics::Rect bounds = view()->bounds();
-  const double kept = hidesBottomBarWhenPushed() ? 0 : kTabBarHeight;
+  const double kept = hidesBottomBarWhenPushed() ? 0 : ui::kTabBarHeight;
   view()->setFrame({0, 0, bounds.width(), bounds.height() + kept});
 }
 
@@ -75,7 +74,7 @@ void BaseViewController::viewDidLoad() {
   auto nav = navigationController();
   const float navH = nav ? static_cast<float>(nav->navigationBar()->frame().height()) : 0.0f;
   initNavBar();
-  const double bottomBar = hidesBottomBarWhenPushed() ? 0 : kTabBarHeight;
+  const double bottomBar = hidesBottomBarWhenPushed() ? 0 : ui::kTabBarHeight;
   view()->setFrame({app.x(), app.y(), app.width(), app.height() - navH - bottomBar});
 
   isWriteingComment = false;
@@ -198,7 +197,7 @@ void BaseViewController::createCommentViewWithCommentCount(int count) {
 
   const graphics::Rect barFrame =
       navigationBarHidden(*this) ? graphics::Rect{-1, H - kCollapsedHeight, W + 2, kCollapsedHeight}
-                : graphics::Rect{0, H - kBarsHeight - kCollapsedHeight, W + 2, kCollapsedHeight};
+                : graphics::Rect{0, H - ui::kTopBarsHeight - kCollapsedHeight, W + 2, kCollapsedHeight};
   commentView_ = std::make_shared<ui::View>(barFrame);
   commentView_->setBackgroundColor(getColor("f3f3f3"));
   setThinBorder(*commentView_, 0.5, "cecece");

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "mine/MineViewController.h"
-#include "news/NewsViewController.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Control.h"
@@ -13,7 +11,6 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarItem.h"
 #include "shell/HXNavigationController.h"
-#include "tips/DisCloseViewController.h"
 #include "widgets/ColorExtend.h"
 
 namespace {
@@ -33,9 +30,9 @@ std::shared_ptr<HXNavigationController> makeTab(std::shared_ptr<ui::ViewControll
 void HXTabBarController::viewDidLoad() {
   ui::TabBarController::viewDidLoad();
   setViewControllers({
-      makeTab(std::make_shared<DisCloseViewController>(), "报料", "tabbar_disclose_normal", "tabbar_disclose_sel"),
-      makeTab(std::make_shared<NewsViewController>(), "新闻", "tabbar_news_normal", "tabbar_news_sel"),
-      makeTab(std::make_shared<MineViewController>(), "我的", "tabbar_my_normal", "tabbar_my_sel"),
+      makeTab(roots_.tips, "报料", "tabbar_disclose_normal", "tabbar_disclose_sel"),
+      makeTab(roots_.news, "新闻", "tabbar_news_normal", "tabbar_news_sel"),
+      makeTab(roots_.mine, "我的", "tabbar_my_normal", "tabbar_my_sel"),
   });
   setSelectedIndex(0);
   tabBar()->setTintColor(graphics::Color::clear());

@@ -10,6 +10,7 @@
 #include "platform/kits/KitConfig.h"
 #include "platform/kits/VexoLoginKit.h"
 #include "platform/net/UrlParts.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -72,9 +73,9 @@ void LoginViewController::viewDidLoad() {
 
 void LoginViewController::createNavView() {
   const double w = screenWidth();
-  auto bar = std::make_shared<ui::View>(graphics::Rect{0, 0, w, 64});
+  auto bar = std::make_shared<ui::View>(graphics::Rect{0, 0, w, ui::kTopBarsHeight});
   bar->setBackgroundColor(getColor("34adfe"));
-  bar->addSubview(makeLabel({0, 20, w, 44}, "岚汐报事", 20, graphics::Color::white()));
+  bar->addSubview(makeLabel({0, ui::kStatusBarHeight, w, ui::kNavigationBarHeight}, "岚汐报事", 20, graphics::Color::white()));
 
   auto cancel = std::make_shared<ui::Button>(graphics::Rect{20, 27, 40, 25});
   cancel->setTitle("取消", ui::ControlState::Normal);

@@ -4,6 +4,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/kits/MurmelApi.h"
 #include "platform/kits/VexoApi.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LocalizedString.h"
 #include "shell/ShareButtonTag.h"
@@ -15,7 +16,6 @@ namespace {
 
 // The panel sits above the navigation bar's and the status bar's share of
 // the screen's height.
-constexpr double kBarsHeight = 20 + 44;
 constexpr double kFirstRowY = 25;
 constexpr double kSecondRowY = 95;
 
@@ -49,7 +49,7 @@ graphics::Rect ShareSheetView::fromFrame() const {
 }
 
 graphics::Rect ShareSheetView::awayFrame() {
-  return {0, screenHeight() - kBarsHeight, screenWidth(), kSlideAwayHeight};
+  return {0, screenHeight() - ui::kTopBarsHeight, screenWidth(), kSlideAwayHeight};
 }
 
 void ShareSheetView::createButtons() {

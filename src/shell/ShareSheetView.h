@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/graphics/Geometry.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -24,7 +25,7 @@ class ShareSheetView : public ui::View {
   // colour. The defaults are the article's.
   struct Look {
     double slideFromAboveBottom = 64;
-    double restAboveBottom = 64 + 230;
+    double restAboveBottom = ui::kTopBarsHeight + 230;
     std::string cancelColor = "34adff";
   };
 

@@ -1,5 +1,7 @@
 #include "store/UserDataCache.h"
 
+#include <charconv>
+
 #include "platform/foundation/UserDefaults.h"
 
 namespace {
@@ -28,6 +30,16 @@ UserDataCache& UserDataCache::sharedInstance() {
 std::optional<std::string> UserDataCache::discloseTitleStr() const { return get(kTitleKey); }
 std::optional<std::string> UserDataCache::discloseContentStr() const { return get(kContentKey); }
 std::optional<std::string> UserDataCache::discloseFontSizeStr() const { return get(kFontSizeKey); }
+
+int UserDataCache::fontSize() const {
+  const auto stored = discloseFontSizeStr();
+  if (!stored || stored->empty()) return kDefaultFontSize;
+  int size = 0;
+  const char* first = stored->data();
+  const char* last = first + stored->size();
+  const auto [end, error] = std::from_chars(first, last, size);
+  return error == std::errc() && end == last && size > 0 ? size : kDefaultFontSize;
+}
 
 void UserDataCache::setDiscloseTitleStr(std::optional<std::string> value) {
   set(kTitleKey, std::move(value));

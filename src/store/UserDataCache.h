@@ -13,8 +13,13 @@ class UserDataCache {
   // Nothing when the key is absent or holds no text.
   std::optional<std::string> discloseTitleStr() const;
   std::optional<std::string> discloseContentStr() const;
-  // "20", "22", "24" or "26"; readers apply 20 when there is none.
+  // "20", "22", "24" or "26" as the settings store it.
   std::optional<std::string> discloseFontSizeStr() const;
+  // The font size every reader of the preference applies: the stored
+  // positive whole number, else (none, empty, "24px", "abc", "0") the
+  // default.
+  static constexpr int kDefaultFontSize = 20;
+  int fontSize() const;
 
   // Nothing removes the key.
   void setDiscloseTitleStr(std::optional<std::string> value);

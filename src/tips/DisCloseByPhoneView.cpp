@@ -1,5 +1,6 @@
 #include "tips/DisCloseByPhoneView.h"
 
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr double kStatusBarHeight = 20;
 constexpr double kTitleBarHeight = 40;
 
 }  // namespace
@@ -32,7 +32,7 @@ std::shared_ptr<DisCloseByPhoneView> DisCloseByPhoneView::initWithFrame(const gr
 void DisCloseByPhoneView::createCenterView() {
   const double width = screenWidth();
   const double height = screenHeight();
-  auto panel = std::make_shared<ui::View>(graphics::Rect{0, kStatusBarHeight, width, height - kStatusBarHeight});
+  auto panel = std::make_shared<ui::View>(graphics::Rect{0, ui::kStatusBarHeight, width, height - ui::kStatusBarHeight});
   panel->setBackgroundColor(graphics::Color::white());
   addSubview(panel);
 
@@ -65,7 +65,7 @@ void DisCloseByPhoneView::createCenterView() {
   panel->addSubview(closeButton_);
 
   tableView_ = std::make_shared<ui::TableView>(
-      graphics::Rect{0, kTitleBarHeight, width, height - kStatusBarHeight - kTitleBarHeight});
+      graphics::Rect{0, kTitleBarHeight, width, height - ui::kStatusBarHeight - kTitleBarHeight});
   auto self = std::static_pointer_cast<DisCloseByPhoneView>(shared_from_this());
   tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
   tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));

@@ -1,10 +1,8 @@
-#include <cstdlib>
-
 #include "model/SrvDisCloseData.h"
 #include "platform/ui/LayoutConstraints.h"
 #include "platform/ui/ScrollView.h"
-#include "tips/CommentListViewController.h"
-#include "tips/DetailPagerDriver.h"
+#include "reading/CommentListViewController.h"
+#include "reading/DetailPagerDriver.h"
 #include "tips/DisCloseDetailViewController.h"
 #include "tips/TipFavorites.h"
 #include "widgets/ScreenSize.h"
@@ -27,7 +25,7 @@ void DisCloseDetailViewController::createDriver() {
     if (!me || !me->data_) return DetailRecord{};
     const SrvDisCloseData& tip = *me->data_;
     return DetailRecord{tip.title,    tip.url,      me->summary_, me->shareImgUrl_,
-                        tip.targetId, tip.targetId, std::atoi(tip.comentCount.c_str())};
+                        tip.targetId, tip.targetId, tip.commentCount()};
   };
   settings.shareEvent = "10";
   settings.shareTitleKey = "discloseTitle";

@@ -18,10 +18,10 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
-#include "publish/AudioUtility.h"
 #include "shell/AppShared.h"
 #include "shell/HXTabBarController.h"
 #include "tips/DisCloseDetailViewController.h"
+#include "widgets/ClipPlayer.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ScreenSize.h"
 #include "widgets/Tools.h"
@@ -87,12 +87,12 @@ void DisCloseDetailViewController::refreshAudioLength(std::size_t index, std::op
   audioLabelArr_[index]->setText(std::to_string(static_cast<long>(std::trunc(*seconds))) + "'");
 }
 
-const std::shared_ptr<AudioUtility>& DisCloseDetailViewController::audioUtility() {
-  if (!audioUtility_) {
-    audioUtility_ = std::make_shared<AudioUtility>();
-    audioUtility_->setDelegate(std::static_pointer_cast<DisCloseDetailViewController>(shared_from_this()));
+const std::shared_ptr<ClipPlayer>& DisCloseDetailViewController::clipPlayer() {
+  if (!clipPlayer_) {
+    clipPlayer_ = std::make_shared<ClipPlayer>();
+    clipPlayer_->setDelegate(std::static_pointer_cast<DisCloseDetailViewController>(shared_from_this()));
   }
-  return audioUtility_;
+  return clipPlayer_;
 }
 
 // A tap on the row that is fetched or playing stops it; a tap on another
@@ -112,7 +112,7 @@ void DisCloseDetailViewController::playAudio(ui::Button* sender) {
 void DisCloseDetailViewController::stopAudio() {
   if (clipRequest_) clipRequest_->cancel();
   clipRequest_.reset();
-  if (audioUtility_ && audioUtility_->avPlay() && audioUtility_->avPlay()->isPlaying()) audioUtility_->avPlay()->stop();
+  if (clipPlayer_ && clipPlayer_->avPlay() && clipPlayer_->avPlay()->isPlaying()) clipPlayer_->avPlay()->stop();
   if (activeClip_) setSpeaker(*activeClip_, false);
   activeClip_.reset();
 }
@@ -153,14 +153,14 @@ void DisCloseDetailViewController::getAudioData(std::size_t index) {
 }
 
 void DisCloseDetailViewController::playAudioo(std::string bytes) {
-  const auto& player = audioUtility();
-  player->playUrlAudio(std::move(bytes));
+  const auto& player = clipPlayer();
+  player->playBytes(std::move(bytes));
   // Bytes that hold no sound play nothing, and nothing would report a stop.
   if (!player->avPlay() || !player->avPlay()->isPlaying()) stopAudio();
 }
 
 void DisCloseDetailViewController::audioPlayerStopWithPlayer(const std::shared_ptr<media::AudioPlayer>& player) {
-  if (!audioUtility_ || player != audioUtility_->avPlay()) return;
+  if (!clipPlayer_ || player != clipPlayer_->avPlay()) return;
   if (activeClip_) setSpeaker(*activeClip_, false);
   activeClip_.reset();
 }

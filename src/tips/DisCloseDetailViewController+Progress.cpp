@@ -1,11 +1,11 @@
 #include <cmath>
-#include <cstdlib>
 
 #include "api/LSNetManager.h"
 #include "api/MemFacade.h"
 #include "model/SrvDisCloseData.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Text.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr double kBarsHeight = 64;
 constexpr double kBarsAndCommentBarHeight = 109;
 constexpr double kFirstRowY = 60;
 constexpr double kPanelGap = 5;
@@ -93,18 +92,18 @@ void DisCloseDetailViewController::createAdvertisementAndDiscloseProgress() {
   constraints_->make(panel).left(-1).width(W + 2).height(y + W / kAdRatio + 34).bottomToContent();
 
   if (data_->status == "2") {
-    createCommentViewWithCommentCount(std::atoi(data_->comentCount.c_str()));
+    createCommentViewWithCommentCount(data_->commentCount());
     mainScrollView_->setFrame({0, 0, W, H - kBarsAndCommentBarHeight});
   } else {
-    mainScrollView_->setFrame({0, 0, W, H - kBarsHeight});
-    bigScrollView_->setFrame({0, 0, W, H - kBarsHeight});
+    mainScrollView_->setFrame({0, 0, W, H - ui::kTopBarsHeight});
+    bigScrollView_->setFrame({0, 0, W, H - ui::kTopBarsHeight});
   }
 }
 
 // Newest first: the follow-ups are drawn from the last of the list up.
 void DisCloseDetailViewController::addProgressRows(ui::View& panel, double& y) {
   const double W = screenWidth();
-  const bool solved = data_->flag == "2";
+  const bool solved = data_->isSolved();
   for (auto it = data_->followArr.rbegin(); it != data_->followArr.rend(); ++it) {
     if (!*it) continue;
     const auto& followUp = **it;

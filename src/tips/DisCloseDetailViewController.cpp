@@ -1,8 +1,6 @@
 #include "tips/DisCloseDetailViewController.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "api/MemFacade.h"
 #include "api/SrvGetDiscloseDetailReqMsg.h"
@@ -22,9 +20,9 @@
 #include "platform/ui/TableView.h"
 #include "store/MtSqlInterFace.h"
 #include "store/UserDataCache.h"
-#include "tips/CommentListView.h"
-#include "tips/CommentListViewController.h"
-#include "tips/DetailPagerDriver.h"
+#include "reading/CommentListView.h"
+#include "reading/CommentListViewController.h"
+#include "reading/DetailPagerDriver.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ReloadButton.h"
 #include "widgets/ScreenSize.h"
@@ -37,17 +35,20 @@ constexpr double kTitleFontSize = 20;
 constexpr double kTitleMaxHeight = 100;
 constexpr double kSectionGap = 10;
 constexpr double kFirstSectionGap = 44;
-constexpr int kDefaultFontSize = 20;
 constexpr double kParagraphLineSpacing = 8;
 
 std::string reporterLine(const SrvDisCloseData& tip, bool withCount) {
-  const int count = std::atoi(tip.comentCount.c_str());
+  const int count = tip.commentCount();
   std::string line = tip.informant_name + "  " + tip.time;
   if (withCount || count >= 1) line += "  " + std::to_string(count) + "评";
   return line;
 }
 
 }  // namespace
+
+std::shared_ptr<DisCloseDetailViewController> openTip(std::shared_ptr<SrvDisCloseData> tip, TipSource source) {
+  return std::make_shared<DisCloseDetailViewController>(std::move(tip), source);
+}
 
 DisCloseDetailViewController::~DisCloseDetailViewController() {
   foundation::log("DisCloseDetailViewController:dealloc");
@@ -67,7 +68,7 @@ void DisCloseDetailViewController::viewDidLoad() {
       if (favourite && favourite->m_id == data_->m_id) isFavorited = true;
     }
     summary_ = data_->content;
-    if (data_->disCloseType == "2") {
+    if (data_->isPictureTip()) {
       if (!data_->imgsArr.empty()) shareImgUrl_ = data_->imgsArr.front();
     } else {
       shareImgUrl_ = data_->imgUrl;
@@ -82,7 +83,7 @@ void DisCloseDetailViewController::viewDidLoad() {
 
 void DisCloseDetailViewController::createNavBarButtons() {
   const double W = screenWidth();
-  if (!isMyDisclose) {
+  if (source_ != TipSource::MyTips) {
     favBtn_ = std::make_shared<ui::Button>(graphics::Rect{0, 0, 44, 44});
     favBtn_->setImageEdgeInsets({9, 18, 9, 0});
     favBtn_->setBackgroundColor(graphics::Color::clear());
@@ -102,8 +103,7 @@ void DisCloseDetailViewController::getData() {
   if (!data_) return;
   auto req = std::make_shared<SrvGetDiscloseDetailReqMsg>();
   req->m_delegate = std::static_pointer_cast<DisCloseDetailViewController>(shared_from_this());
-  req->isMyDisclose = isMyDisclose;
-  req->isSearchDisclose = isSearchDisclose;
+  req->source = source_;
   req->reportId = data_->m_id;
   discloseDetailReqMsg_ = req;
   MemFacade::shareInstance().getDiscloseDetail(req);
@@ -206,15 +206,6 @@ void DisCloseDetailViewController::stack(const std::shared_ptr<ui::View>& view, 
   if (!closesStack) lastView_ = view;
 }
 
-int DisCloseDetailViewController::fontSizeOf(const std::optional<std::string>& preference) {
-  if (!preference || preference->empty()) return kDefaultFontSize;
-  int size = 0;
-  const char* end = preference->data() + preference->size();
-  const auto [at, error] = std::from_chars(preference->data(), end, size);
-  if (error != std::errc() || at != end || size <= 0) return kDefaultFontSize;
-  return size;
-}
-
 std::vector<std::string> DisCloseDetailViewController::paragraphsOf(const std::string& content) {
   const std::string text = foundation::replaceAll(foundation::replaceAll(content, "\t", ""), "&nbsp;", "");
   std::vector<std::string> paragraphs;
@@ -231,7 +222,7 @@ std::vector<std::string> DisCloseDetailViewController::paragraphsOf(const std::s
 void DisCloseDetailViewController::createContentView() {
   const double W = screenWidth();
   const graphics::Font font =
-      graphics::Font::systemFont(fontSizeOf(UserDataCache::sharedInstance().discloseFontSizeStr()));
+      graphics::Font::systemFont(UserDataCache::sharedInstance().fontSize());
   for (const std::string& paragraph : paragraphsOf(data_->content)) {
     auto text = graphics::AttributedText::plain(paragraph, font, getColor("222222"));
     text.lineSpacing = kParagraphLineSpacing;

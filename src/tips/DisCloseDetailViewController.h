@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "api/SrvResponseDelegate.h"
+#include "model/TipSource.h"
 #include "platform/ui/ScrollViewDelegate.h"
-#include "publish/AudioUtilityDelegate.h"
-#include "tips/DetailPagerScreen.h"
+#include "reading/DetailPagerScreen.h"
+#include "widgets/ClipPlayerDelegate.h"
 
 namespace media {
 class MoviePlayerController;
@@ -27,7 +28,7 @@ class ScrollView;
 class View;
 }  // namespace ui
 
-class AudioUtility;
+class ClipPlayer;
 class SrvDisCloseData;
 class SrvGetDiscloseDetailReqMsg;
 class SrvGetDiscloseDetailRespMsg;
@@ -39,7 +40,7 @@ class SrvGetDiscloseDetailRespMsg;
 // the pager holds the tip's comments.
 class DisCloseDetailViewController : public DetailPagerScreen,
                                      public SrvResponseDelegate,
-                                     public AudioUtilityDelegate,
+                                     public ClipPlayerDelegate,
                                      public ui::ScrollViewDelegate {
  public:
   // View tags that carry an index.
@@ -50,13 +51,13 @@ class DisCloseDetailViewController : public DetailPagerScreen,
 
   ~DisCloseDetailViewController() override;
 
-  // Set by the opener before the screen shows.
-  void setData(std::shared_ptr<SrvDisCloseData> data) { data_ = std::move(data); }
+  // Every opener goes through openTip.
+  DisCloseDetailViewController(std::shared_ptr<SrvDisCloseData> data, TipSource source)
+      : data_(std::move(data)), source_(source) {}
   const std::shared_ptr<SrvDisCloseData>& data() const { return data_; }
-  void setSummary(std::string summary) { summary_ = std::move(summary); }
+  TipSource source() const { return source_; }
+  // The share's summary: the opening record's text.
   const std::string& summary() const { return summary_; }
-  bool isMyDisclose = false;
-  bool isSearchDisclose = false;
 
   bool isFavorited = false;
   // The clip row last tapped.
@@ -83,9 +84,6 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   // without tabs and "&nbsp;", each piece trimmed of blanks, empty ones
   // dropped. The tip keeps its text as answered.
   static std::vector<std::string> paragraphsOf(const std::string& content);
-  // The paragraphs' point size from the font-size preference: 20 unless it
-  // is a positive integer.
-  static int fontSizeOf(const std::optional<std::string>& preference);
 
   // Media sections.
   void createAudio();
@@ -96,7 +94,7 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   void showPic(ui::GestureRecognizer& sender);
   void hiddenPicture(ui::GestureRecognizer& sender);
   void doubleTap(ui::GestureRecognizer& sender);
-  const std::shared_ptr<AudioUtility>& audioUtility();
+  const std::shared_ptr<ClipPlayer>& clipPlayer();
   void audioPlayerStopWithPlayer(const std::shared_ptr<media::AudioPlayer>& player) override;
   std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView& scrollView) override;
   // A picture zoomed in is decoded again with the pixels it shows.
@@ -152,6 +150,7 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   void addProgressRows(ui::View& panel, double& y);
 
   std::shared_ptr<SrvDisCloseData> data_;
+  TipSource source_;
   std::string summary_;
   std::string shareImgUrl_;
   std::string adLinkUrl_;
@@ -174,7 +173,7 @@ class DisCloseDetailViewController : public DetailPagerScreen,
 
   std::vector<std::shared_ptr<ui::Label>> audioLabelArr_;
   std::vector<std::shared_ptr<ui::ImageView>> audioIconViewArr_;
-  std::shared_ptr<AudioUtility> audioUtility_;
+  std::shared_ptr<ClipPlayer> clipPlayer_;
   std::optional<std::size_t> activeClip_;  // fetched or playing
   std::shared_ptr<net::HttpRequest> clipRequest_;
   std::vector<std::shared_ptr<ui::ImageView>> pictureViews_;
@@ -185,3 +184,8 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   std::shared_ptr<ui::View> progressPanel_;
   std::shared_ptr<ui::ImageView> adImageView_;
 };
+
+// The tip page for a tip (its id is enough) opened from the source; the
+// opener puts it on its stack.
+std::shared_ptr<DisCloseDetailViewController> openTip(std::shared_ptr<SrvDisCloseData> tip, TipSource source);
+

@@ -1,32 +1,16 @@
 #include "tips/DisCloseForPicturesCell.h"
 
-#include <charconv>
-
 #include "api/MemFacade.h"
 #include "model/SrvDisCloseData.h"
 #include "tips/DisCloseTableViewCell.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ListLook.h"
+#include "widgets/ListThumbnail.h"
 #include "widgets/ScreenSize.h"
 
-namespace {
-
-// The count's integer value; a text that starts with no number counts 0.
-long countOf(const std::string& text) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  while (begin != end && *begin == ' ') ++begin;
-  if (begin != end && *begin == '+') ++begin;
-  long value = 0;
-  std::from_chars(begin, end, value);
-  return value;
-}
-
-}  // namespace
-
 std::string DisCloseForPicturesCell::statusText(const SrvDisCloseData& tip) {
-  std::string text = countOf(tip.comentCount) >= 1 ? tip.comentCount + "评" : "";
-  if (tip.flag == "2") text += "      已解决";
+  std::string text = tip.hasComments() ? tip.comentCount + "评" : "";
+  if (tip.isSolved()) text += "      已解决";
   return text;
 }
 
@@ -74,7 +58,7 @@ void DisCloseForPicturesCell::refreshViewWithData(std::shared_ptr<SrvDisCloseDat
   titleLab_->setText(data_->title);
   for (std::size_t i = 0; i < pictures_.size(); ++i) {
     pictures_[i]->setFrame(f.pictures[i]);
-    DisCloseTableViewCell::fillThumbnail(pictures_[i], i < data_->imgsArr.size() ? data_->imgsArr[i] : std::string());
+    fillListThumbnail(pictures_[i], i < data_->imgsArr.size() ? data_->imgsArr[i] : std::string());
   }
   isreplyLab_->setText(statusText(*data_));
 }

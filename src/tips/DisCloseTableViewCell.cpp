@@ -4,9 +4,9 @@
 #include "model/SrvDisCloseData.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/Text.h"
-#include "platform/ui/ImageLoader.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ListLook.h"
+#include "widgets/ListThumbnail.h"
 #include "widgets/ScreenSize.h"
 
 namespace {
@@ -39,8 +39,8 @@ std::string DisCloseTableViewCell::summaryOf(const std::string& content) {
 }
 
 std::string DisCloseTableViewCell::statusText(const SrvDisCloseData& tip) {
-  const std::string solved = tip.flag == "2" ? "  已解决" : "";
-  if (tip.comentCount.empty() || tip.comentCount == "0") return solved;
+  const std::string solved = tip.isSolved() ? "  已解决" : "";
+  if (!tip.hasComments()) return solved;
   return tip.comentCount + "评" + solved;
 }
 
@@ -59,16 +59,6 @@ DisCloseTableViewCell::Frames DisCloseTableViewCell::framesFor(const SrvDisClose
   f.separator = {10, 0, width - 20, 0.5};
   f.height = width <= 320 ? 86 : width <= 375 ? 98 : 99;
   return f;
-}
-
-void DisCloseTableViewCell::fillThumbnail(const std::shared_ptr<ui::ImageView>& view, const std::string& url) {
-  const graphics::Image placeholder = graphics::Image::named("placeImg");
-  if (!url.empty()) {
-    ui::setImageWithURL(view, url, placeholder);
-    return;
-  }
-  ui::ImageLoader::shared().cancel(*view);
-  view->setImage(placeholder);
 }
 
 void DisCloseTableViewCell::fillBadge(ui::ImageView& badge, const SrvDisCloseData& tip) {
@@ -134,7 +124,7 @@ void DisCloseTableViewCell::refreshViewWithData(std::shared_ptr<SrvDisCloseData>
   titleLab_->setTextColor(listTitleColor(MemFacade::shareInstance().isReaded(*data_)));
   titleLab_->setText(data_->title);
   contentLab_->setAttributedText(summaryText(f.summaryText, w));
-  fillThumbnail(iconImgView_, data_->imgUrl);
+  fillListThumbnail(iconImgView_, data_->imgUrl);
   fillBadge(*typeIcon_, *data_);
   replyStatusLab_->setText(statusText(*data_));
 }

@@ -34,9 +34,7 @@ class DisCloseTableViewCell : public ui::TableViewCell {
   // The comment count with the solved mark: "  已解决" alone without
   // comments, else "12评  已解决".
   static std::string statusText(const SrvDisCloseData& tip);
-  // The thumbnail from its address, or the placeholder with any earlier
-  // load dropped; the badge by the tip's videos, else its voice clips.
-  static void fillThumbnail(const std::shared_ptr<ui::ImageView>& view, const std::string& url);
+  // The badge by the tip's videos, else its voice clips.
   static void fillBadge(ui::ImageView& badge, const SrvDisCloseData& tip);
   // The top line every tip row draws.
   static std::shared_ptr<ui::View> makeSeparator(double width);

@@ -12,8 +12,6 @@ namespace {
 
 constexpr double kSearchEditingSeconds = 1.0;
 
-bool isPictureTip(const SrvDisCloseData& tip) { return tip.disCloseType == "2"; }
-
 }  // namespace
 
 std::shared_ptr<DisCloseView> DisCloseView::initWithFrame(const graphics::Rect& frame) {
@@ -77,7 +75,7 @@ std::shared_ptr<ui::TableViewCell> DisCloseView::cellForRowAtIndexPath(ui::Table
     return cell;
   }
   const auto& tip = data_[row - 1];
-  if (isPictureTip(*tip)) {
+  if (tip->isPictureTip()) {
     auto cell = std::dynamic_pointer_cast<DisCloseForPicturesCell>(tableView.dequeueReusableCellWithIdentifier("picCell"));
     if (!cell) cell = std::make_shared<DisCloseForPicturesCell>(ui::TableViewCellStyle::Default, "picCell");
     cell->refreshViewWithData(tip);
@@ -95,7 +93,7 @@ double DisCloseView::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath
   if (data_.empty() || row > data_.size()) return paged_.footerHeight();
   if (row == 0) return ScrollTableViewCell::heightFor(std::vector<std::shared_ptr<SrvData>>(), w);
   const auto& tip = *data_[row - 1];
-  return isPictureTip(tip) ? DisCloseForPicturesCell::heightFor(tip, w) : DisCloseTableViewCell::heightFor(tip, w);
+  return tip.isPictureTip() ? DisCloseForPicturesCell::heightFor(tip, w) : DisCloseTableViewCell::heightFor(tip, w);
 }
 
 void DisCloseView::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {

@@ -10,11 +10,11 @@
 #include "model/SrvDisCloseData.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/kits/Analytics.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/LayerAnimation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "publish/PublishDiscloseViewController.h"
 #include "shell/AdHtml5ViewController.h"
 #include "shell/LoginViewController.h"
 #include "store/MtSqlInterFace.h"
@@ -74,7 +74,7 @@ std::shared_ptr<DisCloseViewController> DisCloseViewController::self() {
 void DisCloseViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   pageNumber_ = 1;
-  discloseView_ = DisCloseView::initWithFrame({0, 0, screenWidth(), screenHeight() - 20 - 44 - 49});
+  discloseView_ = DisCloseView::initWithFrame(ui::contentFrame(true));
   discloseView_->setDelegate(self());
   view()->addSubview(discloseView_);
   createThreeBtns();
@@ -209,10 +209,7 @@ void DisCloseViewController::refreshByDB(const Tips& focus, const Tips& tips) {
 
 void DisCloseViewController::gotoDetailViewWithData(std::shared_ptr<SrvDisCloseData> tip) {
   if (!tip) return;
-  auto detail = std::make_shared<DisCloseDetailViewController>();
-  detail->setSummary(tip->content);
-  detail->setData(std::move(tip));
-  pushHidingBar(*this, std::move(detail));
+  pushHidingBar(*this, openTip(std::move(tip), TipSource::TipsList));
 }
 
 void DisCloseViewController::gotoSearchResultVC(const std::string& keyWord) {
@@ -249,14 +246,14 @@ void DisCloseViewController::createThreeBtns() {
   const double w = screenWidth();
   const double h = screenHeight();
   if (!maskingBtn_) {
-    maskingBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, graphics::Rect{0, 0, w, h - 20});
+    maskingBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, graphics::Rect{0, 0, w, h - ui::kStatusBarHeight});
     maskingBtn_->setBackgroundColor(graphics::Color::black());
     maskingBtn_->setAlpha(0.7);
     maskingBtn_->setHidden(true);
     maskingBtn_->addTarget(self(), &DisCloseViewController::maskBtnClick, ui::ControlEvent::TouchUpInside);
     view()->addSubview(maskingBtn_);
   }
-  starRec_ = {15, h - 20 - 45 - 49 - 44 - 20, 45, 45};
+  starRec_ = {15, h - ui::kTopBarsHeight - ui::kTabBarHeight - 45 - 20, 45, 45};
   discloseImageView_ = makeMenuImage("disclose", &DisCloseViewController::discloseImageViewTap);
   discloseImageView_->setBackgroundColor(graphics::Color::white());
   discloseImageView_->layer().setBorderColor(graphics::Color::white());
@@ -366,7 +363,7 @@ void DisCloseViewController::loginSuccess() {
 void DisCloseViewController::openMyTips() { pushHidingBar(*this, std::make_shared<MyDiscloseViewController>()); }
 
 void DisCloseViewController::openPublish() {
-  pushHidingBar(*this, std::make_shared<PublishDiscloseViewController>());
+  if (composeScreen_) pushHidingBar(*this, composeScreen_());
 }
 
 // ---- Activity.
@@ -409,7 +406,7 @@ void DisCloseViewController::removeGift() {
 
 void DisCloseViewController::createGift() {
   giftBtn_ = std::make_shared<ui::Button>(
-      ui::ButtonType::Custom, graphics::Rect{screenWidth() - 64, (screenHeight() - 20) * 0.5 - 100, 54, 54});
+      ui::ButtonType::Custom, graphics::Rect{screenWidth() - 64, (screenHeight() - ui::kStatusBarHeight) * 0.5 - 100, 54, 54});
   const graphics::Image image = graphics::Image::named("active");
   giftBtn_->setBackgroundImage(image, ui::ControlState::Normal);
   giftBtn_->setBackgroundImage(image, ui::ControlState::Highlighted);

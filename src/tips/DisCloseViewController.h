@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <memory>
@@ -32,7 +33,12 @@ class DisCloseViewController : public BaseViewController,
                                public loginByVexosdkDelegate {
  public:
   using Tips = std::vector<std::shared_ptr<SrvDisCloseData>>;
+  // Makes the compose screen the publish entry opens; the app gives it,
+  // since compose is a feature of its own.
+  using ScreenMaker = std::function<std::shared_ptr<ui::ViewController>()>;
   static constexpr const char* kPushAdNotification = AppShared::kPushAdNotification;
+
+  explicit DisCloseViewController(ScreenMaker composeScreen = {}) : composeScreen_(std::move(composeScreen)) {}
 
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
@@ -115,6 +121,7 @@ class DisCloseViewController : public BaseViewController,
   void removeGift();
   void wobble();
 
+  ScreenMaker composeScreen_;
   graphics::Rect starRec_;
   int pageNumber_ = 1;
   bool isGotoMyDisclose_ = false;

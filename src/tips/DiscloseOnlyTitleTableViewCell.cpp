@@ -6,6 +6,7 @@
 #include "tips/DisCloseTableViewCell.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ListLook.h"
+#include "widgets/ListThumbnail.h"
 #include "widgets/ScreenSize.h"
 
 namespace {
@@ -70,7 +71,7 @@ void DiscloseOnlyTitleTableViewCell::refreshViewWithData(std::shared_ptr<SrvDisC
   replyStatusLab_->setFrame(f.status);
   separator_->setFrame(f.separator);
   titleLab_->setAttributedText(titleText(data_->title, w));
-  DisCloseTableViewCell::fillThumbnail(iconImgView_, data_->imgUrl);
+  fillListThumbnail(iconImgView_, data_->imgUrl);
   DisCloseTableViewCell::fillBadge(*typeIcon_, *data_);
   replyStatusLab_->setText(DisCloseTableViewCell::statusText(*data_));
 }

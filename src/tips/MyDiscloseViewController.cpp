@@ -9,6 +9,7 @@
 #include "api/SrvGetMyReportsListRespMsg.h"
 #include "model/SrvDisCloseData.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/LoginViewController.h"
 #include "tips/DisCloseDetailViewController.h"
@@ -16,8 +17,6 @@
 #include "widgets/ScreenSize.h"
 
 namespace {
-
-constexpr double kBarsHeight = 64;  // status bar and navigation bar
 
 long long idValue(const std::string& id) { return std::strtoll(id.c_str(), nullptr, 10); }
 
@@ -49,7 +48,7 @@ void MyDiscloseViewController::viewWillAppear(bool animated) {
 
 void MyDiscloseViewController::createMainView() {
   if (discloseView_) return;
-  discloseView_ = MyDiscloseView::initWithFrame({0, 0, screenWidth(), screenHeight() - kBarsHeight});
+  discloseView_ = MyDiscloseView::initWithFrame({0, 0, screenWidth(), screenHeight() - ui::kTopBarsHeight});
   discloseView_->setDelegate(std::static_pointer_cast<MyDiscloseViewController>(shared_from_this()));
   view()->addSubview(discloseView_);
 }
@@ -87,10 +86,7 @@ void MyDiscloseViewController::loadMore() {
 
 void MyDiscloseViewController::gotoDetailViewWithData(const std::shared_ptr<SrvDisCloseData>& tip) {
   if (!tip || idValue(tip->status) < 0) return;
-  auto detail = std::make_shared<DisCloseDetailViewController>();
-  detail->isMyDisclose = true;
-  detail->setData(tip);
-  if (auto stack = navigationController()) stack->pushViewController(detail, true);
+  if (auto stack = navigationController()) stack->pushViewController(openTip(tip, TipSource::MyTips), true);
 }
 
 void MyDiscloseViewController::loginSuccess() { getMyReportsList(); }

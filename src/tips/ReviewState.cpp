@@ -4,15 +4,15 @@
 
 #include "model/SrvDisCloseData.h"
 
-std::string handlingState(const std::string& flag) {
-  if (flag == "2") return "已解决";
-  if (flag == "1") return "处理中";
+std::string handlingState(const SrvDisCloseData& tip) {
+  if (tip.isSolved()) return "已解决";
+  if (tip.flag == "1") return "处理中";
   return "待处理";
 }
 
 std::string reviewState(const SrvDisCloseData& tip) {
   if (tip.status == "1") return "未审核";
-  if (tip.status == "2") return handlingState(tip.flag);
+  if (tip.status == "2") return handlingState(tip);
   if (tip.status != "3") return "";
   switch (std::atoi(tip.vote.c_str())) {
     case 1:

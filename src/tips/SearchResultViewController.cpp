@@ -7,6 +7,7 @@
 #include "model/SrvDisCloseData.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UrlEscape.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SearchBar.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr double kHeaderHeight = 30;
-constexpr double kBarsHeight = 64;  // status bar and navigation bar
 constexpr double kEditingAnimation = 1.0;
 
 // The keyword travels as one path piece: what the reader typed, "/", "?",
@@ -52,7 +52,7 @@ void SearchResultViewController::viewDidLoad() {
 
 void SearchResultViewController::createTableView() {
   const double width = screenWidth();
-  tableView_ = std::make_shared<ui::TableView>(graphics::Rect{0, 0, width, screenHeight() - kBarsHeight});
+  tableView_ = std::make_shared<ui::TableView>(graphics::Rect{0, 0, width, screenHeight() - ui::kTopBarsHeight});
   auto self = std::static_pointer_cast<SearchResultViewController>(shared_from_this());
   tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
   tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
@@ -156,11 +156,7 @@ void SearchResultViewController::didSelectRowAtIndexPath(ui::TableView& tableVie
   if (!hit) return;
   if (auto cell = std::dynamic_pointer_cast<SearchResultsTableViewCell>(tableView.cellForRowAtIndexPath(indexPath)))
     cell->titleLab->setTextColor(getColor("666666"));
-  auto detail = std::make_shared<DisCloseDetailViewController>();
-  detail->setSummary(hit->content);
-  detail->isSearchDisclose = true;
-  detail->setData(hit);
-  if (auto stack = navigationController()) stack->pushViewController(detail, true);
+  if (auto stack = navigationController()) stack->pushViewController(openTip(hit, TipSource::Search), true);
 }
 
 // A drag at the list's end is the reader's ask again for a page that failed.
@@ -175,7 +171,7 @@ void SearchResultViewController::scrollViewDidEndDragging(ui::ScrollView& scroll
 void SearchResultViewController::settleTable() {
   auto table = tableView_;
   ui::View::animate(kEditingAnimation, [table] {
-    table->setFrame({0, 0, screenWidth(), screenHeight() - kBarsHeight});
+    table->setFrame({0, 0, screenWidth(), screenHeight() - ui::kTopBarsHeight});
   });
 }
 

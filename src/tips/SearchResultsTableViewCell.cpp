@@ -51,8 +51,8 @@ graphics::AttributedText titleText(const SrvDisCloseData& data, const std::strin
 
 // A missing count reads as none, so a reused row never keeps the last one.
 std::string stateText(const SrvDisCloseData& data) {
-  const std::string state = handlingState(data.flag);
-  if (data.comentCount.empty() || data.comentCount == "0") return state;
+  const std::string state = handlingState(data);
+  if (!data.hasComments()) return state;
   return data.comentCount + "评    " + state;
 }
 

@@ -331,17 +331,16 @@ TEST_F(FacadeRoad, EveryCallArrivesAndComesBackFilled) {
        [&] {
          auto req = std::make_shared<SrvGetDiscloseDetailReqMsg>();
          req->reportId = "91001";
-         req->isSearchDisclose = true;
+         req->source = TipSource::Search;
          return exchange(req, &MemFacade::getDiscloseDetail);
        },
        {"GET", "/api/search/GetReportForMobile/cateid/1/id/91001", "", {}, {}},
        [](SrvRespMsg& r) { EXPECT_TRUE(as<SrvGetDiscloseDetailRespMsg>(r).detailData); }},
-      {"my tip detail (both flags)",
+      {"my tip detail",
        [&] {
          auto req = std::make_shared<SrvGetDiscloseDetailReqMsg>();
          req->reportId = "91001";
-         req->isMyDisclose = true;
-         req->isSearchDisclose = true;
+         req->source = TipSource::MyTips;
          return exchange(req, &MemFacade::getDiscloseDetail);
        },
        {"GET", "/api/report/getMyReport", "id=91001&accounttype=2&accountid=o0012345678", {}, {}},

@@ -42,7 +42,7 @@
 #include "publish/SDAssetPickerController.h"
 #include "publish/SelectAddressMapViewController.h"
 #include "publish/SetoutMediaLoadView.h"
-#include "tips/CommentListViewController.h"
+#include "reading/CommentListViewController.h"
 #include "tips/DisCloseDetailViewController.h"
 #include "tips/DiscloseByPhoneViewController.h"
 #include "tips/SearchResultViewController.h"

@@ -114,7 +114,7 @@ TEST_F(Favorites, ATapOpensTheTipOrTheArticleAndAGalleryInTheArticleScreen) {
   h.advance(1);
   auto detail = std::dynamic_pointer_cast<DisCloseDetailViewController>(stack->topViewController());
   ASSERT_NE(detail, nullptr);
-  EXPECT_FALSE(detail->isMyDisclose);
+  EXPECT_EQ(detail->source(), TipSource::Favourites);
   EXPECT_EQ(detail->data()->m_id, "91001");
   stack->popViewControllerAnimated(false);
   h.advance(1);

@@ -364,7 +364,7 @@ TEST_F(MyComments, TheArticleLineOpensTheTipTheGalleryOrTheArticle) {
     if (kind == "tip") {
       auto tip = std::dynamic_pointer_cast<DisCloseDetailViewController>(top);
       ASSERT_NE(tip, nullptr);
-      EXPECT_FALSE(tip->isMyDisclose);
+      EXPECT_EQ(tip->source(), TipSource::MyComments);
       EXPECT_EQ(tip->data()->m_id, "91001");
       EXPECT_EQ(tip->data()->title, "某报料");
       EXPECT_TRUE(sim.requestsTo(kNewsPath).empty());

@@ -177,8 +177,7 @@ TEST_F(Settings, TheChosenFontSizeIsStoredAndMarkedNextTime) {
   stack->popViewControllerAnimated(false);
   auto tip = std::make_shared<SrvDisCloseData>();
   tip->m_id = "91001";
-  auto detail = std::make_shared<DisCloseDetailViewController>();
-  detail->setData(tip);
+  auto detail = openTip(tip, TipSource::TipsList);
   stack->pushViewController(detail, false);
   ASSERT_TRUE(h.runUntil([&] {
     h.advance(0);

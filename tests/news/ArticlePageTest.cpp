@@ -13,18 +13,6 @@
 
 namespace {
 
-TEST(ArticlePageTest, TheFontSizeIsAStoredPositiveWholeNumberElseTwenty) {
-  struct Row {
-    std::optional<std::string> stored;
-    int size;
-  };
-  for (const Row& row : {Row{std::nullopt, 20}, Row{"", 20}, Row{"20", 20}, Row{"26", 26}, Row{"abc", 20},
-                         Row{"0", 20}, Row{"-22", 20}, Row{"24px", 20}, Row{"99999999999999", 20}}) {
-    SCOPED_TRACE(row.stored.value_or("(none)"));
-    EXPECT_EQ(articleFontSize(row.stored), row.size);
-  }
-}
-
 TEST(ArticlePageTest, CleaningTakesOutSpacesAndTheTwoIndentSpellingsOnly) {
   EXPECT_EQ(cleanArticleContent("<p style=\"text-indent:2em;\">　　岚州&nbsp;滨江　步道&nbsp;</p>"
                                 "<p style=\"TEXT-INDENT: 2em\">甲</p><p style=\"text-indent: 2em;\">乙</p>"),

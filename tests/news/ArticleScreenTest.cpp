@@ -20,8 +20,8 @@
 #include "shell/AdHtml5ViewController.h"
 #include "store/MtSqlInterFace.h"
 #include "store/UserDataCache.h"
-#include "tips/CommentListView.h"
-#include "tips/CommentListViewController.h"
+#include "reading/CommentListView.h"
+#include "reading/CommentListViewController.h"
 
 using namespace std::chrono_literals;
 using namespace newsscreens;

@@ -16,9 +16,9 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TouchSynthesizer.h"
 #include "store/MtSqlInterFace.h"
-#include "tips/CommentListView.h"
-#include "tips/CommentListViewController.h"
-#include "tips/DetailPagerDriver.h"
+#include "reading/CommentListView.h"
+#include "reading/CommentListViewController.h"
+#include "reading/DetailPagerDriver.h"
 
 using namespace newsscreens;
 

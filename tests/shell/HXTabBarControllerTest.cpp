@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/TabRoots.h"
 #include "mine/MineViewController.h"
 #include "news/NewsViewController.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -69,7 +70,7 @@ TEST_F(TabShell, ThreeStacksWithTheirRootsTitlesAndPictures) {
 TEST(TabShellTitles, TakeTheTranslationWhenOneIsInstalled) {
   harness::AppHarness h;
   ui::setLocalizedStrings({{"新闻", "News"}});
-  auto shell = std::make_shared<HXTabBarController>();
+  auto shell = makeTabShell();
   h.startRoot(shell);
   ui::setLocalizedStrings({});
   EXPECT_EQ(shell->tabBar()->items().at(0)->title(), "报料");

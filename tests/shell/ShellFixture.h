@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "app/TabRoots.h"
 #include "platform/ui/Application.h"
 #include "shell/HXNavigationController.h"
 #include "shell/HXTabBarController.h"
@@ -25,5 +26,5 @@ class ShellFixture : public harness::ReaderFixture {
   }
 
   std::shared_ptr<AppDelegate> app = std::make_shared<AppDelegate>();
-  std::shared_ptr<HXTabBarController> shell = std::make_shared<HXTabBarController>();
+  std::shared_ptr<HXTabBarController> shell = makeTabShell();
 };

@@ -42,3 +42,21 @@ TEST(UserDataCache, PreferencesSurviveAReloadOfTheDefaults) {
     EXPECT_EQ((cache.*p.get)(), std::nullopt);
   }
 }
+
+// Every reader of the preference (the settings' mark, the tip page, the
+// article) applies this one rule.
+TEST(UserDataCache, TheFontSizeIsAStoredPositiveWholeNumberElseTwenty) {
+  TempHome home;
+  auto& cache = UserDataCache::sharedInstance();
+  struct Row {
+    std::optional<std::string> stored;
+    int size;
+  };
+  for (const Row& row : {Row{std::nullopt, 20}, Row{"", 20}, Row{"20", 20}, Row{"18", 18}, Row{"26", 26},
+                         Row{"abc", 20}, Row{"0", 20}, Row{"-22", 20}, Row{"24px", 20}, Row{"24 ", 20},
+                         Row{"99999999999999", 20}}) {
+    SCOPED_TRACE(row.stored.value_or("(none)"));
+    cache.setDiscloseFontSizeStr(row.stored);
+    EXPECT_EQ(cache.fontSize(), row.size);
+  }
+}

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "app/TabRoots.h"
 #include "platform/kits/Analytics.h"
 #include "platform/kits/AnalyticsConfig.h"
 #include "platform/kits/KitConfig.h"
@@ -51,7 +52,7 @@ class ShellFixture : public ReaderFixture {
   }
 
   std::shared_ptr<AppDelegate> app = std::make_shared<AppDelegate>();
-  std::shared_ptr<HXTabBarController> shell = std::make_shared<HXTabBarController>();
+  std::shared_ptr<HXTabBarController> shell = makeTabShell();
 };
 
 }  // namespace harness

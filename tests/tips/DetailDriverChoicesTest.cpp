@@ -9,7 +9,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "shell/LoginViewController.h"
 #include "shell/ShareSheetView.h"
-#include "tips/DetailShare.h"
+#include "reading/DetailShare.h"
 
 using namespace detailscreen;
 

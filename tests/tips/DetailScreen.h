@@ -17,9 +17,9 @@
 #include "shell/HXTabBarController.h"
 #include "support/ShellFixture.h"
 #include "support/Shown.h"
-#include "tips/CommentListView.h"
-#include "tips/CommentListViewController.h"
-#include "tips/DetailPagerDriver.h"
+#include "reading/CommentListView.h"
+#include "reading/CommentListViewController.h"
+#include "reading/DetailPagerDriver.h"
 #include "tips/DisCloseDetailViewController.h"
 #include "widgets/ScreenSize.h"
 #include "widgets/XYTipModel.h"
@@ -52,8 +52,7 @@ inline std::shared_ptr<SrvDisCloseData> tipRecord(const std::string& id = kTip) 
 class DetailScreenTest : public harness::ShellFixture {
  protected:
   void open(std::shared_ptr<SrvDisCloseData> tip = tipRecord()) {
-    screen = std::make_shared<DisCloseDetailViewController>();
-    screen->setData(std::move(tip));
+    screen = openTip(std::move(tip), TipSource::TipsList);
     screen->setHidesBottomBarWhenPushed(true);
     stack()->pushViewController(screen, true);
     h.advance(1);
@@ -79,7 +78,7 @@ class DetailScreenTest : public harness::ShellFixture {
     return false;
   }
   std::string commentButtonTitle() const { return screen->commentBtn()->currentTitle(); }
-  std::string countTitle() const { return BaseViewController::CommentCountText(std::atoi(tip().comentCount.c_str())); }
+  std::string countTitle() const { return BaseViewController::CommentCountText(tip().commentCount()); }
   // The comment list's first pages asked for (no cursor).
   std::size_t firstPagesAsked() const {
     std::size_t n = 0;

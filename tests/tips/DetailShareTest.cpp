@@ -9,7 +9,7 @@
 #include "shell/ShareButtonTag.h"
 #include "shell/ShareInterFace.h"
 #include "shell/ShareSheetView.h"
-#include "tips/DetailShare.h"
+#include "reading/DetailShare.h"
 #include "widgets/ColorExtend.h"
 
 using namespace detailscreen;

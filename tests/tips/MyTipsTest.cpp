@@ -235,7 +235,7 @@ TEST_F(MyTipsTest, ATapOpensTheOwnTipButADeletedTipOpensNothing) {
   h.advance(ui::NavigationController::kTransitionDuration);
   auto detail = std::dynamic_pointer_cast<DisCloseDetailViewController>(nav->topViewController());
   ASSERT_NE(detail, nullptr);
-  EXPECT_TRUE(detail->isMyDisclose);
+  EXPECT_EQ(detail->source(), TipSource::MyTips);
   EXPECT_EQ(detail->data()->m_id, "4");
 }
 

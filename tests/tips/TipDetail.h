@@ -39,10 +39,7 @@ class TipDetailFixture : public harness::ReaderFixture {
   std::shared_ptr<DisCloseDetailViewController> push(std::shared_ptr<SrvDisCloseData> tip, bool mine = false,
                                                      bool search = false) {
     nav = h.start(std::make_shared<BaseViewController>());
-    detail = std::make_shared<DisCloseDetailViewController>();
-    detail->setData(std::move(tip));
-    detail->isMyDisclose = mine;
-    detail->isSearchDisclose = search;
+    detail = openTip(std::move(tip), mine ? TipSource::MyTips : search ? TipSource::Search : TipSource::TipsList);
     detail->setHidesBottomBarWhenPushed(true);
     nav->pushViewController(detail, true);
     h.advance(ui::NavigationController::kTransitionDuration);

@@ -64,7 +64,7 @@ class TipDetailMediaTest : public TipDetailFixture {
   }
   bool speaking(std::size_t index) { return detail->audioIconViewArr().at(index)->isAnimating(); }
   bool playing() {
-    const auto& utility = detail->audioUtility();
+    const auto& utility = detail->clipPlayer();
     return utility->avPlay() && utility->avPlay()->isPlaying();
   }
   std::size_t fetched(const std::string& clip) { return sim.requestsTo("/media/" + clip).size(); }
@@ -265,14 +265,14 @@ TEST_F(TipDetailMediaTest, ATapPlaysAClipASecondTapStopsItAnotherRowTakesOver) {
   // Another row while one plays: that one stops, the tapped one plays.
   ASSERT_TRUE(h.tap(clipRow(0)));
   ASSERT_TRUE(h.runUntil([&] { return playing(); }));
-  const auto first = detail->audioUtility()->avPlay();
+  const auto first = detail->clipPlayer()->avPlay();
   ASSERT_TRUE(h.tap(clipRow(1)));
   EXPECT_FALSE(first->isPlaying());
   EXPECT_FALSE(speaking(0));
   EXPECT_TRUE(speaking(1));
   EXPECT_EQ(detail->currentPlayAudioIndex, 1);
   ASSERT_TRUE(h.runUntil([&] { return playing(); }));
-  EXPECT_NE(detail->audioUtility()->avPlay(), first);
+  EXPECT_NE(detail->clipPlayer()->avPlay(), first);
   EXPECT_EQ(fetched("voice_3.mp3"), 1u);
 
   // A clip that ends on its own stops its speaker.
@@ -294,9 +294,9 @@ TEST_F(TipDetailMediaTest, ADownloadOvertakenByALaterTapIsDropped) {
   EXPECT_FALSE(speaking(0));
   EXPECT_TRUE(speaking(1));
   ASSERT_TRUE(h.runUntil([&] { return playing(); }));
-  const auto player = detail->audioUtility()->avPlay();
+  const auto player = detail->clipPlayer()->avPlay();
   h.runUntil([] { return false; }, 0.8);
-  EXPECT_EQ(detail->audioUtility()->avPlay(), player);
+  EXPECT_EQ(detail->clipPlayer()->avPlay(), player);
   EXPECT_TRUE(player->isPlaying());
   EXPECT_FALSE(speaking(0));
   EXPECT_TRUE(speaking(1));

@@ -17,8 +17,8 @@
 #include "platform/ui/TableView.h"
 #include "store/MtSqlInterFace.h"
 #include "store/UserDataCache.h"
-#include "tips/CommentListView.h"
-#include "tips/CommentListViewController.h"
+#include "reading/CommentListView.h"
+#include "reading/CommentListViewController.h"
 #include "tips/TipDetail.h"
 #include "widgets/ScreenSize.h"
 

@@ -324,8 +324,7 @@ TEST_F(TipSearchTest, AHitOpensItsDetailInSearchMode) {
   h.advance(ui::NavigationController::kTransitionDuration);
   auto detail = std::dynamic_pointer_cast<DisCloseDetailViewController>(nav->topViewController());
   ASSERT_TRUE(detail);
-  EXPECT_TRUE(detail->isSearchDisclose);
-  EXPECT_FALSE(detail->isMyDisclose);
+  EXPECT_EQ(detail->source(), TipSource::Search);
   // The screen may already hold the full record its fetch brought.
   ASSERT_TRUE(detail->data());
   EXPECT_EQ(detail->data()->m_id, search->data()[0]->m_id);

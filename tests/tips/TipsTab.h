@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "api/MemFacade.h"
+#include "app/TabRoots.h"
 #include "model/SrvDisCloseData.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/NavigationController.h"
@@ -89,7 +90,7 @@ class TipsTab : public harness::ReaderFixture {
     return cell ? cell->textLabel()->text() : std::string("(not shown)");
   }
 
-  std::shared_ptr<DisCloseViewController> tab = std::make_shared<DisCloseViewController>();
+  std::shared_ptr<DisCloseViewController> tab = makeTipsRoot();
   std::shared_ptr<ui::NavigationController> stack;
 };
 

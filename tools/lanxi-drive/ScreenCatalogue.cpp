@@ -46,7 +46,7 @@
 #include "shell/HXTabBarController.h"
 #include "shell/LoginViewController.h"
 #include "store/MtSqlInterFace.h"
-#include "tips/CommentListViewController.h"
+#include "reading/CommentListViewController.h"
 #include "tips/DisCloseDetailViewController.h"
 #include "tips/DiscloseByPhoneViewController.h"
 #include "tips/MyDiscloseViewController.h"
@@ -271,9 +271,7 @@ const std::vector<Entry>& entries() {
       {{"tip", "<id>", "a tip's detail"}, 1, pushed([](const Words& w) {
          auto tip = std::make_shared<SrvDisCloseData>();
          tip->m_id = w[0];
-         auto detail = std::make_shared<DisCloseDetailViewController>();
-         detail->setData(tip);
-         return detail;
+         return openTip(tip, TipSource::Push);
        })},
       {{"comments", "<targetId> <title>", "a comment target's comment list (评论列表), pushed"}, 2,
        pushed([](const Words& w) {

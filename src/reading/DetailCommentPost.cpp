@@ -1,4 +1,4 @@
-#include "tips/DetailCommentPost.h"
+#include "reading/DetailCommentPost.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tips/DetailShare.h"
+#include "reading/DetailShare.h"
 
 #include <optional>
 #include <string>

@@ -7,7 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
-#include "tips/commentCellDelegate.h"
+#include "reading/commentCellDelegate.h"
 
 class SrvCommentData;
 

@@ -1,4 +1,4 @@
-#include "tips/DetailPagerDriver.h"
+#include "reading/DetailPagerDriver.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,10 +12,10 @@
 #include "platform/ui/ViewController.h"
 #include "shell/BaseViewController.h"
 #include "shell/HXNavigationController.h"
-#include "tips/CommentListView.h"
-#include "tips/CommentListViewController.h"
-#include "tips/DetailCommentPost.h"
-#include "tips/DetailShare.h"
+#include "reading/CommentListView.h"
+#include "reading/CommentListViewController.h"
+#include "reading/DetailCommentPost.h"
+#include "reading/DetailShare.h"
 #include "widgets/ScreenSize.h"
 #include "widgets/XYTipView.h"
 

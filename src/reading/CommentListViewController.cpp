@@ -1,4 +1,4 @@
-#include "tips/CommentListViewController.h"
+#include "reading/CommentListViewController.h"
 
 #include "api/MemFacade.h"
 #include "api/SrvGetCommentsListReqMsg.h"
@@ -6,15 +6,15 @@
 #include "model/SrvCommentData.h"
 #include "platform/foundation/Log.h"
 #include "platform/kits/Analytics.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
-#include "tips/CommentListView.h"
+#include "reading/CommentListView.h"
 #include "widgets/ScreenSize.h"
 
 namespace {
 
-constexpr double kBarsHeight = 20 + 44;  // status bar and navigation bar
 constexpr double kCommentBarHeight = 45;
 
 }  // namespace
@@ -35,7 +35,7 @@ void CommentListViewController::initAll() {
   data_.clear();
   createMainView();
   const auto& table = commentListView_->tableView();
-  table->setFrame({0, 0, screenWidth(), screenHeight() - kBarsHeight - kCommentBarHeight});
+  table->setFrame({0, 0, screenWidth(), screenHeight() - ui::kTopBarsHeight - kCommentBarHeight});
   getCommentsList();
 }
 
@@ -55,7 +55,7 @@ void CommentListViewController::viewWillDisappear(bool animated) {
 
 void CommentListViewController::createMainView() {
   if (!commentListView_) {
-    commentListView_ = CommentListView::initWithFrame({0, 0, screenWidth(), screenHeight() - kBarsHeight});
+    commentListView_ = CommentListView::initWithFrame({0, 0, screenWidth(), screenHeight() - ui::kTopBarsHeight});
     commentListView_->setDelegate(self());
     commentListView_->setTitleLab(titleLab_.value_or(""));
     if (titleLab_) kits::Analytics::trackCustomKeyValueEventBegin(kAnalyticsEvent, {{"title", *titleLab_}});

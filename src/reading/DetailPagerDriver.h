@@ -4,7 +4,7 @@
 
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/ScrollViewDelegate.h"
-#include "tips/DetailPagerSettings.h"
+#include "reading/DetailPagerSettings.h"
 
 class BaseViewController;
 class CommentListViewController;

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "tips/DetailPagerSettings.h"
+#include "reading/DetailPagerSettings.h"
 
 class BaseViewController;
 class ShareInterFace;

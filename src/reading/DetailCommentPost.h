@@ -6,7 +6,7 @@
 
 #include "api/SrvResponseDelegate.h"
 #include "shell/loginByVexosdkDelegate.h"
-#include "tips/DetailPagerSettings.h"
+#include "reading/DetailPagerSettings.h"
 
 class BaseViewController;
 class SrvSubmitCommentReqMsg;

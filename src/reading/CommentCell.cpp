@@ -1,4 +1,4 @@
-#include "tips/CommentCell.h"
+#include "reading/CommentCell.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include "model/SrvCommentData.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "tips/DisCloseTableViewCell.h"
 #include "widgets/ColorExtend.h"
+#include "widgets/ListThumbnail.h"
 #include "widgets/ScreenSize.h"
 #include "widgets/StringCommon.h"
 
@@ -80,7 +80,7 @@ void CommentCell::refreshView(std::shared_ptr<SrvCommentData> data) {
   if (!data_) return;
   const auto& user = data_->userInformation;
   userNameLab_->setText(user ? user->nickName : std::string());
-  DisCloseTableViewCell::fillThumbnail(iconImgView_, user ? avatarUrl(user->headUrl) : std::string());
+  fillListThumbnail(iconImgView_, user ? avatarUrl(user->headUrl) : std::string());
   timeLab_->setText(data_->commentTime);
   userAddressLab_->setText(data_->userAddress);
   contentLab_->setText(data_->commentContent);

@@ -1,8 +1,8 @@
-#include "tips/CommentTitleTableViewCell.h"
+#include "reading/CommentTitleTableViewCell.h"
 
 #include <cmath>
 
-#include "tips/CommentCell.h"
+#include "reading/CommentCell.h"
 #include "widgets/ScreenSize.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
-#include "tips/commentListViewDelegate.h"
+#include "reading/commentListViewDelegate.h"
 #include "widgets/PagedList.h"
 
 class SrvCommentData;

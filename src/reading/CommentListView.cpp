@@ -1,8 +1,8 @@
-#include "tips/CommentListView.h"
+#include "reading/CommentListView.h"
 
 #include "model/SrvCommentData.h"
-#include "tips/CommentCell.h"
-#include "tips/CommentTitleTableViewCell.h"
+#include "reading/CommentCell.h"
+#include "reading/CommentTitleTableViewCell.h"
 #include "widgets/ScreenSize.h"
 
 std::shared_ptr<CommentListView> CommentListView::initWithFrame(const graphics::Rect& frame) {

@@ -1,7 +1,7 @@
-#include "tips/DetailPagerScreen.h"
+#include "reading/DetailPagerScreen.h"
 
-#include "tips/CommentListViewController.h"
-#include "tips/DetailPagerDriver.h"
+#include "reading/CommentListViewController.h"
+#include "reading/DetailPagerDriver.h"
 
 std::shared_ptr<CommentListViewController> DetailPagerScreen::commentListViewController() const {
   return driver_ ? driver_->commentListViewController() : nullptr;

@@ -8,7 +8,7 @@
 
 #include "api/SrvResponseDelegate.h"
 #include "shell/BaseViewController.h"
-#include "tips/commentListViewDelegate.h"
+#include "reading/commentListViewDelegate.h"
 #include "widgets/PagedList.h"
 
 class CommentListView;

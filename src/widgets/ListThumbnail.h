@@ -1,0 +1,9 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/ui/ImageView.h"
+
+// A row's thumbnail from its address, or the placeholder with any earlier
+// load dropped, so a reused row never shows the last row's picture.
+void fillListThumbnail(const std::shared_ptr<ui::ImageView>& view, const std::string& url);
