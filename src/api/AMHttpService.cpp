@@ -109,6 +109,7 @@ void AMHttpService::newThreadrequestFinished(const std::shared_ptr<net::HttpRequ
 }
 
 void AMHttpService::dataCallBack() {
+  if (!m_cancelled && m_answerHandler && m_respClass) m_answerHandler(*m_respClass);
   if (!m_cancelled && m_reqClass) {
     if (auto requester = m_reqClass->m_delegate.lock()) {
       requester->callUIDataCallBackWithReqMsg(m_reqClass, m_respClass);

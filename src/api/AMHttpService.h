@@ -41,6 +41,7 @@ class AMHttpService : public net::HttpRequestDelegate,
   std::string m_reqMethod;
   std::shared_ptr<SrvReqMsg> m_reqClass;
   std::shared_ptr<SrvRespMsg> m_respClass;
+  AnswerHandler m_answerHandler;
   // Not owned: the manager clears it when it lets the service go, and before
   // it goes away itself.
   callMgrCallBack* m_delegate = nullptr;

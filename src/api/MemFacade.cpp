@@ -15,6 +15,7 @@
 #include "api/SrvGetNewsDetailReqMsg.h"
 #include "api/SrvGetNewsListReqMsg.h"
 #include "api/SrvGetUserInformationReqMsg.h"
+#include "api/SrvGetUserInformationRespMsg.h"
 #include "api/SrvSubmitCommentReqMsg.h"
 #include "model/ReadMarkKey.h"
 #include "platform/foundation/Settings.h"
@@ -72,8 +73,8 @@ std::string MemFacade::ArticleLookupUrl() {
 std::string MemFacade::AdFeedUrl() { return foundation::setting("LANXI_AD_FEED_URL", kAdFeedUrl); }
 
 void MemFacade::send(const std::string& url, const std::string& method, const ReqDic& params,
-                     const std::shared_ptr<SrvReqMsg>& req) {
-  m_basiMgr->sendHttpRequestWithUrl(url, method, params, req);
+                     const std::shared_ptr<SrvReqMsg>& req, AnswerHandler handler) {
+  m_basiMgr->sendHttpRequestWithUrl(url, method, params, req, std::move(handler));
 }
 
 void MemFacade::getNewsList(const std::shared_ptr<SrvGetNewsListReqMsg>& req) {
@@ -160,7 +161,18 @@ void MemFacade::getDiscloseDetail(const std::shared_ptr<SrvGetDiscloseDetailReqM
 
 void MemFacade::userInformation(const std::shared_ptr<SrvGetUserInformationReqMsg>& req) {
   send(ApiBaseUrl() + "uin/getuserreportinfoios?uin=" + part(m_vexoNum) + "&account_type=2&act=refresh",
-       "GET", {}, req);
+       "GET", {}, req, [](const SrvRespMsg& resp) {
+         if (auto profile = dynamic_cast<const SrvGetUserInformationRespMsg*>(&resp)) {
+           MemFacade::shareInstance().takeProfile(*profile);
+         }
+       });
+}
+
+void MemFacade::takeProfile(const SrvGetUserInformationRespMsg& answer) {
+  SrvUserData& user = *loginUser;
+  if (answer.phone) user.phone = *answer.phone;
+  if (answer.address) user.address = *answer.address;
+  if (answer.name) user.name = *answer.name;
 }
 
 void MemFacade::modifyUserInformation(const std::shared_ptr<SrvGetModifyInformationReqMsg>& req) {

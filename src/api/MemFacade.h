@@ -24,6 +24,7 @@ class SrvGetDisclosesListReqMsg;
 class SrvGetMyReportsListReqMsg;
 class SrvGetDiscloseDetailReqMsg;
 class SrvGetUserInformationReqMsg;
+class SrvGetUserInformationRespMsg;
 class SrvGetModifyInformationReqMsg;
 class SrvGetGuangGaoReqMsg;
 
@@ -57,6 +58,10 @@ class MemFacade {
   void userInformation(const std::shared_ptr<SrvGetUserInformationReqMsg>& req);
   void modifyUserInformation(const std::shared_ptr<SrvGetModifyInformationReqMsg>& req);
   void getGuangGao(const std::shared_ptr<SrvGetGuangGaoReqMsg>& req);
+
+  // The profile answer's fields into loginUser; a field the answer lacked
+  // keeps its value. Main thread only, as loginUser is.
+  void takeProfile(const SrvGetUserInformationRespMsg& answer);
 
   void cancelRequest(const std::shared_ptr<SrvReqMsg>& req);
   void cancelRequestByDelegate(const SrvResponseDelegate* requester);
@@ -96,6 +101,6 @@ class MemFacade {
  private:
   MemFacade();
   void send(const std::string& url, const std::string& method, const ReqDic& params,
-            const std::shared_ptr<SrvReqMsg>& req);
+            const std::shared_ptr<SrvReqMsg>& req, AnswerHandler handler = {});
   std::vector<std::shared_ptr<SrvDisCloseData>>& readMarks();
 };

@@ -19,9 +19,10 @@ std::shared_ptr<AMHttpService> SrvBasicMgr::serviceFor(const std::shared_ptr<Srv
 
 void SrvBasicMgr::sendHttpRequestWithUrl(const std::string& url, const std::string& method,
                                          const ReqDic& params,
-                                         const std::shared_ptr<SrvReqMsg>& req) {
+                                         const std::shared_ptr<SrvReqMsg>& req, AnswerHandler handler) {
   auto service = serviceFor(req);
   if (!service) return;
+  service->m_answerHandler = std::move(handler);
   service->sendHttpRequestWithUrl(url, method, params, req);
   m_serviceArr.push_back(std::move(service));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,10 +9,15 @@
 #include "api/callMgrCallBack.h"
 
 class AMHttpService;
+class SrvRespMsg;
 
 // Parameters in the order they go out: form fields of a POST, request
 // headers of a GET, file parts (name → local path) of a file send.
 using ReqDic = std::vector<std::pair<std::string, std::string>>;
+
+// What the facade itself does with an answer, on the main thread before the
+// requester hears of it (the profile answer fills the login state).
+using AnswerHandler = std::function<void(const SrvRespMsg&)>;
 
 // The request manager: one live AMHttpService per exchange, kept until it
 // reports back or is cancelled. Main thread only.
@@ -23,7 +29,8 @@ class SrvBasicMgr : public callMgrCallBack {
   SrvBasicMgr& operator=(const SrvBasicMgr&) = delete;
 
   void sendHttpRequestWithUrl(const std::string& url, const std::string& method,
-                              const ReqDic& params, const std::shared_ptr<SrvReqMsg>& req);
+                              const ReqDic& params, const std::shared_ptr<SrvReqMsg>& req,
+                              AnswerHandler handler = {});
   void sendHttpRequestWithfile(const ReqDic& files, const std::string& url,
                                const std::string& method, const ReqDic& params,
                                const std::shared_ptr<SrvReqMsg>& req);

@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include "api/DES3Util.h"
-#include "api/MemFacade.h"
-#include "model/SrvUserData.h"
-#include "platform/foundation/RunLoop.h"
 
 using foundation::Json;
 
@@ -38,14 +35,5 @@ std::optional<Json> SrvGetUserInformationRespMsg::parseJsonWithJsonString(const 
   phone = textOf(*userinfo, "phone");
   address = textOf(*userinfo, "address");
   name = textOf(*userinfo, "name");
-  if (!phone && !address && !name) return std::nullopt;
-  // loginUser belongs to the main thread; the requester is called back there
-  // only after this copy has run, so it sees the new profile.
-  foundation::dispatchMainSync([this] {
-    SrvUserData& user = *MemFacade::shareInstance().loginUser;
-    if (phone) user.phone = *phone;
-    if (address) user.address = *address;
-    if (name) user.name = *name;
-  });
   return std::nullopt;
 }

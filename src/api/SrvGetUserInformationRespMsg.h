@@ -5,8 +5,9 @@
 #include "api/SrvRespMsg.h"
 
 // The logged-in reader's profile. The answer is enciphered; its fields are
-// parsed here on the parsing thread and copied into MemFacade's loginUser on
-// the main thread before the requester hears of them.
+// parsed here on the parsing thread. The parser changes no login state: the
+// facade copies them into its loginUser on the main thread before the
+// requester hears of them.
 class SrvGetUserInformationRespMsg : public SrvRespMsg {
  public:
   LANXI_RESPONSE_CLASS(SrvGetUserInformationRespMsg)

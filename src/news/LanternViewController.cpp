@@ -46,7 +46,7 @@ void LanternViewController::viewDidLoad() {
 }
 
 void LanternViewController::createNav() {
-  isFavorited_ = news_opening::isFavorited(*data_);
+  favoritedAtOpening_ = news_opening::isFavorited(*data_);
   const double W = screenWidth();
   navigationBarView_ = std::make_shared<ui::View>(graphics::Rect{0, ui::kStatusBarHeight, W, ui::kNavigationBarHeight});
   navigationBarView_->setBackgroundColor(graphics::Color::black());
@@ -77,7 +77,7 @@ void LanternViewController::createNav() {
   favoriteButton_ = std::make_shared<ui::Button>(graphics::Rect{W - 35, 10, 25, 25});
   favoriteButton_->setBackgroundColor(graphics::Color::clear());
   favoriteButton_->setTitleColor(graphics::Color::white(), ui::ControlState::Normal);
-  driver_->setFavoriteButton(favoriteButton_, isFavorited_);
+  driver_->setFavoriteButton(favoriteButton_, favoritedAtOpening_);
   navigationBarView_->addSubview(favoriteButton_);
 
   auto titleArea = std::make_shared<ui::Button>(graphics::Rect{80, 0, W - 160, 44});

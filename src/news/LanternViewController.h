@@ -42,7 +42,6 @@ class LanternViewController : public NewsItemViewController,
 
   const std::string& targetId() const { return targetId_; }
   const std::string& sharePicUrl() const { return sharePicUrl_; }
-  bool isFavorited() const { return isFavorited_; }
   bool isShowedPicture() const { return isShowedPicture_; }
   const std::shared_ptr<ui::View>& navigationBarView() const { return navigationBarView_; }
   const std::shared_ptr<ui::Button>& favoriteButton() const { return favoriteButton_; }
@@ -91,7 +90,7 @@ class LanternViewController : public NewsItemViewController,
   std::shared_ptr<SrvNewsData> openedData_;
   std::string targetId_;
   std::string sharePicUrl_;
-  bool isFavorited_ = false;
+  bool favoritedAtOpening_ = false;
   bool isShowedPicture_ = false;
   std::shared_ptr<ui::View> navigationBarView_;
   std::shared_ptr<ui::Button> favoriteButton_;

@@ -58,7 +58,7 @@ void NewsDetailViewController::viewDidLoad() {
 void NewsDetailViewController::initAll() {
   oldListData_ = data_;
   targetId_ = data_->targetId;
-  isFavorited_ = news_opening::isFavorited(*data_);
+  favoritedAtOpening_ = news_opening::isFavorited(*data_);
   summary_ = data_->content;
   shareImgUrl_ = news_opening::sharePicture(*data_);
 }
@@ -100,7 +100,7 @@ void NewsDetailViewController::createRightBtn() {
   favoriteButton_ = std::make_shared<ui::Button>(graphics::Rect{0, 0, 44, 44});
   favoriteButton_->setImageEdgeInsets({9, 18, 9, 0});
   favoriteButton_->setBackgroundColor(graphics::Color::clear());
-  driver_->setFavoriteButton(favoriteButton_, isFavorited_);
+  driver_->setFavoriteButton(favoriteButton_, favoritedAtOpening_);
   navigationItem()->setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(favoriteButton_));
 
   auto title = std::make_shared<ui::Button>(graphics::Rect{44, 0, screenWidth() - 88, 44});

@@ -30,7 +30,6 @@ class NewsDetailViewController : public NewsItemViewController,
   const std::shared_ptr<SrvNewsData>& oldListData() const { return oldListData_; }
   const std::string& targetId() const { return targetId_; }
   const std::string& shareImgUrl() const { return shareImgUrl_; }
-  bool isFavorited() const { return isFavorited_; }
   const std::shared_ptr<ui::Button>& favoriteButton() const { return favoriteButton_; }
   const std::shared_ptr<ui::ScrollView>& bgScrollView() const { return bgScrollView_; }
   const std::shared_ptr<web::WebView>& mainWebView() const { return mainWebView_; }
@@ -63,7 +62,7 @@ class NewsDetailViewController : public NewsItemViewController,
   std::shared_ptr<SrvNewsData> oldListData_;
   std::string shareImgUrl_;
   std::string targetId_;
-  bool isFavorited_ = false;
+  bool favoritedAtOpening_ = false;
   std::shared_ptr<ui::Button> favoriteButton_;
   std::shared_ptr<ui::ScrollView> bgScrollView_;
   std::shared_ptr<web::WebView> mainWebView_;

@@ -274,9 +274,9 @@ void DetailPagerDriver::scrollViewDidEndDecelerating(ui::ScrollView& scrollView)
 
 // ---- Favourite, share and the dim overlay.
 
-void DetailPagerDriver::setFavoriteButton(const std::shared_ptr<ui::Button>& button, bool& isFavorited) {
+void DetailPagerDriver::setFavoriteButton(const std::shared_ptr<ui::Button>& button, bool isFavorited) {
   favoriteButton_ = button;
-  isFavorited_ = &isFavorited;
+  isFavorited_ = isFavorited;
   showFavorite();
   button->addTarget(shared_from_this(), &DetailPagerDriver::favBtnclick, ui::ControlEvent::TouchUpInside);
 }

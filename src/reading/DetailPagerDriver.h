@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/graphics/Geometry.h"
@@ -44,10 +45,11 @@ class DetailPagerDriver : public ui::ScrollViewDelegate, public std::enable_shar
   // its first page.
   const std::shared_ptr<CommentListViewController>& embedCommentList(const std::string& targetId,
                                                                      const std::string& title);
-  // The navigation bar's favourite button and the screen's own flag of
-  // whether the item is a favourite; the screen owns the driver, so the
-  // flag outlives it.
-  void setFavoriteButton(const std::shared_ptr<ui::Button>& button, bool& isFavorited);
+  // The navigation bar's favourite button and whether the item is a
+  // favourite when the screen opens; the driver keeps the flag from then on.
+  void setFavoriteButton(const std::shared_ptr<ui::Button>& button, bool isFavorited);
+  // False on a screen that offers no favourite.
+  bool isFavorited() const { return isFavorited_.value_or(false); }
 
   // The screen's hooks.
   void tapTop();
@@ -98,5 +100,6 @@ class DetailPagerDriver : public ui::ScrollViewDelegate, public std::enable_shar
   std::shared_ptr<DetailShare> share_;
   std::shared_ptr<DetailCommentPost> post_;
   bool isRight_ = false;
-  bool* isFavorited_ = nullptr;
+  // Unset while the screen offers no favourite.
+  std::optional<bool> isFavorited_;
 };

@@ -7,6 +7,8 @@ std::shared_ptr<CommentListViewController> DetailPagerScreen::commentListViewCon
   return driver_ ? driver_->commentListViewController() : nullptr;
 }
 
+bool DetailPagerScreen::isFavorited() const { return driver_ && driver_->isFavorited(); }
+
 void DetailPagerScreen::gotoComment(ui::Button*) {
   if (driver_) driver_->gotoComment();
 }

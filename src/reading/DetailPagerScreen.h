@@ -13,6 +13,8 @@ class DetailPagerScreen : public BaseViewController {
  public:
   const std::shared_ptr<DetailPagerDriver>& driver() const { return driver_; }
   std::shared_ptr<CommentListViewController> commentListViewController() const;
+  // Whether the item is a favourite, as the driver keeps it.
+  bool isFavorited() const;
 
   void gotoComment(ui::Button* sender) override;
   void shareBtnclick(ui::Button* sender) override;

@@ -64,9 +64,6 @@ void DisCloseDetailViewController::viewDidLoad() {
     if (auto stored = MtSqlInterFace::shareInstance().getFavoriteData()) facade.favoritedArr = std::move(*stored);
   }
   if (data_) {
-    for (const auto& favourite : facade.favoritedArr) {
-      if (favourite && favourite->m_id == data_->m_id) isFavorited = true;
-    }
     summary_ = data_->content;
     if (data_->isPictureTip()) {
       if (!data_->imgsArr.empty()) shareImgUrl_ = data_->imgsArr.front();
@@ -81,15 +78,24 @@ void DisCloseDetailViewController::viewDidLoad() {
   getData();
 }
 
+bool DisCloseDetailViewController::isStoredFavourite() const {
+  if (!data_) return false;
+  for (const auto& favourite : MemFacade::shareInstance().favoritedArr) {
+    if (favourite && favourite->m_id == data_->m_id) return true;
+  }
+  return false;
+}
+
 void DisCloseDetailViewController::createNavBarButtons() {
   const double W = screenWidth();
   if (source_ != TipSource::MyTips) {
     favBtn_ = std::make_shared<ui::Button>(graphics::Rect{0, 0, 44, 44});
     favBtn_->setImageEdgeInsets({9, 18, 9, 0});
     favBtn_->setBackgroundColor(graphics::Color::clear());
-    favBtn_->setImage(graphics::Image::named(isFavorited ? "favorited" : "favorite"), ui::ControlState::Normal);
+    const bool favorited = isStoredFavourite();
+    favBtn_->setImage(graphics::Image::named(favorited ? "favorited" : "favorite"), ui::ControlState::Normal);
     navigationItem()->setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(favBtn_));
-    driver_->setFavoriteButton(favBtn_, isFavorited);
+    driver_->setFavoriteButton(favBtn_, favorited);
   }
   titleBtn_ = std::make_shared<ui::Button>(graphics::Rect{44, 0, W - 88, 44});
   titleBtn_->setBackgroundColor(graphics::Color::clear());

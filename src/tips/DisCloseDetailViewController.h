@@ -59,7 +59,6 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   // The share's summary: the opening record's text.
   const std::string& summary() const { return summary_; }
 
-  bool isFavorited = false;
   // The clip row last tapped.
   int currentPlayAudioIndex = 0;
 
@@ -127,6 +126,7 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   const std::shared_ptr<ui::View>& lastView() const { return lastView_; }
 
  private:
+  bool isStoredFavourite() const;
   void createNavBarButtons();
   void createDriver();
   void detailAnswer(const SrvGetDiscloseDetailRespMsg& resp);

@@ -27,6 +27,13 @@ class MessagesProfile : public ::testing::Test {
     MemFacade::shareInstance().loginUser = user;
   }
   SrvUserData& loginUser() { return *MemFacade::shareInstance().loginUser; }
+  // The answer as the road handles it: parsed on a worker, taken into the
+  // login state by the facade on the main thread.
+  std::shared_ptr<SrvGetUserInformationRespMsg> answer(const std::string& body) {
+    auto resp = parseAnswer<SrvGetUserInformationRespMsg>(body);
+    MemFacade::shareInstance().takeProfile(*resp);
+    return resp;
+  }
 };
 
 }  // namespace
@@ -35,7 +42,10 @@ TEST_F(MessagesProfile, EncipheredAnswerFillsTheLoginUser) {
   foundation::LogCapture logs;
   // 16 bytes of JSON... and more: the fill runs to the next whole block.
   std::string plain = R"({"userinfo":{"name":"张三丰","phone":"13800000000","address":"东湖路8号"}})";
-  auto resp = parseAnswer<SrvGetUserInformationRespMsg>(enciphered(plain));
+  // The parser, on its worker, leaves the login state alone.
+  EXPECT_EQ(parseAnswer<SrvGetUserInformationRespMsg>(enciphered(plain))->name, "张三丰");
+  EXPECT_EQ(loginUser().name, "旧名");
+  auto resp = answer(enciphered(plain));
   EXPECT_EQ(resp->m_returnCode, 0);
   EXPECT_EQ(resp->name, "张三丰");
   EXPECT_EQ(loginUser().name, "张三丰");
@@ -64,7 +74,7 @@ TEST_F(MessagesProfile, OnlyTextFieldsChangeTheProfile) {
   };
   for (const auto& c : cases) {
     SetUp();
-    auto resp = parseAnswer<SrvGetUserInformationRespMsg>(enciphered(c.plain));
+    auto resp = answer(enciphered(c.plain));
     EXPECT_EQ(resp->m_returnCode, c.returnCode) << c.plain;
     EXPECT_EQ(loginUser().name, c.name) << c.plain;
     EXPECT_EQ(loginUser().phone, c.phone) << c.plain;
@@ -74,7 +84,7 @@ TEST_F(MessagesProfile, OnlyTextFieldsChangeTheProfile) {
 
 TEST_F(MessagesProfile, UndecipherableAnswerChangesNothing) {
   for (const std::string body : {"", "not base64!", "QUJD", R"({"userinfo":{"name":"x"}})"}) {
-    auto resp = parseAnswer<SrvGetUserInformationRespMsg>(body);
+    auto resp = answer(body);
     EXPECT_EQ(resp->m_returnCode, -1) << body;
     EXPECT_EQ(loginUser().name, "旧名") << body;
   }

@@ -99,3 +99,33 @@ TEST(SrvUserData, SexStrFollowsTheCode) {
     EXPECT_EQ(user.sexStr(), word) << code;
   }
 }
+
+// The facts every screen asks of a record are decided here once: the rows,
+// the tip page and the comment bar all read them.
+TEST(RecordFacts, CommentCountsSolvedAndPictureTips) {
+  struct Row {
+    std::string count;
+    int value;
+  };
+  for (const Row& row : {Row{"", 0}, Row{"0", 0}, Row{"12", 12}, Row{" 12", 12}, Row{"+3", 3}, Row{"7评", 7},
+                         Row{"abc", 0}, Row{"-2", -2}, Row{"99999999999", 0}}) {
+    SCOPED_TRACE(row.count);
+    SrvDisCloseData tip;
+    tip.comentCount = row.count;
+    SrvNewsData item;
+    item.commentNum = row.count;
+    EXPECT_EQ(tip.commentCount(), row.value);
+    EXPECT_EQ(item.commentCount(), row.value);
+    EXPECT_EQ(tip.hasComments(), row.value > 0);
+    EXPECT_EQ(item.hasComments(), row.value > 0);
+  }
+  SrvDisCloseData tip;
+  for (const char* flag : {"", "0", "1", "2", "3"}) {
+    tip.flag = flag;
+    EXPECT_EQ(tip.isSolved(), std::string(flag) == "2") << flag;
+  }
+  for (const char* type : {"", "1", "2", "3"}) {
+    tip.disCloseType = type;
+    EXPECT_EQ(tip.isPictureTip(), std::string(type) == "2") << type;
+  }
+}

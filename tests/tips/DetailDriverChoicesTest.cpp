@@ -30,7 +30,7 @@ class ChoicesScreen : public BaseViewController {
     driver->embedCommentList(kTarget, "垃圾分类亭");
     favButton = std::make_shared<ui::Button>(ui::ButtonType::Custom, graphics::Rect{0, 0, 25, 25});
     navigationItem()->setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(favButton));
-    driver->setFavoriteButton(favButton, isFavorited);
+    driver->setFavoriteButton(favButton, false);
     createCommentViewWithCommentCount(3);
   }
   void gotoComment(ui::Button*) override { driver->gotoComment(); }
@@ -39,7 +39,6 @@ class ChoicesScreen : public BaseViewController {
 
   std::shared_ptr<DetailPagerDriver> driver;
   std::shared_ptr<ui::Button> favButton;
-  bool isFavorited = false;
 
  private:
   DetailPagerSettings settings_;
@@ -178,7 +177,7 @@ TEST_F(DetailDriverChoicesTest, TheGalleryOpensItsCommentsElsewhereAndRaisesItsP
   EXPECT_EQ(panel->frame(), (graphics::Rect{0, H() - 64, W(), 224}));
 
   ASSERT_TRUE(h.tap(choices->favButton));
-  EXPECT_TRUE(choices->isFavorited);
+  EXPECT_TRUE(choices->driver->isFavorited());
   EXPECT_EQ(choices->favButton->currentBackgroundImage().name(), "favorited");
 }
 

@@ -212,7 +212,7 @@ TEST_F(DetailPager, TheFavouriteFollowsTheStore) {
   };
   auto remembered = [] { return MemFacade::shareInstance().favoritedArr.size(); };
   auto image = [&] { return screen->favBtn()->currentImage().name(); };
-  ASSERT_FALSE(screen->isFavorited);
+  ASSERT_FALSE(screen->isFavorited());
   // The store fails while the data root is a plain file.
   const std::string home = std::getenv("LANXI_HOME");
   const std::string broken = home + "/root-is-a-file";
@@ -231,7 +231,7 @@ TEST_F(DetailPager, TheFavouriteFollowsTheStore) {
   EXPECT_EQ(toasts().back(), "收藏成功");
   EXPECT_EQ(XYTipView::sharedInstance()->currentTipModel()->iconName(), "favorited_icon");
   EXPECT_EQ(image(), "favorited");
-  EXPECT_TRUE(screen->isFavorited);
+  EXPECT_TRUE(screen->isFavorited());
   EXPECT_EQ(stored(), std::vector<std::string>{kTip});
   ASSERT_EQ(remembered(), 1u);
   EXPECT_EQ(MemFacade::shareInstance().favoritedArr[0], screen->data());
@@ -246,7 +246,7 @@ TEST_F(DetailPager, TheFavouriteFollowsTheStore) {
   ASSERT_TRUE(h.tap(screen->favBtn()));
   EXPECT_EQ(toasts().back(), "取消收藏成功");
   EXPECT_EQ(image(), "favorite");
-  EXPECT_FALSE(screen->isFavorited);
+  EXPECT_FALSE(screen->isFavorited());
   EXPECT_TRUE(stored().empty());
   EXPECT_EQ(remembered(), 0u);
 }

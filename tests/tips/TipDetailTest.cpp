@@ -168,7 +168,7 @@ TEST_F(TipDetailTest, TheFavouriteButtonShowsWhetherTheIdIsAFavourite) {
   for (const auto& [id, image] : {std::pair{kFourPicturesTip, "favorited"}, std::pair{kBareTip, "favorite"}}) {
     MemFacade::shareInstance().favoritedArr.clear();
     push(idOnly(id));
-    EXPECT_EQ(detail->isFavorited, std::string(image) == "favorited");
+    EXPECT_EQ(detail->isFavorited(), std::string(image) == "favorited");
     EXPECT_EQ(detail->favBtn()->imageForState(ui::ControlState::Normal).name(), image);
     EXPECT_EQ(MemFacade::shareInstance().favoritedArr.size(), 1u);
   }

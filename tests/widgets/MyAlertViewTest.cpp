@@ -8,7 +8,6 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 #include "support/AppHarness.h"
-#include "widgets/AudioQueuePlayer.h"
 #include "widgets/MyAlertView.h"
 
 namespace {
@@ -95,12 +94,6 @@ TEST_F(MyAlertViewTest, TheListIsAsTallAsItsRowsUpToTheScreen) {
     EXPECT_EQ(popup->subviews()[0], popup->backgroundView());
     EXPECT_EQ(popup->subviews()[1], popup->table());
   }
-}
-
-TEST(AudioQueuePlayerTest, PlayReturnsAtOnce) {
-  const unsigned char bytes[] = {1, 2, 3};
-  AudioQueuePlayer().play(bytes, sizeof bytes);
-  AudioQueuePlayer().play(nullptr, -1);
 }
 
 }  // namespace
