@@ -8,6 +8,7 @@
 #include "api/SrvGetUserInformationReqMsg.h"
 #include "api/SrvGetUserInformationRespMsg.h"
 #include "mine/MineTableViewCell.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -193,7 +194,7 @@ void UserInformationViewController::didSelectRowAtIndexPath(ui::TableView& table
 }
 
 bool UserInformationViewController::textFieldShouldBeginEditing(ui::TextField&) {
-  if (screenHeight() - 20 <= kShortScreen) {
+  if (screenHeight() - ui::kStatusBarHeight <= kShortScreen) {
     tableView_->setFrame({0, -100, screenWidth(), kEditingTableHeight});
   }
   return true;

@@ -111,7 +111,7 @@ void RecordViewController::createRecordingPanel() {
   recordIngView_->addSubview(levels);
   view()->addSubview(recordIngView_);
 
-  auto finish = std::make_shared<ui::Button>(graphics::Rect{20, (screenHeight() - 20) / 2 + 45, 90, 90});
+  auto finish = std::make_shared<ui::Button>(graphics::Rect{20, (screenHeight() - ui::kStatusBarHeight) / 2 + 45, 90, 90});
   finish->setBackgroundImage(graphics::Image::named("recordfinish"), ui::ControlState::Normal);
   finish->addTarget(std::static_pointer_cast<RecordViewController>(shared_from_this()),
                     &RecordViewController::finishBtn, ui::ControlEvent::TouchUpInside);

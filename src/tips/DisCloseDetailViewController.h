@@ -118,8 +118,6 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   const std::shared_ptr<ui::View>& progressPanel() const { return progressPanel_; }
   const std::shared_ptr<ui::ImageView>& adImageView() const { return adImageView_; }
   const std::shared_ptr<ui::Button>& reloadButton() const { return reloadButton_; }
-  const std::shared_ptr<ui::Button>& favBtn() const { return favBtn_; }
-  const std::shared_ptr<ui::Button>& titleBtn() const { return titleBtn_; }
   const std::string& shareImgUrl() const { return shareImgUrl_; }
   const std::string& adLinkUrl() const { return adLinkUrl_; }
   // The view the next section hangs from; none before the first.

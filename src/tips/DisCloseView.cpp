@@ -1,6 +1,7 @@
 #include "tips/DisCloseView.h"
 
 #include "model/SrvDisCloseData.h"
+#include "platform/ui/BarGeometry.h"
 #include "tips/DisCloseForPicturesCell.h"
 #include "tips/DisCloseTableViewCell.h"
 #include "widgets/ColorExtend.h"
@@ -139,7 +140,7 @@ void DisCloseView::animateTableHeight(double height) {
 
 bool DisCloseView::searchBarShouldBeginEditing(ui::SearchBar&) {
   if (!restingHeight_) restingHeight_ = tableView_->frame().height();
-  animateTableHeight(screenHeight() - 20 - 20);
+  animateTableHeight(screenHeight() - ui::kStatusBarHeight - 20);
   return true;
 }
 

@@ -274,7 +274,7 @@ void DisCloseViewController::createThreeBtns() {
 void DisCloseViewController::discloseImageViewTap(ui::GestureRecognizer&) {
   const bool opening = !isDiscloseViewDiffuse_;
   if (opening) {
-    maskingBtn_->setFrame({0, 0, screenWidth(), screenHeight() - 20});
+    maskingBtn_->setFrame({0, 0, screenWidth(), screenHeight() - ui::kStatusBarHeight});
     maskingBtn_->setHidden(false);
   } else {
     maskingBtn_->setHidden(true);
@@ -319,7 +319,7 @@ void DisCloseViewController::closeMenu() {
 }
 
 void DisCloseViewController::showMaskView(bool show) {
-  maskingBtn_->setFrame({0, show ? 44.0 : 0.0, screenWidth(), screenHeight() - 20});
+  maskingBtn_->setFrame({0, show ? 44.0 : 0.0, screenWidth(), screenHeight() - ui::kStatusBarHeight});
   maskingBtn_->setHidden(!show);
 }
 

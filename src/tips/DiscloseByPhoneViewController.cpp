@@ -1,5 +1,6 @@
 #include "tips/DiscloseByPhoneViewController.h"
 
+#include "platform/ui/BarGeometry.h"
 #include "tips/DisCloseByPhoneView.h"
 #include "widgets/ScreenSize.h"
 
@@ -11,7 +12,7 @@ void DiscloseByPhoneViewController::viewDidLoad() {
 }
 
 void DiscloseByPhoneViewController::createMainView() {
-  mainView_ = DisCloseByPhoneView::initWithFrame({0, 0, screenWidth(), screenHeight() - 20});
+  mainView_ = DisCloseByPhoneView::initWithFrame({0, 0, screenWidth(), screenHeight() - ui::kStatusBarHeight});
   mainView_->setDelegate(std::static_pointer_cast<DiscloseByPhoneViewController>(shared_from_this()));
   view()->addSubview(mainView_);
 }

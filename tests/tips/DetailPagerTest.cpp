@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "BarButtons.h"
 #include "DetailScreen.h"
 #include "store/MtSqlInterFace.h"
 
@@ -190,14 +191,14 @@ TEST_F(DetailPager, TheTitleScrollsTheShownPageToItsTop) {
   ASSERT_GT(tableDown, 0);
   page().setContentOffset({0, pageDown});
   table().setContentOffset({0, tableDown});
-  ASSERT_TRUE(h.tap(screen->titleBtn()));
+  ASSERT_TRUE(h.tap(titleButton(*screen)));
   h.advance(kSettle);
   EXPECT_EQ(page().contentOffset().y, 0);
   EXPECT_EQ(table().contentOffset().y, tableDown);
 
   page().setContentOffset({0, pageDown});
   tapCommentButton();
-  ASSERT_TRUE(h.tap(screen->titleBtn()));
+  ASSERT_TRUE(h.tap(titleButton(*screen)));
   h.advance(kSettle);
   EXPECT_EQ(table().contentOffset().y, 0);
   EXPECT_EQ(page().contentOffset().y, pageDown);
@@ -211,7 +212,7 @@ TEST_F(DetailPager, TheFavouriteFollowsTheStore) {
     return ids;
   };
   auto remembered = [] { return MemFacade::shareInstance().favoritedArr.size(); };
-  auto image = [&] { return screen->favBtn()->currentImage().name(); };
+  auto image = [&] { return favouriteButton(*screen)->currentImage().name(); };
   ASSERT_FALSE(screen->isFavorited());
   // The store fails while the data root is a plain file.
   const std::string home = std::getenv("LANXI_HOME");
@@ -221,13 +222,13 @@ TEST_F(DetailPager, TheFavouriteFollowsTheStore) {
 
   EXPECT_EQ(image(), "favorite");
   breakStore(true);
-  ASSERT_TRUE(h.tap(screen->favBtn()));
+  ASSERT_TRUE(h.tap(favouriteButton(*screen)));
   EXPECT_EQ(toasts().back(), "收藏失败");
   EXPECT_EQ(image(), "favorite");
   EXPECT_EQ(remembered(), 0u);
 
   breakStore(false);
-  ASSERT_TRUE(h.tap(screen->favBtn()));
+  ASSERT_TRUE(h.tap(favouriteButton(*screen)));
   EXPECT_EQ(toasts().back(), "收藏成功");
   EXPECT_EQ(XYTipView::sharedInstance()->currentTipModel()->iconName(), "favorited_icon");
   EXPECT_EQ(image(), "favorited");
@@ -237,13 +238,13 @@ TEST_F(DetailPager, TheFavouriteFollowsTheStore) {
   EXPECT_EQ(MemFacade::shareInstance().favoritedArr[0], screen->data());
 
   breakStore(true);
-  ASSERT_TRUE(h.tap(screen->favBtn()));
+  ASSERT_TRUE(h.tap(favouriteButton(*screen)));
   EXPECT_EQ(toasts().back(), "取消收藏失败");
   EXPECT_EQ(image(), "favorited");
   EXPECT_EQ(remembered(), 1u);
 
   breakStore(false);
-  ASSERT_TRUE(h.tap(screen->favBtn()));
+  ASSERT_TRUE(h.tap(favouriteButton(*screen)));
   EXPECT_EQ(toasts().back(), "取消收藏成功");
   EXPECT_EQ(image(), "favorite");
   EXPECT_FALSE(screen->isFavorited());

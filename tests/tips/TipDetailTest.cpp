@@ -19,6 +19,7 @@
 #include "store/UserDataCache.h"
 #include "reading/CommentListView.h"
 #include "reading/CommentListViewController.h"
+#include "tips/BarButtons.h"
 #include "tips/TipDetail.h"
 #include "widgets/ScreenSize.h"
 
@@ -147,7 +148,7 @@ TEST_F(TipDetailTest, OpensByKindMarkingTheTipReadBeforeItsDetailComes) {
     EXPECT_TRUE(h.findText(detail->data()->title));
     EXPECT_EQ(detail->data()->imgUrl, row.shareImgUrl);
     EXPECT_EQ(bool(detail->navigationItem()->rightBarButtonItem()), row.favouriteButton);
-    EXPECT_EQ(detail->titleBtn()->currentTitle(), "岚汐报事");
+    EXPECT_EQ(titleButton(*detail)->currentTitle(), "岚汐报事");
   }
 }
 
@@ -169,7 +170,7 @@ TEST_F(TipDetailTest, TheFavouriteButtonShowsWhetherTheIdIsAFavourite) {
     MemFacade::shareInstance().favoritedArr.clear();
     push(idOnly(id));
     EXPECT_EQ(detail->isFavorited(), std::string(image) == "favorited");
-    EXPECT_EQ(detail->favBtn()->imageForState(ui::ControlState::Normal).name(), image);
+    EXPECT_EQ(favouriteButton(*detail)->imageForState(ui::ControlState::Normal).name(), image);
     EXPECT_EQ(MemFacade::shareInstance().favoritedArr.size(), 1u);
   }
 }
