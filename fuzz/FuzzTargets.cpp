@@ -37,6 +37,15 @@ const std::vector<Target>& targets() {
       {"storedfiles", fuzzStoredFiles},
       {"service", fuzzService},
       {"htmltext", fuzzHtmlText},
+      {"version", fuzzVersion},
+      {"splash", fuzzSplash},
+      {"push", fuzzPush},
+      {"activity", fuzzActivity},
+      {"feedback", fuzzFeedback},
+      {"upload", fuzzUpload},
+      {"place", fuzzPlace},
+      {"signatures", fuzzSignatures},
+      {"headers", fuzzHeaders},
   };
   return all;
 }
@@ -69,7 +78,7 @@ std::vector<portalsim::Answer> simulatorAnswers() {
       "/api/search/GetList_withimglink/pageno/1/num/10/title/%E8%B7%AF", "/api/uin/getuserreportinfoios",
       "/api/upload/getUploadToken/of/json", "/api/version/getversion", "/api/active/status",
       "/api/ad/GetAdForMobile/of/json", "/api/mobile/agreement", "/comment/article/880100",
-      "/static/ad/splash.json",
+      "/static/ad/splash.json", "/services/place/nearby", "/services/account/signatures",
   };
   portalsim::PortalApi api(portalsim::PortalSim::sampleDataDir());
   std::vector<portalsim::Answer> answers;
@@ -82,13 +91,14 @@ std::vector<portalsim::Answer> simulatorAnswers() {
                              {"pageno", "1"},     {"num", "10"},             {"page", "1"},
                              {"page_size", "10"}, {"reqnum", "10"},          {"uin", "o0012345678"},
                              {"account", "12345678"}, {"accountid", "12345678"}, {"commentid", "5000045"},
-                             {"lastid", "0"}};
+                             {"lastid", "0"},     {"lat", "30.25"},          {"lng", "120.15"}};
       answers.push_back(api.answer(request, "http://127.0.0.1:8080/"));
     }
   }
   answers.push_back(portalsim::sysParamFailure(1, "参数错误"));
   answers.push_back(portalsim::errCodeFailure(-1, "未登录"));
   answers.push_back(portalsim::stateAnswer(1, "成功"));
+  answers.push_back(portalsim::stateAnswer(0, "反馈内容不能为空"));
   answers.push_back(portalsim::notFound());
   return answers;
 }
@@ -171,8 +181,23 @@ std::vector<std::string> seeds(const std::string& target) {
     for (std::size_t i = 0; i < fuzzedResponses().size(); ++i) {
       for (const auto& body : bodies) out.push_back(prefixed(i, body));
     }
-  } else if (target == "envelope" || target == "search" || target == "adbox") {
+  } else if (target == "envelope" || target == "search" || target == "adbox" || target == "version" ||
+             target == "splash" || target == "activity" || target == "feedback" || target == "place" ||
+             target == "signatures") {
     out = answerBodies();
+  } else if (target == "upload") {
+    out = answerBodies();
+    out.push_back(R"({"sys_param":{"ret_code":0},"data":{"type":"image","aid":90001,"url":"http://a.test/1.jpg"}})");
+    out.push_back(R"({"sys_param":{"ret_code":"1001","err_msg":"上传凭证无效"},"data":null})");
+  } else if (target == "push") {
+    for (const char* payload : {R"({"aps":{"alert":"岚汐快讯","badge":1},"xw":"610001"})", R"({"bl":"91001"})",
+                                R"({"version":"1.40","bl":91001,"xw":["x"]})", R"({"aps":{"content-available":1}})"}) {
+      out.push_back(payload);
+    }
+  } else if (target == "headers") {
+    out.push_back("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\n"
+                  "Content-Length: 2\r\nSet-Cookie: a=1\r\n\r\n");
+    out.push_back("HTTP/1.1 302 Found\r\nLocation:\t/web/news/610001.html \r\nX-Empty:\r\n\r\n");
   } else if (target == "json") {
     out = answerBodies();
     for (const auto& entry : std::filesystem::directory_iterator(portalsim::PortalSim::sampleDataDir())) {

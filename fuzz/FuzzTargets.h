@@ -61,6 +61,24 @@ int fuzzStoredFiles(const std::uint8_t* data, std::size_t size);
 int fuzzService(const std::uint8_t* data, std::size_t size);
 // Input: a text the portal may send as HTML (a follow-up), made plain text.
 int fuzzHtmlText(const std::uint8_t* data, std::size_t size);
+// Input: the portal's version answer, for the version it offers.
+int fuzzVersion(const std::uint8_t* data, std::size_t size);
+// Input: the splash feed's answer, for the entry of a screen height.
+int fuzzSplash(const std::uint8_t* data, std::size_t size);
+// Input: a push message's JSON, logged and read for where it leads.
+int fuzzPush(const std::uint8_t* data, std::size_t size);
+// Input: the tip page's activity status answer.
+int fuzzActivity(const std::uint8_t* data, std::size_t size);
+// Input: the portal's answer to a feedback post.
+int fuzzFeedback(const std::uint8_t* data, std::size_t size);
+// Input: an answer of a tip's send (token, upload, save), read as each.
+int fuzzUpload(const std::uint8_t* data, std::size_t size);
+// Input: the map service's place search answer.
+int fuzzPlace(const std::uint8_t* data, std::size_t size);
+// Input: the account service's signatures answer to a login.
+int fuzzSignatures(const std::uint8_t* data, std::size_t size);
+// Input: an answer's header block, read a line at a time.
+int fuzzHeaders(const std::uint8_t* data, std::size_t size);
 
 const std::vector<Target>& targets();
 

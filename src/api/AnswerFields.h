@@ -6,16 +6,15 @@
 #include <vector>
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/ListLimit.h"
 
 // How the response parsers read single values of an answer entry. Every
 // reader takes the entry (any JSON value) and a key; a missing key, or an
 // entry that is no object, reads as absent.
 namespace answer {
 
-// The most records one list of one answer gives: far above any page the
-// app asks for, and what a screen can show without its cells, pictures and
-// memory running away on a list of thousands.
-constexpr std::size_t kMaxListRecords = 200;
+// The most records one list of one answer gives.
+constexpr std::size_t kMaxListRecords = foundation::kMaxListEntries;
 
 // A text as it is, an integer as its decimal text, anything else "".
 std::string text(const foundation::Json& entry, const char* key);
@@ -27,7 +26,8 @@ std::string decimalText(const foundation::Json& entry, const char* key);
 std::string textOrDecimal(const foundation::Json& entry, const char* key);
 // Whether the value is exactly the text `expected` (a number never is).
 bool isText(const foundation::Json& entry, const char* key, std::string_view expected);
-// The non-empty texts of a list value; empty for anything else.
+// The non-empty texts of a list value, the first kMaxListRecords of them;
+// empty for anything else.
 std::vector<std::string> urls(const foundation::Json& entry, const char* key);
 
 // The value when it is an object, a list, or a list with entries; else nullptr.
@@ -58,6 +58,13 @@ void appendRecords(const foundation::Json* entries, std::vector<Record>& into, M
       into.push_back(make(entry));
     }
   }
+}
+
+// Whether a list holds more entries than appendRecords takes from it: a
+// page cursor the portal sent then names an entry left out, and the next
+// page goes on after the last record kept instead.
+inline bool passesCap(const foundation::Json* entries) {
+  return entries && entries->is_structured() && entries->size() > kMaxListRecords;
 }
 
 // A summary cut: kept whole below `wholeBelow` UTF-16 units, else its first

@@ -45,6 +45,8 @@ std::optional<Json> SrvGetCommentsListRespMsg::parseJsonWithJsonString(const std
     commentCount = static_cast<std::int32_t>(
         std::clamp<long long>(foundation::readIntegerCode(total), Limits::min(), Limits::max()));
   }
-  answer::appendRecords(answer::nonEmptyList(*data, "commentid"), m_data, commentWithEntry);
+  const Json* entries = answer::nonEmptyList(*data, "commentid");
+  answer::appendRecords(entries, m_data, commentWithEntry);
+  if (lastCommentId && answer::passesCap(entries) && !m_data.empty()) lastCommentId = m_data.back()->m_id;
   return std::nullopt;
 }

@@ -12,11 +12,14 @@ std::optional<Json> SrvGetMessageRespMsg::parseJsonWithJsonString(const std::str
   const Json* data = readErrCodeEnvelope(json);
   if (!data || !data->is_object()) return std::nullopt;
   lastId = answer::text(*data, "last");
-  answer::appendRecords(answer::nonEmptyList(*data, "commentid"), m_data, [](const Json& entry) {
-    auto message = std::make_shared<SrvMessageData>();
-    message->targetId = answer::text(entry, "targetid");
-    message->commentId = answer::text(entry, "id");
-    return message;
+  const Json* entries = answer::nonEmptyList(*data, "commentid");
+  std::shared_ptr<SrvMessageData> last;
+  answer::appendRecords(entries, m_data, [&last](const Json& entry) {
+    last = std::make_shared<SrvMessageData>();
+    last->targetId = answer::text(entry, "targetid");
+    last->commentId = answer::text(entry, "id");
+    return last;
   });
+  if (!lastId.empty() && answer::passesCap(entries) && last) lastId = last->commentId;
   return std::nullopt;
 }

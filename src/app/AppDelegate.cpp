@@ -9,7 +9,9 @@
 #include "api/SrvGetGuangGaoRespMsg.h"
 #include "api/SrvGetNewsDetailReqMsg.h"
 #include "api/SrvGetNewsDetailRespMsg.h"
+#include "app/PushRoute.h"
 #include "app/TabRoots.h"
+#include "app/VersionAnswer.h"
 #include "model/SrvDisCloseData.h"
 #include "model/SrvNewsData.h"
 #include "news/NewsItemKind.h"
@@ -40,6 +42,7 @@
 #include "shell/LoginDefaults.h"
 #include "shell/LoginKitClient.h"
 #include "shell/LoginViewController.h"
+#include "shell/SplashEntry.h"
 #include "shell/StoreLink.h"
 #include "shell/loginByVexosdkDelegate.h"
 #include "shell/qucikLoginSuccesss.h"
@@ -52,15 +55,6 @@ constexpr int kAllNotificationKinds = kits::kNotifyBadge | kits::kNotifySound | 
 // Where a Murmel share without a page of its own points: the portal's tip page.
 std::string murmelDefaultPage() {
   return foundation::setting("LANXI_MURMEL_PAGE_URL", "https://www.lanxi.example/baoliao/");
-}
-
-// A version as the portal sends it (a number or text) read as a 32-bit
-// float; text without a leading number reads 0.
-float versionNumber(const foundation::Json* value) {
-  if (!value) return 0;
-  if (value->is_number()) return value->get<float>();
-  if (value->is_string()) return std::strtof(value->get_ref<const std::string&>().c_str(), nullptr);
-  return 0;
 }
 
 // Enough of a device token to tell registrations apart in a log, never the
@@ -224,15 +218,9 @@ void AppDelegate::guangGaoAnswer(const SrvGetGuangGaoRespMsg& resp) {
     showHomePage();
     return;
   }
-  const int wanted = IntroViewController::wantedAdHeight();
-  for (const auto& entry : resp.entries) {
-    if (!entry.is_object() || foundation::readIntegerCode(foundation::member(entry, "height")) != wanted) continue;
-    const foundation::Json* delay = foundation::member(entry, "delay");
-    introVC_->link(foundation::textMember(entry, "link"), foundation::textMember(entry, "picScr"),
-                   delay ? static_cast<int>(foundation::readIntegerCode(delay)) : 3);
-    return;
-  }
-  introVC_->link({}, {}, 3);
+  const SplashEntry entry =
+      SplashEntry::pick(resp.entries, IntroViewController::wantedAdHeight()).value_or(SplashEntry{});
+  introVC_->link(entry.link, entry.picture, entry.delay);
 }
 
 // ---- Version check.
@@ -247,16 +235,14 @@ void AppDelegate::versionCheck() {
           return;
         }
         if (!json) return;
-        const foundation::Json* info = foundation::member(*json, "ios_version");
-        const float server = info ? versionNumber(foundation::member(*info, "value")) : 0;
+        const VersionAnswer offered = VersionAnswer::read(*json);
         const foundation::Json local = kLocalVersion;
-        const float mine = versionNumber(&local);
+        const float mine = VersionAnswer::number(&local);
         char line[96];
-        std::snprintf(line, sizeof line, "server version＝%f    local version＝%f", server, mine);
+        std::snprintf(line, sizeof line, "server version＝%f    local version＝%f", offered.server, mine);
         foundation::log(line);
-        if (!(server > mine)) return;
-        const std::string desc = info ? foundation::textMember(*info, "desc") : std::string();
-        auto alert = std::make_shared<ui::AlertView>("有新版本啦", desc,
+        if (!(offered.server > mine)) return;
+        auto alert = std::make_shared<ui::AlertView>("有新版本啦", offered.desc,
                                                      std::static_pointer_cast<ui::AlertViewDelegate>(self),
                                                      "暂不更新", std::vector<std::string>{"立刻更新"});
         alert->setTag(kUpdateAlertTag);
@@ -330,18 +316,19 @@ void AppDelegate::handleActionWithIdentifier(ui::Application&, const std::string
 
 void AppDelegate::routeNotification(const foundation::Json& userInfo) {
   refreshView();
-  if (const std::string newsId = foundation::textMember(userInfo, "xw"); !newsId.empty()) {
+  const PushRoute route = PushRoute::read(userInfo);
+  if (!route.newsId.empty()) {
     auto req = std::make_shared<SrvGetNewsDetailReqMsg>();
     req->m_delegate = std::static_pointer_cast<SrvResponseDelegate>(shared_from_this());
-    req->nnewid = newsId;
+    req->nnewid = route.newsId;
     MemFacade::shareInstance().getNewsDetail(req);
   }
-  if (const std::string tipId = foundation::textMember(userInfo, "bl"); !tipId.empty()) {
+  if (!route.tipId.empty()) {
     auto tip = std::make_shared<SrvDisCloseData>();
-    tip->m_id = tipId;
+    tip->m_id = route.tipId;
     pushOnSelectedTab(openTip(tip, TipSource::Push));
   }
-  if (!foundation::textMember(userInfo, "version").empty()) versionCheck();
+  if (route.checkVersion) versionCheck();
 }
 
 void AppDelegate::newsItemAnswer(const SrvGetNewsDetailRespMsg& resp) {

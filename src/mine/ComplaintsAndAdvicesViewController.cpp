@@ -1,8 +1,8 @@
 #include "mine/ComplaintsAndAdvicesViewController.h"
 
-#include "api/AnswerFields.h"
 #include "api/LSNetManager.h"
 #include "api/MemFacade.h"
+#include "mine/FeedbackAnswer.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -91,15 +91,17 @@ void ComplaintsAndAdvicesViewController::publishBtnclick() {
 
 void ComplaintsAndAdvicesViewController::answered(bool success, const std::optional<foundation::Json>& json) {
   confirmBtn_->setEnabled(true);
-  if (!success || !json || !json->is_object()) {
-    Tools::showAlertWithMessage("提交失败，请稍候再试");
-    return;
+  const FeedbackAnswer answer = success ? FeedbackAnswer::read(json) : FeedbackAnswer{};
+  switch (answer.outcome) {
+    case FeedbackAnswer::Outcome::unreadable:
+      Tools::showAlertWithMessage("提交失败，请稍候再试");
+      return;
+    case FeedbackAnswer::Outcome::saved:
+      Tools::showAlertWithMessage("提交成功,感谢您的支持");
+      if (auto stack = navigationController()) stack->popViewControllerAnimated(true);
+      return;
+    case FeedbackAnswer::Outcome::refused:
+      Tools::showAlertWithMessage(answer.message.empty() ? std::nullopt : std::optional(answer.message));
+      return;
   }
-  if (foundation::readIntegerCode(foundation::member(*json, "state")) == 1) {
-    Tools::showAlertWithMessage("提交成功,感谢您的支持");
-    if (auto stack = navigationController()) stack->popViewControllerAnimated(true);
-    return;
-  }
-  const std::string mess = answer::text(*json, "mess");
-  Tools::showAlertWithMessage(mess.empty() ? std::nullopt : std::optional(mess));
 }

@@ -2,6 +2,8 @@
 
 #include <typeinfo>
 
+#include "platform/foundation/ListLimit.h"
+
 using foundation::Json;
 
 const SrvData::Fields& SrvData::ownFields() const {
@@ -38,8 +40,9 @@ void SrvData::setPropertysWithDictionary(const Json& dictionary) {
 std::vector<std::string> SrvData::urlList(const Json& list) {
   std::vector<std::string> urls;
   if (!list.is_array()) return urls;
-  for (const auto& entry : list)
-    if (entry.is_string() && !entry.get_ref<const std::string&>().empty())
-      urls.push_back(entry.get<std::string>());
+  for (const auto& entry : list) {
+    if (urls.size() == foundation::kMaxListEntries) break;
+    if (entry.is_string() && !entry.get_ref<const std::string&>().empty()) urls.push_back(entry.get<std::string>());
+  }
   return urls;
 }

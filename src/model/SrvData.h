@@ -34,7 +34,8 @@ class SrvData {
   }
 
   // The texts of a JSON list that stand for URLs: only non-empty texts are
-  // kept, so a list of addresses never holds a blank or a stray number.
+  // kept, so a list of addresses never holds a blank or a stray number, and
+  // no more than foundation::kMaxListEntries of them.
   static std::vector<std::string> urlList(const foundation::Json& list);
 
  protected:

@@ -140,17 +140,30 @@ std::optional<std::string> DiscloseLogic::tokenOf(const std::optional<foundation
                                                   const net::HttpError& error,
                                                   const std::shared_ptr<RequestHandler>& request) {
   if (!json || !answered(error, request)) return std::nullopt;
-  const foundation::Json* data = foundation::member(*json, "data");
-  const std::string token = data ? foundation::textMember(*data, "token") : "";
-  if (token.empty()) return std::nullopt;
-  return token;
+  return tokenIn(*json);
 }
 
 std::optional<std::string> DiscloseLogic::attachmentIdOf(const std::optional<foundation::Json>& json,
                                                          const net::HttpError& error,
                                                          const std::shared_ptr<RequestHandler>& request) {
   if (!json || !answered(error, request)) return std::nullopt;
-  const foundation::Json* data = foundation::member(*json, "data");
+  return attachmentIdIn(*json);
+}
+
+bool DiscloseLogic::isSaved(const std::optional<foundation::Json>& json, const net::HttpError& error,
+                            const std::shared_ptr<RequestHandler>& request) {
+  return json && answered(error, request) && savedIn(*json);
+}
+
+std::optional<std::string> DiscloseLogic::tokenIn(const foundation::Json& json) {
+  const foundation::Json* data = foundation::member(json, "data");
+  const std::string token = data ? foundation::textMember(*data, "token") : "";
+  if (token.empty()) return std::nullopt;
+  return token;
+}
+
+std::optional<std::string> DiscloseLogic::attachmentIdIn(const foundation::Json& json) {
+  const foundation::Json* data = foundation::member(json, "data");
   const foundation::Json* type = data ? foundation::member(*data, "type") : nullptr;
   const foundation::Json* aid = data ? foundation::member(*data, "aid") : nullptr;
   const std::string typeText = type ? foundation::textOrNumberText(*type) : "";
@@ -159,9 +172,8 @@ std::optional<std::string> DiscloseLogic::attachmentIdOf(const std::optional<fou
   return typeText + "_" + aidText;
 }
 
-bool DiscloseLogic::isSaved(const std::optional<foundation::Json>& json, const net::HttpError& error,
-                            const std::shared_ptr<RequestHandler>& request) {
-  if (!json || !json->is_object() || !answered(error, request)) return false;
-  const foundation::Json* sysParam = foundation::member(*json, "sys_param");
+bool DiscloseLogic::savedIn(const foundation::Json& json) {
+  if (!json.is_object()) return false;
+  const foundation::Json* sysParam = foundation::member(json, "sys_param");
   return foundation::readIntegerCode(sysParam ? foundation::member(*sysParam, "ret_code") : nullptr) == 0;
 }

@@ -65,6 +65,10 @@ class DiscloseLogic : public BaseLogic {
   // A JSON object whose "sys_param"."ret_code" reads as 0 or is missing.
   static bool isSaved(const std::optional<foundation::Json>& json, const net::HttpError& error,
                       const std::shared_ptr<RequestHandler>& request);
+  // The same readings of an answer's JSON alone.
+  static std::optional<std::string> tokenIn(const foundation::Json& json);
+  static std::optional<std::string> attachmentIdIn(const foundation::Json& json);
+  static bool savedIn(const foundation::Json& json);
 
  private:
   void enqueue(std::shared_ptr<RequestHandler> request, Completion completion, bool start);

@@ -18,6 +18,7 @@
 #include "shell/AdHtml5ViewController.h"
 #include "shell/LoginViewController.h"
 #include "store/MtSqlInterFace.h"
+#include "tips/ActivityAnswer.h"
 #include "tips/DisCloseDetailViewController.h"
 #include "tips/DisCloseView.h"
 #include "tips/DiscloseByPhoneViewController.h"
@@ -52,12 +53,6 @@ ui::LayerAnimation getRotationAnimationWithToValue(float angle, double duration)
 }
 
 // A status of integer value 1, sent as a number or as text.
-bool isRunning(const foundation::Json& status) {
-  if (status.is_number()) return status.get<double>() == 1;
-  if (status.is_string()) return std::atoi(status.get<std::string>().c_str()) == 1;
-  return false;
-}
-
 void pushHidingBar(ui::ViewController& from, std::shared_ptr<ui::ViewController> screen) {
   auto stack = from.navigationController();
   if (!stack) return;
@@ -391,12 +386,11 @@ void DisCloseViewController::getGiftRequest() {
 
 void DisCloseViewController::applyGiftAnswer(const std::optional<foundation::Json>& answer) {
   removeGift();
-  if (!answer || !answer->is_object()) return;
-  const auto status = answer->find("status");
-  if (status == answer->end() || !isRunning(*status)) return;
+  const auto activity = ActivityAnswer::read(answer);
+  if (!activity) return;
   createGift();
-  giftTitle_ = foundation::textMember(*answer, "title");
-  giftUrl_ = foundation::textMember(*answer, "url");
+  giftTitle_ = activity->title;
+  giftUrl_ = activity->url;
 }
 
 void DisCloseViewController::removeGift() {

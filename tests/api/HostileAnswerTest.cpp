@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "api/AnswerFields.h"
 #include "api/LSNetManager.h"
 #include "api/SrvBasicMgr.h"
+#include "api/SrvGetCommentsListRespMsg.h"
+#include "api/SrvGetDiscloseDetailRespMsg.h"
+#include "api/SrvGetMessageRespMsg.h"
 #include "api/SrvMsgPairing.h"
+#include "model/SrvDisCloseData.h"
+#include "model/SrvFeaturesData.h"
+#include "model/SrvNewsData.h"
 #include "net/NetTestSupport.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
@@ -120,27 +128,104 @@ TEST_F(HostileAnswerTest, DeepAndHugeAnswersFailAsAMalformedAnswerDoes) {
   EXPECT_FALSE(cut.blockJson.has_value());
 }
 
+// The entries of a JSON list: {"id":"1"}, … up to count, or "u1", … as texts.
+std::string longList(int count, bool records) {
+  std::string list = "[";
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i + 1);
+    list += (i ? "," : "") + (records ? R"({"id":")" + n + "\"}" : "\"http://a.test/" + n + ".jpg\"");
+  }
+  return list + "]";
+}
+
+// The response class's reading of a successful answer with `data` (in the
+// sys_param envelope, or the errCode one), "%s" in it standing for `list`.
+std::shared_ptr<SrvRespMsg> parsed(const char* responseClass, std::string data, const std::string& list,
+                                   bool errCodeEnvelope = false) {
+  for (auto at = data.find("%s"); at != std::string::npos; at = data.find("%s", at)) data.replace(at, 2, list);
+  auto resp = makeResponse(responseClass);
+  if (resp) {
+    const std::string head = errCodeEnvelope ? R"({"errCode": 0, "data": )" : R"({"sys_param": {"ret_code": 0}, "data": )";
+    resp->parseJsonWithJsonString(head + data + "}", 200, SrvRespMsg::kNoFailure);
+  }
+  return resp;
+}
+
 TEST(HostileListTest, AListOfTenThousandEntriesGivesTheFirstTwoHundredRecords) {
   struct Row {
     const char* responseClass;
     const char* data;  // the list's place, "%s" for the list
   };
-  std::string list = "[";
-  for (int i = 0; i < 10000; ++i) list += (i ? "," : "") + std::string(R"({"id":")") + std::to_string(i + 1) + "\"}";
-  list += "]";
+  const std::string list = longList(10000, true);
   for (const Row& row : {Row{"SrvGetNewsListRespMsg", R"({"list": %s})"},
                          Row{"SrvGetDisclosesListRespMsg", R"({"list": %s})"},
                          Row{"SrvGetCommentsListRespMsg", R"({"commentid": %s})"},
                          Row{"SrvGetFocusListRespMsg", "%s"}}) {
     SCOPED_TRACE(row.responseClass);
-    std::string data = row.data;
-    data.replace(data.find("%s"), 2, list);
-    auto resp = makeResponse(row.responseClass);
+    auto resp = parsed(row.responseClass, row.data, list);
     ASSERT_TRUE(resp);
-    resp->parseJsonWithJsonString(R"({"sys_param": {"ret_code": 0}, "data": )" + data + "}", 200,
-                                  SrvRespMsg::kNoFailure);
     EXPECT_EQ(resp->m_data.size(), answer::kMaxListRecords);
   }
+}
+
+TEST(HostileListTest, TenThousandPictureAddressesOfOneEntryGiveTheFirstTwoHundred) {
+  using Urls = std::function<std::vector<std::string>(SrvRespMsg&)>;
+  const auto tip = [](SrvRespMsg& resp) { return std::dynamic_pointer_cast<SrvDisCloseData>(resp.m_data.at(0)); };
+  const auto item = [](SrvRespMsg& resp) { return std::dynamic_pointer_cast<SrvNewsData>(resp.m_data.at(0)); };
+  struct Row {
+    const char* responseClass;
+    const char* data;  // the entry's place, "%s" for its list of addresses
+    Urls urls;
+  };
+  const std::vector<Row> rows = {
+      {"SrvGetNewsListRespMsg", R"({"list": [{"id": "1", "style": "1", "slide_pics": %s}]})",
+       [&](SrvRespMsg& resp) { return item(resp)->imgs; }},
+      {"SrvGetDisclosesListRespMsg", R"({"list": [{"report_id": "1", "report_type": "2", "img_url": %s}]})",
+       [&](SrvRespMsg& resp) { return tip(resp)->imgsArr; }},
+      {"SrvGetDisclosesListRespMsg", R"({"list": [{"report_id": "1", "video": %s}]})",
+       [&](SrvRespMsg& resp) { return tip(resp)->videoArr; }},
+      {"SrvGetMyReportsListRespMsg", R"({"list": {"91001": {"title": "t", "audio": %s}}})",
+       [&](SrvRespMsg& resp) { return tip(resp)->audioArr; }},
+      {"SrvGetDiscloseDetailRespMsg", R"({"report_id": "1", "image": %s})",
+       [](SrvRespMsg& resp) { return dynamic_cast<SrvGetDiscloseDetailRespMsg&>(resp).detailData->imgsArr; }},
+      {"SrvGetFeaturesRespMsg", R"({"articles": [{"column_name": "c", "list": [{"style": "1", "slide_pics": %s}]}]})",
+       [](SrvRespMsg& resp) {
+         return std::dynamic_pointer_cast<SrvFeaturesData>(resp.m_data.at(0))->list.at(0)->imgs;
+       }},
+  };
+  const std::string list = longList(10000, false);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.data);
+    auto resp = parsed(row.responseClass, row.data, list);
+    ASSERT_TRUE(resp);
+    const auto urls = row.urls(*resp);
+    ASSERT_EQ(urls.size(), answer::kMaxListRecords);
+    EXPECT_EQ(urls.back(), "http://a.test/200.jpg");
+  }
+}
+
+// The next page goes on after the last comment the list shows: the
+// portal's cursor, the last of all it sent, would skip those left out. A
+// page within the cap keeps the portal's cursor as it is.
+TEST(HostileListTest, TheNextPageGoesOnAfterTheLastCommentKept) {
+  auto comments = std::dynamic_pointer_cast<SrvGetCommentsListRespMsg>(
+      parsed("SrvGetCommentsListRespMsg", R"({"last": "10000", "commentid": %s})", longList(10000, true)));
+  ASSERT_TRUE(comments);
+  ASSERT_EQ(comments->m_data.size(), answer::kMaxListRecords);
+  EXPECT_EQ(comments->lastCommentId, "200");
+  comments = std::dynamic_pointer_cast<SrvGetCommentsListRespMsg>(
+      parsed("SrvGetCommentsListRespMsg", R"({"last": 7, "commentid": %s})", longList(3, true)));
+  EXPECT_EQ(comments->lastCommentId, "7");
+
+  // The ids of the reader's own comments page the same way.
+  auto mine = std::dynamic_pointer_cast<SrvGetMessageRespMsg>(
+      parsed("SrvGetMessageRespMsg", R"({"last": "10000", "commentid": %s})", longList(10000, true), true));
+  ASSERT_TRUE(mine);
+  ASSERT_EQ(mine->m_data.size(), answer::kMaxListRecords);
+  EXPECT_EQ(mine->lastId, "200");
+  mine = std::dynamic_pointer_cast<SrvGetMessageRespMsg>(
+      parsed("SrvGetMessageRespMsg", R"({"last": "7", "commentid": %s})", longList(3, true), true));
+  EXPECT_EQ(mine->lastId, "7");
 }
 
 }  // namespace

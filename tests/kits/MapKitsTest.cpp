@@ -103,6 +103,19 @@ TEST_F(MapSearcherTest, FailuresReachTheDelegateWithACode) {
   EXPECT_EQ(spy->results[0].data[0].title, "甲");
 }
 
+TEST_F(MapSearcherTest, ATenThousandPlaceAnswerGivesTheFirstTwoHundred) {
+  std::string places;
+  for (int i = 1; i <= 10000; ++i) {
+    places += (i > 1 ? "," : "") + std::string(R"({"title":"地点)") + std::to_string(i) + R"(","address":"岚州"})";
+  }
+  sim.script(kNearby, {.body = R"({"status":0,"data":[)" + places + "]}"});
+  searcher->searchWithPoiSearchOption(nearby(30, 120));
+  ASSERT_TRUE(pumpUntil([&] { return spy->answers() == 1; }));
+  ASSERT_EQ(spy->results.size(), 1u);
+  ASSERT_EQ(spy->results[0].data.size(), 200u);
+  EXPECT_EQ(spy->results[0].data.back().title, "地点200");
+}
+
 TEST_F(MapSearcherTest, OnlyTheLatestSearchAnswersAndNoneOutlivesTheSearcher) {
   sim.script(kNearby, {.body = R"({"status":0,"data":[{"title":"旧"}]})", .delay = std::chrono::milliseconds(300),
                        .times = 1});

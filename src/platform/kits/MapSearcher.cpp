@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/foundation/ListLimit.h"
 #include "platform/kits/MapSearchServices.h"
 #include "platform/kits/ServiceCall.h"
 #include "platform/net/HttpRequest.h"
@@ -16,9 +17,9 @@ std::string degrees(double value) {
   return text;
 }
 
-// The service's "status" 0 is success; a transport failure reports the HTTP
-// status (0 when none came).
-std::optional<PoiSearchResult> readAnswer(const ServiceAnswer& answer, int& code) {
+}  // namespace
+
+std::optional<PoiSearchResult> MapSearcher::readAnswer(const ServiceAnswer& answer, int& code) {
   code = answer.status;
   if (!answer.ok()) return std::nullopt;
   const long long status = answer.number("status");
@@ -30,13 +31,12 @@ std::optional<PoiSearchResult> readAnswer(const ServiceAnswer& answer, int& code
   const foundation::Json* data = foundation::member(*answer.json, "data");
   if (!data || !data->is_array()) return result;
   for (const auto& place : *data) {
+    if (result.data.size() == foundation::kMaxListEntries) break;
     if (!place.is_object()) continue;
     result.data.push_back({foundation::textMember(place, "title"), foundation::textMember(place, "address")});
   }
   return result;
 }
-
-}  // namespace
 
 MapSearcher::~MapSearcher() { cancelAllRequests(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "platform/kits/MapSearcherDelegate.h"
 #include "platform/kits/PoiSearchOption.h"
@@ -9,6 +10,8 @@ class HttpRequest;
 }
 
 namespace kits {
+
+struct ServiceAnswer;
 
 // The map search service's searcher: asks the service for the places
 // around a point and tells its delegate on the main thread. Only the
@@ -29,6 +32,11 @@ class MapSearcher {
 
   void searchWithPoiSearchOption(const PoiSearchOption& option);
   void cancelAllRequests();
+
+  // The service's answer as the places it found; nothing for a failure, with
+  // its code in `code`: the service's "status" when it is not 0 (success),
+  // else the HTTP status (0 when no answer came).
+  static std::optional<PoiSearchResult> readAnswer(const ServiceAnswer& answer, int& code);
 
  private:
   std::weak_ptr<MapSearcherDelegate> delegate_;

@@ -22,6 +22,13 @@ long long ServiceAnswer::number(const char* name) const {
   return -1;
 }
 
+ServiceAnswer ServiceAnswer::of(int status, const std::string& text) {
+  ServiceAnswer answer{status, std::nullopt};
+  auto json = foundation::parseJson(text);
+  if (json.is_object()) answer.json = std::move(json);
+  return answer;
+}
+
 std::string ServiceCall::url(const std::string& path) {
   const std::string base = KitConfig::servicesUrl();
   return base + (path.rfind('/', 0) == 0 ? path.substr(1) : path);
@@ -44,12 +51,8 @@ std::shared_ptr<net::HttpRequest> ServiceCall::get(const std::string& path, cons
 
 void ServiceCall::send(const std::shared_ptr<net::HttpRequest>& request, const std::string& path, Done done) {
   request->setCompletion([path, done = std::move(done)](const std::shared_ptr<net::HttpRequest>& ended) {
-    ServiceAnswer answer;
-    if (!ended->failed()) {
-      answer.status = ended->status();
-      auto json = foundation::parseJson(ended->responseString());
-      if (json.is_object()) answer.json = std::move(json);
-    }
+    const ServiceAnswer answer =
+        ended->failed() ? ServiceAnswer{} : ServiceAnswer::of(ended->status(), ended->responseString());
     if (!answer.ok()) foundation::log("service call " + path + " failed, status " + std::to_string(answer.status));
     done(answer);
   });

@@ -20,6 +20,10 @@ struct ServiceAnswer {
   std::string text(const char* name) const;
   // A whole-number member, as a number or as decimal text; -1 when neither.
   long long number(const char* name) const;
+
+  // An answer that came with this status and text: its JSON when the text
+  // is a JSON object.
+  static ServiceAnswer of(int status, const std::string& text);
 };
 
 // One call of an outside service under KitConfig::servicesUrl(), answered

@@ -84,20 +84,31 @@ int VexoLoginKit::getSignatures(const VexoLoginUser& user, const std::string& ap
                     [user, delegate, tag](const ServiceAnswer& answer) {
                       auto receiver = delegate.lock();
                       if (!receiver) return;
-                      const long long code = answer.ok() ? answer.number("ret") : -1;
-                      // The service must answer for the account that signed in, not another.
-                      if (code != 0 || answer.number("account") != static_cast<long long>(user.account)) {
-                        const std::string message = answer.text("msg");
-                        receiver->onLoginFailed(user, code != 0 ? static_cast<int>(code) : -1,
-                                                message.empty() ? "登录服务无应答" : message, tag);
-                        return;
+                      const VexoSignaturesAnswer read = readSignatures(answer, user);
+                      if (read.code != 0) {
+                        receiver->onLoginFailed(user, read.code, read.message, tag);
+                      } else {
+                        receiver->onLoginSuccess(user, read.signatures, read.info, tag);
                       }
-                      VexoBasicInfo info{static_cast<std::uint32_t>(user.account), answer.text("nickname"),
-                                         answer.text("avatar")};
-                      receiver->onLoginSuccess(user, signaturesOf(answer.json->value("signatures", foundation::Json())),
-                                               info, tag);
                     });
   return 0;
+}
+
+VexoSignaturesAnswer VexoLoginKit::readSignatures(const ServiceAnswer& answer, const VexoLoginUser& user) {
+  VexoSignaturesAnswer read;
+  const long long code = answer.ok() ? answer.number("ret") : -1;
+  // The service must answer for the account that signed in, not another.
+  if (code != 0 || answer.number("account") != static_cast<long long>(user.account)) {
+    // A code that reads as 0 in an int would pass for success.
+    read.code = static_cast<int>(code) != 0 ? static_cast<int>(code) : -1;
+    read.message = answer.text("msg");
+    if (read.message.empty()) read.message = "登录服务无应答";
+    return read;
+  }
+  read.code = 0;
+  read.signatures = signaturesOf(answer.json->value("signatures", foundation::Json()));
+  read.info = {static_cast<std::uint32_t>(user.account), answer.text("nickname"), answer.text("avatar")};
+  return read;
 }
 
 }  // namespace kits

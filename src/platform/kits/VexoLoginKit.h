@@ -3,10 +3,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/kits/VexoLoginDelegate.h"
 
 namespace kits {
+
+struct ServiceAnswer;
 
 // What a login asks for and who gets the answers.
 struct VexoLoginParam {
@@ -20,6 +23,16 @@ struct VexoLoginUrlResult {
   int result = -1;
   int action = 0;
   std::uint64_t account = 0;
+};
+
+// The account service's answer to a signatures request: code 0 with the
+// signatures and the basic information, or a failure's code (never 0) and
+// message.
+struct VexoSignaturesAnswer {
+  int code = -1;
+  std::string message;
+  std::vector<VexoSignature> signatures;
+  VexoBasicInfo info;
 };
 
 // The account login kit: the login happens in the account app, which
@@ -53,6 +66,9 @@ class VexoLoginKit {
   // information; the answer comes to the delegate. 0 when it started.
   int getSignatures(const VexoLoginUser& user, const std::string& appId, std::uint32_t sigBitmap,
                     std::weak_ptr<VexoLoginDelegate> delegate, int tag = 0);
+  // Reads the account service's answer for `user`: an answer for another
+  // account is a failure.
+  static VexoSignaturesAnswer readSignatures(const ServiceAnswer& answer, const VexoLoginUser& user);
 
  private:
   std::string basicInfo_;

@@ -10,6 +10,7 @@
 
 #include "platform/foundation/UrlEscape.h"
 #include "platform/net/ContentTypes.h"
+#include "platform/net/HeaderLines.h"
 #include "platform/net/TextDecoding.h"
 
 namespace net {
@@ -194,20 +195,7 @@ std::size_t CurlTransfer::onBody(char* data, std::size_t size, std::size_t count
 std::size_t CurlTransfer::onHeader(char* data, std::size_t size, std::size_t count, void* self) {
   auto* transfer = static_cast<CurlTransfer*>(self);
   transfer->lastActivity_ = Clock::now();
-  std::string_view line(data, size * count);
-  // Each status line starts a new answer (after a "100 Continue", say).
-  if (line.rfind("HTTP/", 0) == 0) {
-    transfer->headers_.clear();
-    return size * count;
-  }
-  const std::size_t colon = line.find(':');
-  if (colon == std::string_view::npos) return size * count;
-  std::string_view value = line.substr(colon + 1);
-  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-  while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) {
-    value.remove_suffix(1);
-  }
-  transfer->headers_.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+  readHeaderLine(std::string_view(data, size * count), transfer->headers_);
   return size * count;
 }
 
