@@ -85,6 +85,7 @@ void IntroViewController::buildGuide() {
   scrollView_->setShowsHorizontalScrollIndicator(false);
   scrollView_->setShowsVerticalScrollIndicator(false);
   scrollView_->setContentSize({kGuidePages * W, H});
+  scrollView_->setBackgroundColor(graphics::Color::white());
   view()->addSubview(scrollView_);
   for (int i = 0; i < kGuidePages; ++i) {
     auto page = std::make_shared<ui::ImageView>(graphics::Rect{i * W, H * 0.5 - W * 0.8875, W, W * 1.775});

@@ -74,11 +74,13 @@ class HostilePictures : public harness::ReaderFixture {
 };
 
 // The sanitizers' build is not optimised: there a bomb takes seconds to
-// read, some twenty a screen, past any wait a test can afford. The normal
-// build drives every screen; the decoders' own tests and fuzz targets run
-// under the sanitizers.
+// read, some twenty a screen, past any wait a test can afford. The thread
+// sanitizer's build is optimised but reads a bomb as slowly, and the
+// resident memory holds its shadow of every byte, so the bound says
+// nothing there. The normal build drives every screen; the decoders' own
+// tests and fuzz targets run under the sanitizers.
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define LANXI_SANITIZED 1
 #endif
 #endif

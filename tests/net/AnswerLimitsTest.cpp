@@ -66,6 +66,16 @@ TEST_F(AnswerLimitsTest, AnAnswerPastTheCapFailsWithNoBodyAndOneAtTheCapArrivesW
   EXPECT_EQ(full->responseData().size(), cap);
 }
 
+TEST_F(AnswerLimitsTest, AnAnswerThatAnnouncesItsLengthIsHeldInNoMoreRoomThanItTakes) {
+  // A camera photo's size: grown by doubling it would hold 4 MB.
+  const std::size_t size = 3'665'894;
+  sim.script("/photo", {.body = std::string(size, 'x'), .contentType = "image/jpeg"});
+  auto photo = run(HttpRequest::make(url("photo")));
+  ASSERT_EQ(recorder->finished.size(), 1u);
+  EXPECT_EQ(photo->responseData().size(), size);
+  EXPECT_EQ(photo->responseData().capacity(), size);
+}
+
 TEST(AnswerDecodingTest, ATextThatGrowsInDecodingDecodesWhole) {
   // A half-width katakana is one byte in Shift_JIS and three in UTF-8.
   std::string expected;

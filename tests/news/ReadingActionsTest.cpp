@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "platform/ui/PlaceholderTextView.h"
 #include "shell/HXTabBarController.h"
 #include "shell/LoginViewController.h"
+#include "support/BrokenStore.h"
 #include "support/ShellFixture.h"
 #include "support/Shown.h"
 #include "shell/ShareButtonTag.h"
@@ -122,11 +122,7 @@ class ReadingActionsTest : public harness::ShellFixture {
 TEST_F(ReadingActionsTest, TheFavouriteFollowsTheStoreAndEachScreenStoresItsOwnRecord) {
   auto storedRows = [] { return MtSqlInterFace::shareInstance().getFavoriteNewsData().value_or(MtSqlInterFace::NewsItems{}); };
   auto& remembered = MemFacade::shareInstance().favoritedNewsArr;
-  // The store fails while the data root is a plain file.
-  const std::string home = std::getenv("LANXI_HOME");
-  const std::string broken = home + "/root-is-a-file";
-  std::ofstream(broken) << "x";
-  auto breakStore = [&](bool broke) { setenv("LANXI_HOME", (broke ? broken : home).c_str(), 1); };
+  BrokenStore breakStore(std::getenv("LANXI_HOME"));
   struct Row {
     Kind kind;
     const char* id;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "BarButtons.h"
 #include "DetailScreen.h"
 #include "store/MtSqlInterFace.h"
+#include "support/BrokenStore.h"
 
 using namespace detailscreen;
 
@@ -214,11 +214,7 @@ TEST_F(DetailPager, TheFavouriteFollowsTheStore) {
   auto remembered = [] { return MemFacade::shareInstance().favoritedArr.size(); };
   auto image = [&] { return favouriteButton(*screen)->currentImage().name(); };
   ASSERT_FALSE(screen->isFavorited());
-  // The store fails while the data root is a plain file.
-  const std::string home = std::getenv("LANXI_HOME");
-  const std::string broken = home + "/root-is-a-file";
-  std::ofstream(broken) << "x";
-  auto breakStore = [&](bool broke) { setenv("LANXI_HOME", (broke ? broken : home).c_str(), 1); };
+  BrokenStore breakStore(std::getenv("LANXI_HOME"));
 
   EXPECT_EQ(image(), "favorite");
   breakStore(true);

@@ -53,12 +53,18 @@ void sweepTemporaries(const std::string& folder) {
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, unsigned permissions) {
+  return writeFileAtomically(path, {bytes}, permissions);
+}
+
+bool writeFileAtomically(const std::string& path, std::initializer_list<std::string_view> pieces,
+                         unsigned permissions) {
   sweepTemporaries(std::filesystem::path(path).parent_path().string());
   std::string temp = path + std::string(kTemporaryMark) + std::string(kRandomLength, 'X');
   int fd = ::mkstemp(temp.data());  // owner-only until fchmod
   if (fd < 0) return false;
-  bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0 &&
-            ::fchmod(fd, static_cast<mode_t>(permissions)) == 0;
+  bool ok = true;
+  for (const std::string_view bytes : pieces) ok = ok && writeAll(fd, bytes);
+  ok = ok && ::fsync(fd) == 0 && ::fchmod(fd, static_cast<mode_t>(permissions)) == 0;
   ok = ::close(fd) == 0 && ok;
   if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
   ::unlink(temp.c_str());

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,10 @@ namespace foundation {
 // must exist. False on failure, with nothing left behind. The first write
 // into a folder sweeps it first (see sweepTemporaries).
 bool writeFileAtomically(const std::string& path, std::string_view bytes, unsigned permissions);
+// The same with the file's bytes given in pieces, one after the other, so a
+// large body need not be copied behind a header to be written.
+bool writeFileAtomically(const std::string& path, std::initializer_list<std::string_view> pieces,
+                         unsigned permissions);
 
 // Removes the temporary files that writes killed halfway left in folder,
 // once per folder and process: before the folder's first read or write, so

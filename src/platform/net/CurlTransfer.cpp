@@ -180,6 +180,7 @@ void CurlTransfer::begin() { started_ = lastActivity_ = Clock::now(); }
 
 std::size_t CurlTransfer::onBody(char* data, std::size_t size, std::size_t count, void* self) {
   auto* transfer = static_cast<CurlTransfer*>(self);
+  if (transfer->body_.capacity() == 0) transfer->reserveForLength();
   const std::size_t room = kMaxAnswerBytes + 1 - transfer->body_.size();
   const std::size_t taken = std::min(size * count, room);
   transfer->body_.insert(transfer->body_.end(), data, data + taken);
@@ -190,6 +191,13 @@ std::size_t CurlTransfer::onBody(char* data, std::size_t size, std::size_t count
     return CURL_WRITEFUNC_ERROR;
   }
   return size * count;
+}
+
+void CurlTransfer::reserveForLength() {
+  curl_off_t length = -1;
+  if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) return;
+  // A length over the cap fails the answer anyway; it is not made room for.
+  if (length > 0 && static_cast<std::uint64_t>(length) <= kMaxAnswerBytes) body_.reserve(static_cast<std::size_t>(length));
 }
 
 std::size_t CurlTransfer::onHeader(char* data, std::size_t size, std::size_t count, void* self) {

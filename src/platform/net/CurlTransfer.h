@@ -56,6 +56,10 @@ class CurlTransfer {
   bool setUpMultipart(const HttpRequest& request, HttpError& refusal, std::uint64_t& bodyBytes);
   HttpRequest::Outcome collect(HttpError error);
 
+  // Makes room for the whole body the answer announces, at its first bytes:
+  // a camera photo grown by doubling would hold up to twice its size, and
+  // for a moment its last two copies.
+  void reserveForLength();
   static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
   static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
   static int onProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t,

@@ -91,9 +91,7 @@ bool ResponseCache::store(const std::string& url, std::string_view contentType, 
   if (dir.empty() || name.empty()) return false;
   const std::string header = foundation::Json{{"url", url}, {"type", std::string(contentType)}}.dump() + "\n";
   if (header.size() > kMaxHeaderBytes) return false;
-  std::string bytes = header;
-  bytes.append(body);
-  return foundation::writeFileAtomically(dir + "/" + name, bytes, 0600);
+  return foundation::writeFileAtomically(dir + "/" + name, {header, body}, 0600);
 }
 
 bool ResponseCache::storeAnswer(const HttpRequest& request) const {
@@ -116,7 +114,10 @@ std::optional<CachedResponse> ResponseCache::lookup(const std::string& url) cons
   if (!header.is_object() || !header.contains("url") || header["url"] != url) return std::nullopt;
   CachedResponse answer;
   if (header.contains("type") && header["type"].is_string()) answer.contentType = header["type"].get<std::string>();
-  answer.body = bytes->substr(end + 1);
+  // The header goes from the front of the bytes read, which become the
+  // body: a camera photo's megabytes are not copied once more.
+  bytes->erase(0, end + 1);
+  answer.body = std::move(*bytes);
   if (answer.body.size() > maxBodyBytes_) return std::nullopt;
   return answer;
 }
