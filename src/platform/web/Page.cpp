@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/web/BoundedHtml.h"
 #include "platform/web/MasterStyleSheet.h"
 #include "platform/web/PageContainer.h"
@@ -57,10 +58,46 @@ struct Page::Document {
   litehtml::document::ptr doc;
 };
 
-Page::Page(const std::string& html, std::string url, std::function<void()> onImageArrival)
+Page::Page(std::string url, std::function<void()> onImageArrival)
     : url_(std::move(url)),
       container_(std::make_unique<PageContainer>(url_, std::move(onImageArrival))),
-      document_(std::make_unique<Document>()) {
+      document_(std::make_unique<Document>()) {}
+
+Page::Page(const std::string& html, std::string url, std::function<void()> onImageArrival)
+    : Page(std::move(url), std::move(onImageArrival)) {
+  read(html);
+}
+
+void Page::make(std::string html, std::string url, graphics::Size viewport, std::function<void()> onImageArrival,
+                Ready ready) {
+  const std::shared_ptr<Page> page(new Page(std::move(url), std::move(onImageArrival)));
+  const int width = static_cast<int>(viewport.width);
+  const int height = static_cast<int>(viewport.height);
+  page->container_->setViewport(width, height);
+  foundation::dispatchGlobal([page, html = std::move(html), width, height, ready = std::move(ready)]() mutable {
+    page->read(html);
+    std::string().swap(html);
+    // Without pictures the page is laid out here; with them, once the main
+    // loop has asked for them.
+    const bool hasPictures = page->container_->images().hasPending();
+    if (!hasPictures) page->layout(width, height);
+    foundation::dispatchMain([page, width, height, hasPictures, ready = std::move(ready)]() mutable {
+      if (!hasPictures) return ready(page);
+      page->container_->images().fetchQueued();
+      foundation::dispatchGlobal([page, width, height, ready = std::move(ready)]() mutable {
+        const std::size_t arrivals = page->container_->images().arrivals();
+        page->layout(width, height);
+        foundation::dispatchMain([page, width, height, arrivals, ready = std::move(ready)] {
+          // A picture that came in meanwhile may have missed the layout.
+          if (page->container_->images().arrivals() != arrivals) page->layout(width, height);
+          ready(page);
+        });
+      });
+    });
+  });
+}
+
+void Page::read(const std::string& html) {
   // The engine parses with gumbo's default options and builds its tree by
   // recursion, so it is handed the page read once with bounds and written
   // out well-formed; scripts never run, so they need not be carried over.
@@ -76,6 +113,7 @@ std::string Page::title() const { return container_->caption(); }
 
 graphics::Size Page::layout(int width, int viewportHeight) {
   container_->setViewport(width, viewportHeight);
+  laidOutWidth_ = width;
   if (!document_->doc) return {double(width), 0};
   document_->doc->render(width);
   return size();

@@ -92,11 +92,7 @@ void WebView::navigate(const Entry& entry, NavigationType type, std::optional<st
 
   if (entry.html) {
     // As on the phone, the page arrives on a later turn of the run loop.
-    std::weak_ptr<View> weak = weak_from_this();
-    foundation::dispatchMain([weak, generation, entry, historyIndex] {
-      auto self = std::static_pointer_cast<WebView>(weak.lock());
-      if (self && self->generation_ == generation) self->commit(*entry.html, entry, historyIndex);
-    });
+    commit(*entry.html, entry, historyIndex);
     return;
   }
   fetch(entry, historyIndex, kMaxRedirects);
@@ -146,13 +142,31 @@ void WebView::fetch(const Entry& entry, std::optional<std::size_t> historyIndex,
   pending_->start();
 }
 
-void WebView::commit(const std::string& html, const Entry& entry, std::optional<std::size_t> historyIndex) {
+void WebView::commit(std::string html, const Entry& entry, std::optional<std::size_t> historyIndex) {
   std::weak_ptr<View> weak = weak_from_this();
-  pageView_->setPage(std::make_unique<Page>(html, entry.url, [weak] {
-    if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->layoutPage();
-  }));
+  const std::uint64_t generation = generation_;
+  Page::make(
+      std::move(html), entry.url, bounds().size,
+      [weak] {
+        if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->layoutPage();
+      },
+      [weak, generation, entry, historyIndex](std::shared_ptr<Page> page) {
+        auto self = std::static_pointer_cast<WebView>(weak.lock());
+        if (self && self->generation_ == generation) self->show(std::move(page), entry, historyIndex);
+      });
+}
+
+void WebView::show(std::shared_ptr<Page> page, const Entry& entry, std::optional<std::size_t> historyIndex) {
+  const int width = page->laidOutWidth();
+  pageView_->setPage(std::move(page));
   scrollView_->setContentOffset({0, 0});
-  layoutPage();
+  // The view may have changed its width while the page was being made.
+  if (width == static_cast<int>(bounds().size.width)) {
+    laidOutWidth_ = bounds().size.width;
+    placePage(pageView_->page()->size());
+  } else {
+    layoutPage();
+  }
   if (historyIndex) {
     current_ = *historyIndex;
   } else {
@@ -182,7 +196,11 @@ void WebView::layoutPage() {
   laidOutWidth_ = viewport.width;
   Page* page = pageView_->page();
   if (!page) return;
-  const graphics::Size size = page->layout(static_cast<int>(viewport.width), static_cast<int>(viewport.height));
+  placePage(page->layout(static_cast<int>(viewport.width), static_cast<int>(viewport.height)));
+}
+
+void WebView::placePage(graphics::Size size) {
+  const graphics::Size viewport = bounds().size;
   const double scale =
       scalesPageToFit_ && size.width > viewport.width && viewport.width > 0 ? viewport.width / size.width : 1;
   pageView_->setScale(scale);

@@ -18,13 +18,16 @@ class ScrollView;
 
 namespace web {
 
+class Page;
 class PageView;
 
 // A page of the web inside the app: fetched over http(s) or given as an
 // HTML string, laid out and drawn by the layout engine in a scroll view.
 // No script ever runs. Every load asks the delegate's policy first; after
 // the policy allows it, an address that is not http(s) still loads nothing.
-// A page that fails to load leaves the page shown before.
+// A page that fails to load leaves the page shown before; a page is read
+// and first laid out off the main loop (Page::make), and one that a newer
+// load or the view's going overtakes meanwhile is dropped.
 // A tap on a link, or followLink, is a "link clicked" load. Main thread only.
 class WebView : public ui::View {
  public:
@@ -74,10 +77,15 @@ class WebView : public ui::View {
   void navigate(const Entry& entry, NavigationType type, std::optional<std::size_t> historyIndex);
   bool allows(const Entry& entry, NavigationType type);
   void fetch(const Entry& entry, std::optional<std::size_t> historyIndex, int redirectsLeft);
-  void commit(const std::string& html, const Entry& entry, std::optional<std::size_t> historyIndex);
+  // Has the page read and laid out off the main loop, then shows it,
+  // unless another load has begun meanwhile.
+  void commit(std::string html, const Entry& entry, std::optional<std::size_t> historyIndex);
+  void show(std::shared_ptr<Page> page, const Entry& entry, std::optional<std::size_t> historyIndex);
   void fail(LoadError error);
   void cancelPending();
   void layoutPage();
+  // Sizes the page view and the scroll view to the page laid out.
+  void placePage(graphics::Size pageSize);
   void handleTap(ui::GestureRecognizer& tap);
 
   std::weak_ptr<WebViewDelegate> delegate_;
