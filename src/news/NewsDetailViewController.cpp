@@ -184,9 +184,11 @@ void NewsDetailViewController::createWebView() {
   mainWebView_->scrollView()->setBackgroundColor(graphics::Color::white());
   mainWebView_->setDelegate(std::static_pointer_cast<web::WebViewDelegate>(self()));
   const ArticleTexts texts{data_->title, data_->source, data_->create_time, data_->content, data_->html, comments};
+  const int fontSize = articleFontSize(UserDataCache::sharedInstance().discloseFontSizeStr());
   loadingOwnPage_ = true;
-  mainWebView_->loadHTMLString(articleHtml(texts, articleFontSize(UserDataCache::sharedInstance().discloseFontSizeStr()), W),
-                               "");
+  // Cleaning the portal's markup takes as long as reading the page: both
+  // happen off the main loop.
+  mainWebView_->loadHTML([texts, fontSize, W] { return articleHtml(texts, fontSize, W); }, "");
   bgScrollView_->addSubview(mainWebView_);
   driver_->setFirstPage(mainWebView_->scrollView());
   createCommentPage();

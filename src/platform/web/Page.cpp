@@ -68,15 +68,15 @@ Page::Page(const std::string& html, std::string url, std::function<void()> onIma
   read(html);
 }
 
-void Page::make(std::string html, std::string url, graphics::Size viewport, std::function<void()> onImageArrival,
-                Ready ready) {
+void Page::make(std::function<std::string()> html, std::string url, graphics::Size viewport,
+                std::function<void()> onImageArrival, Ready ready) {
   const std::shared_ptr<Page> page(new Page(std::move(url), std::move(onImageArrival)));
   const int width = static_cast<int>(viewport.width);
   const int height = static_cast<int>(viewport.height);
   page->container_->setViewport(width, height);
   foundation::dispatchGlobal([page, html = std::move(html), width, height, ready = std::move(ready)]() mutable {
-    page->read(html);
-    std::string().swap(html);
+    page->read(html());
+    html = nullptr;
     // Without pictures the page is laid out here; with them, once the main
     // loop has asked for them.
     const bool hasPictures = page->container_->images().hasPending();

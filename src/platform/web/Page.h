@@ -22,12 +22,12 @@ class Page {
 
   // onImageArrival: a picture came in; the page wants laying out again.
   Page(const std::string& html, std::string url, std::function<void()> onImageArrival);
-  // Reads the page and lays it out at the viewport's width off the main
-  // loop, which waits for neither, however hostile the page; ready gets it
-  // on the main loop. A page with pictures comes back once between the two,
-  // to ask for them (those in memory are there at once), so its first
-  // layout has their sizes.
-  static void make(std::string html, std::string url, graphics::Size viewport,
+  // Makes the HTML, reads the page and lays it out at the viewport's width
+  // off the main loop, which waits for none of it, however hostile the
+  // page; ready gets it on the main loop. A page with pictures comes back
+  // once between reading and layout, to ask for them (those in memory are
+  // there at once), so its first layout has their sizes.
+  static void make(std::function<std::string()> html, std::string url, graphics::Size viewport,
                    std::function<void()> onImageArrival, Ready ready);
   ~Page();
   Page(const Page&) = delete;

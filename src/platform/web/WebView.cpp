@@ -41,10 +41,14 @@ WebView::WebView(const graphics::Rect& frame)
 
 WebView::~WebView() { cancelPending(); }
 
-void WebView::loadRequest(const std::string& url) { navigate({url, std::nullopt}, NavigationType::Other, std::nullopt); }
+void WebView::loadRequest(const std::string& url) { navigate({url, {}}, NavigationType::Other, std::nullopt); }
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseUrl) {
-  navigate({baseUrl.empty() ? kBlankPage : baseUrl, html}, NavigationType::Other, std::nullopt);
+  loadHTML([html] { return html; }, baseUrl);
+}
+
+void WebView::loadHTML(std::function<std::string()> makeHtml, const std::string& baseUrl) {
+  navigate({baseUrl.empty() ? kBlankPage : baseUrl, std::move(makeHtml)}, NavigationType::Other, std::nullopt);
 }
 
 bool WebView::canGoBack() const { return !history_.empty() && current_ > 0; }
@@ -74,7 +78,7 @@ bool WebView::followLink(const std::string& textOrHref) {
   const Page* page = pageView_->page();
   const auto link = page ? page->findLink(textOrHref) : std::nullopt;
   if (!link) return false;
-  navigate({*link, std::nullopt}, NavigationType::LinkClicked, std::nullopt);
+  navigate({*link, {}}, NavigationType::LinkClicked, std::nullopt);
   return true;
 }
 
@@ -92,7 +96,7 @@ void WebView::navigate(const Entry& entry, NavigationType type, std::optional<st
 
   if (entry.html) {
     // As on the phone, the page arrives on a later turn of the run loop.
-    commit(*entry.html, entry, historyIndex);
+    commit(entry.html, entry, historyIndex);
     return;
   }
   fetch(entry, historyIndex, kMaxRedirects);
@@ -123,7 +127,7 @@ void WebView::fetch(const Entry& entry, std::optional<std::size_t> historyIndex,
     if (done->failed()) {
       self->fail({0, done->error().message});
     } else if (status / 100 == 3 && !location.empty()) {
-      const Entry next{resolveUrl(entry.url, location), std::nullopt};
+      const Entry next{resolveUrl(entry.url, location), {}};
       if (redirectsLeft > 0 && self->allows(next, NavigationType::Other)) {
         if (self->generation_ != generation) return;  // the delegate started another load
         self->fetch(next, historyIndex, redirectsLeft - 1);
@@ -136,13 +140,13 @@ void WebView::fetch(const Entry& entry, std::optional<std::size_t> historyIndex,
       // Pages go into the shared response cache, which the reader can size
       // and clear in the settings.
       foundation::dispatchGlobal([done] { net::ResponseCache::shared().storeAnswer(*done); });
-      self->commit(done->responseString(), entry, historyIndex);
+      self->commit([body = done->responseString()] { return body; }, entry, historyIndex);
     }
   });
   pending_->start();
 }
 
-void WebView::commit(std::string html, const Entry& entry, std::optional<std::size_t> historyIndex) {
+void WebView::commit(std::function<std::string()> html, const Entry& entry, std::optional<std::size_t> historyIndex) {
   std::weak_ptr<View> weak = weak_from_this();
   const std::uint64_t generation = generation_;
   Page::make(
@@ -215,7 +219,7 @@ void WebView::handleTap(ui::GestureRecognizer& tap) {
   const graphics::Point at = tap.locationInView(pageView_.get());
   const double scale = pageView_->scale();
   if (const auto link = page->linkAt({at.x / scale, at.y / scale})) {
-    navigate({*link, std::nullopt}, NavigationType::LinkClicked, std::nullopt);
+    navigate({*link, {}}, NavigationType::LinkClicked, std::nullopt);
   }
 }
 

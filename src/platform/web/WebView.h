@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ class WebView : public ui::View {
   void loadRequest(const std::string& url);
   // An empty base leaves relative links as written (the policy sees them so).
   void loadHTMLString(const std::string& html, const std::string& baseUrl);
+  // The same for HTML that takes making (outside markup to clean): made
+  // off the main loop, just before the page is read there.
+  void loadHTML(std::function<std::string()> makeHtml, const std::string& baseUrl);
   bool isLoading() const { return loading_; }
 
   bool canGoBack() const;
@@ -66,7 +70,7 @@ class WebView : public ui::View {
  private:
   struct Entry {
     std::string url;
-    std::optional<std::string> html;  // an HTML string's own text
+    std::function<std::string()> html;  // makes an HTML string's own text
   };
 
   // Redirects are followed here (the HTTP client does not), each asking the
@@ -79,7 +83,7 @@ class WebView : public ui::View {
   void fetch(const Entry& entry, std::optional<std::size_t> historyIndex, int redirectsLeft);
   // Has the page read and laid out off the main loop, then shows it,
   // unless another load has begun meanwhile.
-  void commit(std::string html, const Entry& entry, std::optional<std::size_t> historyIndex);
+  void commit(std::function<std::string()> html, const Entry& entry, std::optional<std::size_t> historyIndex);
   void show(std::shared_ptr<Page> page, const Entry& entry, std::optional<std::size_t> historyIndex);
   void fail(LoadError error);
   void cancelPending();
