@@ -44,7 +44,8 @@ WebView::~WebView() { cancelPending(); }
 void WebView::loadRequest(const std::string& url) { navigate({url, {}}, NavigationType::Other, std::nullopt); }
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseUrl) {
-  loadHTML([html] { return html; }, baseUrl);
+  // Held once: the load and its history entry share it.
+  loadHTML([html = std::make_shared<const std::string>(html)] { return *html; }, baseUrl);
 }
 
 void WebView::loadHTML(std::function<std::string()> makeHtml, const std::string& baseUrl) {
@@ -140,7 +141,8 @@ void WebView::fetch(const Entry& entry, std::optional<std::size_t> historyIndex,
       // Pages go into the shared response cache, which the reader can size
       // and clear in the settings.
       foundation::dispatchGlobal([done] { net::ResponseCache::shared().storeAnswer(*done); });
-      self->commit([body = done->responseString()] { return body; }, entry, historyIndex);
+      // The body is copied on the worker: a large one costs the main loop.
+      self->commit([done] { return done->responseString(); }, entry, historyIndex);
     }
   });
   pending_->start();
