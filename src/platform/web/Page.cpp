@@ -84,15 +84,19 @@ void Page::make(std::function<std::string()> html, std::string url, graphics::Si
     foundation::dispatchMain([page, width, height, hasPictures, ready = std::move(ready)]() mutable {
       if (!hasPictures) return ready(page);
       page->container_->images().fetchQueued();
-      foundation::dispatchGlobal([page, width, height, ready = std::move(ready)]() mutable {
-        const std::size_t arrivals = page->container_->images().arrivals();
-        page->layout(width, height);
-        foundation::dispatchMain([page, width, height, arrivals, ready = std::move(ready)] {
-          // A picture that came in meanwhile may have missed the layout.
-          if (page->container_->images().arrivals() != arrivals) page->layout(width, height);
-          ready(page);
-        });
-      });
+      layOutOffMain(page, width, height, std::move(ready));
+    });
+  });
+}
+
+void Page::layOutOffMain(const std::shared_ptr<Page>& page, int width, int height, Ready ready) {
+  foundation::dispatchGlobal([page, width, height, ready = std::move(ready)]() mutable {
+    const std::size_t arrivals = page->container_->images().arrivals();
+    page->layout(width, height);
+    foundation::dispatchMain([page, width, height, arrivals, ready = std::move(ready)]() mutable {
+      // A picture that came in meanwhile may have missed the layout.
+      if (page->container_->images().arrivals() != arrivals) return layOutOffMain(page, width, height, std::move(ready));
+      ready(page);
     });
   });
 }

@@ -52,6 +52,8 @@ class Page {
   struct Document;
   Page(std::string url, std::function<void()> onImageArrival);
   void read(const std::string& html);
+  // Lays the page out on a worker, again while pictures come in meanwhile.
+  static void layOutOffMain(const std::shared_ptr<Page>& page, int width, int height, Ready ready);
 
   std::string url_;
   int laidOutWidth_ = -1;

@@ -58,7 +58,7 @@ void PageImages::start(const std::string& url) {
           Entry& done = state->entries[url];
           done.pending = false;
           done.image = image;
-          ++state->arrivals;
+          if (image) ++state->arrivals;
         }
         if (image && !state->fetching && state->onArrival) state->onArrival();
       });

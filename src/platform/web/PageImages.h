@@ -35,7 +35,7 @@ class PageImages {
   // No image until it has arrived (or when it never will).
   graphics::Image image(const std::string& url) const;
   bool hasPending() const;
-  // How many pictures have arrived so far.
+  // How many pictures have arrived so far (not those that never will).
   std::size_t arrivals() const;
 
  private:
