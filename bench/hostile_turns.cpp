@@ -83,12 +83,13 @@ class Drive {
     return runner_.step(line, error);
   }
 
-  // Opens the screen with the kind in place: the longest turn (ms) and the
-  // peak memory (MB) until it settles.
+  // Opens the screen with the kind in place (none: the simulator's own
+  // answers): the longest turn (ms) and the peak memory (MB) until it
+  // settles.
   std::pair<double, double> open(const Screen& screen, const std::string& kind) {
     auto& loop = foundation::RunLoop::main();
     step("fail reset");
-    step("fail " + (isPictureBomb(kind) ? std::string("/media/{*}") : screen.endpoint) + " " + kind);
+    if (!kind.empty()) step("fail " + (isPictureBomb(kind) ? std::string("/media/{*}") : screen.endpoint) + " " + kind);
     ui::ImageLoader::shared().clearMemory();
     ui::ImageLoader::shared().clearDisk();
     loop.takeLongestTurn();
@@ -139,6 +140,9 @@ class Drive {
 
 void BM_HostileTurns(benchmark::State& state, const Screen& screen) {
   Drive drive;
+  // Once with the simulator's own answers first: the first showing loads
+  // the faces and pictures any answer would, which is no hostile answer's.
+  drive.open(screen, "");
   double longest = 0, peak = 0;
   std::vector<double> perKind(std::size(kKinds), 0);
   for (auto _ : state) {
