@@ -244,13 +244,16 @@ TEST_F(WebViewTest, AWidePageIsScaledToFitAndItsPicturesAreFetched) {
   EXPECT_EQ(sim.requestsTo("/media/banner.png").size(), 1u);
 }
 
-// The page is read and laid out off the main loop, which turns meanwhile;
-// what it shows then is what the same page made on the main thread shows,
-// its picture (in memory from the first showing) in its first layout.
+// A page larger than a frame's reading is read and laid out off the main
+// loop, which turns meanwhile; what it shows then is what the same page
+// made on the main thread shows, its picture (in memory from the first
+// showing) in its first layout.
 TEST_F(WebViewTest, APageMadeOffTheMainLoopShowsAsOneMadeOnIt) {
+  std::string more;
+  while (more.size() < 40 * 1024) more += "more words below ";
   const std::string html =
       "<body style=\"margin:0;font-size:30px\"><p style=\"color:#000000\">Made off the loop</p>"
-      "<img src=\"/media/banner.png\"><div><a href=\"ad.html\">Next page</a></div></body>";
+      "<img src=\"/media/banner.png\"><div><a href=\"ad.html\">Next page</a></div><p>" + more + "</p></body>";
   webView->loadHTMLString(html, url("web/"));
   ASSERT_TRUE(settle());
   ASSERT_TRUE(harness.runUntil([] { return ui::ImageLoader::shared().loadsUnderWay() == 0; }));
@@ -267,14 +270,14 @@ TEST_F(WebViewTest, APageMadeOffTheMainLoopShowsAsOneMadeOnIt) {
   EXPECT_EQ(webView->scrollView()->contentSize(), expected);
   EXPECT_GT(expected.height, 100);  // the text, the picture and the link
 
-  auto drawnOnMain = std::make_shared<web::PageView>(graphics::Rect{{0, 0}, expected});
+  auto drawnOnMain = std::make_shared<web::PageView>(graphics::Rect{0, 0, 375, 600});
   drawnOnMain->setBackgroundColor(graphics::Color::white());
   drawnOnMain->setPage(std::shared_ptr<web::Page>(&onMain, [](web::Page*) {}));
   const graphics::Image want = ui::capture(*drawnOnMain, 1);
   const graphics::Image got = ui::capture(*webView, 1);
   // Text drawn twice may differ by a step of ink at a glyph's edge.
   int differing = 0, ink = 0;
-  for (int y = 0; y < static_cast<int>(std::min(expected.height, 600.0)); ++y) {
+  for (int y = 0; y < 600; ++y) {
     for (int x = 0; x < 375; ++x) {
       const graphics::Color a = got.pixelAt(x, y), b = want.pixelAt(x, y);
       differing += std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue) > 0.1;

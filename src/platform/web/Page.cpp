@@ -13,6 +13,12 @@ namespace web {
 
 namespace {
 
+// The most HTML that is read on the main loop, in bytes: an article of
+// 5,000 characters and its pictures (some 20 KB) is read and laid out in
+// well under a frame there; the bounds keep the cost of a page this size
+// in step with its size, whatever its markup.
+constexpr std::size_t kReadOnTheLoop = 32 * 1024;
+
 // The defaults are parsed once; documents keep a reference to them.
 litehtml::context& sharedContext() {
   static litehtml::context* context = [] {
@@ -75,8 +81,21 @@ void Page::make(std::function<std::string()> html, std::string url, graphics::Si
   const int height = static_cast<int>(viewport.height);
   page->container_->setViewport(width, height);
   foundation::dispatchGlobal([page, html = std::move(html), width, height, ready = std::move(ready)]() mutable {
-    page->read(html());
+    std::string text = html();
     html = nullptr;
+    // A page as small as an article is read and laid out within a frame:
+    // on the main loop, in one turn, it is shown sooner than after the
+    // worker's hand-offs.
+    if (text.size() <= kReadOnTheLoop) {
+      foundation::dispatchMain([page, text = std::move(text), width, height, ready = std::move(ready)] {
+        page->read(text);
+        page->layout(width, height);
+        ready(page);
+      });
+      return;
+    }
+    page->read(text);
+    std::string().swap(text);
     // Without pictures the page is laid out here; with them, once the main
     // loop has asked for them.
     const bool hasPictures = page->container_->images().hasPending();

@@ -22,11 +22,14 @@ class Page {
 
   // onImageArrival: a picture came in; the page wants laying out again.
   Page(const std::string& html, std::string url, std::function<void()> onImageArrival);
-  // Makes the HTML, reads the page and lays it out at the viewport's width
-  // off the main loop, which waits for none of it, however hostile the
-  // page; ready gets it on the main loop. A page with pictures comes back
-  // once between reading and layout, to ask for them (those in memory are
-  // there at once), so its first layout has their sizes.
+  // Makes the HTML off the main loop, reads the page and lays it out at
+  // the viewport's width; ready gets it on the main loop. A page larger
+  // than a frame's reading is read and laid out off the main loop too,
+  // which waits for none of it, however hostile the page; one with
+  // pictures comes back once between reading and layout, to ask for them
+  // (those in memory are there at once), so its first layout has their
+  // sizes. A smaller one is read on the main loop in one turn, where it
+  // shows sooner than after a worker's hand-offs.
   static void make(std::function<std::string()> html, std::string url, graphics::Size viewport,
                    std::function<void()> onImageArrival, Ready ready);
   ~Page();
