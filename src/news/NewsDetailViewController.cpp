@@ -184,10 +184,17 @@ void NewsDetailViewController::createWebView() {
   mainWebView_->setBackgroundColor(graphics::Color::white());
   mainWebView_->scrollView()->setBackgroundColor(graphics::Color::white());
   mainWebView_->setDelegate(std::static_pointer_cast<web::WebViewDelegate>(self()));
-  const ArticleTexts texts{data_->title, data_->source, data_->create_time, data_->content, data_->html, comments};
+  const int fontSize = UserDataCache::sharedInstance().fontSize();
   loadingOwnPage_ = true;
-  mainWebView_->loadHTMLString(articleHtml(texts, UserDataCache::sharedInstance().fontSize(), W),
-                               "");
+  // Cleaning the portal's markup takes as long as reading the page, and
+  // even copying a hostile article's texts costs the main loop: all of it
+  // happens off the main loop, from the record itself.
+  mainWebView_->loadHTML(
+      [record = data_, comments, fontSize, W] {
+        return articleHtml({record->title, record->source, record->create_time, record->content, record->html, comments},
+                           fontSize, W);
+      },
+      "");
   bgScrollView_->addSubview(mainWebView_);
   driver_->setFirstPage(mainWebView_->scrollView());
   createCommentPage();

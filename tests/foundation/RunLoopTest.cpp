@@ -87,6 +87,20 @@ TEST_F(RunLoopTest, DispatchMainSyncWaiterIsReleasedWhenTheLoopDropsTheTask) {
   EXPECT_TRUE(workerDone);
 }
 
+// The measure is of the work a turn does, whichever way the loop turned;
+// taking it starts the next measure from nothing.
+TEST_F(RunLoopTest, TheLongestTurnIsKeptUntilTaken) {
+  loop.takeLongestTurn();
+  dispatchMain([] { std::this_thread::sleep_for(1ms); });
+  dispatchMain([] { std::this_thread::sleep_for(1ms); });
+  loop.runOnce();
+  loop.addTimer(10ms, [] { std::this_thread::sleep_for(3ms); });
+  loop.advance(20ms);
+  const Duration longest = loop.takeLongestTurn();
+  EXPECT_GE(longest, 3ms);
+  EXPECT_EQ(loop.takeLongestTurn(), Duration::zero());
+}
+
 TEST_F(RunLoopTest, GlobalWorkHandsItsResultBackToMain) {
   std::atomic<int> result{0};
   bool onMain = false;

@@ -123,6 +123,25 @@ TEST_F(ArticleScreenTest, HostileHtmlBuildsABoundedPageThatKeepsWhatFollowsTheDe
   EXPECT_TRUE(screen->mainWebView()->followLink("深处之后"));
 }
 
+// The page is cleaned and read off the main loop; a reader who leaves
+// meanwhile lets the screen go at once, and the page made for it is dropped.
+TEST_F(ArticleScreenTest, LeavingWhileAHostilePageIsReadLetsTheScreenGo) {
+  sim.script(kNewsDetail, *portalsim::failureAnswer({.kind = "deephtml"}));
+  open(listRecord(kPictures));
+  ASSERT_TRUE(h.runUntil([&] { return screen->mainWebView() && screen->mainWebView()->isLoading(); }));
+  std::weak_ptr<NewsDetailViewController> left = screen;
+  std::weak_ptr<web::WebView> page = screen->mainWebView();
+  nav->popViewControllerAnimated(false);
+  screen.reset();
+  h.advance(0);
+  EXPECT_TRUE(left.expired());
+  EXPECT_TRUE(page.expired());
+
+  // The same page for a screen opened later is read after the dropped one.
+  openShown(kPictures);
+  EXPECT_TRUE(screen->mainWebView()->followLink("深处之后"));
+}
+
 TEST_F(ArticleScreenTest, TheStoredFontSizeSetsTheParagraphs) {
   // One long paragraph without pictures, so only the text sets the height.
   std::string text;

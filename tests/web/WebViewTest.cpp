@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/CurlTransfer.h"
 #include "platform/net/ResponseCache.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/Window.h"
+#include "platform/web/Page.h"
+#include "platform/web/PageView.h"
 #include "platform/web/WebView.h"
 #include "portal-sim/PortalSim.h"
 #include "portal-sim/SimControl.h"
@@ -237,6 +242,83 @@ TEST_F(WebViewTest, AWidePageIsScaledToFitAndItsPicturesAreFetched) {
   const double before = webView->scrollView()->contentSize().height;
   ASSERT_TRUE(harness.runUntil([&] { return webView->scrollView()->contentSize().height > before; }));
   EXPECT_EQ(sim.requestsTo("/media/banner.png").size(), 1u);
+}
+
+// A page larger than a frame's reading is read and laid out off the main
+// loop, which turns meanwhile; what it shows then is what the same page
+// made on the main thread shows, its picture (in memory from the first
+// showing) in its first layout.
+TEST_F(WebViewTest, APageMadeOffTheMainLoopShowsAsOneMadeOnIt) {
+  std::string more;
+  while (more.size() < 40 * 1024) more += "more words below ";
+  const std::string html =
+      "<body style=\"margin:0;font-size:30px\"><p style=\"color:#000000\">Made off the loop</p>"
+      "<img src=\"/media/banner.png\"><div><a href=\"ad.html\">Next page</a></div><p>" + more + "</p></body>";
+  webView->loadHTMLString(html, url("web/"));
+  ASSERT_TRUE(settle());
+  ASSERT_TRUE(harness.runUntil([] { return ui::ImageLoader::shared().loadsUnderWay() == 0; }));
+  recorder->events.clear();
+
+  web::Page onMain(html, url("web/"), [] {});
+  const graphics::Size expected = onMain.layout(375, 600);
+  bool turned = false;
+  webView->loadHTMLString(html, url("web/"));
+  foundation::dispatchMain([&] { turned = webView->isLoading(); });
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(turned);
+  EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "finish"}));
+  EXPECT_EQ(webView->scrollView()->contentSize(), expected);
+  EXPECT_GT(expected.height, 100);  // the text, the picture and the link
+
+  auto drawnOnMain = std::make_shared<web::PageView>(graphics::Rect{0, 0, 375, 600});
+  drawnOnMain->setBackgroundColor(graphics::Color::white());
+  drawnOnMain->setPage(std::shared_ptr<web::Page>(&onMain, [](web::Page*) {}));
+  const graphics::Image want = ui::capture(*drawnOnMain, 1);
+  const graphics::Image got = ui::capture(*webView, 1);
+  // Text drawn twice may differ by a step of ink at a glyph's edge.
+  int differing = 0, ink = 0;
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 375; ++x) {
+      const graphics::Color a = got.pixelAt(x, y), b = want.pixelAt(x, y);
+      differing += std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue) > 0.1;
+      ink += isInk(got.pixelAt(x, y));
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(ink, 100);
+  EXPECT_EQ(webView->followLink("Next page"), true);
+}
+
+// A page still being made when its view goes, or when a newer load starts,
+// is dropped when it is done: nothing shows it and nothing is told.
+TEST_F(WebViewTest, APageSupersededWhileBeingMadeIsDropped) {
+  std::string deep = "<a href=\"deep.html\">Deep</a>";
+  for (int i = 0; i < 20000; ++i) deep += "<b>";
+  webView->loadHTMLString(deep, "");
+  webView->loadHTMLString("<a href=\"second.html\">Second</a>", "");
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "start", "finish"}));
+  EXPECT_FALSE(webView->followLink("Deep"));
+
+  auto leaving = std::make_shared<web::WebView>(graphics::Rect{0, 0, 375, 600});
+  auto told = std::make_shared<Recorder>();
+  leaving->setDelegate(told);
+  harness.window()->addSubview(leaving);
+  leaving->loadHTMLString(deep, "");
+  std::weak_ptr<web::WebView> gone = leaving;
+  leaving->removeFromSuperview();
+  leaving.reset();
+  EXPECT_TRUE(gone.expired());
+
+  // Another view's page of the same size, asked for later, is done after it.
+  recorder->events.clear();
+  webView->loadHTMLString(deep, "");
+  ASSERT_TRUE(settle());
+  harness.runUntil([] { return false; }, 0.2);
+  EXPECT_EQ(told->events, std::vector<std::string>{"start"});
+  EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "finish"}));
+  EXPECT_FALSE(webView->followLink("Second"));
+  EXPECT_TRUE(webView->followLink("Deep"));
 }
 
 }  // namespace

@@ -89,14 +89,14 @@ void RunLoop::advance(Duration by) {
     std::lock_guard lock(mutex_);
     target = manualNow_ + by;
   }
-  runDueTimers(target);
+  runDueTimers(target, true);
   std::lock_guard lock(mutex_);
   manualNow_ = target;
 }
 
 // Fires timers due at or before `until` one at a time in due order; on a
 // manual clock the clock stands at each timer's time while it runs.
-bool RunLoop::runDueTimers(TimePoint until) {
+bool RunLoop::runDueTimers(TimePoint until, bool eachATurn) {
   bool ran = false;
   for (;;) {
     Task task;
@@ -121,9 +121,18 @@ bool RunLoop::runDueTimers(TimePoint until) {
       }
     }
     ran = true;
+    const TimePoint started = eachATurn ? Clock::now() : TimePoint{};
     task();
+    if (eachATurn) endTurn(started);
   }
 }
+
+void RunLoop::endTurn(TimePoint started) {
+  const Duration::rep took = (Clock::now() - started).count();
+  if (took > longestTurn_.load(std::memory_order_relaxed)) longestTurn_.store(took, std::memory_order_relaxed);
+}
+
+Duration RunLoop::takeLongestTurn() { return Duration(longestTurn_.exchange(0, std::memory_order_relaxed)); }
 
 bool RunLoop::runOnce(Duration maxWait) {
   std::deque<Task> batch;
@@ -146,10 +155,12 @@ bool RunLoop::runOnce(Duration maxWait) {
     }
     batch.swap(tasks_);
   }
+  const TimePoint started = Clock::now();
   bool ran = !batch.empty();
   for (auto& task : batch) task();
   TimePoint until = now();
   ran = runDueTimers(until) || ran;
+  if (ran) endTurn(started);
   return ran;
 }
 

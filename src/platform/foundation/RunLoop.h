@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -60,6 +61,11 @@ class RunLoop {
   std::size_t pendingTasks() const;
   std::size_t pendingTimers() const;
 
+  // The longest turn since the last call: what one runOnce spent on its
+  // tasks and timers, or one timer that advance fired. The reader's touches
+  // wait that long; benchmarks watch it for freezes.
+  Duration takeLongestTurn();
+
  private:
   RunLoop();
   struct Timer {
@@ -68,8 +74,10 @@ class RunLoop {
     bool repeats;
     Task task;
   };
-  bool runDueTimers(TimePoint until);
+  // With eachATurn, each timer's run is timed as a turn of its own.
+  bool runDueTimers(TimePoint until, bool eachATurn = false);
   TimePoint realOrManualNow() const;
+  void endTurn(TimePoint started);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
@@ -81,6 +89,8 @@ class RunLoop {
   TimePoint manualNow_{};
   bool stopped_ = false;
   bool ended_ = false;
+  // Written on the loop's thread only; read from any.
+  std::atomic<Duration::rep> longestTurn_{0};
 };
 
 // The six ways work moves between threads.

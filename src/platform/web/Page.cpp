@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/web/BoundedHtml.h"
 #include "platform/web/MasterStyleSheet.h"
 #include "platform/web/PageContainer.h"
@@ -11,6 +12,12 @@
 namespace web {
 
 namespace {
+
+// The most HTML that is read on the main loop, in bytes: an article of
+// 5,000 characters and its pictures (some 20 KB) is read and laid out in
+// well under a frame there; the bounds keep the cost of a page this size
+// in step with its size, whatever its markup.
+constexpr std::size_t kReadOnTheLoop = 32 * 1024;
 
 // The defaults are parsed once; documents keep a reference to them.
 litehtml::context& sharedContext() {
@@ -57,10 +64,63 @@ struct Page::Document {
   litehtml::document::ptr doc;
 };
 
-Page::Page(const std::string& html, std::string url, std::function<void()> onImageArrival)
+Page::Page(std::string url, std::function<void()> onImageArrival)
     : url_(std::move(url)),
       container_(std::make_unique<PageContainer>(url_, std::move(onImageArrival))),
-      document_(std::make_unique<Document>()) {
+      document_(std::make_unique<Document>()) {}
+
+Page::Page(const std::string& html, std::string url, std::function<void()> onImageArrival)
+    : Page(std::move(url), std::move(onImageArrival)) {
+  read(html);
+}
+
+void Page::make(std::function<std::string()> html, std::string url, graphics::Size viewport,
+                std::function<void()> onImageArrival, Ready ready) {
+  const std::shared_ptr<Page> page(new Page(std::move(url), std::move(onImageArrival)));
+  const int width = static_cast<int>(viewport.width);
+  const int height = static_cast<int>(viewport.height);
+  page->container_->setViewport(width, height);
+  foundation::dispatchGlobal([page, html = std::move(html), width, height, ready = std::move(ready)]() mutable {
+    std::string text = html();
+    html = nullptr;
+    // A page as small as an article is read and laid out within a frame:
+    // on the main loop, in one turn, it is shown sooner than after the
+    // worker's hand-offs.
+    if (text.size() <= kReadOnTheLoop) {
+      foundation::dispatchMain([page, text = std::move(text), width, height, ready = std::move(ready)] {
+        page->read(text);
+        page->layout(width, height);
+        ready(page);
+      });
+      return;
+    }
+    page->read(text);
+    std::string().swap(text);
+    // Without pictures the page is laid out here; with them, once the main
+    // loop has asked for them.
+    const bool hasPictures = page->container_->images().hasPending();
+    if (!hasPictures) page->layout(width, height);
+    foundation::dispatchMain([page, width, height, hasPictures, ready = std::move(ready)]() mutable {
+      if (!hasPictures) return ready(page);
+      page->container_->images().fetchQueued();
+      layOutOffMain(page, width, height, std::move(ready));
+    });
+  });
+}
+
+void Page::layOutOffMain(const std::shared_ptr<Page>& page, int width, int height, Ready ready) {
+  foundation::dispatchGlobal([page, width, height, ready = std::move(ready)]() mutable {
+    const std::size_t arrivals = page->container_->images().arrivals();
+    page->layout(width, height);
+    foundation::dispatchMain([page, width, height, arrivals, ready = std::move(ready)]() mutable {
+      // A picture that came in meanwhile may have missed the layout.
+      if (page->container_->images().arrivals() != arrivals) return layOutOffMain(page, width, height, std::move(ready));
+      ready(page);
+    });
+  });
+}
+
+void Page::read(const std::string& html) {
   // The engine parses with gumbo's default options and builds its tree by
   // recursion, so it is handed the page read once with bounds and written
   // out well-formed; scripts never run, so they need not be carried over.
@@ -76,6 +136,7 @@ std::string Page::title() const { return container_->caption(); }
 
 graphics::Size Page::layout(int width, int viewportHeight) {
   container_->setViewport(width, viewportHeight);
+  laidOutWidth_ = width;
   if (!document_->doc) return {double(width), 0};
   document_->doc->render(width);
   return size();

@@ -14,11 +14,24 @@ class PageContainer;
 // One parsed page: laid out to a width, drawn onto a canvas in page
 // pixels, and asked for its links. Scripts are never run. The page is read
 // within HtmlBounds (BoundedHtml.h): deeper elements lose their tags, so
-// layout and drawing never follow more levels than that. Main thread only.
+// layout and drawing never follow more levels than that. Main thread only,
+// but for make, whose reading and first layout run on a worker.
 class Page {
  public:
+  using Ready = std::function<void(std::shared_ptr<Page> page)>;
+
   // onImageArrival: a picture came in; the page wants laying out again.
   Page(const std::string& html, std::string url, std::function<void()> onImageArrival);
+  // Makes the HTML off the main loop, reads the page and lays it out at
+  // the viewport's width; ready gets it on the main loop. A page larger
+  // than a frame's reading is read and laid out off the main loop too,
+  // which waits for none of it, however hostile the page; one with
+  // pictures comes back once between reading and layout, to ask for them
+  // (those in memory are there at once), so its first layout has their
+  // sizes. A smaller one is read on the main loop in one turn, where it
+  // shows sooner than after a worker's hand-offs.
+  static void make(std::function<std::string()> html, std::string url, graphics::Size viewport,
+                   std::function<void()> onImageArrival, Ready ready);
   ~Page();
   Page(const Page&) = delete;
   Page& operator=(const Page&) = delete;
@@ -28,6 +41,8 @@ class Page {
   // The size of the laid-out page; at least the width asked for.
   graphics::Size layout(int width, int viewportHeight);
   graphics::Size size() const;
+  // The width of the last layout; -1 before the first.
+  int laidOutWidth() const { return laidOutWidth_; }
   void draw(graphics::Canvas& canvas, const graphics::Rect& clip) const;
 
   // The resolved address of the link under the point (page pixels).
@@ -38,7 +53,13 @@ class Page {
 
  private:
   struct Document;
+  Page(std::string url, std::function<void()> onImageArrival);
+  void read(const std::string& html);
+  // Lays the page out on a worker, again while pictures come in meanwhile.
+  static void layOutOffMain(const std::shared_ptr<Page>& page, int width, int height, Ready ready);
+
   std::string url_;
+  int laidOutWidth_ = -1;
   std::unique_ptr<PageContainer> container_;
   std::unique_ptr<Document> document_;
 };

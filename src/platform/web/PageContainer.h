@@ -25,6 +25,7 @@ class PageContainer final : public litehtml::document_container {
   const std::string& baseUrl() const { return baseUrl_; }
   const std::string& caption() const { return caption_; }
   const PageImages& images() const { return images_; }
+  PageImages& images() { return images_; }
 
   litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight,
                                  litehtml::font_style italic, unsigned int decoration,

@@ -2,7 +2,7 @@
 
 namespace web {
 
-void PageView::setPage(std::unique_ptr<Page> page) {
+void PageView::setPage(std::shared_ptr<Page> page) {
   page_ = std::move(page);
   setNeedsDisplay();
 }

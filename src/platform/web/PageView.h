@@ -12,14 +12,14 @@ class PageView : public ui::View {
   using ui::View::View;
 
   Page* page() const { return page_.get(); }
-  void setPage(std::unique_ptr<Page> page);
+  void setPage(std::shared_ptr<Page> page);
   double scale() const { return scale_; }
   void setScale(double scale);
 
   void draw(graphics::Canvas& canvas, const graphics::Rect& rect) const override;
 
  private:
-  std::unique_ptr<Page> page_;
+  std::shared_ptr<Page> page_;
   double scale_ = 1;
 };
 

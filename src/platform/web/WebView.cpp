@@ -41,10 +41,15 @@ WebView::WebView(const graphics::Rect& frame)
 
 WebView::~WebView() { cancelPending(); }
 
-void WebView::loadRequest(const std::string& url) { navigate({url, std::nullopt}, NavigationType::Other, std::nullopt); }
+void WebView::loadRequest(const std::string& url) { navigate({url, {}}, NavigationType::Other, std::nullopt); }
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseUrl) {
-  navigate({baseUrl.empty() ? kBlankPage : baseUrl, html}, NavigationType::Other, std::nullopt);
+  // Held once: the load and its history entry share it.
+  loadHTML([html = std::make_shared<const std::string>(html)] { return *html; }, baseUrl);
+}
+
+void WebView::loadHTML(std::function<std::string()> makeHtml, const std::string& baseUrl) {
+  navigate({baseUrl.empty() ? kBlankPage : baseUrl, std::move(makeHtml)}, NavigationType::Other, std::nullopt);
 }
 
 bool WebView::canGoBack() const { return !history_.empty() && current_ > 0; }
@@ -74,7 +79,7 @@ bool WebView::followLink(const std::string& textOrHref) {
   const Page* page = pageView_->page();
   const auto link = page ? page->findLink(textOrHref) : std::nullopt;
   if (!link) return false;
-  navigate({*link, std::nullopt}, NavigationType::LinkClicked, std::nullopt);
+  navigate({*link, {}}, NavigationType::LinkClicked, std::nullopt);
   return true;
 }
 
@@ -92,11 +97,7 @@ void WebView::navigate(const Entry& entry, NavigationType type, std::optional<st
 
   if (entry.html) {
     // As on the phone, the page arrives on a later turn of the run loop.
-    std::weak_ptr<View> weak = weak_from_this();
-    foundation::dispatchMain([weak, generation, entry, historyIndex] {
-      auto self = std::static_pointer_cast<WebView>(weak.lock());
-      if (self && self->generation_ == generation) self->commit(*entry.html, entry, historyIndex);
-    });
+    commit(entry.html, entry, historyIndex);
     return;
   }
   fetch(entry, historyIndex, kMaxRedirects);
@@ -127,7 +128,7 @@ void WebView::fetch(const Entry& entry, std::optional<std::size_t> historyIndex,
     if (done->failed()) {
       self->fail({0, done->error().message});
     } else if (status / 100 == 3 && !location.empty()) {
-      const Entry next{resolveUrl(entry.url, location), std::nullopt};
+      const Entry next{resolveUrl(entry.url, location), {}};
       if (redirectsLeft > 0 && self->allows(next, NavigationType::Other)) {
         if (self->generation_ != generation) return;  // the delegate started another load
         self->fetch(next, historyIndex, redirectsLeft - 1);
@@ -140,19 +141,38 @@ void WebView::fetch(const Entry& entry, std::optional<std::size_t> historyIndex,
       // Pages go into the shared response cache, which the reader can size
       // and clear in the settings.
       foundation::dispatchGlobal([done] { net::ResponseCache::shared().storeAnswer(*done); });
-      self->commit(done->responseString(), entry, historyIndex);
+      // The body is copied on the worker: a large one costs the main loop.
+      self->commit([done] { return done->responseString(); }, entry, historyIndex);
     }
   });
   pending_->start();
 }
 
-void WebView::commit(const std::string& html, const Entry& entry, std::optional<std::size_t> historyIndex) {
+void WebView::commit(std::function<std::string()> html, const Entry& entry, std::optional<std::size_t> historyIndex) {
   std::weak_ptr<View> weak = weak_from_this();
-  pageView_->setPage(std::make_unique<Page>(html, entry.url, [weak] {
-    if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->layoutPage();
-  }));
+  const std::uint64_t generation = generation_;
+  Page::make(
+      std::move(html), entry.url, bounds().size,
+      [weak] {
+        if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->layoutPage();
+      },
+      [weak, generation, entry, historyIndex](std::shared_ptr<Page> page) {
+        auto self = std::static_pointer_cast<WebView>(weak.lock());
+        if (self && self->generation_ == generation) self->show(std::move(page), entry, historyIndex);
+      });
+}
+
+void WebView::show(std::shared_ptr<Page> page, const Entry& entry, std::optional<std::size_t> historyIndex) {
+  const int width = page->laidOutWidth();
+  pageView_->setPage(std::move(page));
   scrollView_->setContentOffset({0, 0});
-  layoutPage();
+  // The view may have changed its width while the page was being made.
+  if (width == static_cast<int>(bounds().size.width)) {
+    laidOutWidth_ = bounds().size.width;
+    placePage(pageView_->page()->size());
+  } else {
+    layoutPage();
+  }
   if (historyIndex) {
     current_ = *historyIndex;
   } else {
@@ -182,7 +202,11 @@ void WebView::layoutPage() {
   laidOutWidth_ = viewport.width;
   Page* page = pageView_->page();
   if (!page) return;
-  const graphics::Size size = page->layout(static_cast<int>(viewport.width), static_cast<int>(viewport.height));
+  placePage(page->layout(static_cast<int>(viewport.width), static_cast<int>(viewport.height)));
+}
+
+void WebView::placePage(graphics::Size size) {
+  const graphics::Size viewport = bounds().size;
   const double scale =
       scalesPageToFit_ && size.width > viewport.width && viewport.width > 0 ? viewport.width / size.width : 1;
   pageView_->setScale(scale);
@@ -197,7 +221,7 @@ void WebView::handleTap(ui::GestureRecognizer& tap) {
   const graphics::Point at = tap.locationInView(pageView_.get());
   const double scale = pageView_->scale();
   if (const auto link = page->linkAt({at.x / scale, at.y / scale})) {
-    navigate({*link, std::nullopt}, NavigationType::LinkClicked, std::nullopt);
+    navigate({*link, {}}, NavigationType::LinkClicked, std::nullopt);
   }
 }
 

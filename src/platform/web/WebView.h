@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,13 +19,16 @@ class ScrollView;
 
 namespace web {
 
+class Page;
 class PageView;
 
 // A page of the web inside the app: fetched over http(s) or given as an
 // HTML string, laid out and drawn by the layout engine in a scroll view.
 // No script ever runs. Every load asks the delegate's policy first; after
 // the policy allows it, an address that is not http(s) still loads nothing.
-// A page that fails to load leaves the page shown before.
+// A page that fails to load leaves the page shown before; a page is read
+// and first laid out off the main loop (Page::make), and one that a newer
+// load or the view's going overtakes meanwhile is dropped.
 // A tap on a link, or followLink, is a "link clicked" load. Main thread only.
 class WebView : public ui::View {
  public:
@@ -36,6 +40,9 @@ class WebView : public ui::View {
   void loadRequest(const std::string& url);
   // An empty base leaves relative links as written (the policy sees them so).
   void loadHTMLString(const std::string& html, const std::string& baseUrl);
+  // The same for HTML that takes making (outside markup to clean): made
+  // off the main loop, just before the page is read there.
+  void loadHTML(std::function<std::string()> makeHtml, const std::string& baseUrl);
   bool isLoading() const { return loading_; }
 
   bool canGoBack() const;
@@ -63,7 +70,7 @@ class WebView : public ui::View {
  private:
   struct Entry {
     std::string url;
-    std::optional<std::string> html;  // an HTML string's own text
+    std::function<std::string()> html;  // makes an HTML string's own text
   };
 
   // Redirects are followed here (the HTTP client does not), each asking the
@@ -74,10 +81,15 @@ class WebView : public ui::View {
   void navigate(const Entry& entry, NavigationType type, std::optional<std::size_t> historyIndex);
   bool allows(const Entry& entry, NavigationType type);
   void fetch(const Entry& entry, std::optional<std::size_t> historyIndex, int redirectsLeft);
-  void commit(const std::string& html, const Entry& entry, std::optional<std::size_t> historyIndex);
+  // Has the page read and laid out off the main loop, then shows it,
+  // unless another load has begun meanwhile.
+  void commit(std::function<std::string()> html, const Entry& entry, std::optional<std::size_t> historyIndex);
+  void show(std::shared_ptr<Page> page, const Entry& entry, std::optional<std::size_t> historyIndex);
   void fail(LoadError error);
   void cancelPending();
   void layoutPage();
+  // Sizes the page view and the scroll view to the page laid out.
+  void placePage(graphics::Size pageSize);
   void handleTap(ui::GestureRecognizer& tap);
 
   std::weak_ptr<WebViewDelegate> delegate_;

@@ -1,0 +1,196 @@
+// Every screen that shows what the portal answers, opened by the driver as
+// a reader opens it, while the simulator (in a process of its own, so the
+// memory is the app's alone) answers with each hostile kind in turn: HTML
+// of 90,000 nested elements (deephtml) or 20,000 parse errors (errorhtml),
+// lists of 10,000 entries (longlist), and pictures that are PNG or GIF
+// bombs (bombpng, bombgif). From the step that opens the screen until it
+// has settled, counters per screen: "<kind>_ms", the longest single turn
+// of the main loop (the step itself counts as one) with that kind, and
+// "turn_ms" the longest of them all, that is how long the screen could not
+// answer a touch (goal: under 100 ms); "peak_MB", the most memory the
+// process held meanwhile (goal: under 300 MB).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "lanxi-drive/DriveApp.h"
+#include "lanxi-drive/ScriptRunner.h"
+#include "platform/foundation/ProcessEnd.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/View.h"
+#include "shell/HXTabBarController.h"
+#include "shell/IntroViewController.h"
+#include "support/BenchMedians.h"
+#include "support/ReaderFixture.h"
+#include "support/SimProcess.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::duration<double, std::milli>;
+
+std::string portal;
+
+constexpr const char* kKinds[] = {"deephtml", "errorhtml", "longlist", "bombpng", "bombgif"};
+
+bool isPictureBomb(const std::string& kind) { return kind.starts_with("bomb"); }
+
+struct Screen {
+  // The path whose answers turn hostile; pictures are all of /media/.
+  std::string endpoint;
+  // The steps that open it; "{portal}" stands for the simulator's address.
+  std::vector<std::string> steps;
+};
+
+// The process's peak resident memory in MB since the last reset.
+double peakMegabytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  }
+  return 0;
+}
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+class Drive {
+ public:
+  Drive() : reader_(harness::kScreen375x667, harness::AppHarness::Clock::real) {
+    benchsupport::useSimAt(portal);
+    foundation::UserDefaults::standard().setString(AppDelegate::kFirstLaunchKey, AppDelegate::kFirstLaunchNo);
+    startDriveApp(portal);
+    // The splash goes once its time has passed.
+    reader_.harness().runUntil(
+        [] {
+          auto intro = AppDelegate::shared()->introVC();
+          return intro && !intro->view()->superview();
+        },
+        30);
+  }
+  ~Drive() { stopDriveApp(); }
+
+  bool step(const std::string& line) {
+    std::string error;
+    return runner_.step(line, error);
+  }
+
+  // Opens the screen with the kind in place (none: the simulator's own
+  // answers): the longest turn (ms) and the peak memory (MB) until it
+  // settles.
+  std::pair<double, double> open(const Screen& screen, const std::string& kind) {
+    auto& loop = foundation::RunLoop::main();
+    step("fail reset");
+    if (!kind.empty()) step("fail " + (isPictureBomb(kind) ? std::string("/media/{*}") : screen.endpoint) + " " + kind);
+    ui::ImageLoader::shared().clearMemory();
+    ui::ImageLoader::shared().clearDisk();
+    loop.takeLongestTurn();
+    resetPeak();
+    double longest = 0;
+    for (std::string line : screen.steps) {
+      if (const auto at = line.find("{portal}"); at != std::string::npos) line.replace(at, 8, portal);
+      const auto start = Clock::now();
+      step(line);
+      longest = std::max(longest, Ms(Clock::now() - start).count());
+    }
+    settle();
+    longest = std::max(longest, Ms(loop.takeLongestTurn()).count());
+    const double peak = peakMegabytes();
+    backToTheTab();
+    return {longest, peak};
+  }
+
+ private:
+  // Until the loop has had nothing to do for a while and no picture is
+  // under way, within a bound: a page read off the main loop takes a while
+  // with no turn.
+  void settle() {
+    auto& loop = foundation::RunLoop::main();
+    const auto start = Clock::now();
+    auto lastTurn = start;
+    for (;;) {
+      const auto now = Clock::now();
+      if (loop.runOnce(std::chrono::milliseconds(20))) lastTurn = Clock::now();
+      const bool quiet = now - lastTurn > std::chrono::milliseconds(1500) &&
+                         ui::ImageLoader::shared().loadsUnderWay() == 0;
+      if ((quiet && now - start > std::chrono::seconds(2)) || now - start > std::chrono::seconds(30)) return;
+    }
+  }
+
+  void backToTheTab() {
+    auto shell = AppDelegate::shareInstanceTabBarController();
+    if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(shell->selectedViewController())) {
+      stack->popToRootViewControllerAnimated(false);
+    }
+    reader_.harness().runUntil([] { return false; }, 0.2);
+  }
+
+  harness::Reader reader_;
+  std::ostringstream report_, out_;
+  ScriptRunner runner_{report_, out_, driveAppStep};
+};
+
+void BM_HostileTurns(benchmark::State& state, const Screen& screen) {
+  Drive drive;
+  // Once with the simulator's own answers first: the first showing loads
+  // the faces and pictures any answer would, which is no hostile answer's.
+  drive.open(screen, "");
+  double longest = 0, peak = 0;
+  std::vector<double> perKind(std::size(kKinds), 0);
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+      const auto [turn, megabytes] = drive.open(screen, kKinds[k]);
+      perKind[k] = std::max(perKind[k], turn);
+      longest = std::max(longest, turn);
+      peak = std::max(peak, megabytes);
+    }
+  }
+  drive.step("fail reset");
+  for (std::size_t k = 0; k < std::size(kKinds); ++k) state.counters[std::string(kKinds[k]) + "_ms"] = perKind[k];
+  state.counters["turn_ms"] = longest;
+  state.counters["peak_MB"] = peak;
+}
+
+// A tab already shown is refreshed when the app comes back.
+const std::vector<std::string> kRefreshed = {"background", "foreground"};
+
+std::vector<std::string> opening(const std::string& line, bool tab = false) {
+  std::vector<std::string> steps{line};
+  if (tab) steps.insert(steps.end(), kRefreshed.begin(), kRefreshed.end());
+  return steps;
+}
+
+#define HOSTILE_SCREEN(name, endpoint, steps)                                          \
+  BENCHMARK_CAPTURE(BM_HostileTurns, name, Screen{endpoint, steps})                    \
+      ->Iterations(1)                                                                  \
+      ->Repetitions(1)                                                                 \
+      ->Unit(benchmark::kMillisecond)                                                  \
+      ->UseRealTime()
+
+HOSTILE_SCREEN(article, "/api/news/Getnews", opening("open article 610101"));
+HOSTILE_SCREEN(gallery, "/api/news/Getnews", opening("open gallery 610104"));
+HOSTILE_SCREEN(web_page, "/web/{}", opening("open web {portal}web/about"));
+HOSTILE_SCREEN(rules, "/api/mobile/agreement", opening("open rules"));
+HOSTILE_SCREEN(news_list, "/api/news/getindexlist", opening("open news", true));
+HOSTILE_SCREEN(tips_list, "/api/report/GetReportsListForMobile/of/json", opening("open tips", true));
+HOSTILE_SCREEN(topic, "/api/news/GetSubject", opening("open topic 301"));
+HOSTILE_SCREEN(comments, "/api/comment/GetCommentsList/targetid/{}/of/json",
+               opening("open comments 2741001 评论"));
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  portal = benchsupport::startSimProcess();
+  benchsupport::runBenchmarks(argc, argv);
+  benchsupport::stopSimProcess();
+  foundation::endThreads();
+  return 0;
+}
