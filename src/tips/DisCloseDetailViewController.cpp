@@ -131,7 +131,6 @@ void DisCloseDetailViewController::detailAnswer(const SrvGetDiscloseDetailRespMs
   if (built_) return;
   foundation::log("get disclose detail data success.");
   data_ = resp.detailData;
-  data_->imgUrl = shareImgUrl_;
   createAll();
   if (appearanceState() == ui::AppearanceState::Appeared) beginAnalytics();
 }

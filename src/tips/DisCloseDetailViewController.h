@@ -58,6 +58,9 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   TipSource source() const { return source_; }
   // The share's summary: the opening record's text.
   const std::string& summary() const { return summary_; }
+  // The picture of the opening record, chosen once: the share's picture and
+  // the thumbnail of a favourite saved here. The detail never carries it.
+  const std::string& shareImgUrl() const { return shareImgUrl_; }
 
   // The clip row last tapped.
   int currentPlayAudioIndex = 0;
@@ -118,7 +121,6 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   const std::shared_ptr<ui::View>& progressPanel() const { return progressPanel_; }
   const std::shared_ptr<ui::ImageView>& adImageView() const { return adImageView_; }
   const std::shared_ptr<ui::Button>& reloadButton() const { return reloadButton_; }
-  const std::string& shareImgUrl() const { return shareImgUrl_; }
   const std::string& adLinkUrl() const { return adLinkUrl_; }
   // The view the next section hangs from; none before the first.
   const std::shared_ptr<ui::View>& lastView() const { return lastView_; }

@@ -140,14 +140,21 @@ TEST_F(TipDetailTest, OpensByKindMarkingTheTipReadBeforeItsDetailComes) {
     for (const auto& [name, value] : row.query) EXPECT_EQ(asked[0].queryField(name), value) << name;
     EXPECT_EQ(detail->summary(), row.summary);
     EXPECT_EQ(detail->shareImgUrl(), row.shareImgUrl);
-    // The page shows the detail; the record of the opener stays as it was,
-    // and the detail's picture is the one chosen at opening.
+    // The page shows the detail; the record of the opener stays as it was.
     EXPECT_NE(detail->data(), row.tip);
     EXPECT_EQ(row.tip->title, handedTitle);
     EXPECT_FALSE(detail->data()->title.empty());
     EXPECT_TRUE(h.findText(detail->data()->title));
-    EXPECT_EQ(detail->data()->imgUrl, row.shareImgUrl);
     EXPECT_EQ(bool(detail->navigationItem()->rightBarButtonItem()), row.favouriteButton);
+    if (row.favouriteButton) {
+      // The favourite saved here keeps the picture chosen at opening: the
+      // thumbnail the reader sees in their favourites.
+      ASSERT_TRUE(h.tap(favouriteButton(*detail)));
+      const auto stored = MtSqlInterFace::shareInstance().getFavoriteData();
+      ASSERT_TRUE(stored && stored->size() == 1u);
+      EXPECT_EQ(stored->front()->imgUrl, row.shareImgUrl);
+      ASSERT_TRUE(h.tap(favouriteButton(*detail)));
+    }
     EXPECT_EQ(titleButton(*detail)->currentTitle(), "岚汐报事");
   }
 }
