@@ -120,7 +120,6 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   const std::shared_ptr<ui::ScrollView>& mainScrollView() const { return mainScrollView_; }
   const std::shared_ptr<ui::Label>& titleLab() const { return titleLab_; }
   const std::vector<std::shared_ptr<ui::ImageView>>& pictureViews() const { return pictureViews_; }
-  const std::shared_ptr<ui::Button>& reloadButton() const { return reloadButton_; }
   const std::string& adLinkUrl() const { return adLinkUrl_; }
 
  private:

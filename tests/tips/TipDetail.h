@@ -95,6 +95,14 @@ class TipDetailFixture : public harness::ReaderFixture {
   std::shared_ptr<ui::ImageView> adPicture() const {
     return tagged<ui::ImageView>(DisCloseDetailViewController::kAdPictureTag, page());
   }
+  // Offered when the detail failed.
+  std::shared_ptr<ui::Button> reloadButton() const {
+    auto offered = [](const ui::View& v) {
+      auto button = dynamic_cast<const ui::Button*>(&v);
+      return button && button->currentTitle() == "重新加载";
+    };
+    return std::dynamic_pointer_cast<ui::Button>(ui::ViewFinder(false).first(offered, page()));
+  }
   // Shown over the tabs or the window, not on the page.
   static std::shared_ptr<ui::ScrollView> pictureViewer() {
     return tagged<ui::ScrollView>(DisCloseDetailViewController::kPictureViewerTag, nullptr);

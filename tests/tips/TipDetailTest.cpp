@@ -162,7 +162,7 @@ TEST_F(TipDetailTest, OpensByKindMarkingTheTipReadBeforeItsDetailComes) {
 TEST_F(TipDetailTest, AnOwnTipsIdTravelsEscapedAndAMissingOneOffersAReload) {
   reader.loggedIn();
   push(idOnly("91 1&id=91101"), true);
-  ASSERT_TRUE(h.runUntil([&] { return detail->reloadButton() != nullptr; }));
+  ASSERT_TRUE(h.runUntil([&] { return reloadButton() != nullptr; }));
   const auto asked = sim.requestsTo(kMinePath);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].queryField("id"), "91 1&id=91101");
@@ -197,10 +197,10 @@ TEST_F(TipDetailTest, AFailedDetailOffersAReloadThatBuildsThePageOnce) {
     sim.clearRequests();
     sim.script(kPublishedPath, row.answer);
     push(idOnly(kParagraphsTip));
-    ASSERT_TRUE(h.runUntil([&] { return detail->reloadButton() != nullptr; }));
+    ASSERT_TRUE(h.runUntil([&] { return reloadButton() != nullptr; }));
     EXPECT_FALSE(detail->bigScrollView());
     EXPECT_FALSE(detail->commentView());
-    const auto& reload = detail->reloadButton();
+    const auto reload = reloadButton();
     EXPECT_EQ(reload->frame(), (graphics::Rect{W / 2 - 50, (H - 20) / 2 - 60, 100, 30}));
     EXPECT_EQ(reload->currentTitle(), "重新加载");
     ASSERT_TRUE(h.tapText("重新加载"));
