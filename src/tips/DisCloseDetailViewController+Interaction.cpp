@@ -24,7 +24,7 @@ void DisCloseDetailViewController::createDriver() {
     auto me = weak.lock();
     if (!me || !me->data_) return DetailRecord{};
     const SrvDisCloseData& tip = *me->data_;
-    return DetailRecord{tip.title,    tip.url,      me->summary_, me->shareImgUrl_,
+    return DetailRecord{tip.title,    tip.url,      me->summary_, me->shareImgUrl(),
                         tip.targetId, tip.targetId, tip.commentCount()};
   };
   settings.shareEvent = "10";
@@ -33,7 +33,7 @@ void DisCloseDetailViewController::createDriver() {
   settings.panel.cancelColor = "34adfe";
   settings.addFavorite = [weak] {
     auto me = weak.lock();
-    return me && TipFavorites::add(me->data_);
+    return me && TipFavorites::add(me->data_, me->shareImgUrl());
   };
   settings.removeFavorite = [weak] {
     auto me = weak.lock();

@@ -58,6 +58,7 @@ void DisCloseDetailViewController::createAudio() {
     stack(row, kSectionGap, kFirstSectionGap);
 
     auto speaker = std::make_shared<ui::ImageView>(graphics::Rect{13, 4, 23, 23});
+    speaker->setTag(kClipSpeakerTag);
     speaker->setImage(graphics::Image::named("speaker"));
     speaker->setBackgroundColor(graphics::Color::clear());
     speaker->setAnimationImages({graphics::Image::named("speaker_animate_1"),
@@ -281,6 +282,7 @@ void DisCloseDetailViewController::showPic(ui::GestureRecognizer& sender) {
     showPicScrollView_->setHidden(false);
   } else {
     showPicScrollView_ = std::make_shared<ui::ScrollView>(graphics::Rect{0, 0, W, H});
+    showPicScrollView_->setTag(kPictureViewerTag);
     showPicScrollView_->setPagingEnabled(true);
     showPicScrollView_->setBackgroundColor(graphics::Color::black());
     auto shared = AppShared::shared();

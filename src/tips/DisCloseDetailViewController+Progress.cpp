@@ -43,8 +43,8 @@ void DisCloseDetailViewController::createAdvertisementAndDiscloseProgress() {
   auto panel = std::make_shared<ui::View>();
   panel->setBackgroundColor(getColor("ebebeb"));
   setThinBorder(*panel, "aaaaaa");
+  panel->setTag(kProgressPanelTag);
   mainScrollView_->addSubview(panel);
-  progressPanel_ = panel;
 
   auto strip = std::make_shared<ui::View>(graphics::Rect{-1, 14, W + 4, 42});
   strip->setBackgroundColor(getColor("fafafa"));
@@ -68,11 +68,12 @@ void DisCloseDetailViewController::createAdvertisementAndDiscloseProgress() {
                  &DisCloseDetailViewController::adTapClick);
   box->addGestureRecognizer(tap);
   panel->addSubview(box);
-  adImageView_ = std::make_shared<ui::ImageView>(graphics::Rect{0, 14, W, W / kAdRatio});
-  adImageView_->setBackgroundColor(graphics::Color::white());
-  adImageView_->setUserInteractionEnabled(true);
-  box->addSubview(adImageView_);
-  std::weak_ptr<ui::ImageView> picture = adImageView_;
+  auto adImage = std::make_shared<ui::ImageView>(graphics::Rect{0, 14, W, W / kAdRatio});
+  adImage->setTag(kAdPictureTag);
+  adImage->setBackgroundColor(graphics::Color::white());
+  adImage->setUserInteractionEnabled(true);
+  box->addSubview(adImage);
+  std::weak_ptr<ui::ImageView> picture = adImage;
   std::weak_ptr<DisCloseDetailViewController> weak =
       std::static_pointer_cast<DisCloseDetailViewController>(shared_from_this());
   requestAd([weak, picture](const std::string& imgUrl, const std::string& link) {

@@ -131,7 +131,6 @@ void DisCloseDetailViewController::detailAnswer(const SrvGetDiscloseDetailRespMs
   if (built_) return;
   foundation::log("get disclose detail data success.");
   data_ = resp.detailData;
-  data_->imgUrl = shareImgUrl_;
   createAll();
   if (appearanceState() == ui::AppearanceState::Appeared) beginAnalytics();
 }
@@ -185,6 +184,7 @@ void DisCloseDetailViewController::createMainView() {
   mainScrollView_->addSubview(titleLab_);
 
   disclosePersonLab_ = std::make_shared<ui::Label>();
+  disclosePersonLab_->setTag(kReporterTag);
   disclosePersonLab_->setBackgroundColor(graphics::Color::clear());
   disclosePersonLab_->setTextAlignment(graphics::TextAlignment::Left);
   disclosePersonLab_->setTextColor(getColor("717171"));
@@ -192,6 +192,7 @@ void DisCloseDetailViewController::createMainView() {
   mainScrollView_->addSubview(disclosePersonLab_);
 
   lineView_ = std::make_shared<ui::View>();
+  lineView_->setTag(kRuleTag);
   lineView_->setBackgroundColor(getColor("d2d2d2"));
   mainScrollView_->addSubview(lineView_);
 }
@@ -234,12 +235,12 @@ void DisCloseDetailViewController::createContentView() {
     text.lineSpacing = kParagraphLineSpacing;
     const double height = graphics::measureText(text, {W - 24, 10000}).height;
     auto label = std::make_shared<ui::Label>();
+    label->setTag(kParagraphTag);
     label->setNumberOfLines(0);
     label->setAttributedText(text);
     mainScrollView_->addSubview(label);
     constraints_->make(label).left(12).width(W - 24).height(height + 2);
     stack(label, kSectionGap, kFirstSectionGap);
-    paragraphLabels_.push_back(label);
   }
 }
 

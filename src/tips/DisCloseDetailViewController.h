@@ -47,6 +47,14 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   static constexpr int kAudioTag = 2000;
   static constexpr int kVideoTag = 3000;
   static constexpr int kViewerPageTag = 21845;
+  // Views that nothing else marks out.
+  static constexpr int kReporterTag = 9001;
+  static constexpr int kRuleTag = 9002;
+  static constexpr int kParagraphTag = 9003;
+  static constexpr int kClipSpeakerTag = 9004;
+  static constexpr int kPictureViewerTag = 9005;
+  static constexpr int kProgressPanelTag = 9006;
+  static constexpr int kAdPictureTag = 9007;
   static constexpr const char* kAnalyticsEvent = "2";
 
   ~DisCloseDetailViewController() override;
@@ -58,6 +66,9 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   TipSource source() const { return source_; }
   // The share's summary: the opening record's text.
   const std::string& summary() const { return summary_; }
+  // The picture of the opening record, chosen once: the share's picture and
+  // the thumbnail of a favourite saved here. The detail never carries it.
+  const std::string& shareImgUrl() const { return shareImgUrl_; }
 
   // The clip row last tapped.
   int currentPlayAudioIndex = 0;
@@ -108,20 +119,8 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   const std::shared_ptr<ui::ScrollView>& bigScrollView() const { return bigScrollView_; }
   const std::shared_ptr<ui::ScrollView>& mainScrollView() const { return mainScrollView_; }
   const std::shared_ptr<ui::Label>& titleLab() const { return titleLab_; }
-  const std::shared_ptr<ui::Label>& disclosePersonLab() const { return disclosePersonLab_; }
-  const std::shared_ptr<ui::View>& lineView() const { return lineView_; }
-  const std::vector<std::shared_ptr<ui::Label>>& paragraphLabels() const { return paragraphLabels_; }
-  const std::vector<std::shared_ptr<ui::Label>>& audioLabelArr() const { return audioLabelArr_; }
-  const std::vector<std::shared_ptr<ui::ImageView>>& audioIconViewArr() const { return audioIconViewArr_; }
   const std::vector<std::shared_ptr<ui::ImageView>>& pictureViews() const { return pictureViews_; }
-  const std::shared_ptr<ui::ScrollView>& showPicScrollView() const { return showPicScrollView_; }
-  const std::shared_ptr<ui::View>& progressPanel() const { return progressPanel_; }
-  const std::shared_ptr<ui::ImageView>& adImageView() const { return adImageView_; }
-  const std::shared_ptr<ui::Button>& reloadButton() const { return reloadButton_; }
-  const std::string& shareImgUrl() const { return shareImgUrl_; }
   const std::string& adLinkUrl() const { return adLinkUrl_; }
-  // The view the next section hangs from; none before the first.
-  const std::shared_ptr<ui::View>& lastView() const { return lastView_; }
 
  private:
   bool isStoredFavourite() const;
@@ -166,8 +165,8 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   std::shared_ptr<ui::Label> titleLab_;
   std::shared_ptr<ui::Label> disclosePersonLab_;
   std::shared_ptr<ui::View> lineView_;
+  // The view the next section hangs from; none before the first.
   std::shared_ptr<ui::View> lastView_;
-  std::vector<std::shared_ptr<ui::Label>> paragraphLabels_;
 
   std::vector<std::shared_ptr<ui::Label>> audioLabelArr_;
   std::vector<std::shared_ptr<ui::ImageView>> audioIconViewArr_;
@@ -178,9 +177,6 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   std::shared_ptr<ui::ScrollView> showPicScrollView_;
   std::shared_ptr<media::MoviePlayerController> moviePlayer_;
   bool observesMovies_ = false;
-
-  std::shared_ptr<ui::View> progressPanel_;
-  std::shared_ptr<ui::ImageView> adImageView_;
 };
 
 // The tip page for a tip (its id is enough) opened from the source; the

@@ -8,8 +8,11 @@
 
 namespace TipFavorites {
 
-bool add(const std::shared_ptr<SrvDisCloseData>& tip) {
-  if (!MtSqlInterFace::shareInstance().addFavoriteData(tip)) return false;
+bool add(const std::shared_ptr<SrvDisCloseData>& tip, const std::string& thumbnail) {
+  if (!tip) return false;
+  auto stored = std::make_shared<SrvDisCloseData>(*tip);
+  stored->imgUrl = thumbnail;
+  if (!MtSqlInterFace::shareInstance().addFavoriteData(stored)) return false;
   MemFacade::shareInstance().favoritedArr.push_back(tip);
   return true;
 }

@@ -22,6 +22,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/ViewFinder.h"
 #include "shell/BaseViewController.h"
 #include "store/UserDataCache.h"
 #include "support/ReaderFixture.h"
@@ -178,12 +179,19 @@ TEST_F(Settings, TheChosenFontSizeIsStoredAndMarkedNextTime) {
   auto tip = std::make_shared<SrvDisCloseData>();
   tip->m_id = "91001";
   auto detail = openTip(tip, TipSource::TipsList);
+  auto paragraphs = [&] {
+    std::vector<std::shared_ptr<ui::Label>> labels;
+    const auto tagged = [](const ui::View& v) { return v.tag() == DisCloseDetailViewController::kParagraphTag; };
+    for (const auto& view : ui::ViewFinder(false).all(tagged, detail->view().get()))
+      if (auto label = std::dynamic_pointer_cast<ui::Label>(view)) labels.push_back(label);
+    return labels;
+  };
   stack->pushViewController(detail, false);
   ASSERT_TRUE(h.runUntil([&] {
     h.advance(0);
-    return !detail->paragraphLabels().empty();
+    return !paragraphs().empty();
   }));
-  for (const auto& label : detail->paragraphLabels()) EXPECT_EQ(label->attributedText()->font.pointSize(), 24);
+  for (const auto& label : paragraphs()) EXPECT_EQ(label->attributedText()->font.pointSize(), 24);
 
   // A size none of the rows offers marks none.
   stack->popViewControllerAnimated(false);

@@ -1,11 +1,16 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/SrvDisCloseData.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewFinder.h"
 #include "shell/BaseViewController.h"
 #include "support/ReaderFixture.h"
 #include "tips/DisCloseDetailViewController.h"
@@ -25,6 +30,25 @@ inline constexpr const char* kTwoClipsTip = "91046";       // clips of 12.2 s an
 inline constexpr const char* kVideoTip = "91047";
 inline constexpr const char* kBrokenVideoTip = "91040";
 inline constexpr const char* kMissingClipTip = "91037";
+
+// The views of a tip page by their tags, hidden ones too, in the order the
+// reader's finder meets them; in every shown window when no root is given.
+template <class V = ui::View>
+std::vector<std::shared_ptr<V>> allTagged(int tag, const ui::View* root) {
+  std::vector<std::shared_ptr<V>> views;
+  for (const auto& view : ui::ViewFinder(false).all([tag](const ui::View& v) { return v.tag() == tag; }, root))
+    if (auto typed = std::dynamic_pointer_cast<V>(view)) views.push_back(typed);
+  return views;
+}
+
+template <class V = ui::View>
+std::shared_ptr<V> tagged(int tag, const ui::View* root) {
+  return std::dynamic_pointer_cast<V>(ui::ViewFinder(false).byTag(tag, root));
+}
+
+inline std::vector<std::shared_ptr<ui::Label>> paragraphsOn(ui::ViewController& page) {
+  return allTagged<ui::Label>(DisCloseDetailViewController::kParagraphTag, page.view().get());
+}
 
 inline std::shared_ptr<SrvDisCloseData> idOnly(const std::string& id) {
   auto tip = std::make_shared<SrvDisCloseData>();
@@ -57,6 +81,52 @@ class TipDetailFixture : public harness::ReaderFixture {
     return done;
   }
   static void layout() { ui::Application::shared().layoutIfNeeded(); }
+
+  // The page's views, found as a reader's finder finds them.
+  const ui::View* page() const { return detail->view().get(); }
+  std::shared_ptr<ui::Label> reporterLabel() const {
+    return tagged<ui::Label>(DisCloseDetailViewController::kReporterTag, page());
+  }
+  std::shared_ptr<ui::View> rule() const { return tagged(DisCloseDetailViewController::kRuleTag, page()); }
+  std::vector<std::shared_ptr<ui::Label>> paragraphs() const { return paragraphsOn(*detail); }
+  std::shared_ptr<ui::View> progressPanel() const {
+    return tagged(DisCloseDetailViewController::kProgressPanelTag, page());
+  }
+  std::shared_ptr<ui::ImageView> adPicture() const {
+    return tagged<ui::ImageView>(DisCloseDetailViewController::kAdPictureTag, page());
+  }
+  // Offered when the detail failed.
+  std::shared_ptr<ui::Button> reloadButton() const {
+    auto offered = [](const ui::View& v) {
+      auto button = dynamic_cast<const ui::Button*>(&v);
+      return button && button->currentTitle() == "重新加载";
+    };
+    return std::dynamic_pointer_cast<ui::Button>(ui::ViewFinder(false).first(offered, page()));
+  }
+  // Shown over the tabs or the window, not on the page.
+  static std::shared_ptr<ui::ScrollView> pictureViewer() {
+    return tagged<ui::ScrollView>(DisCloseDetailViewController::kPictureViewerTag, nullptr);
+  }
+  // Clip rows: the length label (tagged with its row's index) and the speaker.
+  std::shared_ptr<ui::Button> clipRow(std::size_t index) const {
+    return tagged<ui::Button>(DisCloseDetailViewController::kAudioTag + static_cast<int>(index), page());
+  }
+  std::vector<std::shared_ptr<ui::Label>> clipLengths() const {
+    std::vector<std::shared_ptr<ui::Label>> labels;
+    for (std::size_t i = 0; auto row = clipRow(i); ++i) {
+      auto own = [&](const ui::View& v) {
+        return &v != row->titleLabel().get() && v.tag() == static_cast<int>(i) && dynamic_cast<const ui::Label*>(&v);
+      };
+      labels.push_back(std::dynamic_pointer_cast<ui::Label>(ui::ViewFinder(false).first(own, row.get())));
+    }
+    return labels;
+  }
+  std::vector<std::shared_ptr<ui::ImageView>> clipSpeakers() const {
+    std::vector<std::shared_ptr<ui::ImageView>> speakers;
+    for (std::size_t i = 0; auto row = clipRow(i); ++i)
+      speakers.push_back(tagged<ui::ImageView>(DisCloseDetailViewController::kClipSpeakerTag, row.get()));
+    return speakers;
+  }
 
   std::shared_ptr<ui::NavigationController> nav;
   std::shared_ptr<DisCloseDetailViewController> detail;

@@ -62,7 +62,7 @@ class TipDetailMediaTest : public TipDetailFixture {
     return std::dynamic_pointer_cast<ui::Button>(
         detail->mainScrollView()->viewWithTag(DisCloseDetailViewController::kAudioTag + index));
   }
-  bool speaking(std::size_t index) { return detail->audioIconViewArr().at(index)->isAnimating(); }
+  bool speaking(std::size_t index) { return clipSpeakers().at(index)->isAnimating(); }
   bool playing() {
     const auto& utility = detail->clipPlayer();
     return utility->avPlay() && utility->avPlay()->isPlaying();
@@ -106,20 +106,19 @@ TEST_F(TipDetailMediaTest, SectionsStackInTheirOrderWithOrWithoutEachOther) {
       if (tag == DisCloseDetailViewController::kVideoTag) stack.emplace_back("video", view);
       if (!detail->pictureViews().empty() && view == detail->pictureViews().front())
         stack.emplace_back("picture", view);
-      for (const auto& label : detail->paragraphLabels()) {
+      for (const auto& label : paragraphs()) {
         if (view == label) stack.emplace_back("text", view);
       }
     }
     std::vector<std::string> order;
-    double top = detail->disclosePersonLab()->frame().maxY() + 44;
+    double top = reporterLabel()->frame().maxY() + 44;
     for (const auto& [kind, view] : stack) {
       order.push_back(kind);
       EXPECT_NEAR(view->frame().y(), top, 1e-9) << kind;
       top = view->frame().maxY() + 10;
     }
     EXPECT_EQ(order, row.order);
-    EXPECT_EQ(detail->lastView(), stack.back().second);
-    EXPECT_NEAR(detail->progressPanel()->frame().y(), stack.back().second->frame().maxY() + 5, 1e-9);
+    EXPECT_NEAR(progressPanel()->frame().y(), stack.back().second->frame().maxY() + 5, 1e-9);
     if (!row.video.empty()) {
       const auto button = detail->mainScrollView()->viewWithTag(DisCloseDetailViewController::kVideoTag);
       EXPECT_EQ(button->frame().height(), (W - 22) * 219 / 293);
@@ -166,7 +165,7 @@ TEST_F(TipDetailMediaTest, FourPicturesShowOneWithTheCountAndTheViewerPagesThemA
   EXPECT_EQ(count->frame(), (graphics::Rect{at.maxX() - 45, at.maxY() - 25, 40, 20}));
 
   ASSERT_TRUE(h.tap(picture));
-  const auto viewer = detail->showPicScrollView();
+  const auto viewer = pictureViewer();
   ASSERT_TRUE(viewer);
   EXPECT_FALSE(viewer->isHidden());
   EXPECT_EQ(viewer->window(), h.window().get());
@@ -210,7 +209,7 @@ TEST_F(TipDetailMediaTest, FourPicturesShowOneWithTheCountAndTheViewerPagesThemA
   h.advance(1);
   EXPECT_TRUE(viewer->isHidden());
   ASSERT_TRUE(h.tap(picture));
-  EXPECT_EQ(detail->showPicScrollView(), viewer);
+  EXPECT_EQ(pictureViewer(), viewer);
   EXPECT_FALSE(viewer->isHidden());
   EXPECT_EQ(viewer->contentOffset().x, 0);
   ASSERT_EQ(pages().size(), 4u);
@@ -224,31 +223,31 @@ TEST_F(TipDetailMediaTest, FourPicturesShowOneWithTheCountAndTheViewerPagesThemA
 
 TEST_F(TipDetailMediaTest, ClipRowsShowTheirLengthsCutToWholeSeconds) {
   open(kTwoClipsTip);
-  ASSERT_EQ(detail->audioLabelArr().size(), 2u);
+  ASSERT_EQ(clipLengths().size(), 2u);
   ASSERT_TRUE(h.runUntil(
-      [&] { return !detail->audioLabelArr()[0]->text().empty() && !detail->audioLabelArr()[1]->text().empty(); }));
-  EXPECT_EQ(detail->audioLabelArr()[0]->text(), "12'");
-  EXPECT_EQ(detail->audioLabelArr()[1]->text(), "59'");
+      [&] { return !clipLengths()[0]->text().empty() && !clipLengths()[1]->text().empty(); }));
+  EXPECT_EQ(clipLengths()[0]->text(), "12'");
+  EXPECT_EQ(clipLengths()[1]->text(), "59'");
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(detail->audioLabelArr()[i]->tag(), i);
+    EXPECT_EQ(clipLengths()[i]->tag(), i);
     EXPECT_EQ(clipRow(i)->frame().height(), 31);
-    EXPECT_EQ(detail->audioIconViewArr()[i]->image().name(), "speaker");
-    EXPECT_EQ(detail->audioIconViewArr()[i]->animationImages().size(), 3u);
+    EXPECT_EQ(clipSpeakers()[i]->image().name(), "speaker");
+    EXPECT_EQ(clipSpeakers()[i]->animationImages().size(), 3u);
   }
 
   // A clip that cannot be fetched keeps its length empty; an address with
   // "___" in it still gets its own.
   openAnswer({{"audio", {media("voice_missing.mp3"), media("voice_2.mp3?name=a___1")}}});
-  ASSERT_TRUE(h.runUntil([&] { return !detail->audioLabelArr()[1]->text().empty(); }));
+  ASSERT_TRUE(h.runUntil([&] { return !clipLengths()[1]->text().empty(); }));
   h.runUntil([] { return false; }, 0.3);
-  EXPECT_EQ(detail->audioLabelArr()[0]->text(), "");
-  EXPECT_EQ(detail->audioLabelArr()[1]->text(), "12'");
+  EXPECT_EQ(clipLengths()[0]->text(), "");
+  EXPECT_EQ(clipLengths()[1]->text(), "12'");
 }
 
 TEST_F(TipDetailMediaTest, ATapPlaysAClipASecondTapStopsItAnotherRowTakesOver) {
   open(kTwoClipsTip);
   // The lengths fetch each clip once.
-  ASSERT_TRUE(h.runUntil([&] { return !detail->audioLabelArr()[1]->text().empty(); }));
+  ASSERT_TRUE(h.runUntil([&] { return !clipLengths()[1]->text().empty(); }));
   sim.clearRequests();
   ASSERT_TRUE(h.tap(clipRow(0)));
   EXPECT_TRUE(speaking(0));

@@ -35,9 +35,10 @@ using harness::once;
 
 Json oneFollowUp() { return {{"9", {{"admin_name", "编辑"}, {"create_time", "昨天"}, {"content", "已转交"}}}}; }
 
-std::vector<std::shared_ptr<DiscloseProgressTableViewCell>> rowsOf(const DisCloseDetailViewController& screen) {
+std::vector<std::shared_ptr<DiscloseProgressTableViewCell>> rowsOf(DisCloseDetailViewController& screen) {
   std::vector<std::shared_ptr<DiscloseProgressTableViewCell>> rows;
-  for (const auto& view : screen.progressPanel()->subviews()) {
+  const auto panel = tagged(DisCloseDetailViewController::kProgressPanelTag, screen.view().get());
+  for (const auto& view : panel->subviews()) {
     if (auto row = std::dynamic_pointer_cast<DiscloseProgressTableViewCell>(view)) rows.push_back(row);
   }
   return rows;
@@ -51,7 +52,7 @@ class TipDetailProgressTest : public TipDetailFixture {
     ASSERT_TRUE(built());
   }
   std::string stateText() {
-    for (const auto& view : detail->progressPanel()->subviews().front()->subviews()) {
+    for (const auto& view : progressPanel()->subviews().front()->subviews()) {
       if (auto label = std::dynamic_pointer_cast<ui::Label>(view)) return label->text();
     }
     return "no label";
@@ -121,9 +122,9 @@ TEST_F(TipDetailProgressTest, FollowUpsRunNewestFirstWithoutNbsp) {
   }
   EXPECT_EQ(progress[2]->contentLab->attributedText()->text, "您好，您的报料已收到，正在核实。");
   // The ad box follows the rows; the panel holds them all and ends the page.
-  const auto box = detail->adImageView()->superview()->frame();
+  const auto box = adPicture()->superview()->frame();
   EXPECT_EQ(box, (graphics::Rect{0, y + 14, W, W / 2.5 + 20}));
-  const auto panel = detail->progressPanel()->frame();
+  const auto panel = progressPanel()->frame();
   EXPECT_EQ(panel.height(), y + W / 2.5 + 34);
   EXPECT_EQ(panel.x(), -1);
   EXPECT_EQ(panel.width(), W + 2);
@@ -146,19 +147,18 @@ TEST_F(TipDetailProgressTest, FollowUpsWrittenInMarkupShowAsText) {
 TEST_F(TipDetailProgressTest, WithNothingAboveThePanelStartsUnderTheReporterLine) {
   open(kBareTip);
   EXPECT_TRUE(rowsOf(*detail).empty());
-  EXPECT_TRUE(detail->paragraphLabels().empty());
-  EXPECT_FALSE(detail->lastView());
-  EXPECT_EQ(detail->progressPanel()->frame().y(), detail->disclosePersonLab()->frame().maxY() + 12);
-  EXPECT_EQ(detail->adImageView()->superview()->frame().y(), 60 + 14);
+  EXPECT_TRUE(paragraphs().empty());
+  EXPECT_EQ(progressPanel()->frame().y(), reporterLabel()->frame().maxY() + 12);
+  EXPECT_EQ(adPicture()->superview()->frame().y(), 60 + 14);
 }
 
 TEST_F(TipDetailProgressTest, TheAdShowsItsPictureAndOpensItsLink) {
   open(kBareTip);
-  ASSERT_TRUE(h.runUntil([&] { return !detail->adImageView()->image().isNull(); }));
+  ASSERT_TRUE(h.runUntil([&] { return !adPicture()->image().isNull(); }));
   EXPECT_EQ(detail->adLinkUrl(), reader.url("web/ad.html"));
   EXPECT_EQ(sim.requestsTo(kAdPath).at(0).queryField("id"), "8");
   EXPECT_TRUE(h.findText("广告"));
-  ASSERT_TRUE(h.tap(detail->adImageView()));
+  ASSERT_TRUE(h.tap(adPicture()));
   h.advance(ui::NavigationController::kTransitionDuration);
   auto page = std::dynamic_pointer_cast<AdHtml5ViewController>(nav->topViewController());
   ASSERT_TRUE(page);
@@ -189,11 +189,11 @@ TEST_F(TipDetailProgressTest, AFailedAdLeavesTheBoxWhiteAndTheLinkEmpty) {
     open(kBareTip);
     ASSERT_TRUE(h.runUntil([&] { return !sim.requestsTo(kAdPath).empty(); }));
     h.runUntil([] { return false; }, 0.3);
-    EXPECT_TRUE(detail->adImageView()->image().isNull());
-    EXPECT_EQ(detail->adImageView()->backgroundColor(), graphics::Color::white());
+    EXPECT_TRUE(adPicture()->image().isNull());
+    EXPECT_EQ(adPicture()->backgroundColor(), graphics::Color::white());
     EXPECT_EQ(detail->adLinkUrl(), row.link);
     EXPECT_EQ(log.contains("get ad failed"), row.logged);
-    ASSERT_TRUE(h.tap(detail->adImageView()));
+    ASSERT_TRUE(h.tap(adPicture()));
     h.advance(ui::NavigationController::kTransitionDuration);
     auto page = std::dynamic_pointer_cast<AdHtml5ViewController>(nav->topViewController());
     ASSERT_TRUE(page);

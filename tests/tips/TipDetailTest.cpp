@@ -51,9 +51,9 @@ std::string detailBody(const Json& fields) {
 
 using harness::once;
 
-std::vector<std::string> paragraphTexts(const DisCloseDetailViewController& screen) {
+std::vector<std::string> paragraphTexts(DisCloseDetailViewController& screen) {
   std::vector<std::string> texts;
-  for (const auto& label : screen.paragraphLabels()) texts.push_back(label->attributedText()->text);
+  for (const auto& label : paragraphsOn(screen)) texts.push_back(label->attributedText()->text);
   return texts;
 }
 
@@ -140,14 +140,21 @@ TEST_F(TipDetailTest, OpensByKindMarkingTheTipReadBeforeItsDetailComes) {
     for (const auto& [name, value] : row.query) EXPECT_EQ(asked[0].queryField(name), value) << name;
     EXPECT_EQ(detail->summary(), row.summary);
     EXPECT_EQ(detail->shareImgUrl(), row.shareImgUrl);
-    // The page shows the detail; the record of the opener stays as it was,
-    // and the detail's picture is the one chosen at opening.
+    // The page shows the detail; the record of the opener stays as it was.
     EXPECT_NE(detail->data(), row.tip);
     EXPECT_EQ(row.tip->title, handedTitle);
     EXPECT_FALSE(detail->data()->title.empty());
     EXPECT_TRUE(h.findText(detail->data()->title));
-    EXPECT_EQ(detail->data()->imgUrl, row.shareImgUrl);
     EXPECT_EQ(bool(detail->navigationItem()->rightBarButtonItem()), row.favouriteButton);
+    if (row.favouriteButton) {
+      // The favourite saved here keeps the picture chosen at opening: the
+      // thumbnail the reader sees in their favourites.
+      ASSERT_TRUE(h.tap(favouriteButton(*detail)));
+      const auto stored = MtSqlInterFace::shareInstance().getFavoriteData();
+      ASSERT_TRUE(stored && stored->size() == 1u);
+      EXPECT_EQ(stored->front()->imgUrl, row.shareImgUrl);
+      ASSERT_TRUE(h.tap(favouriteButton(*detail)));
+    }
     EXPECT_EQ(titleButton(*detail)->currentTitle(), "岚汐报事");
   }
 }
@@ -155,7 +162,7 @@ TEST_F(TipDetailTest, OpensByKindMarkingTheTipReadBeforeItsDetailComes) {
 TEST_F(TipDetailTest, AnOwnTipsIdTravelsEscapedAndAMissingOneOffersAReload) {
   reader.loggedIn();
   push(idOnly("91 1&id=91101"), true);
-  ASSERT_TRUE(h.runUntil([&] { return detail->reloadButton() != nullptr; }));
+  ASSERT_TRUE(h.runUntil([&] { return reloadButton() != nullptr; }));
   const auto asked = sim.requestsTo(kMinePath);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].queryField("id"), "91 1&id=91101");
@@ -190,10 +197,10 @@ TEST_F(TipDetailTest, AFailedDetailOffersAReloadThatBuildsThePageOnce) {
     sim.clearRequests();
     sim.script(kPublishedPath, row.answer);
     push(idOnly(kParagraphsTip));
-    ASSERT_TRUE(h.runUntil([&] { return detail->reloadButton() != nullptr; }));
+    ASSERT_TRUE(h.runUntil([&] { return reloadButton() != nullptr; }));
     EXPECT_FALSE(detail->bigScrollView());
     EXPECT_FALSE(detail->commentView());
-    const auto& reload = detail->reloadButton();
+    const auto reload = reloadButton();
     EXPECT_EQ(reload->frame(), (graphics::Rect{W / 2 - 50, (H - 20) / 2 - 60, 100, 30}));
     EXPECT_EQ(reload->currentTitle(), "重新加载");
     ASSERT_TRUE(h.tapText("重新加载"));
@@ -239,8 +246,8 @@ TEST_F(TipDetailTest, TheFontSizePreferenceSetsTheParagraphsOnly) {
     UserDataCache::sharedInstance().setDiscloseFontSizeStr(row.preference);
     openAnswer({{"content", "一段\r\n\r\n两段"},
                 {"follow", {{"1", {{"admin_name", "编辑"}, {"create_time", "今天"}, {"content", "跟进"}}}}}});
-    ASSERT_EQ(detail->paragraphLabels().size(), 2u);
-    for (const auto& label : detail->paragraphLabels()) {
+    ASSERT_EQ(paragraphs().size(), 2u);
+    for (const auto& label : paragraphs()) {
       EXPECT_EQ(label->attributedText()->font.pointSize(), row.points);
       EXPECT_EQ(label->attributedText()->lineSpacing, 8);
     }
@@ -256,7 +263,7 @@ TEST_F(TipDetailTest, AStoredFavouriteKeepsTheTextsAsAnswered) {
   EXPECT_NE(raw.find("\r\n\r\n"), std::string::npos);
   EXPECT_NE(raw.find("&nbsp;"), std::string::npos);
   EXPECT_NE(raw.find('\t'), std::string::npos);
-  for (const auto& label : detail->paragraphLabels()) {
+  for (const auto& label : paragraphs()) {
     EXPECT_EQ(label->attributedText()->text.find("&nbsp;"), std::string::npos);
     EXPECT_EQ(label->attributedText()->text.find("qwertyuiop"), std::string::npos);
   }
@@ -279,13 +286,13 @@ TEST_F(TipDetailTest, TheHeaderNamesReporterTimeAndCount) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.count);
     openAnswer({{"targetid_num", row.count}, {"title", "标题"}});
-    EXPECT_EQ(detail->disclosePersonLab()->text(), row.line);
+    EXPECT_EQ(reporterLabel()->text(), row.line);
     const auto title = detail->titleLab()->frame();
     EXPECT_EQ(title.origin, (graphics::Point{10, 24}));
     EXPECT_EQ(title.width(), W - 20);
-    EXPECT_EQ(detail->disclosePersonLab()->frame(), (graphics::Rect{10, title.maxY() + 19, W - 20, 15}));
-    EXPECT_EQ(detail->lineView()->frame(),
-              (graphics::Rect{10, detail->disclosePersonLab()->frame().maxY() + 18, W - 20, 0.5}));
+    EXPECT_EQ(reporterLabel()->frame(), (graphics::Rect{10, title.maxY() + 19, W - 20, 15}));
+    EXPECT_EQ(rule()->frame(),
+              (graphics::Rect{10, reporterLabel()->frame().maxY() + 18, W - 20, 0.5}));
   }
 }
 
@@ -329,7 +336,7 @@ TEST_F(TipDetailTest, TheCommentPageListsTheTipsCommentsBesideTheTipPage) {
   EXPECT_TRUE(detail->bigScrollView()->isPagingEnabled());
   EXPECT_FALSE(detail->bigScrollView()->isScrollEnabled());
   EXPECT_EQ(list->commentListView()->titleLab(), "汐湾小区路灯问题已经解决");
-  EXPECT_EQ(list->commentListView()->source(), detail->disclosePersonLab()->text() + "  0评");
+  EXPECT_EQ(list->commentListView()->source(), reporterLabel()->text() + "  0评");
   EXPECT_FALSE(list->commentListView()->tableView()->scrollsToTop());
   EXPECT_TRUE(
       h.runUntil([&] { return !sim.requestsTo("/api/comment/GetCommentsList/targetid/2745044/of/json").empty(); }));
