@@ -20,6 +20,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewFinder.h"
 #include "platform/ui/Window.h"
 #include "shell/BaseViewController.h"
 #include "support/BenchMain.h"
@@ -95,8 +96,16 @@ void BM_TipDetailAnswerToFirstFrame(benchmark::State& state) {
     auto detail = openTip(tip, TipSource::TipsList);
     detail->setHidesBottomBarWhenPushed(true);
     nav->pushViewController(detail, false);
-    h.runUntil([&] { return detail->reloadButton() != nullptr; });
-    detail->reloadButton()->removeFromSuperview();
+    const auto reload = [&] {
+      return ui::ViewFinder(false).first(
+          [](const ui::View& v) {
+            auto button = dynamic_cast<const ui::Button*>(&v);
+            return button && button->currentTitle() == "重新加载";
+          },
+          detail->view().get());
+    };
+    h.runUntil([&] { return reload() != nullptr; });
+    reload()->removeFromSuperview();
     detail->showLoading();
     h.advance(1);
     return detail;
