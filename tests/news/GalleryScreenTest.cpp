@@ -6,7 +6,9 @@
 #include "model/SrvMediaData.h"
 #include "news/LanternViewController.h"
 #include "news/NewsScreens.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -19,6 +21,7 @@
 #include "reading/CommentListView.h"
 #include "reading/CommentListViewController.h"
 #include "reading/DetailPagerDriver.h"
+#include "widgets/ShownText.h"
 
 using namespace newsscreens;
 
@@ -229,6 +232,37 @@ TEST_F(GalleryScreenTest, AGalleryAtRestLeavesTheRunLoopIdleWithAShortOrALongCap
   caption().setLineSpacing(7);
   h.advance(1);
   EXPECT_TRUE(goesIdle());
+  EXPECT_GT(caption().contentSize().height, caption().frame().height());
+}
+
+// The first picture's caption in the answer turned into megabytes.
+void setFirstCaption(foundation::Json& value, const std::string& caption) {
+  if (!value.is_structured()) return;
+  if (value.is_object() && value.contains("media") && value["media"].is_array()) {
+    value["media"][0]["desc"] = caption;
+    return;
+  }
+  for (auto& member : value) setFirstCaption(member, caption);
+}
+
+TEST_F(GalleryScreenTest, AHugeCaptionShowsItsFirstCharactersAndStillScrolls) {
+  std::string huge;
+  for (int i = 0; i < 100000; ++i) huge += "岚州湾的晨雾";
+  portalsim::ScriptedAnswer bent;
+  bent.ownAnswer = true;
+  bent.reshape = [huge](portalsim::Answer& answer) {
+    auto body = foundation::Json::parse(answer.body);
+    setFirstCaption(body, huge);
+    answer.body = body.dump();
+  };
+  sim.script(kNewsDetail, bent);
+  openShown(kFive);
+  const std::string whole = kLead + screen->data()->mediaArr.at(0)->introduceString;
+  ASSERT_GT(whole.size(), huge.size());
+  const std::string& shown = caption().text();
+  EXPECT_TRUE(whole.starts_with(shown));
+  EXPECT_TRUE(foundation::isValidUtf8(shown));
+  EXPECT_EQ(foundation::utf16Length(shown), kShownTextUnits);
   EXPECT_GT(caption().contentSize().height, caption().frame().height());
 }
 

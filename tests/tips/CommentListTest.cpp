@@ -10,6 +10,7 @@
 #include "model/SrvCommentData.h"
 #include "model/SrvUserInformationData.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Text.h"
 #include "platform/graphics/Font.h"
 #include "platform/kits/Analytics.h"
 #include "platform/kits/KitConfig.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSynthesizer.h"
+#include "portal-sim/SimControl.h"
 #include "support/ReaderFixture.h"
 #include "reading/CommentCell.h"
 #include "reading/CommentListView.h"
@@ -28,6 +30,7 @@
 #include "widgets/ColorExtend.h"
 #include "widgets/PagedList.h"
 #include "widgets/ScreenSize.h"
+#include "widgets/ShownText.h"
 #include "widgets/StringCommon.h"
 
 using namespace std::chrono_literals;
@@ -326,6 +329,39 @@ TEST_F(CommentListTest, RowsAreAsHighAsTheirTextUpToItsLimit) {
     EXPECT_TRUE(cell->articleLab()->isHidden());
   }
   EXPECT_EQ(table().rectForRowAtIndexPath({0, 21}).height(), 40);
+}
+
+// Huge comments (the portal's markup bent into thousands of tags, or a
+// megabyte of Chinese with a character of two UTF-16 units across the cut)
+// show their first characters only, cut at a character, in a row of the
+// text's limit; the record keeps the whole text.
+TEST_F(CommentListTest, AHugeCommentShowsItsFirstCharactersInARowOfTheLimit) {
+  std::string chinese;
+  for (std::size_t i = 0; i < kShownTextUnits - 1; ++i) chinese += "岚";
+  chinese += "😀";
+  for (int i = 0; i < 100000; ++i) chinese += "岚州湾";
+  Json list = Json::array({comment("1", chinese)});
+  const std::string bigChinese = Json{{"sys_param", {{"ret_code", 0}}}, {"data", {{"commentid", list}}}}.dump();
+  for (const char* kind : {"errorhtml", "chinese"}) {
+    SCOPED_TRACE(kind);
+    if (std::string(kind) == "chinese") {
+      sim.script(commentsPath(kOnePage), {.body = bigChinese});
+    } else {
+      sim.script(commentsPath(kOnePage), *portalsim::failureAnswer({.kind = kind}));
+    }
+    push(kOnePage);
+    ASSERT_FALSE(view().data().empty());
+    const std::string& whole = view().data()[0]->commentContent;
+    ASSERT_GT(whole.size(), 50000u);
+    EXPECT_EQ(table().rectForRowAtIndexPath({0, 1}).height(), 337);
+    auto cell = commentCell(1);
+    ASSERT_TRUE(cell);
+    const std::string& shown = cell->contentLab()->text();
+    EXPECT_TRUE(whole.starts_with(shown));
+    EXPECT_TRUE(foundation::isValidUtf8(shown));
+    EXPECT_EQ(foundation::utf16Length(shown), kShownTextUnits - (std::string(kind) == "chinese" ? 1 : 0));
+    EXPECT_EQ(cell->contentLab()->frame().height(), 250);
+  }
 }
 
 TEST_F(CommentListTest, TheTitleRowWrapsUpToThreeLinesAndShowsTextsSetAfterTheStart) {
