@@ -10,6 +10,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ScreenSize.h"
+#include "widgets/ShownText.h"
 #include "widgets/StringCommon.h"
 
 namespace {
@@ -33,7 +34,7 @@ std::shared_ptr<ui::Label> label(const graphics::Rect& frame, double size, const
 
 graphics::AttributedText MessageTableViewCell::contentText(const SrvCommentData& comment, double width) {
   graphics::AttributedText text = graphics::AttributedText::plain(
-      comment.commentContent, graphics::Font::systemFont(contentFontSize(width)), getColor("414141"));
+      shownText(comment.commentContent), graphics::Font::systemFont(contentFontSize(width)), getColor("414141"));
   text.lineSpacing = kContentLineSpacing;
   return text;
 }
@@ -58,7 +59,8 @@ MessageTableViewCell::Frames MessageTableViewCell::framesFor(const SrvCommentDat
 double MessageTableViewCell::heightFor(const SrvCommentData& comment, double width) {
   if (comment.commentContent.empty()) return kEmptyTextHeight;
   const double f = contentFontSize(width);
-  const double h = sizeWithFontt(comment.commentContent, graphics::Font::systemFont(f), {width - 65, 5000}, 0).height;
+  const double h =
+      sizeWithFontt(shownText(comment.commentContent), graphics::Font::systemFont(f), {width - 65, 5000}, 0).height;
   return std::trunc(h) + 6 * std::trunc(h / f) + 129;
 }
 

@@ -26,6 +26,7 @@
 #include "tips/DisCloseDetailViewController.h"
 #include "widgets/KelpRefreshTableHeaderView.h"
 #include "widgets/PagedList.h"
+#include "widgets/ShownText.h"
 #include "widgets/StringCommon.h"
 
 using namespace std::chrono_literals;
@@ -197,6 +198,22 @@ TEST(MyCommentRows, NarrowScreensMeasureInTheSmallerFont) {
   EXPECT_EQ(MessageTableViewCell::heightFor(comment, 320), 120);
   MessageTableViewCell cell;
   EXPECT_DOUBLE_EQ(cell.contentLab->font().pointSize(), 17);
+}
+
+// A portal comment of megabytes is shown, and measured, by its first
+// characters only: the row is as high as what it shows.
+TEST(MyCommentRows, AHugeCommentShowsItsFirstCharacters) {
+  harness::Reader reader;
+  ASSERT_TRUE(reader.started());
+  SrvCommentData huge;
+  huge.commentContent = std::string(3, 'x') + std::string(20000 * 3, '\0');
+  for (std::size_t i = 3; i < huge.commentContent.size(); i += 3) huge.commentContent.replace(i, 3, "市");
+  SrvCommentData shown;
+  shown.commentContent = shownText(huge.commentContent);
+  ASSERT_LT(shown.commentContent.size(), huge.commentContent.size());
+  EXPECT_EQ(MessageTableViewCell::contentText(huge, 375).text, shown.commentContent);
+  EXPECT_EQ(MessageTableViewCell::heightFor(huge, 375), MessageTableViewCell::heightFor(shown, 375));
+  EXPECT_EQ(MessageTableViewCell::framesFor(huge, 375).content, MessageTableViewCell::framesFor(shown, 375).content);
 }
 
 TEST_F(MyComments, AFullPageAsksTheNextWithTheCursorAndAShortOneEndsTheList) {
