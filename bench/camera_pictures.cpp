@@ -9,8 +9,6 @@
 // "resident_MB", the process's own most resident memory meanwhile. The
 // time per iteration is one frame (375 × 667 @2x) of the scrolled list.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +27,7 @@
 #include "support/BenchMedians.h"
 #include "support/ReaderFixture.h"
 #include "support/ScrollBounce.h"
+#include "support/SimProcess.h"
 #include "support/TestMedia.h"
 #include "tips/DisCloseView.h"
 
@@ -66,39 +65,20 @@ void makePictures() {
   std::filesystem::remove_all(folder);
 }
 
-// The simulator that serves the pictures, in a child process made before
-// any thread starts; it ends when this process closes its end of the pipe.
+// The simulator that serves the pictures, in a process of its own; this
+// process keeps none of their bytes once it has handed them over.
 std::string pictureBase;
-pid_t pictureServer = -1;
 
 void startPictureServer() {
-  int portPipe[2], lifePipe[2];
-  if (pipe(portPipe) != 0 || pipe(lifePipe) != 0) std::exit(1);
-  pictureServer = fork();
-  if (pictureServer < 0) std::exit(1);
-  if (pictureServer == 0) {
-    close(portPipe[0]);
-    close(lifePipe[1]);
-    portalsim::PortalSim sim;
+  const std::string base = benchsupport::startSimProcess([](portalsim::PortalSim& sim) {
     for (int kind = 0; kind < 2; ++kind) {
       for (int i = 0; i < kTips; ++i) {
         sim.script("/photos/" + std::to_string(kind) + "/" + std::to_string(i) + ".jpg",
                    {.status = 200, .body = pictures[kind][i], .contentType = "image/jpeg"});
       }
     }
-    const int port = sim.start();
-    if (write(portPipe[1], &port, sizeof port) != sizeof port) _exit(1);
-    char ignored;
-    while (read(lifePipe[0], &ignored, 1) > 0) {
-    }
-    sim.stop();
-    _exit(0);
-  }
-  close(portPipe[1]);
-  close(lifePipe[0]);  // lifePipe[1] stays open until this process ends
-  int port = -1;
-  if (read(portPipe[0], &port, sizeof port) != sizeof port || port <= 0) std::exit(1);
-  pictureBase = "http://127.0.0.1:" + std::to_string(port) + "/photos/";
+  });
+  pictureBase = base + "photos/";
   for (auto& kind : pictures) std::vector<std::string>().swap(kind);
 }
 
@@ -177,8 +157,7 @@ int main(int argc, char** argv) {
   const auto medians = benchsupport::runBenchmarks(argc, argv);
   benchsupport::printRatio(medians, "a frame with camera photos / with small pictures", "BM_TipListScrolled/camera",
                            "BM_TipListScrolled/small");
-  kill(pictureServer, SIGTERM);
-  waitpid(pictureServer, nullptr, 0);
+  benchsupport::stopSimProcess();
   foundation::endThreads();
   return 0;
 }

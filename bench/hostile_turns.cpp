@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +30,7 @@
 #include "shell/HXTabBarController.h"
 #include "shell/IntroViewController.h"
 #include "support/BenchMedians.h"
+#include "support/PeakMemory.h"
 #include "support/ReaderFixture.h"
 #include "support/SimProcess.h"
 
@@ -51,16 +51,6 @@ struct Screen {
   // The steps that open it; "{portal}" stands for the simulator's address.
   std::vector<std::string> steps;
 };
-
-// The process's peak resident memory in MB since the last reset.
-double peakMegabytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
-  }
-  return 0;
-}
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 class Drive {
  public:
@@ -93,7 +83,7 @@ class Drive {
     ui::ImageLoader::shared().clearMemory();
     ui::ImageLoader::shared().clearDisk();
     loop.takeLongestTurn();
-    resetPeak();
+    benchsupport::resetPeak();
     double longest = 0;
     for (std::string line : screen.steps) {
       if (const auto at = line.find("{portal}"); at != std::string::npos) line.replace(at, 8, portal);
@@ -103,7 +93,7 @@ class Drive {
     }
     settle();
     longest = std::max(longest, Ms(loop.takeLongestTurn()).count());
-    const double peak = peakMegabytes();
+    const double peak = benchsupport::peakMegabytes();
     backToTheTab();
     return {longest, peak};
   }

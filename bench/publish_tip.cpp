@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -33,6 +32,7 @@
 #include "publish/MediaCache.h"
 #include "publish/PublishDiscloseViewController.h"
 #include "support/BenchMain.h"
+#include "support/PeakMemory.h"
 #include "support/ReaderFixture.h"
 #include "support/TestMedia.h"
 
@@ -67,16 +67,6 @@ Media makeMedia() {
                   "sine=frequency=440:sample_rate=8000:duration=60", "-c:a", "libmp3lame", "-ac", "1", media.clip});
   return media;
 }
-
-// The process's peak resident memory in MB since the last reset.
-double peakMegabytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
-  }
-  return 0;
-}
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 bool successShown() {
   const auto alerts = ui::AlertView::visibleAlerts();
@@ -123,7 +113,7 @@ void BM_PublishFullTip(benchmark::State& state) {
     screen->contentTextView()->setText("新港大道和海滨路交口的路灯已经连续一周不亮，晚上过马路很危险。");
     state.ResumeTiming();
 
-    resetPeak();
+    benchsupport::resetPeak();
     for (int i = 0; i < kPhotos; ++i) {
       media::CameraFeed::shared().queue(media.photos[i]);
       timed([&] { screen->loadCameraWithMediaTypes({media::kMediaTypeImage}); }, attachStall);
@@ -146,7 +136,7 @@ void BM_PublishFullTip(benchmark::State& state) {
            attachStall);
     }
     pump([&] { return !screen->media()->hasPendingPhoto(); }, attachStall);
-    peak = std::max(peak, peakMegabytes());
+    peak = std::max(peak, benchsupport::peakMegabytes());
 
     auto& tip = *screen->media();
     tip.videos = TipMedia::Videos{media::Asset::withUrl(foundation::fileUrlWithPath(media.video), true)};
