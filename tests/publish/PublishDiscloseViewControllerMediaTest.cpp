@@ -76,6 +76,20 @@ class ComposeIntake : public composetest::ComposeFixture {
     open();
   }
 
+  // A filmed photo, a filmed movie once exported, and a recorded clip.
+  void attachOneOfEach() {
+  ASSERT_TRUE(film(file("photo.jpg"), false));
+  ASSERT_TRUE(film(file("one.mov"), true));
+  ASSERT_TRUE(waitForAlert("视频压缩完成"));
+  ASSERT_TRUE(answer("视频压缩完成", 0));
+  media::MicrophoneSource::setFeed(file("voice.wav"));
+  ASSERT_TRUE(openRecorder());
+  ASSERT_TRUE(h.tap(recorder()->recordBtn()));
+  h.advance(1);
+  ASSERT_TRUE(h.tap(finishButton()));
+  ASSERT_TRUE(h.runUntil([&] { return screen->media()->audio != nullptr; }));
+  }
+
   static inline fs::path media_;
   static inline bool made_ = false;
 };
@@ -116,16 +130,7 @@ TEST_F(ComposeIntake, TheToolbarOpensASheetTheRecorderOrThePickerUntilTheTipHold
   EXPECT_TRUE(openPicker());
 
   // With one of each, a button only shows its kind in the strip.
-  ASSERT_TRUE(film(file("photo.jpg"), false));
-  ASSERT_TRUE(film(file("one.mov"), true));
-  ASSERT_TRUE(waitForAlert("视频压缩完成"));
-  ASSERT_TRUE(answer("视频压缩完成", 0));
-  media::MicrophoneSource::setFeed(file("voice.wav"));
-  ASSERT_TRUE(openRecorder());
-  ASSERT_TRUE(h.tap(recorder()->recordBtn()));
-  h.advance(1);
-  ASSERT_TRUE(h.tap(finishButton()));
-  ASSERT_TRUE(h.runUntil([&] { return screen->media()->audio != nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(attachOneOfEach());
   h.advance(1);
   struct Shown {
     std::shared_ptr<ui::Button> button;
@@ -162,16 +167,7 @@ TEST_F(ComposeIntake, ACameraPhotoIsStoredAsAReducedJpegAndJoinsThePhotoList) {
 
 TEST_F(ComposeIntake, TheMediaCacheHoldsOwnerOnlyFoldersAndFiles) {
   ::umask(022);
-  ASSERT_TRUE(film(file("photo.jpg"), false));
-  ASSERT_TRUE(film(file("one.mov"), true));
-  ASSERT_TRUE(waitForAlert("视频压缩完成"));
-  ASSERT_TRUE(answer("视频压缩完成", 0));
-  media::MicrophoneSource::setFeed(file("voice.wav"));
-  ASSERT_TRUE(openRecorder());
-  ASSERT_TRUE(h.tap(recorder()->recordBtn()));
-  h.advance(1);
-  ASSERT_TRUE(h.tap(finishButton()));
-  ASSERT_TRUE(h.runUntil([&] { return screen->media()->audio != nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(attachOneOfEach());
 
   const fs::path root = fs::path(foundation::documentsDirectory()) / "quillon_cache_data";
   std::size_t files = 0;
