@@ -105,13 +105,7 @@ TEST_F(TipsTab, ThreePagesEndWithEverythingShown) {
 }
 
 TEST_F(TipsTab, AFailedSecondPageIsAskedAgainOnlyByTheReadersDrag) {
-  sim.script(kListPath, answer(listBody(20)));
-  open();
-  ASSERT_TRUE(settle());
-  sim.script(kListPath, failure());
-  showEnd();
-  ASSERT_TRUE(waitAsked(2));
-  ASSERT_TRUE(settle());
+  ASSERT_NO_FATAL_FAILURE(failSecondPage());
 
   h.advance(30);
   table().reloadData();
@@ -153,13 +147,7 @@ TEST_F(TipsTab, AnEmptyPageEndsTheListAfterOneRequest) {
 // A pull from the top refreshes page 1 whatever a further page is doing;
 // the failed page is asked again only by a drag at the list's end.
 TEST_F(TipsTab, APullAfterAFailedPageRefreshesFromPageOne) {
-  sim.script(kListPath, answer(listBody(20)));
-  open();
-  ASSERT_TRUE(settle());
-  sim.script(kListPath, failure());
-  showEnd();
-  ASSERT_TRUE(waitAsked(2));
-  ASSERT_TRUE(settle());
+  ASSERT_NO_FATAL_FAILURE(failSecondPage());
   EXPECT_EQ(footerText(), PagedList::kFailedText);
 
   sim.script(kListPath, answer(listBody(20, 101), 1, 300));

@@ -85,6 +85,17 @@ class TipsTab : public harness::ReaderFixture {
     table().setContentOffset({0, std::max(0.0, bottom)});
     table().layoutIfNeeded();
   }
+  // A first page of 20 shown, then the second page asked at the list's end
+  // and failed.
+  void failSecondPage() {
+    sim.script(kListPath, answer(listBody(20)));
+    open();
+    ASSERT_TRUE(settle());
+    sim.script(kListPath, failure());
+    showEnd();
+    ASSERT_TRUE(waitAsked(2));
+    ASSERT_TRUE(settle());
+  }
   std::string footerText() const {
     auto cell = table().cellForRowAtIndexPath({0, rows() - 1});
     return cell ? cell->textLabel()->text() : std::string("(not shown)");
