@@ -19,8 +19,15 @@ namespace portalsim {
 
 namespace {
 
-// Enough workers that a test can hold several delayed answers at once.
-constexpr std::size_t kWorkers = 16;
+// Enough workers that a test can hold several delayed answers at once, and
+// that idle kept-alive connections and the app's TLS attempts (it asks for
+// avatars over https, which the simulator does not speak: each holds a
+// worker until its handshake gives up) never leave a plain request waiting.
+constexpr std::size_t kWorkers = 64;
+// How long a connection may wait for its next request, the first included.
+// The app's network thread can be seconds late to send on a connection it
+// opened when a loaded machine runs the sanitizer build.
+constexpr time_t kKeepAliveSeconds = 10;
 
 constexpr const char* kUploadPath = "/api/upload/fileupload/of/json";
 
@@ -216,7 +223,7 @@ int PortalSim::start(int port) {
   impl.server = std::make_unique<httplib::Server>();
   httplib::Server& server = *impl.server;
   server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-  server.set_keep_alive_timeout(2);
+  server.set_keep_alive_timeout(kKeepAliveSeconds);
   // Small answers would otherwise wait on the peer's delayed ACK.
   server.set_tcp_nodelay(true);
   const auto plain = [&impl](const httplib::Request& req, httplib::Response& res) {
