@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "store/MtSqlInterFace.h"
+#include "support/FindView.h"
 #include "support/ReaderFixture.h"
 
 namespace newstab {
@@ -80,7 +81,7 @@ class NewsTab : public harness::ReaderFixture {
     stack = h.start(tab);
     h.advance(0);
   }
-  NewsView& list() const { return *tab->newsView(); }
+  NewsView& list() const { return *harness::firstOf<NewsView>(*tab); }
   ui::TableView& table() const { return *list().tableView(); }
   int rows() const { return table().numberOfRowsInSection(0); }
   // The pages asked for, in order.
