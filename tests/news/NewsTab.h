@@ -104,6 +104,19 @@ class NewsTab : public harness::ReaderFixture {
     table().setContentOffset({0, std::max(0.0, bottom)});
     table().layoutIfNeeded();
   }
+  // The first page shown, then the second asked at the list's end and its
+  // answer shown: the simulator's own, or (failed) a failure after a first
+  // page of 20.
+  void reachSecondPage(bool failed = false) {
+    if (failed) sim.script(kListPath, answer(listBody(20)));
+    open();
+    ASSERT_TRUE(settle());
+    if (failed) sim.script(kListPath, failure());
+    showEnd();
+    ASSERT_TRUE(waitAsked(2));
+    ASSERT_TRUE(settle());
+  }
+  void failSecondPage() { reachSecondPage(true); }
   std::shared_ptr<ui::TableViewCell> footer() const { return table().cellForRowAtIndexPath({0, rows() - 1}); }
   std::vector<std::string> ids(const NewsViewController::Items& items) const {
     std::vector<std::string> out;
