@@ -32,6 +32,7 @@
 #include "publish/MediaCache.h"
 #include "publish/PublishDiscloseViewController.h"
 #include "support/BenchMain.h"
+#include "support/FindView.h"
 #include "support/PeakMemory.h"
 #include "support/ReaderFixture.h"
 #include "support/TestMedia.h"
@@ -108,9 +109,10 @@ void BM_PublishFullTip(benchmark::State& state) {
     auto screen = std::make_shared<PublishDiscloseViewController>();
     screen->setHidesBottomBarWhenPushed(true);
     stack->pushViewController(screen, false);
-    h.runUntil([&] { return screen->titleTextField() != nullptr; });
-    screen->titleTextField()->setText("海滨路口的路灯坏了一周");
-    screen->contentTextView()->setText("新港大道和海滨路交口的路灯已经连续一周不亮，晚上过马路很危险。");
+    h.runUntil([&] { return harness::firstOf<ui::TextField>(*screen) != nullptr; });
+    harness::firstOf<ui::TextField>(*screen)->setText("海滨路口的路灯坏了一周");
+    harness::firstOf<ui::PlaceholderTextView>(*screen)->setText(
+        "新港大道和海滨路交口的路灯已经连续一周不亮，晚上过马路很危险。");
     state.ResumeTiming();
 
     benchsupport::resetPeak();

@@ -121,12 +121,13 @@ void BM_TipDetailAnswerToFirstFrame(benchmark::State& state) {
   {
     auto detail = open();
     answer(*detail);
-    h.runUntil([&] {
-      for (const auto& picture : detail->pictureViews()) {
-        if (ui::ImageLoader::shared().isLoading(*picture)) return false;
-      }
-      return true;
-    });
+    // The pictures in the text lie on the tip page itself.
+    const auto loading = [](const ui::View& v) {
+      auto picture = dynamic_cast<const ui::ImageView*>(&v);
+      return picture && v.superview()->tag() == DisCloseDetailViewController::kPageTag &&
+             ui::ImageLoader::shared().isLoading(*picture);
+    };
+    h.runUntil([&] { return !ui::ViewFinder(false).first(loading, detail->view().get()); });
     nav->popViewControllerAnimated(false);
   }
   double pageHeight = 0;
@@ -136,7 +137,8 @@ void BM_TipDetailAnswerToFirstFrame(benchmark::State& state) {
     state.ResumeTiming();
     benchmark::DoNotOptimize(answer(*detail));
     state.PauseTiming();
-    pageHeight = detail->mainScrollView()->contentSize().height;
+    const auto page = ui::ViewFinder(false).byTag(DisCloseDetailViewController::kPageTag, detail->view().get());
+    pageHeight = std::static_pointer_cast<ui::ScrollView>(page)->contentSize().height;
     nav->popViewControllerAnimated(false);
     detail.reset();
     h.runUntil([] { return false; }, 0.02);

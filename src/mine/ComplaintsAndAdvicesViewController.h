@@ -30,9 +30,6 @@ class ComplaintsAndAdvicesViewController : public BaseViewController, public ui:
                                        const std::string& replacement) override;
   void publishBtnclick();
 
-  const std::shared_ptr<ui::PlaceholderTextView>& publishTextView() const { return publishTextView_; }
-  const std::shared_ptr<ui::Button>& confirmBtn() const { return confirmBtn_; }
-
  private:
   void answered(bool success, const std::optional<foundation::Json>& json);
 

@@ -19,8 +19,6 @@ class FavoriteViewController : public BaseViewController {
   void gotoDetailViewWithData(const std::shared_ptr<SrvData>& record);
   void gotoNewsDetailWithData(const std::shared_ptr<SrvNewsData>& item);
 
-  const std::shared_ptr<FavoriteView>& favoriteView() const { return favoriteView_; }
-
  private:
   // Takes the navigation's swipe-back recognizer off its view.
   void removeSwipeBack();

@@ -81,7 +81,6 @@ class MessageViewController : public BaseViewController,
   const std::vector<std::shared_ptr<SrvCommentData>>& messageData() const { return messageData_; }
   const std::vector<std::shared_ptr<SrvCommentData>>& commentArr() const { return commentArr_; }
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
-  const std::shared_ptr<KelpRefreshTableHeaderView>& refreshHeader() const { return refreshHeader_; }
   const std::shared_ptr<ui::View>& noDataView() const { return noDataView_; }
 
  private:

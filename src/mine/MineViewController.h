@@ -47,8 +47,6 @@ class MineViewController : public BaseViewController,
   double heightForFooterInSection(ui::TableView& tableView, int section) override;
   void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
-  const std::shared_ptr<MineIconView>& headIconView() const { return headIconView_; }
-  const std::shared_ptr<MineView>& mineView() const { return mineView_; }
   // Where the last login gate meant to go once the reader is in: 0 the
   // avatar (nowhere further), else a gated row's destination. Never reset.
   int gotoIntValue = 0;

@@ -23,7 +23,6 @@ class RuleViewController : public BaseViewController, public web::WebViewDelegat
   void didFailLoadWithError(web::WebView& webView, const web::LoadError& error) override;
 
   const std::shared_ptr<web::WebView>& webView() const { return webView_; }
-  const std::shared_ptr<ui::Label>& failureLabel() const { return failureLabel_; }
 
  private:
   std::shared_ptr<web::WebView> webView_;

@@ -27,8 +27,6 @@ class SettingViewController : public BaseViewController {
   void showDialogWithText(const std::string& text);
   void showAlertViewWithString(const std::string& text);
 
-  const std::shared_ptr<SettingView>& settingView() const { return settingView_; }
-
  private:
   void push(std::shared_ptr<ui::ViewController> screen);
 

@@ -63,7 +63,6 @@ class UserInformationViewController : public BaseViewController,
   // editing.
   const std::vector<std::string>& values() const { return values_; }
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
-  const std::shared_ptr<ui::Button>& doneBtn() const { return doneBtn_; }
 
  private:
   void presentLogin();

@@ -111,9 +111,9 @@ void FeaturesViewController::createAll() {
   const std::string summary = kSummaryIndent + content_;
   const graphics::Font font = graphics::Font::systemFont(14);
   const double h = sizeWithFontt(summary, font, {w - 50, 100}, 0).height;
-  summaryBox_ = std::make_shared<ui::View>(graphics::Rect{12, 77, w - 24, h + 20});
-  summaryBox_->setBackgroundColor(getColor("e3e3e3"));
-  bigScrollView_->addSubview(summaryBox_);
+  auto summaryBox = std::make_shared<ui::View>(graphics::Rect{12, 77, w - 24, h + 20});
+  summaryBox->setBackgroundColor(getColor("e3e3e3"));
+  bigScrollView_->addSubview(summaryBox);
   auto label = std::make_shared<ui::Label>(graphics::Rect{25, 81, w - 50, h});
   label->setBackgroundColor(graphics::Color::clear());
   label->setFont(font);
@@ -127,7 +127,7 @@ void FeaturesViewController::createAll() {
   tag->setTextAlignment(graphics::TextAlignment::Center);
   tag->setTextColor(graphics::Color::white());
   tag->setText("摘要");
-  summaryBox_->addSubview(tag);
+  summaryBox->addSubview(tag);
 
   createTableViewWithY(std::floor(h + 117));
 }

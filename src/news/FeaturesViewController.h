@@ -51,10 +51,7 @@ class FeaturesViewController : public BaseViewController,
   const std::string& content() const { return content_; }
   const std::string& iphone_head_pic() const { return iphone_head_pic_; }
   const Columns& articles() const { return articles_; }
-  const std::shared_ptr<ui::ScrollView>& bigScrollView() const { return bigScrollView_; }
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
-  const std::shared_ptr<ui::View>& summaryBox() const { return summaryBox_; }
-  const std::shared_ptr<ui::Button>& reloadBtn() const { return reloadBtn_; }
 
  private:
   void addReaded();
@@ -69,7 +66,6 @@ class FeaturesViewController : public BaseViewController,
   std::string iphone_head_pic_;
   Columns articles_;
   std::shared_ptr<ui::ScrollView> bigScrollView_;
-  std::shared_ptr<ui::View> summaryBox_;
   std::shared_ptr<ui::Button> reloadBtn_;
   std::shared_ptr<SrvGetFeaturesReqMsg> pending_;
 };

@@ -5,6 +5,7 @@
 #include "news/FocusNewTableViewCell.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UrlEscape.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/AdHtml5ViewController.h"
@@ -55,7 +56,7 @@ void FocusNewViewController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
   setTitle("民生");
   const double w = screenWidth();
-  tableView_ = std::make_shared<ui::TableView>(graphics::Rect{0, 0, w, screenHeight() - 113}, ui::TableViewStyle::Grouped);
+  tableView_ = std::make_shared<ui::TableView>(ui::contentFrame(true), ui::TableViewStyle::Grouped);
   auto me = std::static_pointer_cast<FocusNewViewController>(shared_from_this());
   tableView_->setDataSource(me);
   tableView_->setDelegate(me);

@@ -52,7 +52,7 @@ void LanternViewController::createNav() {
   navigationBarView_->setBackgroundColor(graphics::Color::black());
   view()->addSubview(navigationBarView_);
 
-  auto title = std::make_shared<ui::Label>(graphics::Rect{0, 0, W, 44});
+  auto title = std::make_shared<ui::Label>(graphics::Rect{0, 0, W, ui::kNavigationBarHeight});
   title->setFont(graphics::Font::boldSystemFont(21));
   title->setTextColor(graphics::Color::white());
   title->setTextAlignment(graphics::TextAlignment::Center);

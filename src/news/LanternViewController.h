@@ -43,11 +43,7 @@ class LanternViewController : public NewsItemViewController,
   const std::string& targetId() const { return targetId_; }
   const std::string& sharePicUrl() const { return sharePicUrl_; }
   bool isShowedPicture() const { return isShowedPicture_; }
-  const std::shared_ptr<ui::View>& navigationBarView() const { return navigationBarView_; }
   const std::shared_ptr<ui::Button>& favoriteButton() const { return favoriteButton_; }
-  const std::shared_ptr<ui::ScrollView>& picScrollView() const { return picScrollView_; }
-  const std::shared_ptr<CaptionTextView>& introduceTextView() const { return introduceTextView_; }
-  const std::shared_ptr<ui::Label>& currentNumPictureLab() const { return currentNumPictureLab_; }
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;

@@ -31,7 +31,6 @@ class NewsDetailViewController : public NewsItemViewController,
   const std::string& targetId() const { return targetId_; }
   const std::string& shareImgUrl() const { return shareImgUrl_; }
   const std::shared_ptr<ui::Button>& favoriteButton() const { return favoriteButton_; }
-  const std::shared_ptr<ui::ScrollView>& bgScrollView() const { return bgScrollView_; }
   const std::shared_ptr<web::WebView>& mainWebView() const { return mainWebView_; }
   const std::shared_ptr<SrvGetNewsDetailReqMsg>& newsDetailReqMsg() const { return newsDetailReqMsg_; }
 

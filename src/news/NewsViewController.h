@@ -44,7 +44,6 @@ class NewsViewController : public BaseViewController, public newsViewDelegate, p
   int currentPageNumber() const { return currentPageNumber_; }
   const Items& data() const { return data_; }
   const Items& focusData() const { return focusData_; }
-  const std::shared_ptr<NewsView>& newsView() const { return newsView_; }
 
  private:
   // One page asked for: its answer is applied as that page.

@@ -142,9 +142,6 @@ class PublishDiscloseViewController : public BaseViewController,
   bool isSending() const { return sending_; }
 
   // ---- State.
-  const std::shared_ptr<ui::TextField>& titleTextField() const { return titleTextField_; }
-  const std::shared_ptr<ui::PlaceholderTextView>& contentTextView() const { return contentTextView_; }
-  const std::shared_ptr<SetoutMediaView>& setoutMediaView() const { return setoutMediaView_; }
   // The photo list, the video list and the voice clip.
   const std::shared_ptr<TipMedia>& media() const { return media_; }
   const std::shared_ptr<VideoUtility>& videoUtility();

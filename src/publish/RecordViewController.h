@@ -40,12 +40,8 @@ class RecordViewController : public BaseViewController {
   const Block& finishRecordBlock() const { return finishRecordBlock_; }
   void setFinishRecordBlock(Block block) { finishRecordBlock_ = std::move(block); }
 
-  const std::shared_ptr<ui::Button>& recordBtn() const { return recordBtn_; }
-  const std::shared_ptr<ui::Label>& clickRecordLab() const { return clickRecordLab_; }
   // Made at the first start, with the clock and the red dot.
-  const std::shared_ptr<ui::View>& recordIngView() const { return recordIngView_; }
   const std::shared_ptr<ui::Label>& timeLab() const { return timeLab_; }
-  const std::shared_ptr<ui::View>& recordIngRedView() const { return recordIngRedView_; }
   int seconds() const { return seconds_; }
   bool isrecording() const { return isrecording_; }
 

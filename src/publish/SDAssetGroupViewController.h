@@ -38,7 +38,6 @@ class SDAssetGroupViewController : public BaseViewController,
 
   const std::shared_ptr<media::AssetsLibrary>& assetsLibrary() const { return assetsLibrary_; }
   const std::vector<std::shared_ptr<media::AssetsGroup>>& groups() const { return groups_; }
-  const std::shared_ptr<ui::TableView>& groupTable() const { return groupTable_; }
 
  private:
   std::shared_ptr<SDAssetPickerController> picker() const;

@@ -1,6 +1,7 @@
 #include "publish/SDAssetViewController.h"
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
@@ -14,7 +15,9 @@
 
 namespace {
 
-constexpr double kBarHeight = 44;
+// The picker's own toolbar under the photos, with the preview and finish
+// buttons.
+constexpr double kToolbarHeight = 44;
 constexpr const char* kBlue = "34adff";
 
 }  // namespace
@@ -34,7 +37,7 @@ void SDAssetViewController::initMainView() {
   const double W = screenWidth(), H = screenHeight();
   ui::CollectionViewFlowLayout layout;
   layout.itemSize = {SDAssetCollectionCell::kSide, SDAssetCollectionCell::kSide};
-  layout.sectionInset = {5, 5, kBarHeight, 5};
+  layout.sectionInset = {5, 5, kToolbarHeight, 5};
   layout.minimumInteritemSpacing = 2;
   layout.minimumLineSpacing = 5;
   assetCollectionView_ = std::make_shared<ui::CollectionView>(view()->bounds(), layout);
@@ -49,11 +52,11 @@ void SDAssetViewController::initMainView() {
   assetCollectionView_->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(self));
   view()->addSubview(assetCollectionView_);
 
-  bottomBar_ = std::make_shared<ui::View>(graphics::Rect{0, view()->frame().height() - kBarHeight, W, kBarHeight});
+  bottomBar_ = std::make_shared<ui::View>(graphics::Rect{0, view()->frame().height() - kToolbarHeight, W, kToolbarHeight});
   bottomBar_->setBackgroundColor(graphics::Color::white());
   view()->addSubview(bottomBar_);
 
-  const double buttonY = H - 20 - 88 + 7;
+  const double buttonY = H - ui::kTopBarsHeight - kToolbarHeight + 7;
   previewBtn_ = std::make_shared<ui::Button>(graphics::Rect{15, buttonY, 50, 30});
   previewBtn_->setBackgroundColor(graphics::Color::clear());
   previewBtn_->setTitle("预览", ui::ControlState::Normal);

@@ -46,10 +46,7 @@ class SDAssetViewController : public BaseViewController,
   const std::vector<std::shared_ptr<media::LibraryAsset>>& assets() const { return assets_; }
   std::int64_t numberOfPhotos() const { return numberOfPhotos_; }
   std::int64_t numberOfVideos() const { return numberOfVideos_; }
-  const std::shared_ptr<ui::CollectionView>& assetCollectionView() const { return assetCollectionView_; }
   const std::vector<ui::IndexPath>& indexPathsForSelectedItems() const;
-  const std::shared_ptr<ui::Button>& previewBtn() const { return previewBtn_; }
-  const std::shared_ptr<ui::Button>& finishBtn() const { return finishBtn_; }
   std::weak_ptr<SDAssetControllerDelegate> delegate() const { return delegate_; }
   void setDelegate(std::weak_ptr<SDAssetControllerDelegate> delegate) { delegate_ = std::move(delegate); }
   int maximumCount() const { return maximumCount_; }

@@ -65,7 +65,7 @@ void AdHtml5ViewController::viewDidLoad() {
 void AdHtml5ViewController::initNavBar() {
   navigationItem()->setHidesBackButton(true);
   const double W = screenWidth();
-  auto titleView = std::make_shared<ui::View>(graphics::Rect{0, 0, W, 44});
+  auto titleView = std::make_shared<ui::View>(graphics::Rect{0, 0, W, ui::kNavigationBarHeight});
   std::weak_ptr<AdHtml5ViewController> self = std::static_pointer_cast<AdHtml5ViewController>(shared_from_this());
 
   auto arrow = makeTitleButton({5, 0, 44, 44});

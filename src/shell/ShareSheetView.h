@@ -24,7 +24,7 @@ class ShareSheetView : public ui::View {
   // panel starts its slide up and where it rests, and the cancel button's
   // colour. The defaults are the article's.
   struct Look {
-    double slideFromAboveBottom = 64;
+    double slideFromAboveBottom = ui::kTopBarsHeight;
     double restAboveBottom = ui::kTopBarsHeight + 230;
     std::string cancelColor = "34adff";
   };

@@ -37,7 +37,6 @@ class DisCloseByPhoneView : public ui::View, public ui::TableViewDataSource, pub
   const std::vector<std::string>& origanizationNames() const { return origanizationNames_; }
   const std::vector<std::string>& origanizationPhones() const { return origanizationPhones_; }
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
-  const std::shared_ptr<ui::Button>& closeButton() const { return closeButton_; }
 
   explicit DisCloseByPhoneView(const graphics::Rect& frame);
 

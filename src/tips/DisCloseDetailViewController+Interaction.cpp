@@ -7,12 +7,6 @@
 #include "tips/TipFavorites.h"
 #include "widgets/ScreenSize.h"
 
-namespace {
-
-constexpr double kBarsAndCommentBarHeight = 109;  // status bar, navigation bar, comment bar
-
-}  // namespace
-
 // The tip screen's own choices; the driver does the rest as on the article
 // and gallery screens.
 void DisCloseDetailViewController::createDriver() {
@@ -45,7 +39,9 @@ void DisCloseDetailViewController::createDriver() {
 void DisCloseDetailViewController::createPager() {
   const double W = screenWidth();
   bigScrollView_ = driver_->createPager({0, 0, W, screenHeight() - kBarsAndCommentBarHeight}, 2);
+  bigScrollView_->setTag(kPagerTag);
   mainScrollView_ = std::make_shared<ui::ScrollView>();
+  mainScrollView_->setTag(kPageTag);
   mainScrollView_->setBackgroundColor(graphics::Color::clear());
   mainScrollView_->setAlwaysBounceVertical(true);
   bigScrollView_->addSubview(mainScrollView_);

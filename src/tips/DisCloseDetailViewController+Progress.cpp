@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr double kBarsAndCommentBarHeight = 109;
 constexpr double kFirstRowY = 60;
 constexpr double kPanelGap = 5;
 constexpr double kFirstPanelGap = 12;

@@ -176,6 +176,7 @@ void DisCloseDetailViewController::createAll() {
 
 void DisCloseDetailViewController::createMainView() {
   titleLab_ = std::make_shared<ui::Label>();
+  titleLab_->setTag(kTitleTag);
   titleLab_->setTextAlignment(graphics::TextAlignment::Left);
   titleLab_->setTextColor(graphics::Color::black());
   titleLab_->setBackgroundColor(graphics::Color::clear());

@@ -8,6 +8,7 @@
 
 #include "api/SrvResponseDelegate.h"
 #include "model/TipSource.h"
+#include "platform/ui/BarGeometry.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "reading/DetailPagerScreen.h"
 #include "widgets/ClipPlayerDelegate.h"
@@ -55,6 +56,10 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   static constexpr int kPictureViewerTag = 9005;
   static constexpr int kProgressPanelTag = 9006;
   static constexpr int kAdPictureTag = 9007;
+  static constexpr int kTitleTag = 9008;
+  // The tip page, and the pager that holds it beside the comment page.
+  static constexpr int kPageTag = 9009;
+  static constexpr int kPagerTag = 9010;
   static constexpr const char* kAnalyticsEvent = "2";
 
   ~DisCloseDetailViewController() override;
@@ -116,13 +121,11 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   void requestAd(AdCompletion completion);
   void adTapClick(ui::GestureRecognizer& sender);
 
-  const std::shared_ptr<ui::ScrollView>& bigScrollView() const { return bigScrollView_; }
-  const std::shared_ptr<ui::ScrollView>& mainScrollView() const { return mainScrollView_; }
-  const std::shared_ptr<ui::Label>& titleLab() const { return titleLab_; }
-  const std::vector<std::shared_ptr<ui::ImageView>>& pictureViews() const { return pictureViews_; }
-  const std::string& adLinkUrl() const { return adLinkUrl_; }
-
  private:
+  // Over and under the pager of a tip that takes comments: the status bar,
+  // the navigation bar and the comment bar.
+  static constexpr double kBarsAndCommentBarHeight = ui::kTopBarsHeight + 45;
+
   bool isStoredFavourite() const;
   void createNavBarButtons();
   void createDriver();

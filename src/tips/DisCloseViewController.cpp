@@ -14,6 +14,7 @@
 #include "platform/ui/LayerAnimation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "shell/AdHtml5ViewController.h"
 #include "shell/LoginViewController.h"
@@ -314,7 +315,7 @@ void DisCloseViewController::closeMenu() {
 }
 
 void DisCloseViewController::showMaskView(bool show) {
-  maskingBtn_->setFrame({0, show ? 44.0 : 0.0, screenWidth(), screenHeight() - ui::kStatusBarHeight});
+  maskingBtn_->setFrame({0, show ? ui::SearchBar::kHeight : 0.0, screenWidth(), screenHeight() - ui::kStatusBarHeight});
   maskingBtn_->setHidden(!show);
 }
 

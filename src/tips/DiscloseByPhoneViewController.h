@@ -14,8 +14,6 @@ class DiscloseByPhoneViewController : public BaseViewController, public disclose
   void createMainView();
   void dismissView() override;
 
-  const std::shared_ptr<DisCloseByPhoneView>& mainView() const { return mainView_; }
-
  private:
   std::shared_ptr<DisCloseByPhoneView> mainView_;
 };

@@ -2,13 +2,10 @@
 #include <httplib.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "api/MemFacade.h"
-#include "app/LaunchFixture.h"
-#include "lanxi-drive/DriveApp.h"
+#include "drive/DriveAppFixture.h"
 #include "lanxi-drive/ScreenCatalogue.h"
-#include "lanxi-drive/ScriptRunner.h"
 #include "mine/AboutViewController.h"
 #include "mine/ComplaintsAndAdvicesViewController.h"
 #include "mine/FontSizeSelectViewController.h"
@@ -25,7 +22,6 @@
 #include "shell/AdHtml5ViewController.h"
 #include "shell/IntroViewController.h"
 #include "shell/LoginViewController.h"
-#include "support/ReaderFixture.h"
 #include "support/TestMedia.h"
 #include "platform/media/AssetsLibrary.h"
 #include "platform/media/CameraFeed.h"
@@ -49,8 +45,6 @@
 
 namespace {
 
-constexpr const char* kVersion = "/api/version/getversion";
-
 template <class Screen>
 bool isPushed(const std::shared_ptr<ui::ViewController>& screen) {
   return std::dynamic_pointer_cast<Screen>(screen) && screen->hidesBottomBarWhenPushed();
@@ -64,27 +58,8 @@ bool showsStrip(const std::shared_ptr<ui::ViewController>& screen) {
   return strip && strip->loadType() == loadType;
 }
 
-// The driver's app, launched a second time (its splash gone) against a
-// simulator of its own, with the driver's steps.
-class DriveSteps : public harness::ReaderFixture {
+class DriveSteps : public drivetest::DriveAppFixture {
  protected:
-  void SetUp() override {
-    ReaderFixture::SetUp();
-    launchtest::App::setFlag(AppDelegate::kFirstLaunchNo);
-    startDriveApp(sim.baseUrl());
-    // The splash goes once its feed has answered and its time has passed.
-    ASSERT_TRUE(h.runUntil([&] {
-      h.advance(1);
-      auto intro = AppDelegate::shared()->introVC();
-      return !sim.requestsTo(kVersion).empty() && intro && !intro->view()->superview();
-    }));
-  }
-  void TearDown() override { stopDriveApp(); }
-
-  std::string run(const std::string& line) {
-    std::string error;
-    return runner.step(line, error) ? std::string() : (error.empty() ? "failed" : error);
-  }
   std::shared_ptr<ui::ViewController> top() const {
     auto shell = AppDelegate::shareInstanceTabBarController();
     auto stack = std::dynamic_pointer_cast<ui::NavigationController>(shell->selectedViewController());
@@ -95,9 +70,6 @@ class DriveSteps : public harness::ReaderFixture {
     auto res = client.Get(path);
     return res ? res->status : -1;
   }
-
-  std::ostringstream report, out;
-  ScriptRunner runner{report, out, driveAppStep};
 };
 
 TEST_F(DriveSteps, OpenBringsUpEveryScreenOfTheCatalogue) {

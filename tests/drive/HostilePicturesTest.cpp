@@ -3,19 +3,12 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
-#include "app/AppDelegate.h"
-#include "app/LaunchFixture.h"
-#include "lanxi-drive/DriveApp.h"
-#include "lanxi-drive/ScriptRunner.h"
-#include "platform/ui/Application.h"
+#include "drive/DriveAppFixture.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
-#include "platform/ui/Window.h"
-#include "shell/IntroViewController.h"
-#include "support/ReaderFixture.h"
+#include "platform/ui/ViewFinder.h"
 
 namespace {
 
@@ -26,31 +19,10 @@ std::size_t residentBytes() {
   return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
-void collectPictures(const std::shared_ptr<ui::View>& view, std::vector<std::shared_ptr<ui::ImageView>>& out) {
-  if (auto picture = std::dynamic_pointer_cast<ui::ImageView>(view)) out.push_back(picture);
-  for (const auto& child : view->subviews()) collectPictures(child, out);
-}
-
 // The driver's app against a simulator whose every picture is a bomb: a
 // PNG of 64 megapixels in 65 KB, or a GIF of 32 frames of 4 megapixels.
-class HostilePictures : public harness::ReaderFixture {
+class HostilePictures : public drivetest::DriveAppFixture {
  protected:
-  void SetUp() override {
-    ReaderFixture::SetUp();
-    launchtest::App::setFlag(AppDelegate::kFirstLaunchNo);
-    startDriveApp(sim.baseUrl());
-    ASSERT_TRUE(h.runUntil([&] {
-      h.advance(1);
-      auto intro = AppDelegate::shared()->introVC();
-      return intro && !intro->view()->superview();
-    }));
-  }
-  void TearDown() override { stopDriveApp(); }
-
-  std::string run(const std::string& line) {
-    std::string error;
-    return runner.step(line, error) ? std::string() : (error.empty() ? "failed" : error);
-  }
   std::size_t pictureRequests() const {
     const auto all = sim.requests();
     return static_cast<std::size_t>(std::count_if(
@@ -68,9 +40,6 @@ class HostilePictures : public harness::ReaderFixture {
     EXPECT_TRUE(h.runUntil([&] { return watch(ui::ImageLoader::shared().loadsUnderWay() == 0); }, 60));
     return peak;
   }
-
-  std::ostringstream report, out;
-  ScriptRunner runner{report, out, driveAppStep};
 };
 
 // The sanitizers' build is not optimised: there a bomb takes seconds to
@@ -106,10 +75,10 @@ TEST_F(HostilePictures, ListsAndTheGalleryShowBombsAtTheirSizeOnScreen) {
       const std::size_t peak = settle(asked);
       EXPECT_LT(peak - std::min(peak, before), 300u << 20);
       // Every picture shown holds no more pixels than the screen at its scale.
-      std::vector<std::shared_ptr<ui::ImageView>> pictures;
-      for (const auto& window : ui::Application::shared().windows()) collectPictures(window, pictures);
-      for (const auto& picture : pictures) {
-        EXPECT_LE(picture->image().pixelWidth() * picture->image().pixelHeight(), 1125 * 2001);
+      const auto isPicture = [](const ui::View& v) { return dynamic_cast<const ui::ImageView*>(&v) != nullptr; };
+      for (const auto& view : ui::ViewFinder(false).all(isPicture)) {
+        const auto& picture = static_cast<const ui::ImageView&>(*view);
+        EXPECT_LE(picture.image().pixelWidth() * picture.image().pixelHeight(), 1125 * 2001);
       }
     }
     ASSERT_EQ(run("fail reset"), "");

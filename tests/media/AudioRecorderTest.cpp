@@ -121,6 +121,18 @@ TEST_F(AudioRecorderTest, APauseRecordsNothingAndDeleteLeavesNothing) {
   EXPECT_FALSE(std::filesystem::exists(r->path()));
 }
 
+TEST_F(AudioRecorderTest, StoppedBeforeTheClockMovesItLeavesAnEmptyRecording) {
+  const std::string feed = home.path() + "/tone.wav";
+  ASSERT_TRUE(testmedia::makeTone(feed, 1));
+  auto r = recorder(feed);
+  ASSERT_TRUE(r->record());
+  stopAndWait(*r);
+  EXPECT_EQ(reports->finishes, std::vector<bool>{true});
+  EXPECT_TRUE(reports->errors.empty());
+  EXPECT_EQ(bytes(r->path()).size(), 4096u);
+  EXPECT_DOUBLE_EQ(r->currentTime(), 0.0);
+}
+
 TEST_F(AudioRecorderTest, WithoutASourceTheRecordingFailsAndIsReported) {
   std::ofstream(home.path() + "/notes.txt") << "no sound here";
   for (const std::string& feed : {home.path() + "/missing.wav", home.path() + "/notes.txt"}) {

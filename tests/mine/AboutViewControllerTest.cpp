@@ -14,11 +14,17 @@
 #include "platform/web/WebView.h"
 #include "portal-sim/SimControl.h"
 #include "shell/BaseViewController.h"
+#include "support/FindView.h"
 #include "support/ReaderFixture.h"
 
 namespace {
 
 constexpr const char* kRulesPath = "/api/mobile/agreement";
+
+// What the rules page says when it cannot be loaded.
+std::shared_ptr<ui::Label> failureNote(RuleViewController& rules) {
+  return harness::firstOf<ui::Label>(rules, [](const ui::Label& l) { return l.text() == "页面加载失败"; });
+}
 
 class AboutAndRules : public harness::ReaderFixture {
  protected:
@@ -62,7 +68,7 @@ TEST_F(AboutAndRules, TheRulesComeFromThePortalAndOnlyWebLinksAreFollowed) {
   EXPECT_EQ(rules->webView()->url(), sim.apiBaseUrl() + "mobile/agreement");
   EXPECT_EQ(rules->webView()->frame(), (graphics::Rect{0, 0, 375, 667 - 64}));
   EXPECT_EQ(sim.requestsTo(kRulesPath).size(), 1u);
-  EXPECT_TRUE(rules->failureLabel()->isHidden());
+  EXPECT_TRUE(failureNote(*rules)->isHidden());
 
   // A phone link goes nowhere; a web link loads.
   ASSERT_TRUE(rules->webView()->followLink("电话报料"));
@@ -84,7 +90,7 @@ TEST_F(AboutAndRules, ARulesPageThatCannotBeLoadedSaysSo) {
     open();
     auto rules = openRules();
     ASSERT_NE(rules, nullptr);
-    ASSERT_TRUE(h.runUntil([&] { return !rules->failureLabel()->isHidden(); }));
+    ASSERT_TRUE(h.runUntil([&] { return !failureNote(*rules)->isHidden(); }));
     EXPECT_NE(h.findText("页面加载失败"), nullptr);
     EXPECT_TRUE(rules->webView()->url().empty());
   }

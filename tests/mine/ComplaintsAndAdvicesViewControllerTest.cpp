@@ -15,6 +15,7 @@
 #include "portal-sim/Routes.h"
 #include "portal-sim/SimControl.h"
 #include "shell/BaseViewController.h"
+#include "support/FindView.h"
 #include "support/ReaderFixture.h"
 #include "support/Shown.h"
 
@@ -36,9 +37,12 @@ class Feedback : public harness::ReaderFixture {
     stack->pushViewController(feedback, false);
     h.advance(0);
   }
-  ui::PlaceholderTextView& box() { return *feedback->publishTextView(); }
+  ui::PlaceholderTextView& box() { return *harness::firstOf<ui::PlaceholderTextView>(*feedback); }
+  std::shared_ptr<ui::Button> sendButton() {
+    return harness::firstOf<ui::Button>(*feedback, [](const ui::Button& b) { return b.currentTitle() == "提交"; });
+  }
   std::size_t units() { return foundation::utf16Length(box().text()); }
-  void focus() { ASSERT_TRUE(h.tap(feedback->publishTextView())); }
+  void focus() { ASSERT_TRUE(h.tap(box().shared_from_this())); }
   // What the simulator deciphered from each post.
   std::vector<std::pair<std::string, std::string>> posts() const {
     std::vector<std::pair<std::string, std::string>> all;
@@ -49,7 +53,7 @@ class Feedback : public harness::ReaderFixture {
     }
     return all;
   }
-  void send() { ASSERT_TRUE(h.tap(feedback->confirmBtn())); }
+  void send() { ASSERT_TRUE(h.tap(sendButton())); }
   bool answered() {
     return h.runUntil([&] { return !ui::AlertView::visibleAlerts().empty(); });
   }
@@ -111,7 +115,7 @@ TEST_F(Feedback, ADoubleTapSendsOnePostAndAcceptancePopsTheScreen) {
   open();
   focus();
   ASSERT_TRUE(h.type("路灯坏了"));
-  ASSERT_TRUE(h.doubleTap(feedback->confirmBtn()));
+  ASSERT_TRUE(h.doubleTap(sendButton()));
   ASSERT_TRUE(answered());
   EXPECT_EQ(posts().size(), 1u);
   EXPECT_EQ(alertMessages(), std::vector<std::string>{"提交成功,感谢您的支持"});
@@ -143,7 +147,7 @@ TEST_F(Feedback, RefusalsAndFailuresKeepTheText) {
     EXPECT_EQ(alertMessages(), std::vector<std::string>{c.alert});
     EXPECT_EQ(box().text(), "井盖丢失");
     EXPECT_EQ(stack->topViewController(), feedback);
-    EXPECT_TRUE(feedback->confirmBtn()->isEnabled());
+    EXPECT_TRUE(sendButton()->isEnabled());
     ui::AlertView::reset();
   }
   for (const auto& line : log.lines()) EXPECT_EQ(line.find("井盖丢失"), std::string::npos) << line;

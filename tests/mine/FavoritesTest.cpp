@@ -19,8 +19,10 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSynthesizer.h"
+#include "reading/DetailPagerDriver.h"
 #include "shell/HXNavigationController.h"
 #include "store/MtSqlInterFace.h"
+#include "support/FindView.h"
 #include "support/ReaderFixture.h"
 #include "tips/DisCloseDetailViewController.h"
 #include "tips/DisCloseTableViewCell.h"
@@ -56,10 +58,11 @@ class Favorites : public harness::ReaderFixture {
     h.advance(1);
     table().layoutIfNeeded();
   }
-  ui::TableView& table() { return *screen->favoriteView()->tableView(); }
+  FavoriteView& favorites() { return *harness::firstOf<FavoriteView>(*screen); }
+  ui::TableView& table() { return *favorites().tableView(); }
   std::vector<std::string> shown() {
     std::vector<std::string> ids;
-    for (const auto& r : screen->favoriteView()->data()) ids.push_back(r->m_id);
+    for (const auto& r : favorites().data()) ids.push_back(r->m_id);
     return ids;
   }
   std::size_t panRecognizers() {
@@ -103,7 +106,7 @@ TEST_F(Favorites, TipsComeFirstThenNewsEachDrawnByItsOwnListsRow) {
   ASSERT_NE(newsRow, nullptr);
   EXPECT_EQ(newsRow->titleLab()->text(), "新闻n1");
   for (int row = 0; row < 3; ++row) EXPECT_EQ(table().rectForRowAtIndexPath({0, row}).height(), 80);
-  EXPECT_TRUE(screen->favoriteView()->noDataView() == nullptr || screen->favoriteView()->noDataView()->isHidden());
+  EXPECT_TRUE(favorites().noDataView() == nullptr || favorites().noDataView()->isHidden());
 }
 
 TEST_F(Favorites, ATapOpensTheTipOrTheArticleAndAGalleryInTheArticleScreen) {
@@ -136,7 +139,7 @@ TEST_F(Favorites, AStarredGalleryOrArticleOpenedByIdShowsItsTitleAndACleanSummar
   auto gallery = std::make_shared<LanternViewController>();
   gallery->setData(news("610009", "1"));  // as the news list hands it over
   stack->pushViewController(gallery, false);
-  ASSERT_TRUE(h.runUntil([&] { return gallery->picScrollView() != nullptr; }));
+  ASSERT_TRUE(h.runUntil([&] { return gallery->driver() && gallery->driver()->pager(); }));
   h.advance(1);
   ASSERT_TRUE(h.tap(gallery->favoriteButton()));
   ASSERT_TRUE(gallery->isFavorited());
@@ -201,19 +204,19 @@ TEST_F(Favorites, DeleteRemovesFromTheStoreAndTheMirrorAndAFailingStoreKeepsTheR
 
 TEST_F(Favorites, AnEmptyStoreShowsTheEmptyViewAndTheLastDeleteShowsItNextTime) {
   open();
-  ASSERT_NE(screen->favoriteView()->noDataView(), nullptr);
-  EXPECT_FALSE(screen->favoriteView()->noDataView()->isHidden());
+  ASSERT_NE(favorites().noDataView(), nullptr);
+  EXPECT_FALSE(favorites().noDataView()->isHidden());
   EXPECT_TRUE(h.findText(FavoriteView::kEmptyText));
 
   stack->popViewControllerAnimated(false);
   ASSERT_TRUE(store.addFavoriteData(tip("t1", "一")));
   open();
-  EXPECT_TRUE(screen->favoriteView()->noDataView() == nullptr || screen->favoriteView()->noDataView()->isHidden());
+  EXPECT_TRUE(favorites().noDataView() == nullptr || favorites().noDataView()->isHidden());
   ASSERT_TRUE(swipeDelete(0));
   EXPECT_EQ(table().numberOfRowsInSection(0), 0);
   screen->viewWillAppear(false);
-  ASSERT_NE(screen->favoriteView()->noDataView(), nullptr);
-  EXPECT_FALSE(screen->favoriteView()->noDataView()->isHidden());
+  ASSERT_NE(favorites().noDataView(), nullptr);
+  EXPECT_FALSE(favorites().noDataView()->isHidden());
 }
 
 TEST_F(Favorites, TheSwipeBackIsOffOnTopAndOneRecognizerIsLeftAfterLeavingTwice) {

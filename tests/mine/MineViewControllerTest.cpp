@@ -28,6 +28,7 @@
 #include "publish/PublishDiscloseViewController.h"
 #include "shell/LoginDefaults.h"
 #include "shell/LoginViewController.h"
+#include "support/FindView.h"
 #include "support/ReaderFixture.h"
 #include "tips/MyDiscloseViewController.h"
 
@@ -52,8 +53,9 @@ class MineTab : public harness::ReaderFixture {
     stack = h.start(mine);
     h.advance(0);
   }
-  std::string nickShown() const { return mine->headIconView()->nickName()->text(); }
-  std::shared_ptr<ui::ImageView> avatar() const { return mine->headIconView()->iconImgView(); }
+  std::shared_ptr<MineIconView> header() const { return harness::firstOf<MineIconView>(*mine); }
+  std::string nickShown() const { return header()->nickName()->text(); }
+  std::shared_ptr<ui::ImageView> avatar() const { return header()->iconImgView(); }
   std::shared_ptr<LoginViewController> loginShown() const {
     return std::dynamic_pointer_cast<LoginViewController>(stack->presentedViewController());
   }
@@ -83,7 +85,7 @@ class MineTab : public harness::ReaderFixture {
 TEST_F(MineTab, LoggedOutTheHeaderInvitesALoginAndTheAvatarLogsTheReaderIn) {
   open();
   EXPECT_TRUE(stack->isNavigationBarHidden());
-  EXPECT_EQ(mine->headIconView()->frame(), (graphics::Rect{0, 0, 375, 200}));
+  EXPECT_EQ(header()->frame(), (graphics::Rect{0, 0, 375, 200}));
   EXPECT_EQ(nickShown(), "立即登陆");
   EXPECT_EQ(avatar()->image().name(), "person");
 
@@ -144,8 +146,8 @@ TEST_F(MineTab, ANumberWithoutANicknameNeitherLogsInNorOffersTheLogout) {
 
 TEST_F(MineTab, SixRowsInTwoSectionsUnderTheHeader) {
   open();
-  auto& table = *mine->mineView()->tableView();
-  EXPECT_EQ(mine->mineView()->frame(), (graphics::Rect{0, 200, 375, 667 - 249}));
+  auto& table = *harness::firstOf<MineView>(*mine)->tableView();
+  EXPECT_EQ(harness::firstOf<MineView>(*mine)->frame(), (graphics::Rect{0, 200, 375, 667 - 249}));
   ASSERT_EQ(table.numberOfSections(), 2);
   ASSERT_EQ(table.numberOfRowsInSection(0), 5);
   ASSERT_EQ(table.numberOfRowsInSection(1), 1);

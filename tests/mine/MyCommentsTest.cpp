@@ -22,6 +22,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSynthesizer.h"
+#include "support/FindView.h"
 #include "support/ReaderFixture.h"
 #include "tips/DisCloseDetailViewController.h"
 #include "widgets/KelpRefreshTableHeaderView.h"
@@ -285,7 +286,7 @@ TEST_F(MyComments, AFailureAtAnyStepLeavesTheHeaderAndTheFooterUsable) {
     ASSERT_TRUE(settle());
     if (c.firstPage) {
       EXPECT_TRUE(screen->commentArr().empty());
-      EXPECT_EQ(screen->refreshHeader()->state(), KelpRefreshNormal);
+      EXPECT_EQ(harness::firstOf<KelpRefreshTableHeaderView>(*screen)->state(), KelpRefreshNormal);
       EXPECT_EQ(footer(), PagedList::kFailedText);  // not a blank screen
       pull();
       ASSERT_TRUE(settle());
@@ -324,7 +325,7 @@ TEST_F(MyComments, AFirstPageWithoutCommentsShowsTheEmptyView) {
     EXPECT_FALSE(screen->noDataView()->isHidden());
     EXPECT_TRUE(h.findText(MessageViewController::kEmptyText));
     EXPECT_FALSE(screen->isReloading());
-    EXPECT_EQ(screen->refreshHeader()->state(), KelpRefreshNormal);
+    EXPECT_EQ(harness::firstOf<KelpRefreshTableHeaderView>(*screen)->state(), KelpRefreshNormal);
   }
 }
 

@@ -25,6 +25,7 @@
 #include "platform/ui/ViewFinder.h"
 #include "shell/BaseViewController.h"
 #include "store/UserDataCache.h"
+#include "support/FindView.h"
 #include "support/ReaderFixture.h"
 #include "tips/DisCloseDetailViewController.h"
 
@@ -49,7 +50,7 @@ class Settings : public harness::ReaderFixture {
     h.advance(0);
   }
   std::shared_ptr<MineTableViewCell> row(int section, int index) {
-    auto& table = *settings->settingView()->tableView();
+    auto& table = *harness::firstOf<SettingView>(*settings)->tableView();
     table.layoutIfNeeded();
     return std::dynamic_pointer_cast<MineTableViewCell>(table.cellForRowAtIndexPath({section, index}));
   }
@@ -71,7 +72,7 @@ TEST_F(Settings, FiveRowsThatDoNotScrollAndTheImageCachesSize) {
   open();
   EXPECT_FALSE(stack->isNavigationBarHidden());
   EXPECT_EQ(settings->title(), "应用设置");
-  EXPECT_FALSE(settings->settingView()->tableView()->isScrollEnabled());
+  EXPECT_FALSE(harness::firstOf<SettingView>(*settings)->tableView()->isScrollEnabled());
   struct Expected {
     int section, row;
     std::string title, right;

@@ -23,6 +23,7 @@
 #include "portal-sim/SimControl.h"
 #include "shell/BaseViewController.h"
 #include "shell/LoginViewController.h"
+#include "support/FindView.h"
 #include "support/ReaderFixture.h"
 #include "support/Shown.h"
 
@@ -32,6 +33,10 @@ namespace {
 
 constexpr const char* kReadPath = "/api/uin/getuserreportinfoios";
 constexpr const char* kWritePath = "/api/api/uin/ajaxsetinfoios";
+
+std::shared_ptr<ui::Button> doneButton(UserInformationViewController& form) {
+  return harness::firstOf<ui::Button>(form, [](const ui::Button& b) { return b.currentTitle() == "确定"; });
+}
 
 // The profile form pushed from a screen with the bar hidden, as the me tab
 // opens it, against the simulator's sample reader 12345678.
@@ -79,7 +84,7 @@ class ProfileForm : public harness::ReaderFixture {
     return all;
   }
   void save() {
-    ASSERT_TRUE(h.tap(form->doneBtn()));
+    ASSERT_TRUE(h.tap(doneButton(*form)));
     h.advance(0);
   }
   bool saveAnswered() {
@@ -277,7 +282,7 @@ TEST(ProfileFormScreens, TheFormMovesUpOnShortScreensOnly) {
     EXPECT_EQ(form->tableView()->frame(), screen.height <= 568 ? lifted : still);
     ASSERT_TRUE(h.type("\n"));
     EXPECT_EQ(form->tableView()->frame(), (graphics::Rect{0, 0, W, 255}));
-    EXPECT_EQ(form->doneBtn()->frame(), (graphics::Rect{10, 265, W - 20, 45}));
+    EXPECT_EQ(doneButton(*form)->frame(), (graphics::Rect{10, 265, W - 20, 45}));
   }
 }
 

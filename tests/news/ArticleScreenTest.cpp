@@ -198,9 +198,9 @@ TEST_F(ArticleScreenTest, AMemoryWarningKeepsThePageBeingRead) {
   openShown(kPictures);
   nav->sendMemoryWarning();
   h.advance(1);
-  EXPECT_EQ(screen->bgScrollView()->superview(), screen->view().get());
-  EXPECT_EQ(screen->mainWebView()->superview(), screen->bgScrollView().get());
-  EXPECT_EQ(screen->commentListViewController()->view()->superview(), screen->bgScrollView().get());
+  EXPECT_EQ(pager()->superview(), screen->view().get());
+  EXPECT_EQ(screen->mainWebView()->superview(), pager().get());
+  EXPECT_EQ(screen->commentListViewController()->view()->superview(), pager().get());
 }
 
 TEST_F(ArticleScreenTest, TheCommentPageCarriesTitleAndSourceWithoutNullsWhereTheyAreMissing) {
@@ -218,7 +218,7 @@ TEST_F(ArticleScreenTest, TheCommentPageCarriesTitleAndSourceWithoutNullsWhereTh
     EXPECT_EQ(list->targetId(), screen->targetId());
     EXPECT_EQ(list->commentListView()->titleLab(), row.title);
     EXPECT_EQ(list->commentListView()->source(), row.source);
-    EXPECT_EQ(screen->bgScrollView()->contentSize(), (graphics::Size{750, 667 - 109}));
+    EXPECT_EQ(pager()->contentSize(), (graphics::Size{750, 667 - 109}));
   }
 }
 

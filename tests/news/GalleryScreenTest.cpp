@@ -18,6 +18,7 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TouchSynthesizer.h"
 #include "store/MtSqlInterFace.h"
+#include "support/FindView.h"
 #include "reading/CommentListView.h"
 #include "reading/CommentListViewController.h"
 #include "reading/DetailPagerDriver.h"
@@ -35,12 +36,12 @@ class GalleryScreenTest : public NewsScreenFixture<LanternViewController> {
  protected:
   void openShown(const std::string& id) {
     open(listRecord(id, "1"));
-    ASSERT_TRUE(h.runUntil([&] { return screen->picScrollView() != nullptr; }));
+    ASSERT_TRUE(h.runUntil([&] { return pager() != nullptr; }));
     h.advance(0);
   }
   std::vector<std::shared_ptr<ui::ScrollView>> zoomViews() const {
     std::vector<std::shared_ptr<ui::ScrollView>> found;
-    for (const auto& child : screen->picScrollView()->subviews()) {
+    for (const auto& child : pager()->subviews()) {
       if (child->tag() == LanternViewController::kZoomTag) found.push_back(std::static_pointer_cast<ui::ScrollView>(child));
     }
     return found;
@@ -51,8 +52,14 @@ class GalleryScreenTest : public NewsScreenFixture<LanternViewController> {
     }
     return nullptr;
   }
-  CaptionTextView& caption() const { return *screen->introduceTextView(); }
-  std::string counter() const { return screen->currentNumPictureLab()->text(); }
+  CaptionTextView& caption() const { return *harness::firstOf<CaptionTextView>(*screen); }
+  // On the caption, the only label there.
+  std::string counter() const { return harness::firstOf<ui::Label>(&caption())->text(); }
+  // The screen's own navigation bar, which its title marks out.
+  ui::View& bar() const {
+    const auto title = [](const ui::Label& l) { return l.text() == LanternViewController::kTitle; };
+    return *harness::firstOf<ui::Label>(*screen, title)->superview();
+  }
   // A reader's swipe to the next page, let to settle.
   void swipeLeft() {
     h.pan({300, 300}, {60, 300}, 8);
@@ -69,9 +76,9 @@ class GalleryScreenTest : public NewsScreenFixture<LanternViewController> {
     for (const double dx : moves) h.move({start + dx, y});
     h.release();
   }
-  double pagerX() const { return screen->picScrollView()->contentOffset().x; }
+  double pagerX() const { return pager()->contentOffset().x; }
   bool panOnPager() const {
-    for (const auto& r : screen->picScrollView()->gestureRecognizers())
+    for (const auto& r : pager()->gestureRecognizers())
       if (r == screen->driver()->recognizer()) return true;
     return false;
   }
@@ -93,8 +100,8 @@ TEST_F(GalleryScreenTest, AGalleryOfNPicturesHasNPlusOnePagesWithCaptionAndCount
     openShown(row.id);
     const double n = static_cast<double>(row.pictures);
     EXPECT_EQ(zoomViews().size(), row.pictures);
-    EXPECT_EQ(screen->picScrollView()->frame(), (graphics::Rect{0, 64, W, H - 109}));
-    EXPECT_EQ(screen->picScrollView()->contentSize(), (graphics::Size{W * (n + 1), H - 109}));
+    EXPECT_EQ(pager()->frame(), (graphics::Rect{0, 64, W, H - 109}));
+    EXPECT_EQ(pager()->contentSize(), (graphics::Size{W * (n + 1), H - 109}));
     EXPECT_EQ(screen->commentListViewController()->view()->frame(), (graphics::Rect{W * n, 0, W, H - 109}));
     EXPECT_EQ(screen->commentListViewController()->commentListView()->source(), "岚州日报  04-01 08:00");
     for (std::size_t i = 0; i < row.pictures; ++i) {
@@ -118,16 +125,16 @@ TEST_F(GalleryScreenTest, AGalleryOfNPicturesHasNPlusOnePagesWithCaptionAndCount
 TEST_F(GalleryScreenTest, PagesReachedBySwipingGetTheirCaptionInTheSmallerFontAndTheCommentPageNone) {
   openShown(kFive);
   swipeLeft();
-  EXPECT_EQ(screen->picScrollView()->contentOffset().x, W);
+  EXPECT_EQ(pager()->contentOffset().x, W);
   EXPECT_EQ(counter(), "2/5");
   expectCaption(1, 13, 5);
   for (int i = 0; i < 4; ++i) swipeLeft();
-  EXPECT_EQ(screen->picScrollView()->contentOffset().x, 5 * W);
+  EXPECT_EQ(pager()->contentOffset().x, 5 * W);
   EXPECT_TRUE(caption().isHidden());
 
   openShown(kOne);
   swipeLeft();
-  EXPECT_EQ(screen->picScrollView()->contentOffset().x, W);
+  EXPECT_EQ(pager()->contentOffset().x, W);
   EXPECT_TRUE(caption().isHidden());
 }
 
@@ -155,7 +162,7 @@ TEST_F(GalleryScreenTest, PicturesZoomBetweenOneAndThreeAndTheChromeTapKeepsThen
   h.tapAt(ui::TouchSynthesizer::screenCenter(*zoom));
   h.advance(1);
   EXPECT_TRUE(screen->isShowedPicture());
-  EXPECT_TRUE(screen->navigationBarView()->isHidden());
+  EXPECT_TRUE(bar().isHidden());
   EXPECT_TRUE(screen->commentView()->isHidden());
   EXPECT_TRUE(caption().isHidden());
   EXPECT_EQ(zoom->zoomScale(), 2);
@@ -163,7 +170,7 @@ TEST_F(GalleryScreenTest, PicturesZoomBetweenOneAndThreeAndTheChromeTapKeepsThen
   h.tapAt(ui::TouchSynthesizer::screenCenter(*zoom));
   h.advance(1);
   EXPECT_FALSE(screen->isShowedPicture());
-  EXPECT_FALSE(screen->navigationBarView()->isHidden());
+  EXPECT_FALSE(bar().isHidden());
   EXPECT_FALSE(screen->commentView()->isHidden());
   EXPECT_FALSE(caption().isHidden());
   EXPECT_EQ(zoom->zoomScale(), 1);
@@ -179,7 +186,7 @@ TEST_F(GalleryScreenTest, TheTitleAreaTakesTheCommentsToTheirTopFromAPicturePage
   h.tapAt({W / 2, 42});
   h.advance(1);
   EXPECT_EQ(list->tableView()->contentOffset().y, 0);
-  EXPECT_EQ(screen->picScrollView()->contentOffset().x, 0);
+  EXPECT_EQ(pager()->contentOffset().x, 0);
 }
 
 TEST_F(GalleryScreenTest, TheSystemBarIsHiddenWhileTheGalleryShowsAndAFavouriteOfTheStoreShowsAtOnce) {
@@ -195,7 +202,7 @@ TEST_F(GalleryScreenTest, TheSystemBarIsHiddenWhileTheGalleryShowsAndAFavouriteO
   EXPECT_FALSE(nav->isNavigationBarHidden());
   nav->popViewControllerAnimated(false);
   EXPECT_TRUE(nav->isNavigationBarHidden());
-  ASSERT_TRUE(h.tap(screen->navigationBarView()->subviews().at(1)));  // the back button
+  ASSERT_TRUE(h.tap(bar().subviews().at(1)));  // the back button
   h.advance(ui::NavigationController::kTransitionDuration);
   EXPECT_NE(nav->topViewController(), screen);
   EXPECT_FALSE(nav->isNavigationBarHidden());
@@ -205,10 +212,10 @@ TEST_F(GalleryScreenTest, AFailedAnswerOffersARetryOnTheBlackPage) {
   sim.script(kNewsDetail, {.status = 500, .body = "busy", .times = 1});
   open(listRecord(kFive, "1"));
   ASSERT_TRUE(h.runUntil([&] { return h.findText("重新加载") != nullptr; }));
-  EXPECT_FALSE(screen->picScrollView());
+  EXPECT_FALSE(pager());
   EXPECT_EQ(screen->view()->backgroundColor(), graphics::Color::black());
   ASSERT_TRUE(h.tapText("重新加载"));
-  ASSERT_TRUE(h.runUntil([&] { return screen->picScrollView() != nullptr; }));
+  ASSERT_TRUE(h.runUntil([&] { return pager() != nullptr; }));
   EXPECT_EQ(zoomViews().size(), 5u);
   EXPECT_FALSE(h.findText("重新加载"));
 }
@@ -279,7 +286,7 @@ TEST_F(GalleryScreenTest, ALeftDragOfMoreThan50PointsTurnsToTheNextPictureAndFre
     SCOPED_TRACE(std::string(row.id) + " " + std::to_string(row.dx));
     openShown(row.id);
     ASSERT_TRUE(panOnPager());
-    ASSERT_FALSE(screen->picScrollView()->isScrollEnabled());
+    ASSERT_FALSE(pager()->isScrollEnabled());
     const std::string countTitle = screen->commentBtn()->currentTitle();
     drag({row.dx});
     h.advance(1);
@@ -292,7 +299,7 @@ TEST_F(GalleryScreenTest, ALeftDragOfMoreThan50PointsTurnsToTheNextPictureAndFre
     if (!row.captionHidden) expectCaption(row.pagerX > 0 ? 1 : 0, 13, 5);
     // Turned, the reader pages the pager by hand; sprung back to the first
     // page, the pan handles the drags there again.
-    EXPECT_EQ(screen->picScrollView()->isScrollEnabled(), row.pagerX > 0);
+    EXPECT_EQ(pager()->isScrollEnabled(), row.pagerX > 0);
     EXPECT_EQ(panOnPager(), row.pagerX == 0);
     EXPECT_EQ(nav->topViewController(), screen);
   }

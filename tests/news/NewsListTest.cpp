@@ -110,11 +110,7 @@ TEST_F(NewsTab, ThreePagesOfTheSampleNewsEndShort) {
 }
 
 TEST_F(NewsTab, APullReplacesTheListAndTheCacheWithPageOneAndEndsTheLoading) {
-  open();
-  ASSERT_TRUE(settle());
-  showEnd();
-  ASSERT_TRUE(waitAsked(2));
-  ASSERT_TRUE(settle());
+  ASSERT_NO_FATAL_FAILURE(reachSecondPage());
   EXPECT_EQ(tab->data().size(), 40u);
 
   sim.script(kListPath, answer(listBody(20, 101, {"f9"})));
@@ -151,13 +147,7 @@ TEST_F(NewsTab, TheShellsRefreshReplacesThePageAndLeavesTheHeaderAlone) {
 }
 
 TEST_F(NewsTab, AFailedSecondPageIsAskedAgainOnlyByTheReadersDrag) {
-  sim.script(kListPath, answer(listBody(20)));
-  open();
-  ASSERT_TRUE(settle());
-  sim.script(kListPath, failure());
-  showEnd();
-  ASSERT_TRUE(waitAsked(2));
-  ASSERT_TRUE(settle());
+  ASSERT_NO_FATAL_FAILURE(failSecondPage());
   EXPECT_EQ(footer()->textLabel()->text(), "网络错误，上拉重新加载");
 
   h.advance(30);
@@ -177,11 +167,7 @@ TEST_F(NewsTab, AFailedSecondPageIsAskedAgainOnlyByTheReadersDrag) {
 }
 
 TEST_F(NewsTab, AnAnswerOvertakenByAPullChangesNeitherTheListNorTheCache) {
-  open();
-  ASSERT_TRUE(settle());
-  showEnd();
-  ASSERT_TRUE(waitAsked(2));
-  ASSERT_TRUE(settle());
+  ASSERT_NO_FATAL_FAILURE(reachSecondPage());
   sim.script(kListPath, late(1500));
   showEnd();
   ASSERT_TRUE(waitAsked(3));  // page 3, answered late

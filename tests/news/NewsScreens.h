@@ -4,6 +4,8 @@
 
 #include "model/SrvNewsData.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "reading/DetailPagerDriver.h"
 #include "shell/BaseViewController.h"
 #include "shell/HXNavigationController.h"
 #include "support/ReaderFixture.h"
@@ -49,6 +51,9 @@ class NewsScreenFixture : public harness::ReaderFixture {
     nav->pushViewController(screen, true);
     h.advance(ui::NavigationController::kTransitionDuration);
   }
+  // The pager that holds the item beside its comment page; none before the
+  // screen builds its page.
+  std::shared_ptr<ui::ScrollView> pager() const { return screen->driver() ? screen->driver()->pager() : nullptr; }
 
   std::shared_ptr<HXNavigationController> nav;
   std::shared_ptr<Screen> screen;

@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "store/MtSqlInterFace.h"
+#include "support/FindView.h"
 #include "support/ReaderFixture.h"
 
 namespace newstab {
@@ -80,7 +81,7 @@ class NewsTab : public harness::ReaderFixture {
     stack = h.start(tab);
     h.advance(0);
   }
-  NewsView& list() const { return *tab->newsView(); }
+  NewsView& list() const { return *harness::firstOf<NewsView>(*tab); }
   ui::TableView& table() const { return *list().tableView(); }
   int rows() const { return table().numberOfRowsInSection(0); }
   // The pages asked for, in order.
@@ -103,6 +104,19 @@ class NewsTab : public harness::ReaderFixture {
     table().setContentOffset({0, std::max(0.0, bottom)});
     table().layoutIfNeeded();
   }
+  // The first page shown, then the second asked at the list's end and its
+  // answer shown: the simulator's own, or (failed) a failure after a first
+  // page of 20.
+  void reachSecondPage(bool failed = false) {
+    if (failed) sim.script(kListPath, answer(listBody(20)));
+    open();
+    ASSERT_TRUE(settle());
+    if (failed) sim.script(kListPath, failure());
+    showEnd();
+    ASSERT_TRUE(waitAsked(2));
+    ASSERT_TRUE(settle());
+  }
+  void failSecondPage() { reachSecondPage(true); }
   std::shared_ptr<ui::TableViewCell> footer() const { return table().cellForRowAtIndexPath({0, rows() - 1}); }
   std::vector<std::string> ids(const NewsViewController::Items& items) const {
     std::vector<std::string> out;

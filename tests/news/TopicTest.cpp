@@ -11,6 +11,7 @@
 #include "news/NewsTab.h"
 #include "news/NewsViewCell.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ViewFinder.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/StringCommon.h"
 
@@ -51,9 +52,21 @@ class Topic : public harness::ReaderFixture {
     return h.runUntil([&] { return topic->tableView() != nullptr; });
   }
   ui::TableView& table() const { return *topic->tableView(); }
+  // The one page the topic scrolls, the summary box marked "摘要" on it, and
+  // the button a failed answer leaves on the screen.
+  std::shared_ptr<ui::ScrollView> page() const {
+    return std::dynamic_pointer_cast<ui::ScrollView>(ui::ViewFinder(false).byPath("ScrollView", topic->view().get()));
+  }
+  std::shared_ptr<ui::View> summaryBox() const {
+    auto mark = ui::ViewFinder(false).byText("摘要", topic->view().get());
+    return mark ? mark->superview()->shared_from_this() : nullptr;
+  }
+  std::shared_ptr<ui::Button> reloadButton() const {
+    return std::dynamic_pointer_cast<ui::Button>(ui::ViewFinder(false).byPath("Button", topic->view().get()));
+  }
   std::shared_ptr<ui::TableViewCell> tapRow(const ui::IndexPath& path) {
-    topic->bigScrollView()->setContentOffset({0, table().frame().y() + table().rectForRowAtIndexPath(path).y()});
-    topic->bigScrollView()->layoutIfNeeded();
+    page()->setContentOffset({0, table().frame().y() + table().rectForRowAtIndexPath(path).y()});
+    page()->layoutIfNeeded();
     table().layoutIfNeeded();
     auto cell = table().cellForRowAtIndexPath(path);
     EXPECT_TRUE(h.tap(cell));
@@ -79,7 +92,7 @@ TEST_F(Topic, TheSummaryBoxSizesThePageAndTheColumnsListTheirArticles) {
     const double w = 375;
     const std::string summary = "            " + topic->content();
     const double sh = sizeWithFontt(summary, graphics::Font::systemFont(14), {w - 50, 100}, 0).height;
-    EXPECT_EQ(topic->summaryBox()->frame(), (graphics::Rect{12, 77, w - 24, sh + 20}));
+    EXPECT_EQ(summaryBox()->frame(), (graphics::Rect{12, 77, w - 24, sh + 20}));
     EXPECT_EQ(table().frame().y(), std::floor(sh + 117));
     EXPECT_TRUE(h.findText("摘要"));
     ASSERT_EQ(static_cast<std::size_t>(table().numberOfSections()), c.rows.size());
@@ -92,7 +105,7 @@ TEST_F(Topic, TheSummaryBoxSizesThePageAndTheColumnsListTheirArticles) {
       }
     }
     EXPECT_DOUBLE_EQ(table().frame().height(), height);
-    EXPECT_DOUBLE_EQ(topic->bigScrollView()->contentSize().height, height + table().frame().y());
+    EXPECT_DOUBLE_EQ(page()->contentSize().height, height + table().frame().y());
     if (!c.rows.empty()) EXPECT_TRUE(h.findText("代表声音"));
   }
   // The read mark is the key the news list's entry of the topic has.
@@ -151,14 +164,14 @@ TEST_F(Topic, ARowOpensByItsStyleAloneAndATappedPlainRowGreys) {
 TEST_F(Topic, AFailedAnswerOffersTheReloadButtonWhichAsksAgain) {
   sim.script(kTopicPath, failure());
   open("301");
-  ASSERT_TRUE(h.runUntil([&] { return topic->reloadBtn() != nullptr; }));
+  ASSERT_TRUE(h.runUntil([&] { return reloadButton() != nullptr; }));
   EXPECT_FALSE(topic->tableView());
-  auto button = topic->reloadBtn();
+  auto button = reloadButton();
   EXPECT_EQ(button->currentTitle(), "重新加载");
   EXPECT_EQ(button->frame(), (graphics::Rect{375.0 / 2 - 50, (667.0 - 20) / 2 - 80, 100, 30}));
   ASSERT_TRUE(h.tap(button));
   EXPECT_FALSE(button->superview());
-  EXPECT_FALSE(topic->reloadBtn());
+  EXPECT_FALSE(reloadButton());
   ASSERT_TRUE(built());
   EXPECT_EQ(sim.requestsTo(kTopicPath).size(), 2u);
   EXPECT_EQ(topic->title(), "聚焦2025岚州两会");

@@ -84,7 +84,7 @@ class ComposeIntake : public composetest::ComposeFixture {
   ASSERT_TRUE(answer("视频压缩完成", 0));
   media::MicrophoneSource::setFeed(file("voice.wav"));
   ASSERT_TRUE(openRecorder());
-  ASSERT_TRUE(h.tap(recorder()->recordBtn()));
+  ASSERT_TRUE(h.tap(parts::recordButton(*recorder())));
   h.advance(1);
   ASSERT_TRUE(h.tap(finishButton()));
   ASSERT_TRUE(h.runUntil([&] { return screen->media()->audio != nullptr; }));
@@ -292,7 +292,7 @@ TEST_F(ComposeIntake, ThePickerOffersWhatTheTipCanStillTake) {
 TEST_F(ComposeIntake, ARecordingBecomesTheVoiceClip) {
   media::MicrophoneSource::setFeed(file("voice.wav"));
   ASSERT_TRUE(openRecorder());
-  ASSERT_TRUE(h.tap(recorder()->recordBtn()));
+  ASSERT_TRUE(h.tap(parts::recordButton(*recorder())));
   h.advance(3);
   ASSERT_TRUE(h.tap(finishButton()));
   h.advance(1);
@@ -320,10 +320,10 @@ TEST_F(ComposeIntake, ARecordingBecomesTheVoiceClip) {
 TEST_F(ComposeIntake, ADiscardedRecordingLeavesNoClipAndNoFile) {
   media::MicrophoneSource::setFeed(file("voice.wav"));
   ASSERT_TRUE(openRecorder());
-  ASSERT_TRUE(h.tap(recorder()->recordBtn()));
+  ASSERT_TRUE(h.tap(parts::recordButton(*recorder())));
   h.advance(1);
   ASSERT_EQ(cached("audio_cache", ".pcm").size(), 1u);
-  ASSERT_TRUE(h.tap(recorder()->recordBtn()));  // discard
+  ASSERT_TRUE(h.tap(parts::recordButton(*recorder())));  // discard
   EXPECT_TRUE(cached("audio_cache", ".pcm").empty());
   EXPECT_FALSE(screen->currentAudioUtility());
 
@@ -352,7 +352,7 @@ TEST_F(ComposeIntake, ARecordingThatFailsAttachesNothing) {
   // A feed without sound: the recorder cannot start.
   media::MicrophoneSource::setFeed(file("photo.jpg"));
   ASSERT_TRUE(openRecorder());
-  ASSERT_TRUE(h.tap(recorder()->recordBtn()));
+  ASSERT_TRUE(h.tap(parts::recordButton(*recorder())));
   h.advance(1);
   ASSERT_TRUE(answer("录音失败", 0));
   ASSERT_TRUE(h.tap(finishButton()));

@@ -101,7 +101,7 @@ class ComposeUpload : public composetest::ComposeFixture {
   void addClip() {
     media::MicrophoneSource::setFeed((media_ / "voice.wav").string());
     ASSERT_TRUE(openRecorder());
-    ASSERT_TRUE(h.tap(recorder()->recordBtn()));
+    ASSERT_TRUE(h.tap(parts::recordButton(*recorder())));
     h.advance(2);
     ASSERT_TRUE(h.tap(finishButton()));
     ASSERT_TRUE(h.runUntil([&] { return screen->media()->audio != nullptr; }));
@@ -322,8 +322,8 @@ TEST_F(ComposeUpload, AnyFailureShowsOneAlertKeepsTheTipAndASecondSendWorks) {
     EXPECT_FALSE(overlayShows());
     EXPECT_EQ(sim.requestsTo(kSavePath).size(), row.saves);
     // Everything stays for another try.
-    EXPECT_EQ(screen->titleTextField()->text(), "路灯坏了");
-    EXPECT_EQ(screen->contentTextView()->text(), "东街口的路灯三天没亮。");
+    EXPECT_EQ(titleField()->text(), "路灯坏了");
+    EXPECT_EQ(contentBox()->text(), "东街口的路灯三天没亮。");
     EXPECT_EQ(screen->media()->imageCount(), 2);
     ASSERT_TRUE(answer(kFailed, 0));
     EXPECT_TRUE(onTop());
@@ -352,7 +352,7 @@ TEST_F(ComposeUpload, ATricklingTokenOrSaveFailsAtAnOrdinaryRequestsTotalDeadlin
         },
         10));
     EXPECT_FALSE(overlayShows());
-    EXPECT_EQ(screen->titleTextField()->text(), "路灯坏了");
+    EXPECT_EQ(titleField()->text(), "路灯坏了");
     ui::AlertView::reset();
     sim.clearScripts();
     stack->popToRootViewControllerAnimated(false);
@@ -376,8 +376,8 @@ TEST_F(ComposeUpload, ASuccessEmptiesTheInputsAndTheDraftAndItsAnswerLeaves) {
   ASSERT_TRUE(done);
   EXPECT_EQ(done->tag(), 2439);
   EXPECT_FALSE(overlayShows());
-  EXPECT_EQ(screen->titleTextField()->text(), "");
-  EXPECT_EQ(screen->contentTextView()->text(), "");
+  EXPECT_EQ(titleField()->text(), "");
+  EXPECT_EQ(contentBox()->text(), "");
   defaults.reload();
   EXPECT_FALSE(defaults.stringForKey("discloseTitleStr"));
   EXPECT_FALSE(defaults.stringForKey("discloseContentStr"));
@@ -410,7 +410,7 @@ TEST_F(ComposeUpload, TextsArriveIntactAndRemovedMediaStayHome) {
   const std::string title = "a&b=c+d%e 😀";
   compose(2, title, longText.substr(0, 3));
   // The rest of the text, pasted.
-  screen->contentTextView()->insertText(longText.substr(3));
+  contentBox()->insertText(longText.substr(3));
   addClip();
   ASSERT_TRUE(h.tap(strip()->audioView()->deleteBtn()));
   ASSERT_TRUE(h.tap(toolbar()->imageBtn()));

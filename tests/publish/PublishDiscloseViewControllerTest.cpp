@@ -41,20 +41,20 @@ TEST_F(ComposeScreen, LaysOutTheInputsTheToolbarAndThePhotoStripUnderItsTitle) {
 
   const auto& subviews = screen->view()->subviews();
   ASSERT_GE(subviews.size(), 5u);
-  EXPECT_EQ(subviews[0], screen->titleTextField());
-  EXPECT_EQ(screen->titleTextField()->frame(), (graphics::Rect{20, 0, W - 40, 45}));
-  EXPECT_EQ(screen->titleTextField()->placeholder(), " 标题");
-  EXPECT_EQ(screen->titleTextField()->font().pointSize(), 17);
+  EXPECT_EQ(subviews[0], titleField());
+  EXPECT_EQ(titleField()->frame(), (graphics::Rect{20, 0, W - 40, 45}));
+  EXPECT_EQ(titleField()->placeholder(), " 标题");
+  EXPECT_EQ(titleField()->font().pointSize(), 17);
   EXPECT_EQ(subviews[1]->frame(), (graphics::Rect{0, 45, W, 0.5}));
   EXPECT_EQ(subviews[1]->backgroundColor(), getColor("cccccc"));
-  EXPECT_EQ(subviews[2], screen->contentTextView());
-  EXPECT_EQ(screen->contentTextView()->frame(), (graphics::Rect{20, 55, W - 40, 110}));
-  EXPECT_EQ(screen->contentTextView()->placeholder(), "内容");
-  EXPECT_EQ(screen->contentTextView()->font().pointSize(), 16);
-  EXPECT_EQ(subviews[3], screen->setoutMediaView());
-  EXPECT_EQ(screen->setoutMediaView()->frame(), (graphics::Rect{0, 185, W, 70}));
+  EXPECT_EQ(subviews[2], contentBox());
+  EXPECT_EQ(contentBox()->frame(), (graphics::Rect{20, 55, W - 40, 110}));
+  EXPECT_EQ(contentBox()->placeholder(), "内容");
+  EXPECT_EQ(contentBox()->font().pointSize(), 16);
+  EXPECT_EQ(subviews[3], toolbar());
+  EXPECT_EQ(toolbar()->frame(), (graphics::Rect{0, 185, W, 70}));
   // No place yet: three blanks, which the save sends as they are.
-  EXPECT_EQ(screen->setoutMediaView()->addressLbl()->text(), "   ");
+  EXPECT_EQ(toolbar()->addressLbl()->text(), "   ");
 
   auto strip = std::dynamic_pointer_cast<SetoutMediaLoadView>(subviews[4]);
   ASSERT_TRUE(strip);
@@ -93,11 +93,11 @@ TEST_F(ComposeScreen, TheDraftPrefillsTheInputsAndLeavingAsksWhetherToKeepIt) {
     storeDraft(row.before);
     open();
     // A draft fills what it holds; an input without shows its placeholder.
-    EXPECT_EQ(screen->titleTextField()->text(), row.before.first.value_or(""));
-    EXPECT_EQ(screen->contentTextView()->text(), row.before.second.value_or(""));
-    EXPECT_EQ(screen->contentTextView()->placeholderLabel()->isHidden(), row.before.second.has_value());
-    if (row.erased > 0) ASSERT_TRUE(h.tap(screen->titleTextField()));
-    for (int i = 0; i < row.erased; ++i) screen->titleTextField()->deleteBackward();
+    EXPECT_EQ(titleField()->text(), row.before.first.value_or(""));
+    EXPECT_EQ(contentBox()->text(), row.before.second.value_or(""));
+    EXPECT_EQ(contentBox()->placeholderLabel()->isHidden(), row.before.second.has_value());
+    if (row.erased > 0) ASSERT_TRUE(h.tap(titleField()));
+    for (int i = 0; i < row.erased; ++i) titleField()->deleteBackward();
     if (*row.title) ASSERT_TRUE(typeTitle(row.title));
     if (*row.content) ASSERT_TRUE(typeContent(row.content));
 
@@ -122,29 +122,29 @@ TEST_F(ComposeScreen, TheDraftPrefillsTheInputsAndLeavingAsksWhetherToKeepIt) {
 TEST_F(ComposeScreen, TheReturnKeyAndATouchBesideTheInputsCloseTheKeyboard) {
   open();
   ASSERT_TRUE(typeContent("第一行\n"));
-  EXPECT_EQ(screen->contentTextView()->text(), "第一行");
-  EXPECT_FALSE(screen->contentTextView()->isFirstResponder());
+  EXPECT_EQ(contentBox()->text(), "第一行");
+  EXPECT_FALSE(contentBox()->isFirstResponder());
   // Pasted text keeps its line breaks: only a typed return is refused.
-  ASSERT_TRUE(h.tap(screen->contentTextView()));
-  screen->contentTextView()->insertText("\n第二行\n第三行");
-  EXPECT_EQ(screen->contentTextView()->text(), "第一行\n第二行\n第三行");
+  ASSERT_TRUE(h.tap(contentBox()));
+  contentBox()->insertText("\n第二行\n第三行");
+  EXPECT_EQ(contentBox()->text(), "第一行\n第二行\n第三行");
 
   ASSERT_TRUE(typeTitle("标题\n"));
-  EXPECT_EQ(screen->titleTextField()->text(), "标题");
-  EXPECT_FALSE(screen->titleTextField()->isFirstResponder());
+  EXPECT_EQ(titleField()->text(), "标题");
+  EXPECT_FALSE(titleField()->isFirstResponder());
 
-  ASSERT_TRUE(h.tap(screen->titleTextField()));
-  ASSERT_TRUE(screen->titleTextField()->isFirstResponder());
+  ASSERT_TRUE(h.tap(titleField()));
+  ASSERT_TRUE(titleField()->isFirstResponder());
   // Between the text and the toolbar lies the screen's own view.
   const graphics::Point gap = screen->view()->convertPointToView({187, 175}, nullptr);
   h.tapAt(gap);
-  EXPECT_FALSE(screen->titleTextField()->isFirstResponder());
+  EXPECT_FALSE(titleField()->isFirstResponder());
 }
 
 TEST_F(ComposeScreen, TheHiddenMapNamesTheNearestPlaceAndThePlaceRowOpensThePicker) {
   setenv("LANXI_LOCATION", "31.234567,121.765432", 1);
   open();
-  const auto& label = screen->setoutMediaView()->addressLbl();
+  const auto& label = toolbar()->addressLbl();
   ASSERT_TRUE(h.runUntil([&] {
     h.advance(0.1);
     return label->text() == "岚州市民中心";
@@ -165,7 +165,7 @@ TEST_F(ComposeScreen, ARefusedLocationIsToldAndThePlaceStaysBlank) {
     h.advance(0.1);
     return alert("请在iPhone的“设置-隐私-定位服务”中允许岚汐报事访问你的地理位置", "无法使用地理位置") != nullptr;
   }));
-  EXPECT_EQ(screen->setoutMediaView()->addressLbl()->text(), "   ");
+  EXPECT_EQ(toolbar()->addressLbl()->text(), "   ");
 }
 
 TEST_F(ComposeScreen, TheLoginShownOnArrivalSendsNothingEvenWithADraft) {
@@ -176,7 +176,7 @@ TEST_F(ComposeScreen, TheLoginShownOnArrivalSendsNothingEvenWithADraft) {
   ASSERT_TRUE(logInThroughTheLoginScreen());
   h.advance(1);
   EXPECT_TRUE(onTop());
-  EXPECT_EQ(screen->titleTextField()->text(), "草稿标题");
+  EXPECT_EQ(titleField()->text(), "草稿标题");
   EXPECT_TRUE(sim.requestsTo(composetest::kTokenPath).empty());
 }
 
@@ -229,8 +229,8 @@ TEST_F(ComposeSwipe, OnAFilledScreenItAsksAboutTheDraftAndKeepsEverythingUntilAn
     // Slid back in place, with everything the reader entered.
     EXPECT_TRUE(onTop());
     EXPECT_EQ(stack->view()->frame().x(), 0);
-    EXPECT_EQ(screen->titleTextField()->text(), row.title);
-    EXPECT_EQ(screen->contentTextView()->text(), row.content);
+    EXPECT_EQ(titleField()->text(), row.title);
+    EXPECT_EQ(contentBox()->text(), row.content);
     EXPECT_EQ(screen->media()->videoCount(), row.video ? 1 : 0);
     ASSERT_TRUE(answer("是否保存草稿", row.button));
     EXPECT_EQ(stack->topViewController(), root);

@@ -22,6 +22,7 @@
 #include "platform/ui/PlaceholderTextView.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TextField.h"
+#include "publish/ScreenParts.h"
 #include "publish/MediaAddCollectionViewCell.h"
 #include "publish/PublishDiscloseViewController.h"
 #include "publish/RecordViewController.h"
@@ -31,6 +32,7 @@
 #include "publish/SetoutMediaView.h"
 #include "shell/BaseViewController.h"
 #include "shell/LoginViewController.h"
+#include "support/FindView.h"
 #include "support/ReaderFixture.h"
 
 namespace composetest {
@@ -69,8 +71,13 @@ class ComposeFixture : public harness::ReaderFixture {
   bool typeInto(const std::shared_ptr<ui::View>& input, const std::string& text) {
     return h.tap(input) && h.type(text);
   }
-  bool typeTitle(const std::string& text) { return typeInto(screen->titleTextField(), text); }
-  bool typeContent(const std::string& text) { return typeInto(screen->contentTextView(), text); }
+  // The form's two inputs: the title field and the text box under it.
+  std::shared_ptr<ui::TextField> titleField() const { return harness::firstOf<ui::TextField>(*screen); }
+  std::shared_ptr<ui::PlaceholderTextView> contentBox() const {
+    return harness::firstOf<ui::PlaceholderTextView>(*screen);
+  }
+  bool typeTitle(const std::string& text) { return typeInto(titleField(), text); }
+  bool typeContent(const std::string& text) { return typeInto(contentBox(), text); }
 
   // The alert on screen with the message (and the title when given).
   static std::shared_ptr<ui::AlertView> alert(const std::string& message, const std::string& title = {}) {
@@ -101,7 +108,7 @@ class ComposeFixture : public harness::ReaderFixture {
   }
 
   const std::shared_ptr<SetoutMediaLoadView>& strip() { return screen->mediaLoadView(); }
-  const std::shared_ptr<SetoutMediaView>& toolbar() const { return screen->setoutMediaView(); }
+  std::shared_ptr<SetoutMediaView> toolbar() const { return harness::firstOf<SetoutMediaView>(*screen); }
 
   // The strip's "+" after the photos or videos (the toolbar's button first
   // shows that kind).
@@ -181,11 +188,11 @@ class ComposeFixture : public harness::ReaderFixture {
     auto grid = std::dynamic_pointer_cast<SDAssetViewController>(picker->topViewController());
     if (!grid) return nullptr;
     for (int item : items) {
-      h.tap(grid->assetCollectionView()->cellForItemAtIndexPath({0, item}));
+      h.tap(parts::photos(*grid)->cellForItemAtIndexPath({0, item}));
       // A tap past the picker's limit is refused with a word of why.
       if (alert(kPickLimit)) answer(kPickLimit, 0);
     }
-    h.tap(grid->finishBtn());
+    h.tap(parts::finishButton(*grid));
     h.advance(1);
     return photosMade() ? picker : nullptr;
   }

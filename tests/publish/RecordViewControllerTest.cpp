@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "publish/RecordViewController.h"
+#include "publish/ScreenParts.h"
 #include "shell/BaseViewController.h"
 #include "support/AppHarness.h"
 #include "widgets/ColorExtend.h"
@@ -32,13 +33,13 @@ class RecordViewControllerTest : public ::testing::Test {
     nav->pushViewController(screen, false);
   }
 
-  bool tapRecord() { return h.tap(screen->recordBtn()); }
+  bool tapRecord() { return h.tap(parts::recordButton(*screen)); }
   std::shared_ptr<ui::Button> finishButton() const {
     return h.find<ui::Button>(
         [](const ui::Button& b) { return b.currentBackgroundImage().name() == "recordfinish"; });
   }
   std::shared_ptr<ui::View> backButton() const { return screen->navigationItem()->leftBarButtonItem()->customView(); }
-  bool dotIsClear() const { return screen->recordIngRedView()->backgroundColor() == graphics::Color::clear(); }
+  bool dotIsClear() const { return parts::recordingDot(*screen)->backgroundColor() == graphics::Color::clear(); }
 
   harness::AppHarness h;
   std::shared_ptr<RecordViewController> screen;
@@ -53,21 +54,21 @@ TEST_F(RecordViewControllerTest, BeforeTheFirstStartOnlyTheButtonAndTheHintShow)
   ASSERT_TRUE(title);
   EXPECT_EQ(title->text(), "录音");
   // 375 × 667: the button centred above the middle of the screen below the bars.
-  EXPECT_EQ(screen->recordBtn()->frame(), (graphics::Rect{87.5, 201.5, 200, 200}));
-  EXPECT_EQ(screen->recordBtn()->currentBackgroundImage().name(), "record");
-  EXPECT_EQ(screen->clickRecordLab()->frame(), (graphics::Rect{0, 421.5, 375, 20}));
+  EXPECT_EQ(parts::recordButton(*screen)->frame(), (graphics::Rect{87.5, 201.5, 200, 200}));
+  EXPECT_EQ(parts::recordButton(*screen)->currentBackgroundImage().name(), "record");
+  EXPECT_EQ(parts::recordHint(*screen)->frame(), (graphics::Rect{0, 421.5, 375, 20}));
   EXPECT_TRUE(h.findText("点击录音"));
-  EXPECT_FALSE(screen->recordIngView());
+  EXPECT_FALSE(parts::recordingPanel(*screen));
   EXPECT_FALSE(finishButton());
 
   ASSERT_TRUE(tapRecord());
   EXPECT_EQ(calls, (Calls{"start"}));
-  EXPECT_EQ(screen->recordBtn()->currentBackgroundImage().name(), "recording");
+  EXPECT_EQ(parts::recordButton(*screen)->currentBackgroundImage().name(), "recording");
   EXPECT_FALSE(h.findText("点击录音"));
   EXPECT_TRUE(h.findText("REC"));
   EXPECT_EQ(screen->timeLab()->frame(), (graphics::Rect{0, 55, 375, 42}));
   EXPECT_EQ(screen->timeLab()->textColor(), getColor("acacac"));
-  EXPECT_EQ(screen->recordIngRedView()->frame(), (graphics::Rect{169.5, 26, 13, 13}));
+  EXPECT_EQ(parts::recordingDot(*screen)->frame(), (graphics::Rect{169.5, 26, 13, 13}));
   auto finish = finishButton();
   ASSERT_TRUE(finish);
   EXPECT_EQ(finish->frame(), (graphics::Rect{20, 368.5, 90, 90}));
@@ -94,7 +95,7 @@ TEST_F(RecordViewControllerTest, TheDotIsClearInTheFirstHalfOfEachSecond) {
     h.advance(0.4);
     EXPECT_TRUE(dotIsClear());
     h.advance(0.2);
-    EXPECT_EQ(screen->recordIngRedView()->backgroundColor(), getColor("fb5555"));
+    EXPECT_EQ(parts::recordingDot(*screen)->backgroundColor(), getColor("fb5555"));
     h.advance(0.4);
   }
 }
@@ -106,16 +107,16 @@ TEST_F(RecordViewControllerTest, StartDiscardStartRestartsTheClockAndTheBlink) {
 
   ASSERT_TRUE(tapRecord());
   EXPECT_EQ(calls, (Calls{"start", "stop"}));
-  EXPECT_TRUE(screen->recordIngView()->isHidden());
+  EXPECT_TRUE(parts::recordingPanel(*screen)->isHidden());
   EXPECT_TRUE(h.findText("点击录音"));
-  EXPECT_EQ(screen->recordBtn()->currentBackgroundImage().name(), "record");
+  EXPECT_EQ(parts::recordButton(*screen)->currentBackgroundImage().name(), "record");
   EXPECT_TRUE(finishButton());  // stays after a discard
   h.advance(2);
   EXPECT_EQ(screen->timeLab()->text(), "00:03");
 
   ASSERT_TRUE(tapRecord());
   EXPECT_EQ(calls, (Calls{"start", "stop", "start"}));
-  EXPECT_FALSE(screen->recordIngView()->isHidden());
+  EXPECT_FALSE(parts::recordingPanel(*screen)->isHidden());
   EXPECT_EQ(screen->timeLab()->text(), "00:00");
   EXPECT_TRUE(screen->isrecording());
   // A restart within a second leaves no blink of the old clock behind.

@@ -20,6 +20,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "publish/ScreenParts.h"
 #include "publish/PreviewViewController.h"
 #include "publish/SDAssetCollectionCell.h"
 #include "publish/SDAssetGroupViewController.h"
@@ -27,6 +28,7 @@
 #include "publish/SDAssetViewController.h"
 #include "shell/BaseViewController.h"
 #include "support/AppHarness.h"
+#include "support/FindView.h"
 #include "support/TestMedia.h"
 
 namespace {
@@ -105,9 +107,12 @@ class SDAssetPickerTest : public ::testing::Test {
   std::shared_ptr<SDAssetViewController> grid() const {
     return std::dynamic_pointer_cast<SDAssetViewController>(picker->topViewController());
   }
+  std::shared_ptr<ui::CollectionView> photos() const { return parts::photos(*grid()); }
+  std::shared_ptr<ui::Button> previewButton() const { return parts::previewButton(*grid()); }
+  std::shared_ptr<ui::Button> finishButton() const { return parts::finishButton(*grid()); }
   Rows rows() const {
     Rows shown;
-    auto& table = *albums()->groupTable();
+    auto& table = *harness::firstOf<ui::TableView>(*albums());
     for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
       auto cell = table.cellForRowAtIndexPath({0, row});
       shown.emplace_back(cell->textLabel()->text(), cell->detailTextLabel()->text());
@@ -120,7 +125,7 @@ class SDAssetPickerTest : public ::testing::Test {
     return grid() != nullptr;
   }
   std::shared_ptr<SDAssetCollectionCell> item(int index) const {
-    auto cell = grid()->assetCollectionView()->cellForItemAtIndexPath({0, index});
+    auto cell = photos()->cellForItemAtIndexPath({0, index});
     return std::dynamic_pointer_cast<SDAssetCollectionCell>(cell);
   }
   bool tapItem(int index) { return h.tap(item(index)); }
@@ -129,7 +134,7 @@ class SDAssetPickerTest : public ::testing::Test {
     for (const auto& path : grid()->indexPathsForSelectedItems()) found.push_back(path.row);
     return found;
   }
-  std::string finishTitle() const { return grid()->finishBtn()->currentTitle(); }
+  std::string finishTitle() const { return finishButton()->currentTitle(); }
   bool tapBack(ui::ViewController& screen) {
     return h.tap(screen.navigationItem()->leftBarButtonItem()->customView());
   }
@@ -158,10 +163,10 @@ TEST_F(SDAssetPickerTest, ListsTheAlbumsOfItsKindCameraRollFirstWithTheirCounts)
     SCOPED_TRACE(c.assetsType);
     open(c.assetsType);
     EXPECT_EQ(rows(), c.rows);
-    auto first = albums()->groupTable()->cellForRowAtIndexPath({0, 0});
+    auto first = harness::firstOf<ui::TableView>(*albums())->cellForRowAtIndexPath({0, 0});
     EXPECT_DOUBLE_EQ(first->imageView()->image().size().height, 78);
     EXPECT_EQ(first->accessoryType(), ui::TableViewCellAccessoryType::DisclosureIndicator);
-    EXPECT_DOUBLE_EQ(albums()->groupTable()->rectForRowAtIndexPath({0, 1}).y(), 100);
+    EXPECT_DOUBLE_EQ(harness::firstOf<ui::TableView>(*albums())->rectForRowAtIndexPath({0, 1}).y(), 100);
     close();
   }
 
@@ -207,15 +212,15 @@ TEST_F(SDAssetPickerTest, TheGridOpensOnItsLastItemWithBadgedVideos) {
   fillLibrary();
   open(0);
   ASSERT_TRUE(openAlbum("相机胶卷"));
-  auto& collection = *grid()->assetCollectionView();
+  auto& collection = *photos();
   EXPECT_EQ(grid()->assets().size(), 21u);
   EXPECT_EQ(grid()->numberOfPhotos(), 20);
   EXPECT_EQ(grid()->numberOfVideos(), 1);
   // Seven lines of three make 793 points; the view shows 603 of them.
   EXPECT_DOUBLE_EQ(collection.contentOffset().y, 190);
   EXPECT_EQ(collection.frameForItemAtIndexPath({0, 20}), (graphics::Rect{268, 647, 102, 102}));
-  EXPECT_EQ(grid()->finishBtn()->frame(), (graphics::Rect{300, 566, 60, 30}));
-  EXPECT_EQ(grid()->previewBtn()->frame(), (graphics::Rect{15, 566, 50, 30}));
+  EXPECT_EQ(finishButton()->frame(), (graphics::Rect{300, 566, 60, 30}));
+  EXPECT_EQ(previewButton()->frame(), (graphics::Rect{15, 566, 50, 30}));
   EXPECT_EQ(finishTitle(), "完成");
 
   ASSERT_TRUE(item(20) && item(19));
@@ -269,7 +274,7 @@ TEST_F(SDAssetPickerTest, FinishHandsOverTheItemsInTheOrderPickedAndCloses) {
   ASSERT_TRUE(tapItem(7));
   EXPECT_EQ(selectedRows(), (std::vector<int>{9, 20, 12}));
   EXPECT_EQ(finishTitle(), "完成(3)");
-  ASSERT_TRUE(h.tap(grid()->finishBtn()));
+  ASSERT_TRUE(h.tap(finishButton()));
   h.advance(1);
   ASSERT_EQ(receiver->calls.size(), 1u);
   EXPECT_EQ(receiver->calls[0], (Names{"p09.jpg", "v20.mov", "p12.jpg"}));
@@ -279,7 +284,7 @@ TEST_F(SDAssetPickerTest, FinishHandsOverTheItemsInTheOrderPickedAndCloses) {
   // Nothing picked: an empty list, and the picker closes all the same.
   open(2);
   ASSERT_TRUE(openAlbum("旅行"));
-  ASSERT_TRUE(h.tap(grid()->finishBtn()));
+  ASSERT_TRUE(h.tap(finishButton()));
   h.advance(1);
   ASSERT_EQ(receiver->calls.size(), 2u);
   EXPECT_TRUE(receiver->calls[1].empty());
@@ -290,7 +295,7 @@ TEST_F(SDAssetPickerTest, PreviewShowsThePickedItemsInOrderWithoutDelete) {
   fillLibrary();
   open(0);
   ASSERT_TRUE(openAlbum("相机胶卷"));
-  ASSERT_TRUE(h.tap(grid()->previewBtn()));
+  ASSERT_TRUE(h.tap(previewButton()));
   h.advance(1);
   auto empty = std::dynamic_pointer_cast<PreviewViewController>(picker->topViewController());
   ASSERT_TRUE(empty);
@@ -299,7 +304,7 @@ TEST_F(SDAssetPickerTest, PreviewShowsThePickedItemsInOrderWithoutDelete) {
   h.advance(1);
 
   for (int i : {15, 20, 8}) ASSERT_TRUE(tapItem(i));
-  ASSERT_TRUE(h.tap(grid()->previewBtn()));
+  ASSERT_TRUE(h.tap(previewButton()));
   h.advance(1);
   auto preview = std::dynamic_pointer_cast<PreviewViewController>(picker->topViewController());
   ASSERT_TRUE(preview);
@@ -332,7 +337,7 @@ TEST_F(SDAssetPickerTest, BackFromTheGridDropsItsSelection) {
   EXPECT_TRUE(selectedRows().empty());
   EXPECT_EQ(finishTitle(), "完成");
   EXPECT_EQ(item(10)->selectedIconView()->image().name(), "asset_unchecked");
-  EXPECT_DOUBLE_EQ(grid()->assetCollectionView()->contentOffset().y, 190);
+  EXPECT_DOUBLE_EQ(photos()->contentOffset().y, 190);
   EXPECT_TRUE(isOpen());
   EXPECT_TRUE(receiver->calls.empty());
 }

@@ -21,6 +21,7 @@
 #include "reading/CommentListViewController.h"
 #include "reading/DetailPagerDriver.h"
 #include "tips/DisCloseDetailViewController.h"
+#include "tips/TipDetail.h"
 #include "widgets/ScreenSize.h"
 #include "widgets/XYTipModel.h"
 #include "widgets/XYTipView.h"
@@ -56,7 +57,8 @@ class DetailScreenTest : public harness::ShellFixture {
     screen->setHidesBottomBarWhenPushed(true);
     stack()->pushViewController(screen, true);
     h.advance(1);
-    ASSERT_TRUE(h.runUntil([&] { return screen->mainScrollView() != nullptr; }));
+    ASSERT_TRUE(h.runUntil(
+        [&] { return tipdetail::tagged(DisCloseDetailViewController::kPageTag, view()) != nullptr; }));
     if (screen->data()->m_id == kTip)
       ASSERT_TRUE(h.runUntil([&] { return !screen->commentListViewController()->data().empty(); }));
     ui::Application::shared().layoutIfNeeded();
@@ -66,8 +68,13 @@ class DetailScreenTest : public harness::ShellFixture {
     return std::dynamic_pointer_cast<HXNavigationController>(shell->viewControllers().at(0));
   }
   DetailPagerDriver& driver() const { return *screen->driver(); }
-  ui::ScrollView& pager() const { return *screen->bigScrollView(); }
-  ui::ScrollView& page() const { return *screen->mainScrollView(); }
+  const ui::View* view() const { return screen->view().get(); }
+  ui::ScrollView& pager() const {
+    return *tipdetail::tagged<ui::ScrollView>(DisCloseDetailViewController::kPagerTag, view());
+  }
+  ui::ScrollView& page() const {
+    return *tipdetail::tagged<ui::ScrollView>(DisCloseDetailViewController::kPageTag, view());
+  }
   ui::TableView& table() const { return *screen->commentListViewController()->commentListView()->tableView(); }
   const SrvDisCloseData& tip() const { return *screen->data(); }
   double W() const { return screenWidth(); }

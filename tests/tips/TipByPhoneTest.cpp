@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "shell/BaseViewController.h"
+#include "support/FindView.h"
 #include "support/ReaderFixture.h"
 #include "tips/DisCloseByPhoneTableViewCell.h"
 #include "tips/DisCloseByPhoneView.h"
@@ -29,7 +30,7 @@ class TipByPhoneTest : public harness::ReaderFixture {
     nav->presentViewController(phone, true);
     h.advance(ui::ViewController::kPresentationDuration);
   }
-  ui::TableView& table() { return *phone->mainView()->tableView(); }
+  ui::TableView& table() { return *harness::firstOf<DisCloseByPhoneView>(*phone)->tableView(); }
   // The row, scrolled into view.
   std::shared_ptr<DisCloseByPhoneTableViewCell> row(int index) {
     const double top = table().rectForRowAtIndexPath({0, index}).y();

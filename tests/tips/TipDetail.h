@@ -76,7 +76,7 @@ class TipDetailFixture : public harness::ReaderFixture {
     return detail;
   }
   bool built() {
-    const bool done = h.runUntil([&] { return detail->mainScrollView() != nullptr; });
+    const bool done = h.runUntil([&] { return tipPage() != nullptr; });
     layout();
     return done;
   }
@@ -84,6 +84,28 @@ class TipDetailFixture : public harness::ReaderFixture {
 
   // The page's views, found as a reader's finder finds them.
   const ui::View* page() const { return detail->view().get(); }
+  // The pager, and the tip page it holds beside the comment page; none
+  // before the page is built.
+  std::shared_ptr<ui::ScrollView> pager() const {
+    return tagged<ui::ScrollView>(DisCloseDetailViewController::kPagerTag, page());
+  }
+  std::shared_ptr<ui::ScrollView> tipPage() const {
+    return tagged<ui::ScrollView>(DisCloseDetailViewController::kPageTag, page());
+  }
+  std::shared_ptr<ui::Label> titleLabel() const {
+    return tagged<ui::Label>(DisCloseDetailViewController::kTitleTag, page());
+  }
+  // The pictures in the text, each tagged with its index.
+  std::vector<std::shared_ptr<ui::ImageView>> pictures() const {
+    std::vector<std::shared_ptr<ui::ImageView>> found;
+    const auto on = tipPage();
+    if (!on) return found;
+    for (const auto& view : on->subviews())
+      if (auto picture = std::dynamic_pointer_cast<ui::ImageView>(view);
+          picture && picture->tag() < DisCloseDetailViewController::kAudioTag)
+        found.push_back(picture);
+    return found;
+  }
   std::shared_ptr<ui::Label> reporterLabel() const {
     return tagged<ui::Label>(DisCloseDetailViewController::kReporterTag, page());
   }

@@ -50,7 +50,7 @@ class TipDetailMediaTest : public TipDetailFixture {
   }
   bool picturesLoaded() {
     const bool done = h.runUntil([&] {
-      for (const auto& picture : detail->pictureViews()) {
+      for (const auto& picture : pictures()) {
         if (ui::ImageLoader::shared().isLoading(*picture)) return false;
       }
       return true;
@@ -60,7 +60,7 @@ class TipDetailMediaTest : public TipDetailFixture {
   }
   std::shared_ptr<ui::Button> clipRow(int index) {
     return std::dynamic_pointer_cast<ui::Button>(
-        detail->mainScrollView()->viewWithTag(DisCloseDetailViewController::kAudioTag + index));
+        tipPage()->viewWithTag(DisCloseDetailViewController::kAudioTag + index));
   }
   bool speaking(std::size_t index) { return clipSpeakers().at(index)->isAnimating(); }
   bool playing() {
@@ -100,11 +100,11 @@ TEST_F(TipDetailMediaTest, SectionsStackInTheirOrderWithOrWithoutEachOther) {
     openAnswer({{"audio", row.audio}, {"video", row.video}, {"image", row.image}, {"content", row.content}});
     ASSERT_TRUE(picturesLoaded());
     std::vector<std::pair<std::string, std::shared_ptr<ui::View>>> stack;
-    for (const auto& view : detail->mainScrollView()->subviews()) {
+    for (const auto& view : tipPage()->subviews()) {
       const int tag = view->tag();
       if (tag == DisCloseDetailViewController::kAudioTag) stack.emplace_back("clip", view);
       if (tag == DisCloseDetailViewController::kVideoTag) stack.emplace_back("video", view);
-      if (!detail->pictureViews().empty() && view == detail->pictureViews().front())
+      if (!pictures().empty() && view == pictures().front())
         stack.emplace_back("picture", view);
       for (const auto& label : paragraphs()) {
         if (view == label) stack.emplace_back("text", view);
@@ -120,7 +120,7 @@ TEST_F(TipDetailMediaTest, SectionsStackInTheirOrderWithOrWithoutEachOther) {
     EXPECT_EQ(order, row.order);
     EXPECT_NEAR(progressPanel()->frame().y(), stack.back().second->frame().maxY() + 5, 1e-9);
     if (!row.video.empty()) {
-      const auto button = detail->mainScrollView()->viewWithTag(DisCloseDetailViewController::kVideoTag);
+      const auto button = tipPage()->viewWithTag(DisCloseDetailViewController::kVideoTag);
       EXPECT_EQ(button->frame().height(), (W - 22) * 219 / 293);
     }
   }
@@ -134,7 +134,7 @@ TEST_F(TipDetailMediaTest, PicturesTakeTheirShapeWhenTheyArriveAndABrokenOneAFix
   slow.times = 1;
   sim.script("/media/tip_7.jpg", slow);
   open(kThreePicturesTip);
-  const auto& pictures = detail->pictureViews();
+  const auto pictures = this->pictures();
   ASSERT_EQ(pictures.size(), 3u);
   // Until it comes a picture is as high as the placeholder.
   EXPECT_EQ(pictures[0]->frame().height(), graphics::Image::named("placeImg").size().height);
@@ -157,8 +157,8 @@ TEST_F(TipDetailMediaTest, FourPicturesShowOneWithTheCountAndTheViewerPagesThemA
   const double W = screenWidth(), H = screenHeight();
   open(kFourPicturesTip);
   ASSERT_TRUE(picturesLoaded());
-  ASSERT_EQ(detail->pictureViews().size(), 1u);
-  const auto picture = detail->pictureViews().front();
+  ASSERT_EQ(pictures().size(), 1u);
+  const auto picture = pictures().front();
   auto count = h.findText("4图");
   ASSERT_TRUE(count);
   const auto at = picture->frame();
@@ -324,7 +324,7 @@ TEST_F(TipDetailMediaTest, AClipThatCannotBeFetchedStopsItsSpeakerAndPlaysNothin
 TEST_F(TipDetailMediaTest, AFailingVideoAlertsOnceForEachPlaybackHoweverOftenPlayed) {
   open(kBrokenVideoTip);
   const auto button = std::dynamic_pointer_cast<ui::Button>(
-      detail->mainScrollView()->viewWithTag(DisCloseDetailViewController::kVideoTag));
+      tipPage()->viewWithTag(DisCloseDetailViewController::kVideoTag));
   ASSERT_TRUE(button);
   EXPECT_EQ(button->backgroundImageForState(ui::ControlState::Normal).name(), "vodioIcon");
   for (int playback = 1; playback <= 3; ++playback) {

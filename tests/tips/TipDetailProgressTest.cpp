@@ -92,8 +92,8 @@ TEST_F(TipDetailProgressTest, TheStateNamesTheReviewAndOnlyAcceptedTipsTakeComme
     EXPECT_EQ(progress[0]->statusIconImgView->image().name(), row.icon);
     const bool accepted = row.status == "2";
     EXPECT_EQ(bool(detail->commentView()), accepted);
-    EXPECT_EQ(detail->mainScrollView()->frame(), (graphics::Rect{0, 0, W, H - (accepted ? 109 : 64)}));
-    EXPECT_EQ(detail->bigScrollView()->frame().height(), H - (accepted ? 109 : 64));
+    EXPECT_EQ(tipPage()->frame(), (graphics::Rect{0, 0, W, H - (accepted ? 109 : 64)}));
+    EXPECT_EQ(pager()->frame().height(), H - (accepted ? 109 : 64));
     if (accepted) EXPECT_EQ(detail->commentBtn()->currentTitle(), "7评");
   }
 }
@@ -128,7 +128,7 @@ TEST_F(TipDetailProgressTest, FollowUpsRunNewestFirstWithoutNbsp) {
   EXPECT_EQ(panel.height(), y + W / 2.5 + 34);
   EXPECT_EQ(panel.x(), -1);
   EXPECT_EQ(panel.width(), W + 2);
-  EXPECT_EQ(detail->mainScrollView()->contentSize().height, panel.maxY());
+  EXPECT_EQ(tipPage()->contentSize().height, panel.maxY());
 }
 
 TEST_F(TipDetailProgressTest, FollowUpsWrittenInMarkupShowAsText) {
@@ -155,7 +155,6 @@ TEST_F(TipDetailProgressTest, WithNothingAboveThePanelStartsUnderTheReporterLine
 TEST_F(TipDetailProgressTest, TheAdShowsItsPictureAndOpensItsLink) {
   open(kBareTip);
   ASSERT_TRUE(h.runUntil([&] { return !adPicture()->image().isNull(); }));
-  EXPECT_EQ(detail->adLinkUrl(), reader.url("web/ad.html"));
   EXPECT_EQ(sim.requestsTo(kAdPath).at(0).queryField("id"), "8");
   EXPECT_TRUE(h.findText("广告"));
   ASSERT_TRUE(h.tap(adPicture()));
@@ -191,7 +190,6 @@ TEST_F(TipDetailProgressTest, AFailedAdLeavesTheBoxWhiteAndTheLinkEmpty) {
     h.runUntil([] { return false; }, 0.3);
     EXPECT_TRUE(adPicture()->image().isNull());
     EXPECT_EQ(adPicture()->backgroundColor(), graphics::Color::white());
-    EXPECT_EQ(detail->adLinkUrl(), row.link);
     EXPECT_EQ(log.contains("get ad failed"), row.logged);
     ASSERT_TRUE(h.tap(adPicture()));
     h.advance(ui::NavigationController::kTransitionDuration);

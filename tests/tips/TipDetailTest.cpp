@@ -133,7 +133,7 @@ TEST_F(TipDetailTest, OpensByKindMarkingTheTipReadBeforeItsDetailComes) {
     sim.script(row.path, {.delay = 300ms, .ownAnswer = true, .times = 1});
     push(row.tip, row.mine, row.search);
     EXPECT_TRUE(MemFacade::shareInstance().isReaded(*row.tip));
-    EXPECT_FALSE(detail->mainScrollView());
+    EXPECT_FALSE(tipPage());
     ASSERT_TRUE(built());
     const auto asked = sim.requestsTo(row.path);
     ASSERT_EQ(asked.size(), 1u);
@@ -198,7 +198,7 @@ TEST_F(TipDetailTest, AFailedDetailOffersAReloadThatBuildsThePageOnce) {
     sim.script(kPublishedPath, row.answer);
     push(idOnly(kParagraphsTip));
     ASSERT_TRUE(h.runUntil([&] { return reloadButton() != nullptr; }));
-    EXPECT_FALSE(detail->bigScrollView());
+    EXPECT_FALSE(pager());
     EXPECT_FALSE(detail->commentView());
     const auto reload = reloadButton();
     EXPECT_EQ(reload->frame(), (graphics::Rect{W / 2 - 50, (H - 20) / 2 - 60, 100, 30}));
@@ -208,9 +208,9 @@ TEST_F(TipDetailTest, AFailedDetailOffersAReloadThatBuildsThePageOnce) {
     ASSERT_TRUE(built());
     EXPECT_EQ(sim.requestsTo(kPublishedPath).size(), 2u);
     std::size_t pagers = 0;
-    for (const auto& view : detail->view()->subviews()) pagers += view == detail->bigScrollView();
+    for (const auto& view : detail->view()->subviews()) pagers += view == pager();
     EXPECT_EQ(pagers, 1u);
-    EXPECT_EQ(detail->titleLab()->superview(), detail->mainScrollView().get());
+    EXPECT_EQ(titleLabel()->superview(), tipPage().get());
   }
 }
 
@@ -287,7 +287,7 @@ TEST_F(TipDetailTest, TheHeaderNamesReporterTimeAndCount) {
     SCOPED_TRACE(row.count);
     openAnswer({{"targetid_num", row.count}, {"title", "标题"}});
     EXPECT_EQ(reporterLabel()->text(), row.line);
-    const auto title = detail->titleLab()->frame();
+    const auto title = titleLabel()->frame();
     EXPECT_EQ(title.origin, (graphics::Point{10, 24}));
     EXPECT_EQ(title.width(), W - 20);
     EXPECT_EQ(reporterLabel()->frame(), (graphics::Rect{10, title.maxY() + 19, W - 20, 15}));
@@ -330,11 +330,11 @@ TEST_F(TipDetailTest, TheCommentPageListsTheTipsCommentsBesideTheTipPage) {
   ASSERT_TRUE(list);
   EXPECT_EQ(list->targetId(), "2745044");
   EXPECT_EQ(list->view()->frame(), (graphics::Rect{W, 0, W, H - 109}));
-  EXPECT_EQ(list->view()->superview(), detail->bigScrollView().get());
-  EXPECT_EQ(detail->mainScrollView()->superview(), detail->bigScrollView().get());
-  EXPECT_EQ(detail->bigScrollView()->contentSize(), (graphics::Size{2 * W, H - 109}));
-  EXPECT_TRUE(detail->bigScrollView()->isPagingEnabled());
-  EXPECT_FALSE(detail->bigScrollView()->isScrollEnabled());
+  EXPECT_EQ(list->view()->superview(), pager().get());
+  EXPECT_EQ(tipPage()->superview(), pager().get());
+  EXPECT_EQ(pager()->contentSize(), (graphics::Size{2 * W, H - 109}));
+  EXPECT_TRUE(pager()->isPagingEnabled());
+  EXPECT_FALSE(pager()->isScrollEnabled());
   EXPECT_EQ(list->commentListView()->titleLab(), "汐湾小区路灯问题已经解决");
   EXPECT_EQ(list->commentListView()->source(), reporterLabel()->text() + "  0评");
   EXPECT_FALSE(list->commentListView()->tableView()->scrollsToTop());

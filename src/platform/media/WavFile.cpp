@@ -54,6 +54,8 @@ bool WavFile::writeHeader() {
 
 bool WavFile::write(const std::int16_t* samples, std::size_t frames) {
   if (!file_) return false;
+  // A tick with no frames due hands over no samples at all.
+  if (frames == 0) return !failed_;
   const std::size_t count = frames * static_cast<std::size_t>(channels_);
   static_assert(std::endian::native == std::endian::little, "WAV samples are little-endian");
   if (std::fwrite(samples, sizeof(std::int16_t), count, file_) != count) failed_ = true;

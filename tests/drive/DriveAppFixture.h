@@ -1,0 +1,44 @@
+#pragma once
+#include <sstream>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "app/LaunchFixture.h"
+#include "lanxi-drive/DriveApp.h"
+#include "lanxi-drive/ScriptRunner.h"
+#include "platform/ui/View.h"
+#include "shell/IntroViewController.h"
+#include "support/ReaderFixture.h"
+
+namespace drivetest {
+
+// The driver's app, launched a second time (its splash gone) against a
+// simulator of its own, with the driver's steps.
+class DriveAppFixture : public harness::ReaderFixture {
+ protected:
+  static constexpr const char* kVersion = "/api/version/getversion";
+
+  void SetUp() override {
+    ReaderFixture::SetUp();
+    launchtest::App::setFlag(AppDelegate::kFirstLaunchNo);
+    startDriveApp(sim.baseUrl());
+    // The splash goes once its feed has answered and its time has passed.
+    ASSERT_TRUE(h.runUntil([&] {
+      h.advance(1);
+      auto intro = AppDelegate::shared()->introVC();
+      return !sim.requestsTo(kVersion).empty() && intro && !intro->view()->superview();
+    }));
+  }
+  void TearDown() override { stopDriveApp(); }
+
+  // One step of a script: empty when it passed, else what failed.
+  std::string run(const std::string& line) {
+    std::string error;
+    return runner.step(line, error) ? std::string() : (error.empty() ? "failed" : error);
+  }
+
+  std::ostringstream report, out;
+  ScriptRunner runner{report, out, driveAppStep};
+};
+
+}  // namespace drivetest
