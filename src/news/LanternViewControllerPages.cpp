@@ -19,7 +19,7 @@
 namespace {
 
 constexpr double kPagerTop = ui::kTopBarsHeight;        // status bar and own bar
-constexpr double kPagerInset = ui::kTopBarsHeight + 45;  // and the comment bar
+constexpr double kPagerInset = ui::kTopBarsHeight + BaseViewController::kCommentBarHeight;
 constexpr double kPictureInset = ui::kTopBarsHeight + 147;
 constexpr double kCaptionTop = 147;           // from the bottom
 constexpr const char* kCaptionLead = "           ";  // room for the counter over the first line

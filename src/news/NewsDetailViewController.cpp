@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr double kPageInset = ui::kTopBarsHeight + 45;  // and the comment bar
+constexpr double kPageInset = ui::kTopBarsHeight + BaseViewController::kCommentBarHeight;
 
 }  // namespace
 

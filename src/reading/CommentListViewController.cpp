@@ -13,12 +13,6 @@
 #include "reading/CommentListView.h"
 #include "widgets/ScreenSize.h"
 
-namespace {
-
-constexpr double kCommentBarHeight = 45;
-
-}  // namespace
-
 CommentListViewController::~CommentListViewController() {
   if (reqMsg_) reqMsg_->m_delegate.reset();
   foundation::log("CommentListViewController:dealloc");

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr double kCollapsedHeight = 45;
 constexpr double kEditingHeight = 138;
 constexpr double kBarAnimation = 0.25;
 
@@ -196,8 +195,8 @@ void BaseViewController::createCommentViewWithCommentCount(int count) {
   view()->addSubview(bigBtn_);
 
   const graphics::Rect barFrame =
-      navigationBarHidden(*this) ? graphics::Rect{-1, H - kCollapsedHeight, W + 2, kCollapsedHeight}
-                : graphics::Rect{0, H - ui::kTopBarsHeight - kCollapsedHeight, W + 2, kCollapsedHeight};
+      navigationBarHidden(*this) ? graphics::Rect{-1, H - kCommentBarHeight, W + 2, kCommentBarHeight}
+                : graphics::Rect{0, H - ui::kTopBarsHeight - kCommentBarHeight, W + 2, kCommentBarHeight};
   commentView_ = std::make_shared<ui::View>(barFrame);
   commentView_->setBackgroundColor(getColor("f3f3f3"));
   setThinBorder(*commentView_, 0.5, "cecece");
@@ -220,7 +219,7 @@ void BaseViewController::createCommentViewWithCommentCount(int count) {
   commentView_->addSubview(commentBtn_);
 
   // A wider touch area than the share button's own box.
-  auto shareArea = std::make_shared<ui::Button>(graphics::Rect{W - 46, 0, 46, kCollapsedHeight});
+  auto shareArea = std::make_shared<ui::Button>(graphics::Rect{W - 46, 0, 46, kCommentBarHeight});
   shareArea->setBackgroundColor(graphics::Color::clear());
   shareArea->addTarget(self, &BaseViewController::shareBtnclick, ui::ControlEvent::TouchUpInside);
   commentView_->addSubview(shareArea);
@@ -277,9 +276,9 @@ void BaseViewController::keyboardWillHide(const foundation::Notification&) {
   commentBtn_->setHidden(false);
   shareBtn_->setHidden(false);
 
-  const double top = barBottom(*this) - kCollapsedHeight;
+  const double top = barBottom(*this) - kCommentBarHeight;
   ui::View::animate(kBarAnimation, [&] {
-    commentView_->setFrame({-1, top, W + 2, kCollapsedHeight});
+    commentView_->setFrame({-1, top, W + 2, kCommentBarHeight});
     commentTextView_->setFrame({10, 7, W - 138, 31});
   });
 }

@@ -23,6 +23,10 @@ class View;
 // shareBtnclick, HiddenCommentOrShare).
 class BaseViewController : public ui::ViewController {
  public:
+  // The comment bar's height at rest; the reading screens end their pages
+  // above it.
+  static constexpr double kCommentBarHeight = 45;
+
   BaseViewController();
   ~BaseViewController() override;
 

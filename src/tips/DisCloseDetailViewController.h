@@ -124,7 +124,7 @@ class DisCloseDetailViewController : public DetailPagerScreen,
  private:
   // Over and under the pager of a tip that takes comments: the status bar,
   // the navigation bar and the comment bar.
-  static constexpr double kBarsAndCommentBarHeight = ui::kTopBarsHeight + 45;
+  static constexpr double kBarsAndCommentBarHeight = ui::kTopBarsHeight + kCommentBarHeight;
 
   bool isStoredFavourite() const;
   void createNavBarButtons();

@@ -246,6 +246,7 @@ void DisCloseViewController::createThreeBtns() {
     maskingBtn_->setBackgroundColor(graphics::Color::black());
     maskingBtn_->setAlpha(0.7);
     maskingBtn_->setHidden(true);
+    maskingBtn_->setTag(kMaskTag);
     maskingBtn_->addTarget(self(), &DisCloseViewController::maskBtnClick, ui::ControlEvent::TouchUpInside);
     view()->addSubview(maskingBtn_);
   }

@@ -37,6 +37,8 @@ class DisCloseViewController : public BaseViewController,
   // since compose is a feature of its own.
   using ScreenMaker = std::function<std::shared_ptr<ui::ViewController>()>;
   static constexpr const char* kPushAdNotification = AppShared::kPushAdNotification;
+  // The dark mask under the open publish menu, found by this tag.
+  static constexpr int kMaskTag = 9101;
 
   explicit DisCloseViewController(ScreenMaker composeScreen = {}) : composeScreen_(std::move(composeScreen)) {}
 
@@ -79,12 +81,6 @@ class DisCloseViewController : public BaseViewController,
   const Tips& data() const { return data_; }
   const Tips& focusArr() const { return focusArr_; }
   const std::shared_ptr<DisCloseView>& discloseView() const { return discloseView_; }
-  const std::shared_ptr<ui::Button>& maskingBtn() const { return maskingBtn_; }
-  const std::shared_ptr<ui::ImageView>& discloseImageView() const { return discloseImageView_; }
-  const std::shared_ptr<ui::ImageView>& publishDiscloseImageView() const { return satellites_[0]; }
-  const std::shared_ptr<ui::ImageView>& phoneDiscloseImageView() const { return satellites_[1]; }
-  const std::shared_ptr<ui::ImageView>& myDiscloseImageView() const { return satellites_[2]; }
-  const std::shared_ptr<ui::Button>& giftBtn() const { return giftBtn_; }
   const std::string& giftUrl() const { return giftUrl_; }
   const std::string& giftTitle() const { return giftTitle_; }
 

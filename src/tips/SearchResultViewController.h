@@ -60,7 +60,6 @@ class SearchResultViewController : public BaseViewController,
   bool isReloading() const { return paged_.isReloading(); }
   const std::vector<std::shared_ptr<SrvDisCloseData>>& data() const { return data_; }
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
-  const std::shared_ptr<ui::SearchBar>& mySearchBar() const { return mySearchBar_; }
 
  private:
   void apply(PagedList::Ticket ticket, int page, bool succeeded, const std::optional<foundation::Json>& json);

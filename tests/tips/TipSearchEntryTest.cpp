@@ -32,9 +32,9 @@ TEST_F(TipSearchEntry, TheTabOpensSearchAndTheTipLines) {
   stack->popViewControllerAnimated(false);
   h.advance(1);
 
-  ASSERT_TRUE(h.tap(tab->discloseImageView()));
+  ASSERT_TRUE(h.tap(menuImage("disclose")));
   h.advance(0.5);
-  ASSERT_TRUE(h.tap(tab->phoneDiscloseImageView()));
+  ASSERT_TRUE(h.tap(menuImage("phone_disclose")));
   h.advance(1);
   EXPECT_TRUE(std::dynamic_pointer_cast<DiscloseByPhoneViewController>(stack->presentedViewController()));
   EXPECT_TRUE(h.findText("电话报料"));

@@ -14,6 +14,7 @@
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSynthesizer.h"
+#include "support/FindView.h"
 #include "support/ReaderFixture.h"
 #include "tips/DisCloseDetailViewController.h"
 #include "tips/SearchResultViewController.h"
@@ -87,6 +88,7 @@ class TipSearchTest : public harness::ReaderFixture {
     search->tableView()->layoutIfNeeded();
   }
   int rows() const { return search->tableView()->numberOfRowsInSection(0); }
+  std::shared_ptr<ui::SearchBar> searchBar() const { return harness::firstOf<ui::SearchBar>(*search); }
   std::shared_ptr<SearchResultsTableViewCell> hitCell(int row) {
     search->tableView()->layoutIfNeeded();
     return std::dynamic_pointer_cast<SearchResultsTableViewCell>(search->tableView()->cellForRowAtIndexPath({0, row}));
@@ -269,7 +271,7 @@ TEST_F(TipSearchTest, AFailedSearchShowsTheFailureNotAnEmptyResultAndADragAsksAg
   EXPECT_TRUE(h.findText("3个结果"));
 
   sim.script(searchPath("菜场", 1), down);
-  ASSERT_TRUE(h.tap(search->mySearchBar()));
+  ASSERT_TRUE(h.tap(searchBar()));
   ASSERT_TRUE(h.type("菜场\n"));
   ASSERT_TRUE(h.runUntil([&] { return asked("菜场", 1) == 1; }));
   waitForAnswer();
@@ -293,11 +295,11 @@ TEST_F(TipSearchTest, AnAnswerOvertakenByANewSearchIsDropped) {
   ASSERT_TRUE(h.runUntil([&] { return asked("路灯", 1) == 1; }));
 
   serve("菜场", 1, answer(2, {hit("n1", "菜场一"), hit("n2", "菜场二")}));
-  ASSERT_TRUE(h.tap(search->mySearchBar()));
-  EXPECT_EQ(search->mySearchBar()->cancelButtonTitle(), "取消");
+  ASSERT_TRUE(h.tap(searchBar()));
+  EXPECT_EQ(searchBar()->cancelButtonTitle(), "取消");
   ASSERT_TRUE(h.type("菜场\n"));
   EXPECT_EQ(search->keyWord(), "菜场");
-  EXPECT_EQ(search->mySearchBar()->text(), "");
+  EXPECT_EQ(searchBar()->text(), "");
   ASSERT_TRUE(h.runUntil([&] { return search->data().size() == 2; }));
 
   // The first keyword's late answer changes nothing.

@@ -223,16 +223,16 @@ TEST_F(TipsTab, SearchEditingDimsTheListBelowTheBarAndTheTitleBringsTheBarBack) 
 
   ASSERT_TRUE(h.tap(list().searchBar()));
   h.advance(1);
-  EXPECT_FALSE(tab->maskingBtn()->isHidden());
-  EXPECT_EQ(tab->maskingBtn()->frame(), (graphics::Rect{0, 44, 375, 647}));
+  EXPECT_FALSE(mask()->isHidden());
+  EXPECT_EQ(mask()->frame(), (graphics::Rect{0, 44, 375, 647}));
   EXPECT_EQ(table().frame().height(), 667 - 40);
   EXPECT_EQ(list().searchBar()->cancelButtonTitle(), "取消");
   h.type("\n");  // nothing typed: the mask stays
   h.advance(1);
-  EXPECT_FALSE(tab->maskingBtn()->isHidden());
-  ASSERT_TRUE(h.tap(tab->maskingBtn()));
+  EXPECT_FALSE(mask()->isHidden());
+  ASSERT_TRUE(h.tap(mask()));
   h.advance(1);
-  EXPECT_TRUE(tab->maskingBtn()->isHidden());
+  EXPECT_TRUE(mask()->isHidden());
   // The room it had: above the tab bar, where its end shows.
   EXPECT_EQ(table().frame().height(), 667 - 20 - 44 - 49);
 }

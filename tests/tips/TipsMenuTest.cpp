@@ -19,12 +19,12 @@ class TipsMenu : public TipsTab {
     settle();
   }
   bool satellitesShown() const {
-    return !tab->publishDiscloseImageView()->isHidden() && !tab->phoneDiscloseImageView()->isHidden() &&
-           !tab->myDiscloseImageView()->isHidden();
+    return !menuImage("publish_disclose")->isHidden() && !menuImage("phone_disclose")->isHidden() &&
+           !menuImage("my_disclose")->isHidden();
   }
-  graphics::Point entryCentre() const { return tab->discloseImageView()->frame().center(); }
+  graphics::Point entryCentre() const { return menuImage("disclose")->frame().center(); }
   void openMenu() {
-    ASSERT_TRUE(h.tap(tab->discloseImageView()));
+    ASSERT_TRUE(h.tap(menuImage("disclose")));
     h.advance(0.5);
     ASSERT_TRUE(tab->isDiscloseViewDiffuse());
   }
@@ -37,35 +37,35 @@ class TipsMenu : public TipsTab {
 }  // namespace
 
 TEST_F(TipsMenu, TheEntryOpensAndClosesTheMenuAndTheMaskOrASatelliteCloseIt) {
-  EXPECT_EQ(tab->discloseImageView()->frame(), (graphics::Rect{15, 667 - 178, 45, 45}));
+  EXPECT_EQ(menuImage("disclose")->frame(), (graphics::Rect{15, 667 - 178, 45, 45}));
   EXPECT_FALSE(satellitesShown());
   openMenu();
-  EXPECT_FALSE(tab->maskingBtn()->isHidden());
-  EXPECT_EQ(tab->maskingBtn()->frame(), (graphics::Rect{0, 0, 375, 647}));
+  EXPECT_FALSE(mask()->isHidden());
+  EXPECT_EQ(mask()->frame(), (graphics::Rect{0, 0, 375, 647}));
   EXPECT_TRUE(satellitesShown());
   const auto mid = entryCentre();
-  EXPECT_EQ(tab->publishDiscloseImageView()->center(), (graphics::Point{mid.x + 60, mid.y}));
-  EXPECT_EQ(tab->phoneDiscloseImageView()->center(), (graphics::Point{mid.x + 50, mid.y - 50}));
-  EXPECT_EQ(tab->myDiscloseImageView()->center(), (graphics::Point{mid.x, mid.y - 60}));
+  EXPECT_EQ(menuImage("publish_disclose")->center(), (graphics::Point{mid.x + 60, mid.y}));
+  EXPECT_EQ(menuImage("phone_disclose")->center(), (graphics::Point{mid.x + 50, mid.y - 50}));
+  EXPECT_EQ(menuImage("my_disclose")->center(), (graphics::Point{mid.x, mid.y - 60}));
 
-  ASSERT_TRUE(h.tap(tab->discloseImageView()));
+  ASSERT_TRUE(h.tap(menuImage("disclose")));
   h.advance(0.5);
   EXPECT_FALSE(tab->isDiscloseViewDiffuse());
-  EXPECT_TRUE(tab->maskingBtn()->isHidden());
+  EXPECT_TRUE(mask()->isHidden());
   EXPECT_FALSE(satellitesShown());
 
   openMenu();
-  ASSERT_TRUE(h.tap(tab->maskingBtn()));
+  ASSERT_TRUE(h.tap(mask()));
   h.advance(0.5);
   EXPECT_FALSE(tab->isDiscloseViewDiffuse());
-  EXPECT_TRUE(tab->maskingBtn()->isHidden());
-  EXPECT_EQ(tab->myDiscloseImageView()->center(), entryCentre());  // beneath the entry, which covers it
+  EXPECT_TRUE(mask()->isHidden());
+  EXPECT_EQ(menuImage("my_disclose")->center(), entryCentre());  // beneath the entry, which covers it
 
   openMenu();
-  ASSERT_TRUE(h.tap(tab->phoneDiscloseImageView()));
+  ASSERT_TRUE(h.tap(menuImage("phone_disclose")));
   h.advance(0.5);
   EXPECT_FALSE(tab->isDiscloseViewDiffuse());
-  EXPECT_TRUE(tab->maskingBtn()->isHidden());
+  EXPECT_TRUE(mask()->isHidden());
 }
 
 // Publish and my tips open for a nickname, log in without a number and
@@ -88,9 +88,9 @@ TEST_F(TipsMenu, TheGatedEntriesOpenLogInOrDoNothing) {
       facade.m_vexoNum = c.number;
       facade.m_uin = c.number.empty() ? "" : "o00" + c.number;
       openMenu();
-      ASSERT_TRUE(h.tap(myTips ? tab->myDiscloseImageView() : tab->publishDiscloseImageView()));
+      ASSERT_TRUE(h.tap(myTips ? menuImage("my_disclose") : menuImage("publish_disclose")));
       h.advance(1);
-      EXPECT_TRUE(tab->maskingBtn()->isHidden());
+      EXPECT_TRUE(mask()->isHidden());
       const bool opened = myTips ? std::dynamic_pointer_cast<MyDiscloseViewController>(top()) != nullptr
                                  : std::dynamic_pointer_cast<PublishDiscloseViewController>(top()) != nullptr;
       EXPECT_EQ(opened, c.opens) << label;
@@ -114,7 +114,7 @@ TEST_F(TipsMenu, ALoginAskedForByMyTipsContinuesToMyTips) {
   ui::Application::shared().setDelegate(app);
   reader.installApps();
   openMenu();
-  ASSERT_TRUE(h.tap(tab->myDiscloseImageView()));
+  ASSERT_TRUE(h.tap(menuImage("my_disclose")));
   h.advance(ui::ViewController::kPresentationDuration);
   ASSERT_TRUE(loginShown());
   ASSERT_TRUE(h.tapText("Vexo登录"));
@@ -151,14 +151,14 @@ TEST_F(TipsMenu, TheActivityButtonFollowsEachAnswer) {
   };
   const std::string running = R"({"status": 1, "title": "春日随手拍", "url": "http://a.example/x"})";
 
-  ASSERT_TRUE(h.runUntil([&] { return tab->giftBtn() != nullptr; }));  // the sample activity runs
+  ASSERT_TRUE(h.runUntil([&] { return gift() != nullptr; }));  // the sample activity runs
   appearAgain(answer(running));
   EXPECT_EQ(buttons(), 1);
   EXPECT_EQ(tab->giftTitle(), "春日随手拍");
   EXPECT_EQ(tab->giftUrl(), "http://a.example/x");
   appearAgain(answer(R"({"status": 0})"));
   EXPECT_EQ(buttons(), 0);
-  EXPECT_EQ(tab->giftBtn(), nullptr);
+  EXPECT_EQ(gift(), nullptr);
   appearAgain(answer(running));
   appearAgain(failure());
   EXPECT_EQ(buttons(), 1);

@@ -9,6 +9,10 @@
 #include "platform/foundation/Json.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ViewFinder.h"
+#include "support/FindView.h"
 #include "support/ReaderFixture.h"
 #include "tips/DisCloseView.h"
 #include "tips/DisCloseViewController.h"
@@ -95,6 +99,21 @@ class TipsTab : public harness::ReaderFixture {
     showEnd();
     ASSERT_TRUE(waitAsked(2));
     ASSERT_TRUE(settle());
+  }
+  // The publish menu's round pictures, by the picture each shows: the entry
+  // ("disclose") and its three satellites ("publish_disclose",
+  // "phone_disclose", "my_disclose").
+  std::shared_ptr<ui::ImageView> menuImage(const std::string& name) const {
+    return harness::firstOf<ui::ImageView>(*tab, [&](const ui::ImageView& v) { return v.image().name() == name; });
+  }
+  std::shared_ptr<ui::Button> mask() const {
+    return std::dynamic_pointer_cast<ui::Button>(ui::ViewFinder(false).byTag(DisCloseViewController::kMaskTag, tab->view().get()));
+  }
+  // The running activity's gift, while there is one.
+  std::shared_ptr<ui::Button> gift() const {
+    return harness::firstOf<ui::Button>(*tab, [](const ui::Button& b) {
+      return b.backgroundImageForState(ui::ControlState::Normal).name() == "active";
+    });
   }
   std::string footerText() const {
     auto cell = table().cellForRowAtIndexPath({0, rows() - 1});
