@@ -13,7 +13,7 @@
 #include "platform/ui/TableView.h"
 #include "store/MtSqlInterFace.h"
 #include "support/FindView.h"
-#include "support/ReaderFixture.h"
+#include "support/ListTab.h"
 
 namespace newstab {
 
@@ -75,48 +75,11 @@ inline MtSqlInterFace::NewsItems cache() {
 }
 
 // The news tab on its stack against the simulator.
-class NewsTab : public harness::ReaderFixture {
+class NewsTab : public harness::ListTab<NewsViewController, NewsView> {
  protected:
-  void open() {
-    stack = h.start(tab);
-    h.advance(0);
-  }
-  NewsView& list() const { return *harness::firstOf<NewsView>(*tab); }
-  ui::TableView& table() const { return *list().tableView(); }
-  int rows() const { return table().numberOfRowsInSection(0); }
-  // The pages asked for, in order.
-  std::vector<std::string> pagesAsked() const {
-    std::vector<std::string> pages;
-    for (const auto& r : sim.requestsTo(kListPath)) pages.push_back(r.queryField("pageno"));
-    return pages;
-  }
-  bool waitAsked(std::size_t n) {
-    return h.runUntil([&] { return sim.requestsTo(kListPath).size() >= n; });
-  }
-  bool settle() {
-    return h.runUntil([&] { return !list().isReloading(); });
-  }
+  NewsTab() : ListTab(kListPath, std::make_shared<NewsViewController>()) {}
   // Real time for answers that should not come, on the app's clock too.
   void linger(double seconds) { h.runUntil([] { return false; }, seconds); }
-  void showEnd() {
-    table().layoutIfNeeded();
-    const double bottom = table().contentSize().height - table().bounds().height();
-    table().setContentOffset({0, std::max(0.0, bottom)});
-    table().layoutIfNeeded();
-  }
-  // The first page shown, then the second asked at the list's end and its
-  // answer shown: the simulator's own, or (failed) a failure after a first
-  // page of 20.
-  void reachSecondPage(bool failed = false) {
-    if (failed) sim.script(kListPath, answer(listBody(20)));
-    open();
-    ASSERT_TRUE(settle());
-    if (failed) sim.script(kListPath, failure());
-    showEnd();
-    ASSERT_TRUE(waitAsked(2));
-    ASSERT_TRUE(settle());
-  }
-  void failSecondPage() { reachSecondPage(true); }
   std::shared_ptr<ui::TableViewCell> footer() const { return table().cellForRowAtIndexPath({0, rows() - 1}); }
   std::vector<std::string> ids(const NewsViewController::Items& items) const {
     std::vector<std::string> out;
@@ -124,8 +87,9 @@ class NewsTab : public harness::ReaderFixture {
     return out;
   }
 
-  std::shared_ptr<NewsViewController> tab = std::make_shared<NewsViewController>();
-  std::shared_ptr<ui::NavigationController> stack;
+
+ private:
+  std::string fullPage() const override { return listBody(20); }
 };
 
 }  // namespace newstab

@@ -13,7 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewFinder.h"
 #include "support/FindView.h"
-#include "support/ReaderFixture.h"
+#include "support/ListTab.h"
 #include "tips/DisCloseView.h"
 #include "tips/DisCloseViewController.h"
 
@@ -56,49 +56,12 @@ inline portalsim::ScriptedAnswer failure(int times = 1) {
 }
 
 // The tips tab on its stack against the simulator, logged out.
-class TipsTab : public harness::ReaderFixture {
+class TipsTab : public harness::ListTab<DisCloseViewController, DisCloseView> {
  protected:
+  TipsTab() : ListTab(kListPath, makeTipsRoot()) {}
   void SetUp() override {
-    ReaderFixture::SetUp();
+    ListTab::SetUp();
     reader.loggedOut();
-  }
-  void open() {
-    stack = h.start(tab);
-    h.advance(0);
-  }
-  DisCloseView& list() const { return *tab->discloseView(); }
-  ui::TableView& table() const { return *list().tableView(); }
-  int rows() const { return table().numberOfRowsInSection(0); }
-  // The pages asked for, in order.
-  std::vector<std::string> pagesAsked() const {
-    std::vector<std::string> pages;
-    for (const auto& r : sim.requestsTo(kListPath)) pages.push_back(r.queryField("pageno"));
-    return pages;
-  }
-  bool waitAsked(std::size_t n) {
-    return h.runUntil([&] { return sim.requestsTo(kListPath).size() >= n; });
-  }
-  // Until no page is awaited.
-  bool settle() {
-    return h.runUntil([&] { return !list().isReloading(); });
-  }
-  // The list shown to its end, laid out there.
-  void showEnd() {
-    table().layoutIfNeeded();
-    const double bottom = table().contentSize().height - table().bounds().height();
-    table().setContentOffset({0, std::max(0.0, bottom)});
-    table().layoutIfNeeded();
-  }
-  // A first page of 20 shown, then the second page asked at the list's end
-  // and failed.
-  void failSecondPage() {
-    sim.script(kListPath, answer(listBody(20)));
-    open();
-    ASSERT_TRUE(settle());
-    sim.script(kListPath, failure());
-    showEnd();
-    ASSERT_TRUE(waitAsked(2));
-    ASSERT_TRUE(settle());
   }
   // The publish menu's round pictures, by the picture each shows: the entry
   // ("disclose") and its three satellites ("publish_disclose",
@@ -120,8 +83,8 @@ class TipsTab : public harness::ReaderFixture {
     return cell ? cell->textLabel()->text() : std::string("(not shown)");
   }
 
-  std::shared_ptr<DisCloseViewController> tab = makeTipsRoot();
-  std::shared_ptr<ui::NavigationController> stack;
+ private:
+  std::string fullPage() const override { return listBody(20); }
 };
 
 }  // namespace tipstab
