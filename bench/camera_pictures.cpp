@@ -20,13 +20,12 @@
 
 #include "model/SrvDisCloseData.h"
 #include "platform/foundation/ProcessEnd.h"
-#include "platform/ui/FrameRenderer.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Window.h"
 #include "portal-sim/PortalSim.h"
 #include "support/BenchMedians.h"
 #include "support/ReaderFixture.h"
-#include "support/ScrollBounce.h"
+#include "support/ListScroll.h"
 #include "support/SimProcess.h"
 #include "support/TestMedia.h"
 #include "tips/DisCloseView.h"
@@ -108,38 +107,18 @@ void BM_TipListScrolled(benchmark::State& state, int kind) {
   std::size_t peak = before;
   const auto watch = [&] { peak = std::max(peak, residentBytes()); };
 
-  auto root = std::make_shared<ui::View>(graphics::Rect{0, 0, 375, 667});
-  auto list = DisCloseView::initWithFrame({0, 64, 375, 667 - 64 - 49});
-  root->addSubview(list);
+  auto list = DisCloseView::initWithFrame(benchsupport::ListScroll::listFrame());
   list->refreshViewWithData(tips(kind), false);
-  auto& table = *list->tableView();
-  root->layoutIfNeeded();
-  ui::FrameRenderer renderer;
-  const auto scrollTo = [&](double y) {
-    table.setContentOffset({0, y});
-    root->layoutIfNeeded();
-  };
+  benchsupport::ListScroll frames(list, *list->tableView());
   // Down the list a screenful at a time, each screen drawn once its
   // pictures have come.
   const auto loadStart = std::chrono::steady_clock::now();
-  for (double y = 0;; y += 400) {
-    scrollTo(std::min(y, table.maximumContentOffset().y));
-    h.runUntil([&] {
-      watch();
-      return ui::ImageLoader::shared().loadsUnderWay() == 0;
-    }, 60);
-    benchmark::DoNotOptimize(renderer.render(*root, 2));
-    watch();
-    if (y >= table.maximumContentOffset().y) break;
-  }
+  frames.loadAll(h, 400, true, watch);
   const double loadMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
 
   benchsupport::ScrollBounce scroll(98.0 / 3);
-  for (auto _ : state) {
-    scrollTo(scroll.next(table.maximumContentOffset().y));
-    benchmark::DoNotOptimize(renderer.render(*root, 2));
-  }
+  for (auto _ : state) frames.frame(scroll);
   watch();
   state.counters["load_ms"] = loadMs;
   state.counters["peak_MB"] = static_cast<double>(peak - before) / (1 << 20);

@@ -6,16 +6,11 @@
 // the number of rows made: it stays the same for a list ten times as long.
 #include <benchmark/benchmark.h>
 
-#include <set>
-
 #include "model/SrvNewsData.h"
 #include "news/NewsView.h"
-#include "platform/ui/FrameRenderer.h"
-#include "platform/ui/ImageLoader.h"
-#include "platform/ui/ImageView.h"
 #include "support/BenchMain.h"
 #include "support/ReaderFixture.h"
-#include "support/ScrollBounce.h"
+#include "support/ListScroll.h"
 
 namespace {
 
@@ -45,45 +40,18 @@ NewsView::Items items(harness::Reader& reader, int n) {
   return list;
 }
 
-bool picturesLoaded(const ui::TableView& table) {
-  for (const auto& cell : table.visibleCells()) {
-    for (const auto& view : cell->contentView()->subviews()) {
-      auto image = std::dynamic_pointer_cast<ui::ImageView>(view);
-      if (image && ui::ImageLoader::shared().isLoading(*image)) return false;
-    }
-  }
-  return true;
-}
-
 void BM_NewsListFrameScrolled(benchmark::State& state) {
   harness::Reader reader;
-  auto& h = reader.harness();
-  auto root = std::make_shared<ui::View>(graphics::Rect{0, 0, 375, 667});
-  auto list = NewsView::initWithFrame({0, 64, 375, 667 - 64 - 49});
-  root->addSubview(list);
+  auto list = NewsView::initWithFrame(benchsupport::ListScroll::listFrame());
   auto shown = items(reader, static_cast<int>(state.range(0)));
   list->setFocusData({shown[1], shown[2], shown[3]});
   list->refreshViewWithData(shown, false);
-  auto& table = *list->tableView();
-  root->layoutIfNeeded();
   // The footer's wish for more goes nowhere: the list has no owner.
-  std::set<const ui::TableViewCell*> made;
-  auto scrollTo = [&](double y) {
-    table.setContentOffset({0, y});
-    root->layoutIfNeeded();
-    for (const auto& cell : table.visibleCells()) made.insert(cell.get());
-  };
-  for (double y = 0; y < table.maximumContentOffset().y; y += 200) {
-    scrollTo(y);
-    h.runUntil([&] { return picturesLoaded(table); });
-  }
+  benchsupport::ListScroll frames(list, *list->tableView());
+  frames.loadAll(reader.harness(), 200, false);
   benchsupport::ScrollBounce scroll(88.0 / 3);
-  ui::FrameRenderer renderer;
-  for (auto _ : state) {
-    scrollTo(scroll.next(table.maximumContentOffset().y));
-    benchmark::DoNotOptimize(renderer.render(*root, 2));
-  }
-  state.counters["cells"] = static_cast<double>(made.size());
+  for (auto _ : state) frames.frame(scroll);
+  state.counters["cells"] = static_cast<double>(frames.rowsMade());
 }
 BENCHMARK(BM_NewsListFrameScrolled)->Arg(45)->Arg(450)->Unit(benchmark::kMillisecond);
 

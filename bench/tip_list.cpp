@@ -6,17 +6,13 @@
 // read of the cache from the store.
 #include <benchmark/benchmark.h>
 
-#include <set>
-
 #include "model/SrvDisCloseData.h"
-#include "platform/ui/FrameRenderer.h"
-#include "platform/ui/ImageLoader.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "store/MtSqlInterFace.h"
 #include "support/BenchMain.h"
 #include "support/ReaderFixture.h"
-#include "support/ScrollBounce.h"
+#include "support/ListScroll.h"
 #include "tips/DisCloseView.h"
 #include "tips/DisCloseViewController.h"
 
@@ -52,40 +48,15 @@ DisCloseView::Tips tips(harness::Reader& reader, int n) {
 
 void BM_TipListFrameScrolled(benchmark::State& state) {
   harness::Reader reader;
-  auto& h = reader.harness();
-  auto root = std::make_shared<ui::View>(graphics::Rect{0, 0, 375, 667});
-  auto list = DisCloseView::initWithFrame({0, 64, 375, 667 - 64 - 49});
-  root->addSubview(list);
+  auto list = DisCloseView::initWithFrame(benchsupport::ListScroll::listFrame());
   list->refreshViewWithData(tips(reader, static_cast<int>(state.range(0))), false);
-  auto& table = *list->tableView();
-  root->layoutIfNeeded();
   // The footer's wish for more goes nowhere: the list has no owner.
-  std::set<const ui::TableViewCell*> made;
-  auto scrollTo = [&](double y) {
-    table.setContentOffset({0, y});
-    root->layoutIfNeeded();
-    for (const auto& cell : table.visibleCells()) made.insert(cell.get());
-  };
+  benchsupport::ListScroll frames(list, *list->tableView());
   // Once down the list so that every picture is in the memory cache.
-  for (double y = 0; y < table.maximumContentOffset().y; y += 200) {
-    scrollTo(y);
-    h.runUntil([&] {
-      for (const auto& cell : table.visibleCells()) {
-        for (const auto& view : cell->contentView()->subviews()) {
-          auto image = std::dynamic_pointer_cast<ui::ImageView>(view);
-          if (image && ui::ImageLoader::shared().isLoading(*image)) return false;
-        }
-      }
-      return true;
-    });
-  }
+  frames.loadAll(reader.harness(), 200, false);
   benchsupport::ScrollBounce scroll(98.0 / 3);
-  ui::FrameRenderer renderer;
-  for (auto _ : state) {
-    scrollTo(scroll.next(table.maximumContentOffset().y));
-    benchmark::DoNotOptimize(renderer.render(*root, 2));
-  }
-  state.counters["cells"] = static_cast<double>(made.size());
+  for (auto _ : state) frames.frame(scroll);
+  state.counters["cells"] = static_cast<double>(frames.rowsMade());
 }
 BENCHMARK(BM_TipListFrameScrolled)->Arg(200)->Unit(benchmark::kMillisecond);
 
