@@ -346,7 +346,8 @@ std::shared_ptr<web::PageView> pageViewOf(const web::WebView& webView) {
 // shown is never laid out there: when its picture comes in late, it stays
 // drawn as it was until a worker has laid it out again, with the picture.
 TEST_F(WebViewTest, ALargePageShownIsLaidOutAgainOffTheMainLoop) {
-  sim.script("/media/banner.png", {.delay = std::chrono::milliseconds(300), .ownAnswer = true});
+  // The picture is held until the page shows.
+  sim.script("/media/banner.png", *portalsim::failureAnswer({.kind = "delay"}));
   webView->loadHTMLString(largePage("<p><a href=\"ad.html\">Next page</a></p><img src=\"/media/banner.png?late\">"), url("web/"));
   ASSERT_TRUE(settle());
   const web::Page* page = pageViewOf(*webView)->page();
@@ -355,6 +356,7 @@ TEST_F(WebViewTest, ALargePageShownIsLaidOutAgainOffTheMainLoop) {
   const graphics::Image drawn = ui::capture(*webView);
 
   // The turn the picture comes in lays nothing out.
+  sim.clearScripts();
   ASSERT_TRUE(harness.runUntil([&] { return !page->isLoadingImages(); }));
   EXPECT_EQ(webView->scrollView()->contentSize().height, before);
   EXPECT_EQ(differingPixels(ui::capture(*webView), drawn), 0);
