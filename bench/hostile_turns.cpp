@@ -2,14 +2,18 @@
 // a reader opens it, while the simulator (in a process of its own, so the
 // memory is the app's alone) answers with each hostile kind in turn: HTML
 // of 90,000 nested elements (deephtml) or 20,000 parse errors (errorhtml),
-// lists of 10,000 entries (longlist), and pictures that are PNG or GIF
-// bombs (bombpng, bombgif). From the step that opens the screen until it
-// has settled, counters per screen: "<kind>_ms", the longest single turn
-// of the main loop (the step itself counts as one) with that kind, and
-// "turn_ms" the longest of them all, that is how long the screen could not
-// answer a touch (goal: under 100 ms); "peak_MB", the most memory the
+// HTML of 20,000 elements whose 50 pictures each come 300 ms late
+// (pictureshtml), lists of 10,000 entries (longlist), and pictures that
+// are PNG or GIF bombs (bombpng, bombgif). From the step that opens the
+// screen until it has settled, counters per screen: "<kind>_ms", the
+// longest single turn of the main loop (the step itself counts as one)
+// with that kind, and "turn_ms" the longest of them all, that is how long
+// the screen could not answer a touch (goal: under 100 ms); "turn_cpu_ms",
+// the main thread's CPU time in that longest turn (far less than it when
+// the machine kept the thread waiting); "peak_MB", the most memory the
 // process held meanwhile (goal: under 300 MB).
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,9 +45,29 @@ using Ms = std::chrono::duration<double, std::milli>;
 
 std::string portal;
 
-constexpr const char* kKinds[] = {"deephtml", "errorhtml", "longlist", "bombpng", "bombgif"};
+constexpr const char* kKinds[] = {"deephtml", "errorhtml", "pictureshtml", "longlist", "bombpng", "bombgif"};
 
 bool isPictureBomb(const std::string& kind) { return kind.starts_with("bomb"); }
+
+// The pictures of a page that holds many come in while it shows.
+std::string picturesToo(const std::string& kind) {
+  return kind == "pictureshtml" ? "fail /media/{*} delay=300" : "";
+}
+
+// The longest turn of a screen's opening, and its CPU time.
+struct Turn {
+  double ms = 0;
+  double cpuMs = 0;
+  void keepLonger(const Turn& other) {
+    if (other.ms > ms) *this = other;
+  }
+};
+
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 struct Screen {
   // The path whose answers turn hostile; pictures are all of /media/.
@@ -74,25 +98,27 @@ class Drive {
   }
 
   // Opens the screen with the kind in place (none: the simulator's own
-  // answers): the longest turn (ms) and the peak memory (MB) until it
-  // settles.
-  std::pair<double, double> open(const Screen& screen, const std::string& kind) {
+  // answers): the longest turn and the peak memory (MB) until it settles.
+  std::pair<Turn, double> open(const Screen& screen, const std::string& kind) {
     auto& loop = foundation::RunLoop::main();
     step("fail reset");
     if (!kind.empty()) step("fail " + (isPictureBomb(kind) ? std::string("/media/{*}") : screen.endpoint) + " " + kind);
+    if (const std::string pictures = picturesToo(kind); !pictures.empty()) step(pictures);
     ui::ImageLoader::shared().clearMemory();
     ui::ImageLoader::shared().clearDisk();
     loop.takeLongestTurn();
     benchsupport::resetPeak();
-    double longest = 0;
+    Turn longest;
     for (std::string line : screen.steps) {
       if (const auto at = line.find("{portal}"); at != std::string::npos) line.replace(at, 8, portal);
       const auto start = Clock::now();
+      const double cpuStart = threadCpuMs();
       step(line);
-      longest = std::max(longest, Ms(Clock::now() - start).count());
+      longest.keepLonger({Ms(Clock::now() - start).count(), threadCpuMs() - cpuStart});
     }
     settle();
-    longest = std::max(longest, Ms(loop.takeLongestTurn()).count());
+    const foundation::TurnTime turn = loop.takeLongestTurn();
+    longest.keepLonger({Ms(turn.wall).count(), Ms(turn.cpu).count()});
     const double peak = benchsupport::peakMegabytes();
     backToTheTab();
     return {longest, peak};
@@ -133,19 +159,21 @@ void BM_HostileTurns(benchmark::State& state, const Screen& screen) {
   // Once with the simulator's own answers first: the first showing loads
   // the faces and pictures any answer would, which is no hostile answer's.
   drive.open(screen, "");
-  double longest = 0, peak = 0;
+  Turn longest;
+  double peak = 0;
   std::vector<double> perKind(std::size(kKinds), 0);
   for (auto _ : state) {
     for (std::size_t k = 0; k < std::size(kKinds); ++k) {
       const auto [turn, megabytes] = drive.open(screen, kKinds[k]);
-      perKind[k] = std::max(perKind[k], turn);
-      longest = std::max(longest, turn);
+      perKind[k] = std::max(perKind[k], turn.ms);
+      longest.keepLonger(turn);
       peak = std::max(peak, megabytes);
     }
   }
   drive.step("fail reset");
   for (std::size_t k = 0; k < std::size(kKinds); ++k) state.counters[std::string(kKinds[k]) + "_ms"] = perKind[k];
-  state.counters["turn_ms"] = longest;
+  state.counters["turn_ms"] = longest.ms;
+  state.counters["turn_cpu_ms"] = longest.cpuMs;
   state.counters["peak_MB"] = peak;
 }
 

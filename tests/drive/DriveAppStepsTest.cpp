@@ -195,6 +195,7 @@ TEST_F(DriveSteps, HostileAnswersLeaveEachScreenShowingItsContent) {
       {"/api/news/Getnews", "longlist", {"open gallery 610104", "waitfor 1/200 20"}},
       {"/api/news/Getnews", "deephtml", {"open article 610101", "wait 3", "advance 1"}},
       {"/api/news/Getnews", "errorhtml", {"open article 610101", "wait 3", "advance 1"}},
+      {"/api/news/Getnews", "pictureshtml", {"open article 610101", "wait 3", "advance 1"}},
       {"/web/{}", "deephtml", {"open web " + page, "wait 3", "advance 1"}},
       {"/api/mobile/agreement", "errorhtml", {"open rules", "wait 3", "advance 1"}},
   };

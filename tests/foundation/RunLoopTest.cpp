@@ -88,17 +88,22 @@ TEST_F(RunLoopTest, DispatchMainSyncWaiterIsReleasedWhenTheLoopDropsTheTask) {
 }
 
 // The measure is of the work a turn does, whichever way the loop turned;
-// taking it starts the next measure from nothing.
+// taking it starts the next measure from nothing. A turn that waits (here
+// asleep, as when the machine runs others) spends less CPU time than its
+// time by the clock.
 TEST_F(RunLoopTest, TheLongestTurnIsKeptUntilTaken) {
   loop.takeLongestTurn();
   dispatchMain([] { std::this_thread::sleep_for(1ms); });
   dispatchMain([] { std::this_thread::sleep_for(1ms); });
   loop.runOnce();
-  loop.addTimer(10ms, [] { std::this_thread::sleep_for(3ms); });
+  loop.addTimer(10ms, [] { std::this_thread::sleep_for(30ms); });
   loop.advance(20ms);
-  const Duration longest = loop.takeLongestTurn();
-  EXPECT_GE(longest, 3ms);
-  EXPECT_EQ(loop.takeLongestTurn(), Duration::zero());
+  const TurnTime longest = loop.takeLongestTurn();
+  EXPECT_GE(longest.wall, 30ms);
+  EXPECT_LT(longest.cpu, longest.wall / 2);
+  const TurnTime none = loop.takeLongestTurn();
+  EXPECT_EQ(none.wall, Duration::zero());
+  EXPECT_EQ(none.cpu, Duration::zero());
 }
 
 TEST_F(RunLoopTest, GlobalWorkHandsItsResultBackToMain) {

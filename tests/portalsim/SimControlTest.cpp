@@ -89,6 +89,16 @@ TEST_F(SimControl, HostileKindsAnswerWellFormedButNestedHugeOrSlow) {
   auto slow = impatient.Get(kVersion);
   EXPECT_TRUE(!slow || slow->body.size() < 40);
   ASSERT_EQ(control("reset"), 200);
+
+  // The pictures of a page of many name the simulator's own address, and are there.
+  ASSERT_EQ(control("fail", R"({"endpoint": "/api/mobile/agreement", "kind": "pictureshtml", "times": 1})"), 200);
+  auto pictures = client().Get("/api/mobile/agreement");
+  ASSERT_TRUE(pictures);
+  const std::string own = "src=\"http://127.0.0.1:" + std::to_string(sim.port()) + "/media/focus_1.jpg?n=";
+  EXPECT_NE(pictures->body.find(own + "0\""), std::string::npos);
+  EXPECT_NE(pictures->body.find(own + "49\""), std::string::npos);
+  EXPECT_EQ(pictures->body.find("{base}"), std::string::npos);
+  EXPECT_EQ(client().Get("/media/focus_1.jpg?n=49")->status, 200);
 }
 
 TEST_F(SimControl, FailureHoldsUntilResetWhichAlsoLetsAHangGo) {

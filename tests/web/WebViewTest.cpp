@@ -74,6 +74,18 @@ class WebViewTest : public harness::ReaderFixture {
 
 bool isInk(graphics::Color c) { return c.alpha > 0.5 && c.red < 0.5 && c.green < 0.5 && c.blue < 0.5; }
 
+// Text drawn twice may differ by a step of ink at a glyph's edge.
+int differingPixels(const graphics::Image& a, const graphics::Image& b) {
+  int differing = 0;
+  for (int y = 0; y < a.pixelHeight(); ++y) {
+    for (int x = 0; x < a.pixelWidth(); ++x) {
+      const graphics::Color p = a.pixelAt(x, y), q = b.pixelAt(x, y);
+      differing += std::abs(p.red - q.red) + std::abs(p.green - q.green) + std::abs(p.blue - q.blue) > 0.1;
+    }
+  }
+  return differing;
+}
+
 TEST_F(WebViewTest, AnHtmlStringWithoutBaseIsAskedForThenDrawnAndNoScriptRuns) {
   webView->loadHTMLString(
       "<html><head><title>Local</title><script>document.title = 'ran';</script></head>"
@@ -275,16 +287,11 @@ TEST_F(WebViewTest, APageMadeOffTheMainLoopShowsAsOneMadeOnIt) {
   drawnOnMain->setPage(std::shared_ptr<web::Page>(&onMain, [](web::Page*) {}));
   const graphics::Image want = ui::capture(*drawnOnMain, 1);
   const graphics::Image got = ui::capture(*webView, 1);
-  // Text drawn twice may differ by a step of ink at a glyph's edge.
-  int differing = 0, ink = 0;
+  int ink = 0;
   for (int y = 0; y < 600; ++y) {
-    for (int x = 0; x < 375; ++x) {
-      const graphics::Color a = got.pixelAt(x, y), b = want.pixelAt(x, y);
-      differing += std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue) > 0.1;
-      ink += isInk(got.pixelAt(x, y));
-    }
+    for (int x = 0; x < 375; ++x) ink += isInk(got.pixelAt(x, y));
   }
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(differingPixels(got, want), 0);
   EXPECT_GT(ink, 100);
   EXPECT_EQ(webView->followLink("Next page"), true);
 }
@@ -319,6 +326,85 @@ TEST_F(WebViewTest, APageSupersededWhileBeingMadeIsDropped) {
   EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "finish"}));
   EXPECT_FALSE(webView->followLink("Second"));
   EXPECT_TRUE(webView->followLink("Deep"));
+}
+
+// Far past what is read and laid out on the main loop.
+std::string largePage(const std::string& top) {
+  std::string more;
+  while (more.size() < 40 * 1024) more += "<span>more words below</span> ";
+  return "<body style=\"margin:0;font-size:30px\">" + top + "<p>" + more + "</p></body>";
+}
+
+std::shared_ptr<web::PageView> pageViewOf(const web::WebView& webView) {
+  for (const auto& view : webView.scrollView()->subviews()) {
+    if (auto page = std::dynamic_pointer_cast<web::PageView>(view)) return page;
+  }
+  return nullptr;
+}
+
+// A large page would hold the main loop while it is laid out, so a page
+// shown is never laid out there: when its picture comes in late, it stays
+// drawn as it was until a worker has laid it out again, with the picture.
+TEST_F(WebViewTest, ALargePageShownIsLaidOutAgainOffTheMainLoop) {
+  // The picture is held until the page shows.
+  sim.script("/media/banner.png", *portalsim::failureAnswer({.kind = "delay"}));
+  webView->loadHTMLString(largePage("<p><a href=\"ad.html\">Next page</a></p><img src=\"/media/banner.png?late\">"), url("web/"));
+  ASSERT_TRUE(settle());
+  const web::Page* page = pageViewOf(*webView)->page();
+  ASSERT_TRUE(page->isLoadingImages());
+  const double before = webView->scrollView()->contentSize().height;
+  const graphics::Image drawn = ui::capture(*webView);
+
+  // The turn the picture comes in lays nothing out.
+  sim.clearScripts();
+  ASSERT_TRUE(harness.runUntil([&] { return !page->isLoadingImages(); }));
+  EXPECT_EQ(webView->scrollView()->contentSize().height, before);
+  EXPECT_EQ(differingPixels(ui::capture(*webView), drawn), 0);
+  EXPECT_FALSE(webView->followLink("Next page"));
+
+  ASSERT_TRUE(harness.runUntil([&] { return webView->scrollView()->contentSize().height > before; }));
+  EXPECT_EQ(pageViewOf(*webView)->page(), page);
+  EXPECT_EQ(page->size(), webView->scrollView()->contentSize());
+  EXPECT_NE(differingPixels(ui::capture(*webView), drawn), 0);  // the picture shows
+  EXPECT_EQ(sim.requestsTo("/media/banner.png").size(), 1u);
+  EXPECT_TRUE(webView->followLink("Next page"));
+}
+
+// A large page laid out off the main loop is laid out again at the width
+// the view took meanwhile; one that a newer page replaced meanwhile is not
+// shown again, and one whose view has gone is let go.
+TEST_F(WebViewTest, ALargePageLaidOutOffTheMainLoopYieldsToWhatCameMeanwhile) {
+  webView->loadHTMLString(largePage("<p><a href=\"first.html\">First</a></p>"), "");
+  ASSERT_TRUE(settle());
+  for (const double width : {300.0, 250.0}) {
+    webView->setFrame({0, 0, width, 600});
+    webView->layoutIfNeeded();
+  }
+  ASSERT_TRUE(harness.runUntil([&] { return webView->scrollView()->contentSize().width == 250; }));
+  harness.runUntil([] { return false; }, 0.3);
+  EXPECT_EQ(webView->scrollView()->contentSize().width, 250);
+  EXPECT_EQ(pageViewOf(*webView)->page()->laidOutWidth(), 250);
+
+  webView->setFrame({0, 0, 200, 600});
+  webView->layoutIfNeeded();
+  webView->loadHTMLString("<a href=\"second.html\">Second</a>", "");
+  ASSERT_TRUE(settle());
+  harness.runUntil([] { return false; }, 0.3);
+  EXPECT_TRUE(webView->followLink("Second"));
+  EXPECT_FALSE(webView->followLink("First"));
+  EXPECT_EQ(pageViewOf(*webView)->page()->laidOutWidth(), 200);
+
+  auto leaving = std::make_shared<web::WebView>(graphics::Rect{0, 0, 375, 600});
+  harness.window()->addSubview(leaving);
+  leaving->loadHTMLString(largePage(""), "");
+  ASSERT_TRUE(harness.runUntil([&] { return !leaving->isLoading(); }));
+  leaving->setFrame({0, 0, 300, 600});
+  leaving->layoutIfNeeded();
+  std::weak_ptr<web::WebView> gone = leaving;
+  leaving->removeFromSuperview();
+  leaving.reset();
+  EXPECT_TRUE(gone.expired());
+  harness.runUntil([] { return false; }, 0.3);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 namespace portalsim {
 
-namespace {
-
 std::string fillBase(std::string text, const std::string& base) {
   static const std::string placeholder = "{base}";
   for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + base.size())) {
@@ -11,8 +9,6 @@ std::string fillBase(std::string text, const std::string& base) {
   }
   return text;
 }
-
-}  // namespace
 
 Answer jsonAnswer(const Json& body, const std::string& base, int status) {
   // Text a client sent that is not UTF-8 is echoed with replacement marks.

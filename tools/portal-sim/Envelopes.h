@@ -6,6 +6,9 @@
 
 namespace portalsim {
 
+// "{base}" in the text as the simulator's own address.
+std::string fillBase(std::string text, const std::string& base);
+
 // Every answer passes through here so that "{base}" in the sample data
 // becomes the simulator's own address.
 Answer jsonAnswer(const Json& body, const std::string& base, int status = 200);

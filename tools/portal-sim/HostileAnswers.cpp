@@ -11,6 +11,8 @@ namespace {
 constexpr int kDeepLevels = 90000;
 constexpr int kUnclosed = 20000;
 constexpr std::size_t kLongList = 10000;
+constexpr int kPictures = 50;
+constexpr int kWordsAPicture = 398;
 
 std::string deepHtml() {
   std::string html;
@@ -24,6 +26,17 @@ std::string errorHtml() {
   std::string html;
   for (int i = 0; i < kUnclosed; ++i) html += "<b>";
   return html + "未闭合之后";
+}
+
+// Each picture a paragraph of its own, with its words.
+std::string picturesHtml() {
+  std::string html;
+  for (int i = 0; i < kPictures; ++i) {
+    html += "<p><img src=\"{base}media/focus_1.jpg?n=" + std::to_string(i) + "\">";
+    for (int w = 0; w < kWordsAPicture; ++w) html += "<span>岚汐的字 </span>";
+    html += "</p>";
+  }
+  return html;
 }
 
 bool isHtml(const Answer& answer) { return answer.contentType.rfind("text/html", 0) == 0; }
@@ -85,6 +98,7 @@ ScriptedAnswer withHtml(std::string html) {
 std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind) {
   if (kind == "deephtml") return withHtml(deepHtml());
   if (kind == "errorhtml") return withHtml(errorHtml());
+  if (kind == "pictureshtml") return withHtml(picturesHtml());
   if (kind == "longlist") return bent([](Answer& answer) { changeJson(answer, growLists); });
   return std::nullopt;
 }

@@ -12,6 +12,9 @@ namespace portalsim {
 //              90,000 nested elements (just under a megabyte), then a
 //              link "深处之后"
 //   errorhtml  the HTML is 20,000 unclosed <b>, a parse error each
+//   pictureshtml the HTML is 20,000 elements (some 500 KB) of words, with
+//              a picture of an address of its own every 400 (50 in all),
+//              so that a page shown takes pictures in one after another
 //   longlist   each outermost list of entries in a JSON answer grows to
 //              10,000
 // Nothing for another kind.

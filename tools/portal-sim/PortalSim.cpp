@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "portal-sim/ConnectionCutter.h"
+#include "portal-sim/Envelopes.h"
 #include "portal-sim/FormCodec.h"
 #include "portal-sim/PortalApi.h"
 #include "portal-sim/SimControl.h"
@@ -172,8 +173,13 @@ struct PortalSim::Impl {
     } else {
       // Links in answers use the address the client reached us by.
       const std::string host = request.header("Host");
-      answer = api->answer(request, host.empty() ? baseUrl() : "http://" + host + "/");
-      if (scripted && scripted->reshape) scripted->reshape(answer);
+      const std::string base = host.empty() ? baseUrl() : "http://" + host + "/";
+      answer = api->answer(request, base);
+      // What a hostile answer puts in may name the simulator's addresses too.
+      if (scripted && scripted->reshape) {
+        scripted->reshape(answer);
+        answer.body = fillBase(std::move(answer.body), base);
+      }
     }
     res.status = answer.status;
     if (answer.contentType.empty()) {

@@ -1,8 +1,21 @@
 #include "platform/foundation/RunLoop.h"
 
+#include <time.h>
+
+#include <utility>
 #include <vector>
 
 namespace foundation {
+
+namespace {
+
+Duration threadCpuNow() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+}  // namespace
 
 RunLoop::RunLoop() : owner_(std::this_thread::get_id()) {}
 
@@ -122,17 +135,22 @@ bool RunLoop::runDueTimers(TimePoint until, bool eachATurn) {
     }
     ran = true;
     const TimePoint started = eachATurn ? Clock::now() : TimePoint{};
+    const Duration cpuStarted = eachATurn ? threadCpuNow() : Duration{};
     task();
-    if (eachATurn) endTurn(started);
+    if (eachATurn) endTurn(started, cpuStarted);
   }
 }
 
-void RunLoop::endTurn(TimePoint started) {
-  const Duration::rep took = (Clock::now() - started).count();
-  if (took > longestTurn_.load(std::memory_order_relaxed)) longestTurn_.store(took, std::memory_order_relaxed);
+void RunLoop::endTurn(TimePoint started, Duration cpuStarted) {
+  const TurnTime took{Clock::now() - started, threadCpuNow() - cpuStarted};
+  std::lock_guard lock(mutex_);
+  if (took.wall > longestTurn_.wall) longestTurn_ = took;
 }
 
-Duration RunLoop::takeLongestTurn() { return Duration(longestTurn_.exchange(0, std::memory_order_relaxed)); }
+TurnTime RunLoop::takeLongestTurn() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(longestTurn_, TurnTime{});
+}
 
 bool RunLoop::runOnce(Duration maxWait) {
   std::deque<Task> batch;
@@ -156,11 +174,12 @@ bool RunLoop::runOnce(Duration maxWait) {
     batch.swap(tasks_);
   }
   const TimePoint started = Clock::now();
+  const Duration cpuStarted = threadCpuNow();
   bool ran = !batch.empty();
   for (auto& task : batch) task();
   TimePoint until = now();
   ran = runDueTimers(until) || ran;
-  if (ran) endTurn(started);
+  if (ran) endTurn(started, cpuStarted);
   return ran;
 }
 

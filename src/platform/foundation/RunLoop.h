@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -16,6 +15,14 @@ using Clock = std::chrono::steady_clock;
 using Duration = std::chrono::steady_clock::duration;
 using TimePoint = std::chrono::steady_clock::time_point;
 using TimerId = std::uint64_t;
+
+// How long a turn of the loop took by the clock, and how much of that its
+// thread spent running: a turn far longer than its CPU time was kept
+// waiting by the machine, not by its own work.
+struct TurnTime {
+  Duration wall{};
+  Duration cpu{};
+};
 
 // The main run loop: posted tasks and timers, run on the thread that owns it.
 // The app reads time through now(); with a manual clock (tests) that time
@@ -61,10 +68,11 @@ class RunLoop {
   std::size_t pendingTasks() const;
   std::size_t pendingTimers() const;
 
-  // The longest turn since the last call: what one runOnce spent on its
-  // tasks and timers, or one timer that advance fired. The reader's touches
-  // wait that long; benchmarks watch it for freezes.
-  Duration takeLongestTurn();
+  // The longest turn since the last call (by the clock, with its CPU time):
+  // what one runOnce spent on its tasks and timers, or one timer that
+  // advance fired. The reader's touches wait that long; benchmarks watch it
+  // for freezes.
+  TurnTime takeLongestTurn();
 
  private:
   RunLoop();
@@ -77,7 +85,7 @@ class RunLoop {
   // With eachATurn, each timer's run is timed as a turn of its own.
   bool runDueTimers(TimePoint until, bool eachATurn = false);
   TimePoint realOrManualNow() const;
-  void endTurn(TimePoint started);
+  void endTurn(TimePoint started, Duration cpuStarted);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
@@ -89,8 +97,8 @@ class RunLoop {
   TimePoint manualNow_{};
   bool stopped_ = false;
   bool ended_ = false;
-  // Written on the loop's thread only; read from any.
-  std::atomic<Duration::rep> longestTurn_{0};
+  // Written on the loop's thread only, taken from any, under mutex_.
+  TurnTime longestTurn_;
 };
 
 // The six ways work moves between threads.

@@ -125,6 +125,7 @@ void Page::read(const std::string& html) {
   // recursion, so it is handed the page read once with bounds and written
   // out well-formed; scripts never run, so they need not be carried over.
   static const HtmlRules rules{.drops = [](std::string_view tag) { return tag == "script"; }};
+  large_ = html.size() > kReadOnTheLoop;
   document_->doc =
       litehtml::document::createFromString(boundedHtml(html, rules).c_str(), container_.get(), &sharedContext());
 }

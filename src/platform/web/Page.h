@@ -15,7 +15,7 @@ class PageContainer;
 // pixels, and asked for its links. Scripts are never run. The page is read
 // within HtmlBounds (BoundedHtml.h): deeper elements lose their tags, so
 // layout and drawing never follow more levels than that. Main thread only,
-// but for make, whose reading and first layout run on a worker.
+// but for make and layOutOffMain, whose reading and layout run on a worker.
 class Page {
  public:
   using Ready = std::function<void(std::shared_ptr<Page> page)>;
@@ -43,6 +43,14 @@ class Page {
   graphics::Size size() const;
   // The width of the last layout; -1 before the first.
   int laidOutWidth() const { return laidOutWidth_; }
+  // Larger than a frame's reading, as make decides: laying it out would
+  // hold the main loop, so it is laid out again by layOutOffMain.
+  bool isLarge() const { return large_; }
+  // Lays the page out on a worker, again while pictures come in meanwhile;
+  // ready gets it on the main loop. Until then nothing may use the page
+  // there (draw it, ask its size or links): the engine's page is never
+  // used by two threads at once.
+  static void layOutOffMain(const std::shared_ptr<Page>& page, int width, int height, Ready ready);
   void draw(graphics::Canvas& canvas, const graphics::Rect& clip) const;
 
   // The resolved address of the link under the point (page pixels).
@@ -55,10 +63,9 @@ class Page {
   struct Document;
   Page(std::string url, std::function<void()> onImageArrival);
   void read(const std::string& html);
-  // Lays the page out on a worker, again while pictures come in meanwhile.
-  static void layOutOffMain(const std::shared_ptr<Page>& page, int width, int height, Ready ready);
 
   std::string url_;
+  bool large_ = false;
   int laidOutWidth_ = -1;
   std::unique_ptr<PageContainer> container_;
   std::unique_ptr<Document> document_;

@@ -66,7 +66,8 @@ void WebView::goForward() {
 
 void WebView::setScalesPageToFit(bool scales) {
   scalesPageToFit_ = scales;
-  layoutPage();
+  // A page being laid out is placed when it is back.
+  if (pageView_->page() && !pageView_->isFrozen()) placePage(pageView_->page()->size());
 }
 
 double WebView::pageScale() const { return pageView_->scale(); }
@@ -76,7 +77,7 @@ std::string WebView::url() const { return pageView_->page() ? pageView_->page()-
 std::string WebView::title() const { return pageView_->page() ? pageView_->page()->title() : std::string(); }
 
 bool WebView::followLink(const std::string& textOrHref) {
-  const Page* page = pageView_->page();
+  const Page* page = pageView_->isFrozen() ? nullptr : pageView_->page();
   const auto link = page ? page->findLink(textOrHref) : std::nullopt;
   if (!link) return false;
   navigate({*link, {}}, NavigationType::LinkClicked, std::nullopt);
@@ -164,12 +165,13 @@ void WebView::commit(std::function<std::string()> html, const Entry& entry, std:
 
 void WebView::show(std::shared_ptr<Page> page, const Entry& entry, std::optional<std::size_t> historyIndex) {
   const int width = page->laidOutWidth();
+  ++layouts_;
   pageView_->setPage(std::move(page));
   scrollView_->setContentOffset({0, 0});
+  placePage(pageView_->page()->size());
   // The view may have changed its width while the page was being made.
   if (width == static_cast<int>(bounds().size.width)) {
     laidOutWidth_ = bounds().size.width;
-    placePage(pageView_->page()->size());
   } else {
     layoutPage();
   }
@@ -202,7 +204,22 @@ void WebView::layoutPage() {
   laidOutWidth_ = viewport.width;
   Page* page = pageView_->page();
   if (!page) return;
-  placePage(page->layout(static_cast<int>(viewport.width), static_cast<int>(viewport.height)));
+  const int width = static_cast<int>(viewport.width);
+  const int height = static_cast<int>(viewport.height);
+  if (!page->isLarge()) return placePage(page->layout(width, height));
+  // Laying out a large page would hold the main loop. One under way takes
+  // in the pictures that arrive meanwhile, and a new width after it.
+  if (pageView_->isFrozen()) return;
+  pageView_->freeze(scrollView_->bounds());
+  const std::uint64_t layout = ++layouts_;
+  std::weak_ptr<View> weak = weak_from_this();
+  Page::layOutOffMain(pageView_->sharedPage(), width, height, [weak, layout](std::shared_ptr<Page> laidOut) {
+    auto self = std::static_pointer_cast<WebView>(weak.lock());
+    if (!self || self->layouts_ != layout) return;
+    self->pageView_->thaw();
+    self->placePage(laidOut->size());
+    if (laidOut->laidOutWidth() != static_cast<int>(self->bounds().size.width)) self->layoutPage();
+  });
 }
 
 void WebView::placePage(graphics::Size size) {
@@ -216,7 +233,7 @@ void WebView::placePage(graphics::Size size) {
 }
 
 void WebView::handleTap(ui::GestureRecognizer& tap) {
-  const Page* page = pageView_->page();
+  const Page* page = pageView_->isFrozen() ? nullptr : pageView_->page();
   if (!page || tap.state() != ui::GestureState::Ended) return;
   const graphics::Point at = tap.locationInView(pageView_.get());
   const double scale = pageView_->scale();

@@ -28,7 +28,9 @@ class PageView;
 // the policy allows it, an address that is not http(s) still loads nothing.
 // A page that fails to load leaves the page shown before; a page is read
 // and first laid out off the main loop (Page::make), and one that a newer
-// load or the view's going overtakes meanwhile is dropped.
+// load or the view's going overtakes meanwhile is dropped. A large page is
+// laid out again (a picture in, a new width) off the main loop too, drawn
+// meanwhile from a picture of it; a tap on it then finds no link.
 // A tap on a link, or followLink, is a "link clicked" load. Main thread only.
 class WebView : public ui::View {
  public:
@@ -100,6 +102,9 @@ class WebView : public ui::View {
   bool loading_ = false;
   bool scalesPageToFit_ = false;
   double laidOutWidth_ = -1;
+  // Counts the layouts begun off the main loop and the pages shown: one
+  // that a page shown since overtook is not taken.
+  std::uint64_t layouts_ = 0;
   std::vector<Entry> history_;
   std::size_t current_ = 0;  // index into history_ when it is not empty
 };
