@@ -10,8 +10,9 @@
 // with that kind, and "turn_ms" the longest of them all, that is how long
 // the screen could not answer a touch (goal: under 100 ms); "turn_cpu_ms",
 // the main thread's CPU time in that longest turn (far less than it when
-// the machine kept the thread waiting); "peak_MB", the most memory the
-// process held meanwhile (goal: under 300 MB).
+// the machine kept the thread waiting); "<kind>_MB", the most memory the
+// process held meanwhile with that kind, and "peak_MB" the most of them
+// all (goal: under 300 MB).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -161,17 +162,21 @@ void BM_HostileTurns(benchmark::State& state, const Screen& screen) {
   drive.open(screen, "");
   Turn longest;
   double peak = 0;
-  std::vector<double> perKind(std::size(kKinds), 0);
+  std::vector<double> perKind(std::size(kKinds), 0), peakPerKind(std::size(kKinds), 0);
   for (auto _ : state) {
     for (std::size_t k = 0; k < std::size(kKinds); ++k) {
       const auto [turn, megabytes] = drive.open(screen, kKinds[k]);
       perKind[k] = std::max(perKind[k], turn.ms);
+      peakPerKind[k] = std::max(peakPerKind[k], megabytes);
       longest.keepLonger(turn);
       peak = std::max(peak, megabytes);
     }
   }
   drive.step("fail reset");
-  for (std::size_t k = 0; k < std::size(kKinds); ++k) state.counters[std::string(kKinds[k]) + "_ms"] = perKind[k];
+  for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+    state.counters[std::string(kKinds[k]) + "_ms"] = perKind[k];
+    state.counters[std::string(kKinds[k]) + "_MB"] = peakPerKind[k];
+  }
   state.counters["turn_ms"] = longest.ms;
   state.counters["turn_cpu_ms"] = longest.cpuMs;
   state.counters["peak_MB"] = peak;

@@ -1,5 +1,7 @@
 #include "platform/web/Page.h"
 
+#include <malloc.h>
+
 #include <cctype>
 #include <cmath>
 
@@ -131,7 +133,13 @@ void Page::read(const std::string& html) {
 }
 
 // The document goes before the container it calls while being torn down.
-Page::~Page() { document_.reset(); }
+Page::~Page() {
+  document_.reset();
+  // A large page leaves tens of thousands of small freed blocks among live
+  // ones, which the allocator keeps from the system: the next screens
+  // would start 100 MB higher. Given back on a worker, as it takes a while.
+  if (large_) foundation::dispatchGlobal([] { malloc_trim(0); });
+}
 
 std::string Page::title() const { return container_->caption(); }
 
