@@ -10,6 +10,7 @@
 #include "platform/graphics/CachedTextLayout.h"
 #include "platform/graphics/Text.h"
 #include "platform/web/UrlResolve.h"
+#include "platform/web/WordWidths.h"
 
 namespace web {
 
@@ -25,8 +26,8 @@ struct PageFont {
   graphics::Font font;
   unsigned decoration = 0;
   int ascent = 0;
-  // Each word's layout, made when the page is laid out and drawn from then
-  // on, for as long as the page lives.
+  // Each drawn word's layout, made when it is first drawn and drawn from
+  // then on, for as long as the page lives.
   std::unordered_map<std::string, graphics::CachedTextLayout> words;
 };
 
@@ -111,13 +112,10 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* faceName,
 
 void PageContainer::delete_font(litehtml::uint_ptr hFont) { delete reinterpret_cast<PageFont*>(hFont); }
 
+// Only the words drawn are laid out and kept with the page; the width of
+// every word comes from the process's widths.
 int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) {
-  PageFont& font = fontOf(hFont);
-  const graphics::AttributedText word = graphics::AttributedText::plain(text, font.font);
-  const graphics::Size unlimited{graphics::kUnlimited, graphics::kUnlimited};
-  const graphics::CachedTextLayout* kept = keptWord(font, text, word.color);
-  const graphics::Size measured = kept ? kept->size() : graphics::measureText(word, unlimited, kOneLine);
-  return static_cast<int>(std::lround(measured.width));
+  return wordWidth(text, fontOf(hFont).font);
 }
 
 void PageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
