@@ -5,46 +5,23 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "platform/graphics/CachedTextLayout.h"
 #include "platform/graphics/Text.h"
+#include "platform/web/KeptWords.h"
 #include "platform/web/UrlResolve.h"
-#include "platform/web/WordWidths.h"
 
 namespace web {
 
 namespace {
 
-// A page shows the same words again and again; past this many in one font
-// they are laid out each time instead of kept.
-constexpr std::size_t kMostWordsKept = 4096;
-
-const graphics::TextOptions kOneLine{graphics::TextAlignment::Left, graphics::LineBreakMode::Clip, 1};
-
 struct PageFont {
   graphics::Font font;
   unsigned decoration = 0;
   int ascent = 0;
-  // Each drawn word's layout, made when it is first drawn and drawn from
-  // then on, for as long as the page lives.
-  std::unordered_map<std::string, graphics::CachedTextLayout> words;
 };
 
 PageFont& fontOf(litehtml::uint_ptr handle) { return *reinterpret_cast<PageFont*>(handle); }
-
-// The word kept laid out in the font and ink; null once the font keeps
-// as many words as it may.
-graphics::CachedTextLayout* keptWord(PageFont& font, const char* text, graphics::Color ink) {
-  auto found = font.words.find(text);
-  if (found == font.words.end()) {
-    if (font.words.size() >= kMostWordsKept) return nullptr;
-    found = font.words.try_emplace(text).first;
-  }
-  found->second.layout(graphics::AttributedText::plain(text, font.font, ink),
-                       {graphics::kUnlimited, graphics::kUnlimited}, kOneLine);
-  return &found->second;
-}
 
 graphics::Color colorOf(const litehtml::web_color& c) {
   return {c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0};
@@ -112,8 +89,6 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* faceName,
 
 void PageContainer::delete_font(litehtml::uint_ptr hFont) { delete reinterpret_cast<PageFont*>(hFont); }
 
-// Only the words drawn are laid out and kept with the page; the width of
-// every word comes from the process's widths.
 int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) {
   return wordWidth(text, fontOf(hFont).font);
 }
@@ -126,10 +101,11 @@ void PageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text,
   // Widths are rounded for layout; the word is drawn on one line of its own
   // width, so its last glyph stays whole.
   const graphics::Point origin{static_cast<double>(pos.x), static_cast<double>(pos.y)};
-  if (graphics::CachedTextLayout* kept = keptWord(font, text, ink)) {
+  if (graphics::CachedTextLayout* kept = drawnWord(text, font.font, ink)) {
     canvas_->drawText(*kept, origin);
   } else {
-    canvas_->drawText(text, font.font, ink, {origin, {graphics::kUnlimited, graphics::kUnlimited}}, kOneLine);
+    canvas_->drawText(text, font.font, ink, {origin, {graphics::kUnlimited, graphics::kUnlimited}},
+                      {graphics::TextAlignment::Left, graphics::LineBreakMode::Clip, 1});
   }
   const double thickness = std::max(1.0, font.font.pointSize() / 16);
   if (font.decoration & litehtml::font_decoration_underline) {
