@@ -47,6 +47,34 @@ std::string firstFamily(const char* faceName) {
   return clean;
 }
 
+// Well-formed UTF-8 of characters that fit in 16 bits, which the engine's
+// round trip gives back byte for byte.
+bool plainUtf8(const char* text) {
+  for (const auto* c = reinterpret_cast<const unsigned char*>(text); *c;) {
+    if (*c < 0x80) {
+      ++c;
+    } else if (*c >= 0xC2 && *c < 0xE0) {
+      if ((c[1] & 0xC0) != 0x80) return false;
+      c += 2;
+    } else if (*c >= 0xE0 && *c < 0xF0) {
+      if ((c[1] & 0xC0) != 0x80 || (c[2] & 0xC0) != 0x80) return false;
+      if (*c == 0xE0 && c[1] < 0xA0) return false;  // overlong
+      if (*c == 0xED && c[1] >= 0xA0) return false;  // a surrogate
+      c += 3;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The characters the engine gives a piece of their own: the unified CJK
+// ideographs it knows.
+bool isOwnPiece(const unsigned char* c) {
+  const unsigned code = (c[0] & 0x0Fu) << 12 | (c[1] & 0x3Fu) << 6 | (c[2] & 0x3Fu);
+  return code >= 0x4E00 && code <= 0x9FCC;
+}
+
 }  // namespace
 
 PageContainer::PageContainer(std::string pageUrl, std::function<void()> onImageArrival)
@@ -285,6 +313,33 @@ void PageContainer::get_media_features(litehtml::media_features& media) const {
 void PageContainer::get_language(litehtml::tstring& language, litehtml::tstring& culture) const {
   language = "en";
   culture.clear();
+}
+
+void PageContainer::split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
+                               const std::function<void(const litehtml::tchar_t*)>& on_space) {
+  if (!plainUtf8(text)) return litehtml::document_container::split_text(text, on_word, on_space);
+  std::string word;
+  const auto endWord = [&] {
+    if (word.empty()) return;
+    on_word(word.c_str());
+    word.clear();
+  };
+  for (const auto* c = reinterpret_cast<const unsigned char*>(text); *c;) {
+    const std::size_t length = *c < 0x80 ? 1 : *c < 0xE0 ? 2 : 3;
+    if (*c == ' ' || *c == '\t' || *c == '\n' || *c == '\r' || *c == '\f') {
+      endWord();
+      const char space[] = {static_cast<char>(*c), 0};
+      on_space(space);
+    } else if (length == 3 && isOwnPiece(c)) {
+      endWord();
+      const char piece[] = {static_cast<char>(c[0]), static_cast<char>(c[1]), static_cast<char>(c[2]), 0};
+      on_word(piece);
+    } else {
+      word.append(reinterpret_cast<const char*>(c), length);
+    }
+    c += length;
+  }
+  endWord();
 }
 
 }  // namespace web
