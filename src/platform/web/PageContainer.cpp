@@ -1,8 +1,12 @@
 #include "platform/web/PageContainer.h"
 
+#include <litehtml/el_div.h>
+#include <litehtml/el_para.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -74,6 +78,44 @@ bool isOwnPiece(const unsigned char* c) {
   const unsigned code = (c[0] & 0x0Fu) << 12 | (c[1] & 0x3Fu) << 6 | (c[2] & 0x3Fu);
   return code >= 0x4E00 && code <= 0x9FCC;
 }
+
+// A paragraph or block keeps the one style its text pieces ask it for, the
+// text's transform, which the engine otherwise looks up through each
+// ancestor's styles for each piece, and Chinese text is a piece a
+// character. What is kept goes whenever the element's styles are worked
+// out again, as the engine does, from the top down, after any change to an
+// ancestor's; until then the styles it was read from stay.
+template <class Element>
+class KeptTextTransform final : public Element {
+ public:
+  using Element::Element;
+
+  const litehtml::tchar_t* get_style_property(const litehtml::tchar_t* name, bool inherited,
+                                              const litehtml::tchar_t* def = nullptr) const override {
+    if (!inherited || !name || std::strcmp(name, "text-transform") != 0) {
+      return Element::get_style_property(name, inherited, def);
+    }
+    if (!known_) {
+      kept_ = Element::get_style_property(name, true, nullptr);
+      known_ = true;
+    }
+    return kept_ ? kept_ : def;
+  }
+
+  void refresh_styles() override {
+    known_ = false;
+    Element::refresh_styles();
+  }
+
+  void parse_styles(bool is_reparse = false) override {
+    known_ = false;
+    Element::parse_styles(is_reparse);
+  }
+
+ private:
+  mutable const litehtml::tchar_t* kept_ = nullptr;
+  mutable bool known_ = false;
+};
 
 }  // namespace
 
@@ -294,9 +336,14 @@ void PageContainer::get_client_rect(litehtml::position& client) const {
   client = litehtml::position(0, 0, viewportWidth_, viewportHeight_);
 }
 
-std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml::tchar_t*,
+// The elements that hold text, as the engine makes them, keeping their
+// text's transform; the engine makes the rest.
+std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml::tchar_t* tag_name,
                                                                   const litehtml::string_map&,
-                                                                  const std::shared_ptr<litehtml::document>&) {
+                                                                  const std::shared_ptr<litehtml::document>& doc) {
+  if (!tag_name) return nullptr;
+  if (std::strcmp(tag_name, "p") == 0) return std::make_shared<KeptTextTransform<litehtml::el_para>>(doc);
+  if (std::strcmp(tag_name, "div") == 0) return std::make_shared<KeptTextTransform<litehtml::el_div>>(doc);
   return nullptr;
 }
 
