@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/graphics/Canvas.h"
 #include "platform/web/Page.h"
@@ -64,5 +67,30 @@ TEST(PageDrawingTest, KeptWordsDrawAsANewPageDoesInEachParagraphsColour) {
   EXPECT_EQ(blueInFirst, 0);
   EXPECT_GT(blueInSecond, 100);
   EXPECT_EQ(redInSecond, 0);
+  harness::resetProcessState();
+}
+
+// Each text piece takes its transform from the nearest of its ancestors
+// that gives one, however the paragraphs and blocks around it nest: drawn,
+// it is the same as the text written so.
+TEST(PageDrawingTest, TextIsTransformedAsItsNearestAncestorSays) {
+  harness::resetProcessState();
+  const std::string body = "<html><body style=\"margin:0;font-size:20px\">";
+  const std::vector<std::pair<std::string, std::string>> pages = {
+      {"<div style=\"text-transform:uppercase\"><p>news 岚汐 of today</p></div>", "<div><p>NEWS 岚汐 OF TODAY</p></div>"},
+      {"<div style=\"text-transform:uppercase\"><div><p>news</p> day<p style=\"text-transform:none\">news</p></div></div>",
+       "<div><div><p>NEWS</p> DAY<p>news</p></div></div>"},
+      {"<p style=\"text-transform:lowercase\">NEWS <b style=\"text-transform:uppercase\">day</b> OF</p>",
+       "<p>news <b>DAY</b> of</p>"},
+      {"<div style=\"text-transform:capitalize\"><p style=\"text-transform:inherit\">news of day</p>news</div>",
+       "<div><p>News Of Day</p>News</div>"},
+      {"<style>.up p{text-transform:uppercase}</style><div class=\"up\"><p>news</p><div>day</div></div>",
+       "<div><p>NEWS</p><div>day</div></div>"},
+  };
+  for (const auto& [styled, written] : pages) {
+    web::Page transformed(body + styled + "</body></html>", "about:blank", [] {});
+    web::Page plain(body + written + "</body></html>", "about:blank", [] {});
+    EXPECT_TRUE(samePixels(drawn(transformed, 300), drawn(plain, 300))) << styled;
+  }
   harness::resetProcessState();
 }

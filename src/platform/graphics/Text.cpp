@@ -4,6 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/FontSet.h"
 #include "platform/graphics/LaunchTexts.h"
+#include "platform/graphics/MeasuredTexts.h"
 #include "platform/graphics/TextLayout.h"
 
 namespace graphics {
@@ -11,13 +12,16 @@ namespace graphics {
 Size measureText(const AttributedText& text, Size constraint, const TextOptions& options) {
   auto& launch = detail::LaunchTexts::shared();
   if (const auto known = launch.size(text, constraint, options)) return *known;
-  Size size;
-  {
-    detail::TextLock lock;
-    size = detail::layoutText(lock.layout(), text, constraint, options).size;
+  std::optional<Size> size = detail::measuredSize(text, constraint, options);
+  if (!size) {
+    {
+      detail::TextLock lock;
+      size = detail::layoutText(lock.layout(), text, constraint, options).size;
+    }
+    detail::keepMeasuredSize(text, constraint, options, *size);
   }
-  launch.recordSize(text, constraint, options, size);
-  return size;
+  launch.recordSize(text, constraint, options, *size);
+  return *size;
 }
 
 Size measureText(std::string_view text, const Font& font, Size constraint, const TextOptions& options) {

@@ -1,49 +1,31 @@
 #include "platform/web/PageContainer.h"
 
+#include <litehtml/el_div.h>
+#include <litehtml/el_para.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "platform/graphics/CachedTextLayout.h"
 #include "platform/graphics/Text.h"
+#include "platform/web/KeptWords.h"
 #include "platform/web/UrlResolve.h"
 
 namespace web {
 
 namespace {
 
-// A page shows the same words again and again; past this many in one font
-// they are laid out each time instead of kept.
-constexpr std::size_t kMostWordsKept = 4096;
-
-const graphics::TextOptions kOneLine{graphics::TextAlignment::Left, graphics::LineBreakMode::Clip, 1};
-
 struct PageFont {
   graphics::Font font;
   unsigned decoration = 0;
   int ascent = 0;
-  // Each word's layout, made when the page is laid out and drawn from then
-  // on, for as long as the page lives.
-  std::unordered_map<std::string, graphics::CachedTextLayout> words;
 };
 
 PageFont& fontOf(litehtml::uint_ptr handle) { return *reinterpret_cast<PageFont*>(handle); }
-
-// The word kept laid out in the font and ink; null once the font keeps
-// as many words as it may.
-graphics::CachedTextLayout* keptWord(PageFont& font, const char* text, graphics::Color ink) {
-  auto found = font.words.find(text);
-  if (found == font.words.end()) {
-    if (font.words.size() >= kMostWordsKept) return nullptr;
-    found = font.words.try_emplace(text).first;
-  }
-  found->second.layout(graphics::AttributedText::plain(text, font.font, ink),
-                       {graphics::kUnlimited, graphics::kUnlimited}, kOneLine);
-  return &found->second;
-}
 
 graphics::Color colorOf(const litehtml::web_color& c) {
   return {c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0};
@@ -68,6 +50,72 @@ std::string firstFamily(const char* faceName) {
   if (clean == "sans serif" || clean.empty()) return "sans";
   return clean;
 }
+
+// Well-formed UTF-8 of characters that fit in 16 bits, which the engine's
+// round trip gives back byte for byte.
+bool plainUtf8(const char* text) {
+  for (const auto* c = reinterpret_cast<const unsigned char*>(text); *c;) {
+    if (*c < 0x80) {
+      ++c;
+    } else if (*c >= 0xC2 && *c < 0xE0) {
+      if ((c[1] & 0xC0) != 0x80) return false;
+      c += 2;
+    } else if (*c >= 0xE0 && *c < 0xF0) {
+      if ((c[1] & 0xC0) != 0x80 || (c[2] & 0xC0) != 0x80) return false;
+      if (*c == 0xE0 && c[1] < 0xA0) return false;  // overlong
+      if (*c == 0xED && c[1] >= 0xA0) return false;  // a surrogate
+      c += 3;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The characters the engine gives a piece of their own: the unified CJK
+// ideographs it knows.
+bool isOwnPiece(const unsigned char* c) {
+  const unsigned code = (c[0] & 0x0Fu) << 12 | (c[1] & 0x3Fu) << 6 | (c[2] & 0x3Fu);
+  return code >= 0x4E00 && code <= 0x9FCC;
+}
+
+// A paragraph or block keeps the one style its text pieces ask it for, the
+// text's transform, which the engine otherwise looks up through each
+// ancestor's styles for each piece, and Chinese text is a piece a
+// character. What is kept goes whenever the element's styles are worked
+// out again, as the engine does, from the top down, after any change to an
+// ancestor's; until then the styles it was read from stay.
+template <class Element>
+class KeptTextTransform final : public Element {
+ public:
+  using Element::Element;
+
+  const litehtml::tchar_t* get_style_property(const litehtml::tchar_t* name, bool inherited,
+                                              const litehtml::tchar_t* def = nullptr) const override {
+    if (!inherited || !name || std::strcmp(name, "text-transform") != 0) {
+      return Element::get_style_property(name, inherited, def);
+    }
+    if (!known_) {
+      kept_ = Element::get_style_property(name, true, nullptr);
+      known_ = true;
+    }
+    return kept_ ? kept_ : def;
+  }
+
+  void refresh_styles() override {
+    known_ = false;
+    Element::refresh_styles();
+  }
+
+  void parse_styles(bool is_reparse = false) override {
+    known_ = false;
+    Element::parse_styles(is_reparse);
+  }
+
+ private:
+  mutable const litehtml::tchar_t* kept_ = nullptr;
+  mutable bool known_ = false;
+};
 
 }  // namespace
 
@@ -112,12 +160,7 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* faceName,
 void PageContainer::delete_font(litehtml::uint_ptr hFont) { delete reinterpret_cast<PageFont*>(hFont); }
 
 int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) {
-  PageFont& font = fontOf(hFont);
-  const graphics::AttributedText word = graphics::AttributedText::plain(text, font.font);
-  const graphics::Size unlimited{graphics::kUnlimited, graphics::kUnlimited};
-  const graphics::CachedTextLayout* kept = keptWord(font, text, word.color);
-  const graphics::Size measured = kept ? kept->size() : graphics::measureText(word, unlimited, kOneLine);
-  return static_cast<int>(std::lround(measured.width));
+  return wordWidth(text, fontOf(hFont).font);
 }
 
 void PageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
@@ -128,10 +171,11 @@ void PageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text,
   // Widths are rounded for layout; the word is drawn on one line of its own
   // width, so its last glyph stays whole.
   const graphics::Point origin{static_cast<double>(pos.x), static_cast<double>(pos.y)};
-  if (graphics::CachedTextLayout* kept = keptWord(font, text, ink)) {
+  if (graphics::CachedTextLayout* kept = drawnWord(text, font.font, ink)) {
     canvas_->drawText(*kept, origin);
   } else {
-    canvas_->drawText(text, font.font, ink, {origin, {graphics::kUnlimited, graphics::kUnlimited}}, kOneLine);
+    canvas_->drawText(text, font.font, ink, {origin, {graphics::kUnlimited, graphics::kUnlimited}},
+                      {graphics::TextAlignment::Left, graphics::LineBreakMode::Clip, 1});
   }
   const double thickness = std::max(1.0, font.font.pointSize() / 16);
   if (font.decoration & litehtml::font_decoration_underline) {
@@ -292,9 +336,14 @@ void PageContainer::get_client_rect(litehtml::position& client) const {
   client = litehtml::position(0, 0, viewportWidth_, viewportHeight_);
 }
 
-std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml::tchar_t*,
+// The elements that hold text, as the engine makes them, keeping their
+// text's transform; the engine makes the rest.
+std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml::tchar_t* tag_name,
                                                                   const litehtml::string_map&,
-                                                                  const std::shared_ptr<litehtml::document>&) {
+                                                                  const std::shared_ptr<litehtml::document>& doc) {
+  if (!tag_name) return nullptr;
+  if (std::strcmp(tag_name, "p") == 0) return std::make_shared<KeptTextTransform<litehtml::el_para>>(doc);
+  if (std::strcmp(tag_name, "div") == 0) return std::make_shared<KeptTextTransform<litehtml::el_div>>(doc);
   return nullptr;
 }
 
@@ -311,6 +360,33 @@ void PageContainer::get_media_features(litehtml::media_features& media) const {
 void PageContainer::get_language(litehtml::tstring& language, litehtml::tstring& culture) const {
   language = "en";
   culture.clear();
+}
+
+void PageContainer::split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
+                               const std::function<void(const litehtml::tchar_t*)>& on_space) {
+  if (!plainUtf8(text)) return litehtml::document_container::split_text(text, on_word, on_space);
+  std::string word;
+  const auto endWord = [&] {
+    if (word.empty()) return;
+    on_word(word.c_str());
+    word.clear();
+  };
+  for (const auto* c = reinterpret_cast<const unsigned char*>(text); *c;) {
+    const std::size_t length = *c < 0x80 ? 1 : *c < 0xE0 ? 2 : 3;
+    if (*c == ' ' || *c == '\t' || *c == '\n' || *c == '\r' || *c == '\f') {
+      endWord();
+      const char space[] = {static_cast<char>(*c), 0};
+      on_space(space);
+    } else if (length == 3 && isOwnPiece(c)) {
+      endWord();
+      const char piece[] = {static_cast<char>(c[0]), static_cast<char>(c[1]), static_cast<char>(c[2]), 0};
+      on_word(piece);
+    } else {
+      word.append(reinterpret_cast<const char*>(c), length);
+    }
+    c += length;
+  }
+  endWord();
 }
 
 }  // namespace web

@@ -59,6 +59,11 @@ class PageContainer final : public litehtml::document_container {
                                                     const std::shared_ptr<litehtml::document>& doc) override;
   void get_media_features(litehtml::media_features& media) const override;
   void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
+  // The engine's own pieces, each run of letters, each space and each
+  // Chinese character its own, found without its round trip through wide
+  // characters for each piece.
+  void split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
+                  const std::function<void(const litehtml::tchar_t*)>& on_space) override;
 
  private:
   std::string imageUrl(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl) const;

@@ -1,0 +1,91 @@
+#include "platform/web/KeptWords.h"
+
+#include <charconv>
+#include <cmath>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "platform/graphics/Text.h"
+
+namespace web {
+
+namespace {
+
+const graphics::TextOptions kOneLine{graphics::TextAlignment::Left, graphics::LineBreakMode::Clip, 1};
+
+std::mutex& widthsMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::unordered_map<std::string, int>& widths() {
+  static std::unordered_map<std::string, int> kept;
+  return kept;
+}
+
+// Never let go: a layout goes through the text engine, which may be gone
+// first when the process ends.
+std::unordered_map<std::string, graphics::CachedTextLayout>& layouts() {
+  static auto* kept = new std::unordered_map<std::string, graphics::CachedTextLayout>;
+  return *kept;
+}
+
+// The font's face and size, then the word: a family's name holds no
+// control characters.
+void keyOf(std::string& key, std::string_view word, const graphics::Font& font) {
+  key.assign(font.family());
+  key += '\x1f';
+  char size[32];
+  key.append(size, std::to_chars(size, size + sizeof size, font.pointSize()).ptr);
+  key += font.isBold() ? 'b' : '-';
+  key += font.isItalic() ? 'i' : '-';
+  key += '\x1f';
+  key.append(word);
+}
+
+int measured(std::string_view word, const graphics::Font& font) {
+  const graphics::Size size = graphics::measureText(word, font, {graphics::kUnlimited, graphics::kUnlimited}, kOneLine);
+  return static_cast<int>(std::lround(size.width));
+}
+
+}  // namespace
+
+int wordWidth(std::string_view word, const graphics::Font& font) {
+  if (word.size() > kLongestMeasuredWord) return measured(word, font);
+  thread_local std::string key;
+  keyOf(key, word, font);
+  {
+    const std::lock_guard lock(widthsMutex());
+    if (const auto found = widths().find(key); found != widths().end()) return found->second;
+  }
+  const int width = measured(word, font);
+  const std::lock_guard lock(widthsMutex());
+  if (widths().size() >= kMostWordWidths) widths().clear();
+  widths().emplace(key, width);
+  return width;
+}
+
+graphics::CachedTextLayout* drawnWord(std::string_view word, const graphics::Font& font, graphics::Color ink) {
+  if (word.size() > kLongestDrawnWord) return nullptr;
+  thread_local std::string key;
+  keyOf(key, word, font);
+  auto found = layouts().find(key);
+  if (found == layouts().end()) {
+    if (layouts().size() >= kMostDrawnWords) layouts().clear();
+    found = layouts().try_emplace(key).first;
+  }
+  // Another ink only changes the ink of what is kept.
+  found->second.layout(graphics::AttributedText::plain(word, font, ink), {graphics::kUnlimited, graphics::kUnlimited},
+                       kOneLine);
+  return &found->second;
+}
+
+std::size_t keptWordWidths() {
+  const std::lock_guard lock(widthsMutex());
+  return widths().size();
+}
+
+std::size_t keptDrawnWords() { return layouts().size(); }
+
+}  // namespace web
