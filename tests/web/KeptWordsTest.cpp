@@ -47,10 +47,6 @@ TEST(KeptWordsTest, KeptWidthsAndLayoutsAreTheMeasuredOnesForEachFontAndWord) {
 // bound and the widths stay right.
 TEST(KeptWordsTest, KeptWordsStayWithinTheirBounds) {
   const graphics::Font font = graphics::Font::named("sans", 12);
-  for (std::size_t i = 0; i <= web::kMostWordWidths; ++i) {
-    web::wordWidth(std::to_string(i), font);
-    ASSERT_LE(web::keptWordWidths(), web::kMostWordWidths);
-  }
   for (std::size_t i = 0; i <= web::kMostDrawnWords; ++i) {
     web::drawnWord(std::to_string(i), font, graphics::Color::black());
     ASSERT_LE(web::keptDrawnWords(), web::kMostDrawnWords);

@@ -2,27 +2,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 
-#include "platform/graphics/Text.h"
 
 namespace web {
 
 namespace {
-
-const graphics::TextOptions kOneLine{graphics::TextAlignment::Left, graphics::LineBreakMode::Clip, 1};
-
-std::mutex& widthsMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-std::unordered_map<std::string, int>& widths() {
-  static std::unordered_map<std::string, int> kept;
-  return kept;
-}
 
 // Never let go: a layout goes through the text engine, which may be gone
 // first when the process ends.
@@ -44,26 +30,12 @@ void keyOf(std::string& key, std::string_view word, const graphics::Font& font) 
   key.append(word);
 }
 
-int measured(std::string_view word, const graphics::Font& font) {
-  const graphics::Size size = graphics::measureText(word, font, {graphics::kUnlimited, graphics::kUnlimited}, kOneLine);
-  return static_cast<int>(std::lround(size.width));
-}
-
 }  // namespace
 
+// The text engine keeps what it measured for the process.
 int wordWidth(std::string_view word, const graphics::Font& font) {
-  if (word.size() > kLongestMeasuredWord) return measured(word, font);
-  thread_local std::string key;
-  keyOf(key, word, font);
-  {
-    const std::lock_guard lock(widthsMutex());
-    if (const auto found = widths().find(key); found != widths().end()) return found->second;
-  }
-  const int width = measured(word, font);
-  const std::lock_guard lock(widthsMutex());
-  if (widths().size() >= kMostWordWidths) widths().clear();
-  widths().emplace(key, width);
-  return width;
+  const graphics::Size size = graphics::measureText(word, font, {graphics::kUnlimited, graphics::kUnlimited}, kWordLine);
+  return static_cast<int>(std::lround(size.width));
 }
 
 graphics::CachedTextLayout* drawnWord(std::string_view word, const graphics::Font& font, graphics::Color ink) {
@@ -77,13 +49,8 @@ graphics::CachedTextLayout* drawnWord(std::string_view word, const graphics::Fon
   }
   // Another ink only changes the ink of what is kept.
   found->second.layout(graphics::AttributedText::plain(word, font, ink), {graphics::kUnlimited, graphics::kUnlimited},
-                       kOneLine);
+                       kWordLine);
   return &found->second;
-}
-
-std::size_t keptWordWidths() {
-  const std::lock_guard lock(widthsMutex());
-  return widths().size();
 }
 
 std::size_t keptDrawnWords() { return layouts().size(); }

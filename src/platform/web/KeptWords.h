@@ -5,22 +5,24 @@
 #include "platform/graphics/CachedTextLayout.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Text.h"
 
 namespace web {
 
 // A page asks for the width of each of its words and draws those it shows,
 // and Chinese text is a word a character: the same few hundred characters
 // again and again, page after page. Their widths on one line, as the page
-// lays words out (whole pixels), and the layouts of the words drawn are
-// kept for the process; the same font and word give the same width and
-// the same glyphs, so what is kept is what measuring again would give.
-// At most kMostWordWidths widths of words of up to kLongestMeasuredWord
-// bytes are kept, and kMostDrawnWords layouts of words of up to
-// kLongestDrawnWord bytes; past that many the keeping starts again.
-inline constexpr std::size_t kMostWordWidths = 16384;
-inline constexpr std::size_t kLongestMeasuredWord = 64;
+// lays words out (whole pixels), come from the sizes the text engine keeps
+// for the process; the layouts of the words drawn are kept here. The same
+// font and word give the same glyphs, so a kept layout is what laying the
+// word out again would give. At most kMostDrawnWords layouts of words of
+// up to kLongestDrawnWord bytes are kept; past that many the keeping starts
+// again.
 inline constexpr std::size_t kMostDrawnWords = 2048;
 inline constexpr std::size_t kLongestDrawnWord = 256;
+
+// How a page lays a word out: on one line of its own, nothing cut.
+inline const graphics::TextOptions kWordLine{graphics::TextAlignment::Left, graphics::LineBreakMode::Clip, 1};
 
 // Thread-safe: pages are laid out on workers too.
 int wordWidth(std::string_view word, const graphics::Font& font);
@@ -29,8 +31,7 @@ int wordWidth(std::string_view word, const graphics::Font& font);
 // layout is good until the next call.
 graphics::CachedTextLayout* drawnWord(std::string_view word, const graphics::Font& font, graphics::Color ink);
 
-// How many widths and layouts are kept.
-std::size_t keptWordWidths();
+// How many layouts are kept.
 std::size_t keptDrawnWords();
 
 }  // namespace web

@@ -174,8 +174,7 @@ void PageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text,
   if (graphics::CachedTextLayout* kept = drawnWord(text, font.font, ink)) {
     canvas_->drawText(*kept, origin);
   } else {
-    canvas_->drawText(text, font.font, ink, {origin, {graphics::kUnlimited, graphics::kUnlimited}},
-                      {graphics::TextAlignment::Left, graphics::LineBreakMode::Clip, 1});
+    canvas_->drawText(text, font.font, ink, {origin, {graphics::kUnlimited, graphics::kUnlimited}}, kWordLine);
   }
   const double thickness = std::max(1.0, font.font.pointSize() / 16);
   if (font.decoration & litehtml::font_decoration_underline) {
