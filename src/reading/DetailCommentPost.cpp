@@ -5,7 +5,6 @@
 #include "api/MemFacade.h"
 #include "api/SrvSubmitCommentReqMsg.h"
 #include "api/SrvSubmitCommentRespMsg.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/PlaceholderTextView.h"
 #include "shell/BaseViewController.h"
 #include "shell/LoginViewController.h"
@@ -19,8 +18,6 @@ constexpr const char* kRepeated = "重复评论";
 // A failure the service did not explain (no answer, an unreadable one):
 // an empty notice would tell the reader nothing.
 constexpr const char* kNotSent = "网络错误，评论未发送";
-constexpr const char* kSendTitle = "发表";
-constexpr const char* kSendingTitle = "发送中...";
 constexpr const char* kNotSignedInCode = "8";
 constexpr const char* kRepeatedCode = "14";
 
@@ -67,12 +64,15 @@ void DetailCommentPost::callUIDataCallBackWithReqMsg(const std::shared_ptr<SrvRe
   std::erase_if(pending_, [&](const auto& mine) { return mine == req; });
   showSending(false);
   auto answer = std::dynamic_pointer_cast<SrvSubmitCommentRespMsg>(resp);
+  auto sent = std::dynamic_pointer_cast<SrvSubmitCommentReqMsg>(req);
   auto screen = screen_.lock();
-  if (!answer || !screen) return;
+  if (!answer || !sent || !screen) return;
   if (answer->m_returnCode == 0) {
     hideKeyboard();
     XYTipView::showWithIconName("favorited_icon", "已发送", 1.0);
-    if (screen->commentTextView()) screen->commentTextView()->setText({});
+    // What the reader typed while the post was out is not what went.
+    const auto& box = screen->commentTextView();
+    if (box && box->text() == sent->commentContent) box->setText({});
     if (settings_->reloadAfterPost && reloadComments_) reloadComments_();
     return;
   }
@@ -99,10 +99,7 @@ void DetailCommentPost::tell(DetailNotice notice, const std::string& text) const
 }
 
 void DetailCommentPost::showSending(bool sending) const {
-  auto screen = screen_.lock();
-  if (!screen || !screen->sendBtn()) return;
-  screen->sendBtn()->setTitle(sending ? kSendingTitle : kSendTitle, ui::ControlState::Normal);
-  screen->sendBtn()->setEnabled(!sending);
+  if (auto screen = screen_.lock()) screen->showCommentSending(sending);
 }
 
 void DetailCommentPost::hideKeyboard() const {

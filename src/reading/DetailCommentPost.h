@@ -14,7 +14,8 @@ class SrvSubmitCommentReqMsg;
 // A detail screen's comment post from its comment bar: the login gate (the
 // typed text goes out after the login), the review gate, the post, and the
 // service's verdict. One post is out at a time. The typed text stays in the
-// box unless the post succeeded. Main thread only.
+// box unless the post succeeded (and the reader typed nothing since it went).
+// Main thread only.
 class DetailCommentPost : public SrvResponseDelegate,
                           public loginByVexosdkDelegate,
                           public std::enable_shared_from_this<DetailCommentPost> {
@@ -32,7 +33,7 @@ class DetailCommentPost : public SrvResponseDelegate,
  private:
   void presentLogin();
   void tell(DetailNotice notice, const std::string& text) const;
-  // "发表" reads "发送中..." and takes no tap while a post is out.
+  // The comment bar says a post is out, and takes no second one.
   void showSending(bool sending) const;
   void hideKeyboard() const;
 

@@ -112,10 +112,8 @@ void DetailPagerDriver::dropDragBackground() const {
 }
 
 void DetailPagerDriver::refreshCommentBtn() {
-  auto screen = screen_.lock();
-  if (screen && screen->commentBtn())
-    screen->commentBtn()->setTitle(BaseViewController::CommentCountText(settings_->record().commentCount),
-                                   ui::ControlState::Normal);
+  if (auto screen = screen_.lock())
+    screen->setCommentBtnTitle(BaseViewController::CommentCountText(settings_->record().commentCount));
 }
 
 void DetailPagerDriver::showCommentPage() {
@@ -125,8 +123,7 @@ void DetailPagerDriver::showCommentPage() {
   // Where the comments are a screen of their own, the button keeps the
   // count: it opens them from every page.
   auto screen = screen_.lock();
-  if (!settings_->openComments && screen && screen->commentBtn())
-    screen->commentBtn()->setTitle(std::string(kBackToItem), ui::ControlState::Normal);
+  if (!settings_->openComments && screen) screen->setCommentBtnTitle(kBackToItem);
   detachRecognizer();
 }
 

@@ -24,6 +24,8 @@ namespace {
 
 constexpr double kEditingHeight = 138;
 constexpr double kBarAnimation = 0.25;
+constexpr const char* kSendTitle = "发表";
+constexpr const char* kSendingTitle = "发送中...";
 
 // A screen outside a navigation stack counts as showing the bar, as the
 // comment bar's places assume one.
@@ -214,7 +216,8 @@ void BaseViewController::createCommentViewWithCommentCount(int count) {
   commentBtn_ = std::make_shared<ui::Button>(graphics::Rect{W - 123, 7, 72, 31});
   setBoxLook(*commentBtn_);
   commentBtn_->setTitleColor(getColor("5d90de"), ui::ControlState::Normal);
-  commentBtn_->setTitle(CommentCountText(count), ui::ControlState::Normal);
+  commentBtnTitle_ = CommentCountText(count);
+  showCommentButtons();
   commentBtn_->addTarget(self, &BaseViewController::gotoComment, ui::ControlEvent::TouchUpInside);
   commentView_->addSubview(commentBtn_);
 
@@ -232,6 +235,26 @@ void BaseViewController::createCommentViewWithCommentCount(int count) {
   commentView_->addSubview(shareBtn_);
 }
 
+void BaseViewController::setCommentBtnTitle(const std::string& title) {
+  commentBtnTitle_ = title;
+  showCommentButtons();
+}
+
+void BaseViewController::showCommentSending(bool sending) {
+  commentSending_ = sending;
+  showCommentButtons();
+}
+
+void BaseViewController::showCommentButtons() {
+  const auto show = [this](ui::Button* button, const std::string& title) {
+    if (!button) return;
+    button->setTitle(commentSending_ ? kSendingTitle : title, ui::ControlState::Normal);
+    button->setEnabled(!commentSending_);
+  };
+  show(commentBtn_.get(), commentBtnTitle_);
+  show(sendBtn_.get(), kSendTitle);
+}
+
 void BaseViewController::keyboardWillShow(const foundation::Notification& notification) {
   isWriteingComment = true;
   // Screens without a comment bar only track the flag.
@@ -241,7 +264,6 @@ void BaseViewController::keyboardWillShow(const foundation::Notification& notifi
   if (!sendBtn_) {
     sendBtn_ = std::make_shared<ui::Button>(graphics::Rect{W - 92, 92, 82, 36});
     sendBtn_->setBackgroundColor(getColor("2791dc"));
-    sendBtn_->setTitle("发表", ui::ControlState::Normal);
     sendBtn_->setTitleColor(graphics::Color::white(), ui::ControlState::Normal);
     sendBtn_->layer().setCornerRadius(5);
     sendBtn_->setClipsToBounds(true);
@@ -250,8 +272,8 @@ void BaseViewController::keyboardWillShow(const foundation::Notification& notifi
     commentView_->addSubview(sendBtn_);
   } else {
     sendBtn_->setHidden(false);
-    sendBtn_->setTitle("发表", ui::ControlState::Normal);
   }
+  showCommentButtons();
 
   double keyboardHeight = 0;
   if (const auto* info = std::any_cast<ui::KeyboardInfo>(&notification.object)) {

@@ -61,6 +61,13 @@ class BaseViewController : public ui::ViewController {
   void createCommentViewWithCommentCount(int count);
   // The comment button's title for a count: "评论", "%d评" or "%.1f万评".
   static std::string CommentCountText(int count);
+  // The count button's own title (the count, or the way back to the item),
+  // shown while no comment post is out.
+  void setCommentBtnTitle(const std::string& title);
+  // While a comment post is out, the bar's button says so whichever shows
+  // ("发表" while typing, the count button at rest) and takes no tap, also
+  // after the keyboard went and came back.
+  void showCommentSending(bool sending);
 
   virtual void keyboardWillShow(const foundation::Notification& notification);
   virtual void keyboardWillHide(const foundation::Notification& notification);
@@ -78,6 +85,8 @@ class BaseViewController : public ui::ViewController {
   bool isWriteingComment = false;
 
  private:
+  void showCommentButtons();
+
   std::shared_ptr<net::RequestQueue> netQueue_;
   std::shared_ptr<ui::Button> leftButton_;
   std::shared_ptr<ui::Button> rightButton_;
@@ -87,4 +96,6 @@ class BaseViewController : public ui::ViewController {
   std::shared_ptr<ui::Button> sendBtn_;
   std::shared_ptr<ui::Button> shareBtn_;
   std::shared_ptr<ui::Button> bigBtn_;
+  std::string commentBtnTitle_;
+  bool commentSending_ = false;
 };
