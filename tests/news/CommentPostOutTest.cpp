@@ -44,8 +44,7 @@ constexpr const char* kTip = "91042";  // an accepted tip with comments
 constexpr const char* kNotSent = "网络错误，评论未发送";
 
 // The portal holds the post until it is let go, then answers it as its
-// own, or with a failure status. (A held connection cut instead would have
-// the HTTP client send the post again on a fresh one.)
+// own, or with a failure status.
 const portalsim::Failure kHeldAnswer{.kind = "delay"};
 const portalsim::Failure kHeldRefusal{.kind = "status", .status = 503, .delay = std::chrono::hours(1)};
 

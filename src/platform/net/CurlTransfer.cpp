@@ -109,6 +109,11 @@ bool CurlTransfer::setUp(const HttpRequest& request, HttpError& refusal) {
   } else if (method != "GET" && method != "POST") {
     curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method.c_str());
   }
+  // libcurl sends a request again, unasked, when a connection it reused is
+  // cut before any answer byte; the portal may have taken a post by then,
+  // and a comment or a tip would be there twice. A request that changes
+  // something goes out on a connection of its own, which is never retried.
+  if (method != "GET" && method != "HEAD") curl_easy_setopt(easy_, CURLOPT_FRESH_CONNECT, 1L);
   // A request body must not wait a second for a "100 Continue".
   headerList_ = curl_slist_append(headerList_, "Expect:");
 
