@@ -31,7 +31,6 @@ class FocusViewController : public BaseViewController,
   using Columns = std::vector<std::shared_ptr<SrvFeaturesData>>;
 
   static constexpr const char* kAnalyticsEvent = "7";
-  static constexpr double kFooterRowHeight = 44;
 
   ~FocusViewController() override;
 
@@ -75,6 +74,8 @@ class FocusViewController : public BaseViewController,
   bool isLoading() const { return paged_.isRefreshing(); }
 
  private:
+  static constexpr double kFooterRowHeight = 44;
+
   std::shared_ptr<FocusViewController> self();
   void createTableView();
   void getData();
