@@ -3,8 +3,9 @@
 // memory is the app's alone) answers with each hostile kind in turn: HTML
 // of 90,000 nested elements (deephtml) or 20,000 parse errors (errorhtml),
 // HTML of 20,000 elements whose 50 pictures each come 300 ms late
-// (pictureshtml), lists of 10,000 entries (longlist), and pictures that
-// are PNG or GIF bombs (bombpng, bombgif). From the step that opens the
+// (pictureshtml), lists of 10,000 entries (longlist), entries whose
+// fields or ids are of the wrong type (wrongtypes, badids), and pictures
+// that are PNG or GIF bombs (bombpng, bombgif). From the step that opens the
 // screen until it has settled, counters per screen: "<kind>_ms", the
 // longest single turn of the main loop (the step itself counts as one)
 // with that kind, and "turn_ms" the longest of them all, that is how long
@@ -46,7 +47,8 @@ using Ms = std::chrono::duration<double, std::milli>;
 
 std::string portal;
 
-constexpr const char* kKinds[] = {"deephtml", "errorhtml", "pictureshtml", "longlist", "bombpng", "bombgif"};
+constexpr const char* kKinds[] = {"deephtml", "errorhtml", "pictureshtml", "longlist",
+                                  "wrongtypes", "badids",   "bombpng",      "bombgif"};
 
 bool isPictureBomb(const std::string& kind) { return kind.starts_with("bomb"); }
 
@@ -83,6 +85,7 @@ class Drive {
     benchsupport::useSimAt(portal);
     foundation::UserDefaults::standard().setString(AppDelegate::kFirstLaunchKey, AppDelegate::kFirstLaunchNo);
     startDriveApp(portal);
+    reader_.loggedIn();  // my comments would ask for the login first
     // The splash goes once its time has passed.
     reader_.harness().runUntil(
         [] {
@@ -207,6 +210,7 @@ HOSTILE_SCREEN(tips_list, "/api/report/GetReportsListForMobile/of/json", opening
 HOSTILE_SCREEN(topic, "/api/news/GetSubject", opening("open topic 301"));
 HOSTILE_SCREEN(comments, "/api/comment/GetCommentsList/targetid/{}/of/json",
                opening("open comments 2741001 评论"));
+HOSTILE_SCREEN(my_comments, "/api/comment/GetCommentsByCommentids/of/json", opening("open my-comments"));
 
 }  // namespace
 

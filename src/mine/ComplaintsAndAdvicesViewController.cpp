@@ -13,6 +13,12 @@
 #include "widgets/ScreenSize.h"
 #include "widgets/Tools.h"
 
+namespace {
+
+constexpr const char* kFailedText = "提交失败，请稍候再试";
+
+}  // namespace
+
 void ComplaintsAndAdvicesViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   setTitle("问题反馈");
@@ -94,14 +100,15 @@ void ComplaintsAndAdvicesViewController::answered(bool success, const std::optio
   const FeedbackAnswer answer = success ? FeedbackAnswer::read(json) : FeedbackAnswer{};
   switch (answer.outcome) {
     case FeedbackAnswer::Outcome::unreadable:
-      Tools::showAlertWithMessage("提交失败，请稍候再试");
+      Tools::showAlertWithMessage(kFailedText);
       return;
     case FeedbackAnswer::Outcome::saved:
       Tools::showAlertWithMessage("提交成功,感谢您的支持");
       if (auto stack = navigationController()) stack->popViewControllerAnimated(true);
       return;
     case FeedbackAnswer::Outcome::refused:
-      Tools::showAlertWithMessage(answer.message.empty() ? std::nullopt : std::optional(answer.message));
+      // A refusal without the portal's word still says the post failed.
+      Tools::showAlertWithMessage(answer.message.empty() ? kFailedText : answer.message);
       return;
   }
 }

@@ -41,6 +41,10 @@ std::string joined(const std::vector<std::shared_ptr<SrvMessageData>>& ids, std:
   return text;
 }
 
+// The lookup asks by the target and its answer lands on the comment asked
+// for: a comment that names neither can only be shown as it is.
+bool canBeLookedUp(const SrvCommentData& comment) { return !comment.m_id.empty() && !comment.targetId.empty(); }
+
 }  // namespace
 
 MessageViewController::~MessageViewController() {
@@ -104,11 +108,11 @@ void MessageViewController::getMessageWithPageNumber(int page) {
     paged_.askNextPage(std::move(send));
     return;
   }
-  articleGetIndex_ = 0;
   lastId_ = "0";
   // A new chain: the lookups of the one before no longer count.
   if (lookup_) pending_.erase(lookup_);
   lookup_ = nullptr;
+  toLookUp_.clear();
   paged_.askFirstPage(std::move(send));
 }
 
@@ -117,7 +121,7 @@ void MessageViewController::sendIds(int page, std::string cursor, PagedList::Tic
   req->m_delegate = self();
   req->pageNumber = page;
   req->lastId = std::move(cursor);
-  pending_[req.get()] = Step{req, ticket, page, {}, {}};
+  pending_[req.get()] = Step{req, ticket, page, {}};
   MemFacade::shareInstance().getMessageList(req);
 }
 
@@ -126,17 +130,22 @@ void MessageViewController::getMessageDetail(const Step& ids) {
   req->m_delegate = self();
   req->targetId = joined(commentIds_, &SrvMessageData::targetId);
   req->commentId = joined(commentIds_, &SrvMessageData::commentId);
-  pending_[req.get()] = Step{req, ids.ticket, ids.page, {}, {}};
+  pending_[req.get()] = Step{req, ids.ticket, ids.page, {}};
   MemFacade::shareInstance().getMessageDetail(req);
 }
 
+int MessageViewController::articleGetIndex() const {
+  if (toLookUp_.empty()) return static_cast<int>(commentArr_.size());
+  return static_cast<int>(std::find(commentArr_.begin(), commentArr_.end(), toLookUp_.front()) - commentArr_.begin());
+}
+
 void MessageViewController::getMsgArticleTitle() {
-  if (lookup_ || articleGetIndex_ < 0 || articleGetIndex_ >= static_cast<int>(commentArr_.size())) return;
-  const auto& comment = commentArr_[static_cast<std::size_t>(articleGetIndex_)];
+  if (lookup_ || toLookUp_.empty()) return;
+  const auto& comment = toLookUp_.front();
   auto req = std::make_shared<SrvGetArticleIdByTargetIdReqMsg>();
   req->m_delegate = self();
   req->targetId = comment->targetId;
-  pending_[req.get()] = Step{req, 0, 0, comment->m_id, comment->targetId};
+  pending_[req.get()] = Step{req, 0, 0, comment};
   lookup_ = req.get();
   MemFacade::shareInstance().getArtileIdByTargetId(req);
 }
@@ -202,8 +211,14 @@ void MessageViewController::takeTexts(const Step& step, const std::shared_ptr<Sr
   if (!paged_.answered(step.ticket, true)) return;
   if (step.page == 0) commentArr_.clear();
   std::size_t count = 0;
+  std::size_t looked = 0;
   for (const auto& record : answer->m_data) {
     if (auto comment = std::dynamic_pointer_cast<SrvCommentData>(record)) {
+      // A portal that answers more than the page asked gets no more lookups.
+      if (looked < kPageSize && canBeLookedUp(*comment)) {
+        toLookUp_.push_back(comment);
+        ++looked;
+      }
       commentArr_.push_back(std::move(comment));
       ++count;
     }
@@ -218,27 +233,22 @@ void MessageViewController::takeLookup(const Step& step, const std::shared_ptr<S
   lookup_ = nullptr;
   auto answer = std::dynamic_pointer_cast<SrvGetArticleIdByTargetIdRespMsg>(resp);
   // Unanswered (the network, the server): the chain stops here, and the
-  // next page or pull takes it up again at this comment.
+  // next page takes it up again at this comment (a pull starts afresh).
   if (!answer || answer->m_NetWorkCode != 0) {
     refreshMessageViewWithData(commentArr_);
     return;
   }
-  // The answer belongs to the comment it asked for, wherever that now stands.
-  const auto at = std::find_if(commentArr_.begin(), commentArr_.end(), [&](const auto& comment) {
-    return comment->m_id == step.commentId && comment->targetId == step.targetId;
-  });
-  // A lookup the service refused (an article it no longer knows) leaves
-  // only its own comment without a title; the chain goes on.
-  if (at != commentArr_.end()) {
-    if (answer->m_returnCode == 0) {
-      const auto& article = answer->commentData;
-      (*at)->articleTitle = article ? article->articleTitle : std::string();
-      (*at)->articleId = article ? article->articleId : std::string();
-      (*at)->articleUrl = article ? article->articleUrl : std::string();
-    }
-    articleGetIndex_ = static_cast<int>(at - commentArr_.begin()) + 1;
-    getMsgArticleTitle();
+  // The answer belongs to the comment it asked for, wherever that now
+  // stands. A lookup the service refused (an article it no longer knows)
+  // leaves only its own comment without a title; the chain goes on.
+  toLookUp_.pop_front();
+  if (answer->m_returnCode == 0) {
+    const auto& article = answer->commentData;
+    step.comment->articleTitle = article ? article->articleTitle : std::string();
+    step.comment->articleId = article ? article->articleId : std::string();
+    step.comment->articleUrl = article ? article->articleUrl : std::string();
   }
+  getMsgArticleTitle();
   refreshMessageViewWithData(commentArr_);
 }
 

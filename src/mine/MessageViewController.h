@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,7 +29,9 @@ class SrvGetNewsDetailReqMsg;
 // ids of the page's comments by a cursor, their texts in one request, then
 // the title of each comment's article, one lookup at a time. Rows show
 // first without and then with their article lines; a tap on an article
-// line opens the article, gallery or tip.
+// line opens the article, gallery or tip. A comment without a usable id or
+// target is never looked up, and a page has at most its size looked up,
+// each comment once.
 class MessageViewController : public BaseViewController,
                               public ui::TableViewDataSource,
                               public ui::TableViewDelegate,
@@ -70,8 +73,9 @@ class MessageViewController : public BaseViewController,
   std::optional<std::chrono::system_clock::time_point> kelpRefreshTableHeaderDataSourceLastUpdated(
       KelpRefreshTableHeaderView& view) override;
 
-  // The comment the lookup chain asks about next.
-  int articleGetIndex() const { return articleGetIndex_; }
+  // The row of the comment the lookup chain asks about next; the number of
+  // rows when it asks about none.
+  int articleGetIndex() const;
   const std::string& lastId() const { return lastId_; }
   int pageNumber() const { return pageNumber_; }
   bool isHaveMore() const { return paged_.isHaveMore(); }
@@ -89,8 +93,7 @@ class MessageViewController : public BaseViewController,
     std::shared_ptr<SrvReqMsg> req;
     PagedList::Ticket ticket = 0;
     int page = 0;
-    std::string commentId;  // lookups: the comment asked for
-    std::string targetId;
+    std::shared_ptr<SrvCommentData> comment;  // lookups: the comment asked for
   };
 
   std::shared_ptr<MessageViewController> self();
@@ -105,7 +108,6 @@ class MessageViewController : public BaseViewController,
   // usable again.
   void endChain(PagedList::Ticket ticket, bool succeeded);
 
-  int articleGetIndex_ = 0;
   std::string lastId_ = "0";
   int pageNumber_ = 0;
   std::shared_ptr<ui::TableView> tableView_;
@@ -117,6 +119,9 @@ class MessageViewController : public BaseViewController,
   std::map<const SrvReqMsg*, Step> pending_;
   // The lookup under way, if any; a first page drops it.
   const SrvReqMsg* lookup_ = nullptr;
+  // The comments still to look up, in the list's order; the front is asked
+  // next, and leaves once answered.
+  std::deque<std::shared_ptr<SrvCommentData>> toLookUp_;
   std::shared_ptr<SrvGetNewsDetailReqMsg> opening_;
   PagedList paged_{{40, 80}, [this] { getMessageWithPageNumber(pageNumber_ + 1); }};
 };

@@ -30,6 +30,7 @@ constexpr double kEditingTableHeight = 255;
 // Screens this short (less the status bar) lift the form over the keyboard.
 constexpr double kShortScreen = 548;
 constexpr double kToastSeconds = 1.5;
+constexpr const char* kSaveFailedText = "保存失败，请稍后再试";
 
 bool editable(int row) { return row >= UserInformationViewController::kNameRow; }
 
@@ -138,7 +139,9 @@ void UserInformationViewController::callUIDataCallBackWithReqMsg(const std::shar
     if (saved->m_returnCode == 0) {
       Tools::showAlertWithMessage("修改成功");
     } else {
-      Tools::showAlertWithMessage(saved->errorMSg.empty() ? std::nullopt : std::optional(saved->errorMSg));
+      // A save the network lost, or one refused without the portal's word,
+      // still says it failed.
+      Tools::showAlertWithMessage(saved->errorMSg.empty() ? kSaveFailedText : saved->errorMSg);
     }
     return;
   }

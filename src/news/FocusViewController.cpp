@@ -107,13 +107,22 @@ void FocusViewController::createTableView() {
   kelpRefreshView_ = std::make_shared<KelpRefreshTableHeaderView>(tableView_->frame());
   kelpRefreshView_->setDelegate(self());
   view()->insertSubviewBelowSubview(kelpRefreshView_, tableView_.get());
+  paged_.setRefreshHeader(kelpRefreshView_);
 }
 
 // ---- The list and its cache.
 
 void FocusViewController::getData() {
+  std::weak_ptr<FocusViewController> weak = self();
+  paged_.askFirstPage([weak](PagedList::Ticket ticket) {
+    if (auto me = weak.lock()) me->send(ticket);
+  });
+}
+
+void FocusViewController::send(PagedList::Ticket ticket) {
   reqMsg_ = std::make_shared<SrvGetFocusListReqMsg>();
   reqMsg_->m_delegate = self();
+  ticket_ = ticket;
   MemFacade::shareInstance().getFocusList(reqMsg_);
 }
 
@@ -126,10 +135,14 @@ void FocusViewController::callUIDataCallBackWithReqMsg(const std::shared_ptr<Srv
   auto answer = std::dynamic_pointer_cast<SrvGetFocusListRespMsg>(resp);
   if (!answer || req != reqMsg_) return;
   reqMsg_.reset();
+  const bool succeeded = answer->m_returnCode == 0;
+  if (!paged_.answered(ticket_, succeeded)) return;
   // A failed answer ends the loading too: the reader can pull again.
   kelpRefreshView_->kelpRefreshScrollViewDataSourceDidFinishedLoading(*tableView_);
-  if (answer->m_returnCode != 0) return;
-  answered_ = true;
+  if (!succeeded) {
+    tableView_->reloadData();
+    return;
+  }
   data_.clear();
   for (const auto& record : answer->m_data) {
     if (auto column = std::dynamic_pointer_cast<SrvFeaturesData>(record)) data_.push_back(std::move(column));
@@ -155,7 +168,7 @@ void FocusViewController::getDataFromDB() {
 
 void FocusViewController::refreshByDB(Columns cached) {
   // After the portal's answer the cache would only show stale columns again.
-  if (answered_ || cached.empty()) return;
+  if (!paged_.acceptsCachedPage() || cached.empty()) return;
   data_.insert(data_.end(), cached.begin(), cached.end());
   tableView_->reloadData();
 }
@@ -173,11 +186,16 @@ int FocusViewController::rowsOf(const SrvFeaturesData& column) {
   }
 }
 
-int FocusViewController::numberOfSectionsInTableView(ui::TableView&) { return static_cast<int>(data_.size()); }
+int FocusViewController::numberOfSectionsInTableView(ui::TableView&) {
+  return static_cast<int>(data_.size()) + (paged_.footerNeeded() ? 1 : 0);
+}
 
-int FocusViewController::numberOfRowsInSection(ui::TableView&, int section) { return rowsOf(*data_.at(section)); }
+int FocusViewController::numberOfRowsInSection(ui::TableView&, int section) {
+  return isFooterSection(section) ? 1 : rowsOf(*data_.at(section));
+}
 
 std::shared_ptr<ui::View> FocusViewController::viewForHeaderInSection(ui::TableView&, int section) {
+  if (isFooterSection(section)) return nullptr;
   const double w = screenWidth();
   auto heading = std::make_shared<ui::View>(graphics::Rect{0, 0, w, kHeadingHeight});
   heading->setBackgroundColor(graphics::Color::white());
@@ -189,11 +207,14 @@ std::shared_ptr<ui::View> FocusViewController::viewForHeaderInSection(ui::TableV
   return heading;
 }
 
-double FocusViewController::heightForHeaderInSection(ui::TableView&, int) { return kHeadingHeight; }
+double FocusViewController::heightForHeaderInSection(ui::TableView&, int section) {
+  return isFooterSection(section) ? 0 : kHeadingHeight;
+}
 
 double FocusViewController::heightForFooterInSection(ui::TableView&, int) { return kFooterHeight; }
 
 double FocusViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
+  if (isFooterSection(indexPath.section)) return paged_.footerHeight();
   const double w = screenWidth();
   switch (layoutOf(*data_.at(indexPath.section))) {
     case twoPictures: return FocusTwoPictureTableViewCell::heightFor(w);
@@ -205,6 +226,7 @@ double FocusViewController::heightForRowAtIndexPath(ui::TableView&, const ui::In
 
 std::shared_ptr<ui::TableViewCell> FocusViewController::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                               const ui::IndexPath& indexPath) {
+  if (isFooterSection(indexPath.section)) return paged_.footerCell(tableView);
   const SrvFeaturesData& column = *data_.at(indexPath.section);
   const auto r = static_cast<std::size_t>(indexPath.row);
   switch (layoutOf(column)) {
@@ -235,6 +257,7 @@ std::shared_ptr<ui::TableViewCell> FocusViewController::cellForRowAtIndexPath(ui
 
 void FocusViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
   tableView.deselectRowAtIndexPath(indexPath, false);
+  if (isFooterSection(indexPath.section)) return;
   const SrvFeaturesData& column = *data_.at(indexPath.section);
   const int layout = layoutOf(column);
   // Rows of pictures side by side answer taps on their pictures instead.
@@ -251,15 +274,14 @@ void FocusViewController::gotoDetailWithData(std::shared_ptr<SrvNewsData> record
 }
 
 void FocusViewController::scrollViewWillBeginDragging(ui::ScrollView& scrollView) {
-  kelpRefreshView_->kelpRefreshScrollViewWillBeginScroll(scrollView);
+  paged_.scrollViewWillBeginDragging(scrollView);
 }
 
-void FocusViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
-  kelpRefreshView_->kelpRefreshScrollViewDidScroll(scrollView);
-}
+void FocusViewController::scrollViewDidScroll(ui::ScrollView& scrollView) { paged_.scrollViewDidScroll(scrollView); }
 
+// A drag at the list's end asks again for columns that failed.
 void FocusViewController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
-  kelpRefreshView_->kelpRefreshScrollViewDidEndDragging(scrollView);
+  paged_.scrollViewDidEndDragging(scrollView);
 }
 
 void FocusViewController::kelpRefreshTableHeaderDidTriggerRefresh(KelpRefreshTableHeaderView&) { reloadByPull(); }

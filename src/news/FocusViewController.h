@@ -9,6 +9,7 @@
 #include "shell/BaseViewController.h"
 #include "widgets/KelpRefreshTableHeaderDelegate.h"
 #include "widgets/KelpRefreshTableHeaderView.h"
+#include "widgets/PagedList.h"
 
 class SrvFeaturesData;
 class SrvGetFocusListReqMsg;
@@ -16,6 +17,8 @@ class SrvGetFocusListReqMsg;
 // The headline list (聚焦): the portal's headline columns, one section each,
 // every column drawn in its own layout (picture and title, two pictures,
 // three pictures, one big picture), painted from the focus cache first.
+// The columns come in one page, under which a last section holds the
+// list's footer while they are on their way or failed; a drag asks again.
 class FocusViewController : public BaseViewController,
                             public SrvResponseDelegate,
                             public ui::TableViewDataSource,
@@ -68,12 +71,17 @@ class FocusViewController : public BaseViewController,
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
   const Columns& data() const { return data_; }
   const std::shared_ptr<KelpRefreshTableHeaderView>& kelpRefreshView() const { return kelpRefreshView_; }
-  bool isLoading() const { return reqMsg_ != nullptr; }
+  bool isLoading() const { return paged_.isRefreshing(); }
 
  private:
+  static constexpr double kFooterRowHeight = 44;
+
   std::shared_ptr<FocusViewController> self();
   void createTableView();
   void getData();
+  void send(PagedList::Ticket ticket);
+  // The section after the columns, which holds the footer.
+  bool isFooterSection(int section) const { return section == static_cast<int>(data_.size()); }
   void getDataFromDB();
   void refreshByDB(Columns cached);
   void saveDataToDB();
@@ -81,7 +89,7 @@ class FocusViewController : public BaseViewController,
   std::shared_ptr<ui::TableView> tableView_;
   Columns data_;
   std::shared_ptr<SrvGetFocusListReqMsg> reqMsg_;
+  PagedList::Ticket ticket_ = 0;
   std::shared_ptr<KelpRefreshTableHeaderView> kelpRefreshView_;
-  // A successful answer has filled the list: the cache would only repeat it.
-  bool answered_ = false;
+  PagedList paged_{{kFooterRowHeight, kFooterRowHeight}, {}};
 };

@@ -116,7 +116,7 @@ void SearchResultViewController::apply(PagedList::Ticket ticket, int page, bool 
 }
 
 int SearchResultViewController::numberOfRowsInSection(ui::TableView&, int) {
-  if (data_.empty()) return paged_.hasFailed() ? 1 : 0;
+  if (data_.empty()) return paged_.footerNeeded() ? 1 : 0;
   return static_cast<int>(data_.size()) + 1;
 }
 
@@ -198,8 +198,13 @@ void SearchResultViewController::searchBarSearchButtonClicked(ui::SearchBar& sea
   keyWord_ = searchBar.text();
   setTitleText(keyWord_);
   page_ = 1;
+  // Nothing of the keyword before stays to be read or tapped while the new
+  // one is out.
+  data_.clear();
+  counted_ = false;
   paged_.startOver();
   getData();
+  tableView_->reloadData();
   searchBar.setText("");
 }
 

@@ -50,7 +50,7 @@ bool PagedList::answered(Ticket ticket, bool succeeded) {
   return true;
 }
 
-bool PagedList::offering() const { return haveMore_ || hasFailed() || (!firstPageShown_ && isRefreshing()); }
+bool PagedList::offering() const { return haveMore_ || footerNeeded(); }
 
 const char* PagedList::footerText() const {
   if (hasFailed()) return kFailedText;

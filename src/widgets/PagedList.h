@@ -71,6 +71,11 @@ class PagedList {
   // has been shown.
   bool acceptsCachedPage() const { return !firstPageShown_; }
 
+  // Whether a list that offers no further page shows its footer all the
+  // same: to tell a failure, or that a first page is on its way to a list
+  // the network has shown none of (the first load, a new keyword).
+  bool footerNeeded() const { return hasFailed() || (!firstPageShown_ && isRefreshing()); }
+
   double footerHeight() const { return offering() ? heights_.more : heights_.end; }
   // The footer row. Each time it comes into view while more pages are
   // offered and nothing is awaited, it asks the list for the next page.

@@ -198,7 +198,10 @@ TEST_F(DriveSteps, HostileAnswersLeaveEachScreenShowingItsContent) {
       {"/api/news/Getnews", "pictureshtml", {"open article 610101", "wait 3", "advance 1"}},
       {"/web/{}", "deephtml", {"open web " + page, "wait 3", "advance 1"}},
       {"/api/mobile/agreement", "errorhtml", {"open rules", "wait 3", "advance 1"}},
+      {"/api/comment/GetCommentsByCommentids/of/json", "badids",
+       {"open my-comments", "waitfor 回复 岚州土著：同意，晚上确实看不清。 20"}},
   };
+  reader.loggedIn();  // my comments would ask for the login first
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.endpoint) + " " + row.kind);
     sim.script(row.endpoint, *portalsim::failureAnswer({.kind = row.kind}));

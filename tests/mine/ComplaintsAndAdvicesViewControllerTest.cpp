@@ -134,6 +134,8 @@ TEST_F(Feedback, RefusalsAndFailuresKeepTheText) {
       {"dropped", *portalsim::failureAnswer({.kind = "drop"}), "提交失败，请稍候再试"},
       {"empty", *portalsim::failureAnswer({.kind = "empty"}), "提交失败，请稍候再试"},
       {"server error", *portalsim::failureAnswer({.kind = "status"}), "提交失败，请稍候再试"},
+      {"refused without a message", {.body = R"({"state":0})"}, "提交失败，请稍候再试"},
+      {"refused with an empty message", {.body = R"({"state":0,"mess":""})"}, "提交失败，请稍候再试"},
   };
   foundation::LogCapture log;
   for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -16,12 +17,14 @@
 #include "news/LanternViewController.h"
 #include "news/NewsDetailViewController.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSynthesizer.h"
+#include "portal-sim/SimControl.h"
 #include "support/FindView.h"
 #include "support/ReaderFixture.h"
 #include "tips/DisCloseDetailViewController.h"
@@ -347,6 +350,44 @@ TEST_F(MyComments, APullDuringTheLookupsStartsAfreshAndNoTitleLandsOnAnotherComm
   }
   EXPECT_GT(titled, 5u);
   EXPECT_EQ(screen->articleGetIndex(), 20);  // the new chain went through the page
+}
+
+// Comments whose ids the portal sends as null, objects or of any other
+// wrong kind show without a title and are never looked up; the rest are
+// looked up once each, and nothing more is asked while nobody touches the
+// app.
+TEST_F(MyComments, CommentsWithoutAUsableIdAreNeverLookedUpAndTheLookupsEnd) {
+  struct Case {
+    const char* kind;
+    const char* path;
+  };
+  for (const Case& c : {Case{"badids", kTextsPath}, Case{"wrongtypes", kTextsPath}, Case{"longlist", kTextsPath},
+                        Case{"longlist", kIdsPath}}) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.path);
+    sim.clearScripts();
+    sim.clearRequests();
+    sim.script(c.path, *portalsim::failureAnswer({.kind = c.kind}));
+    open();
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(screen->commentArr().empty());
+    std::size_t usable = 0;
+    for (const auto& comment : screen->commentArr()) {
+      const bool lookedFor = !comment->m_id.empty() && !comment->targetId.empty();
+      usable += lookedFor;
+      if (!lookedFor) EXPECT_EQ(comment->articleTitle, "") << comment->m_id;
+    }
+    // Those with usable ids are each looked up, a page's worth at most.
+    const std::size_t bound = std::min(usable, MessageViewController::kPageSize);
+    EXPECT_EQ(lookups().size(), bound);
+    // The loop run on, the app's clock too: nothing more is asked.
+    for (int i = 0; i < 20; ++i) {
+      h.advance(5);
+      while (foundation::RunLoop::main().runOnce()) {
+      }
+    }
+    EXPECT_FALSE(screen->isLookingUp());
+    EXPECT_EQ(lookups().size(), bound);
+  }
 }
 
 TEST_F(MyComments, TheArticleLineOpensTheTipTheGalleryOrTheArticle) {

@@ -236,6 +236,30 @@ TEST_F(ProfileForm, ARefusedSaveShowsThePortalsMessage) {
   EXPECT_EQ(alertMessages(), std::vector<std::string>{"系统繁忙"});
 }
 
+// A save that fails without the portal's word still says it failed.
+TEST_F(ProfileForm, AFailedSaveSaysSo) {
+  struct Case {
+    const char* name;
+    portalsim::ScriptedAnswer answer;
+  };
+  const std::vector<Case> cases = {
+      {"server error", *portalsim::failureAnswer({.kind = "status"})},
+      {"dropped", *portalsim::failureAnswer({.kind = "drop"})},
+      {"refused without a message", {.body = R"({"state":0})"}},
+      {"refused with an empty message", {.body = R"({"state":0,"mess":""})"}},
+  };
+  open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.clearRequests();
+    sim.script(kWritePath, c.answer);
+    save();
+    ASSERT_TRUE(saveAnswered());
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"保存失败，请稍后再试"});
+    ui::AlertView::reset();
+  }
+}
+
 TEST_F(ProfileForm, LoggedOutItAsksForTheLoginThenReads) {
   reader.loggedOut();
   open(false);

@@ -10,6 +10,8 @@
 #include "news/PicAndStringTableViewCell.h"
 #include "news/ThreePicturesTableViewCell.h"
 #include "platform/ui/Label.h"
+#include "portal-sim/SimControl.h"
+#include "widgets/PagedList.h"
 
 using namespace newstab;
 
@@ -159,13 +161,19 @@ TEST_F(Headlines, TheCachePaintsFirstAndTheAnswerReplacesIt) {
   slow.times = 1;
   sim.script(kFocusPath, slow);
   open();
-  ASSERT_TRUE(h.runUntil([&] { return table().numberOfSections() == 1; }));
+  ASSERT_TRUE(h.runUntil([&] { return !screen->data().empty(); }));
   EXPECT_TRUE(screen->isLoading());
   EXPECT_EQ(screen->data()[0]->column_name, "缓存栏目");
+  // Under it, the list's footer says the portal's columns are on their way.
+  ASSERT_EQ(table().numberOfSections(), 2);
+  EXPECT_EQ(table().numberOfRowsInSection(1), 1);
+  table().layoutIfNeeded();
+  EXPECT_TRUE(h.findText(PagedList::kLoadingText));
   sim.clearScripts();
   ASSERT_TRUE(answered());
   EXPECT_EQ(table().numberOfSections(), 6);
   EXPECT_EQ(screen->data()[0]->column_name, "焦点图");
+  EXPECT_FALSE(h.findText(PagedList::kLoadingText));
   MtSqlInterFace::shareInstance().waitUntilQueueIdle();
   const auto cached = MtSqlInterFace::shareInstance().getFocusListData().value_or(FocusViewController::Columns());
   ASSERT_EQ(cached.size(), 6u);
@@ -194,4 +202,33 @@ TEST_F(Headlines, APullStartsNothingWhileARequestIsOutAndAFailureEndsTheLoading)
   EXPECT_EQ(screen->kelpRefreshView()->state(), KelpRefreshNormal);
   EXPECT_EQ(table().contentInset().top, 0);
   EXPECT_EQ(table().numberOfSections(), 6);  // the failure changed nothing
+}
+
+// A first load that fails with nothing cached says so where the columns
+// would be, and each drag of the reader asks again, as on every list.
+TEST_F(Headlines, AFailedFirstLoadWithoutACacheShowsTheFailureAndADragAsksAgain) {
+  const std::vector<std::string> kinds{"status", "drop", "retcode"};
+  // Every request fails, as the road asks a dropped one again.
+  sim.script(kFocusPath, *portalsim::failureAnswer({.kind = kinds[0]}));
+  open();
+  const auto frame = table().frame();
+  std::size_t asked = 0;
+  for (std::size_t i = 0; i <= kinds.size(); ++i) {
+    SCOPED_TRACE(i < kinds.size() ? kinds[i] : "answered");
+    if (i > 0) {
+      sim.clearScripts();
+      if (i < kinds.size()) sim.script(kFocusPath, *portalsim::failureAnswer({.kind = kinds[i]}));
+      h.pan({frame.midX(), frame.midY()}, {frame.midX(), frame.midY() - 60}, 5);
+    }
+    ASSERT_TRUE(h.runUntil([&] { return sim.requestsTo(kFocusPath).size() > asked && !screen->isLoading(); }));
+    asked = sim.requestsTo(kFocusPath).size();
+    h.advance(0);
+    table().layoutIfNeeded();
+    if (i == kinds.size()) break;
+    EXPECT_TRUE(screen->data().empty());
+    EXPECT_TRUE(h.findText(PagedList::kFailedText));
+    EXPECT_EQ(screen->kelpRefreshView()->state(), KelpRefreshNormal);
+  }
+  EXPECT_EQ(table().numberOfSections(), 6);
+  EXPECT_FALSE(h.findText(PagedList::kFailedText));
 }

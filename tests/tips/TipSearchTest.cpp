@@ -14,6 +14,7 @@
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSynthesizer.h"
+#include "portal-sim/SimControl.h"
 #include "support/FindView.h"
 #include "support/ReaderFixture.h"
 #include "tips/DisCloseDetailViewController.h"
@@ -310,6 +311,40 @@ TEST_F(TipSearchTest, AnAnswerOvertakenByANewSearchIsDropped) {
   EXPECT_EQ(search->count(), 2);
   EXPECT_FALSE(search->isReloading());
   EXPECT_TRUE(h.findText("2个结果"));
+}
+
+// A new search typed over the hits of the one before shows none of them
+// while it is out: no hit of the old keyword to tap, no count of it, the
+// loading row instead.
+TEST_F(TipSearchTest, ANewSearchDropsTheOldHitsAtOnceAndShowsItIsLoading) {
+  serve("路灯", 1, answer(25, hits("一", 20)));
+  open("路灯");
+  ASSERT_EQ(search->data().size(), 20u);
+  ASSERT_TRUE(h.findText("25个结果"));
+
+  sim.script(searchPath("菜场", 1), *portalsim::failureAnswer({.kind = "delay"}));
+  ASSERT_TRUE(h.tap(searchBar()));
+  ASSERT_TRUE(h.type("菜场\n"));
+  ASSERT_TRUE(h.runUntil([&] { return asked("菜场", 1) == 1; }));
+  h.advance(1);  // the keyboard gone, the table settled
+  search->tableView()->setContentOffset({0, 0});
+  EXPECT_TRUE(search->isReloading());
+  EXPECT_TRUE(search->data().empty());
+  EXPECT_FALSE(h.findText("25个结果"));
+  EXPECT_FALSE(h.findText("一路灯0"));
+  EXPECT_EQ(rows(), 1);
+  EXPECT_EQ(footer(), PagedList::kLoadingText);
+  // The row where the first hit was opens nothing.
+  search->tableView()->layoutIfNeeded();
+  ASSERT_TRUE(h.tap(search->tableView()->cellForRowAtIndexPath({0, 0})));
+  h.advance(ui::NavigationController::kTransitionDuration);
+  EXPECT_EQ(nav->topViewController(), search);
+
+  sim.clearScripts();  // lets the held answer go
+  waitForAnswer();
+  EXPECT_EQ(search->keyWord(), "菜场");
+  EXPECT_TRUE(h.findText(std::to_string(search->count()) + "个结果"));
+  for (const auto& hit : search->data()) EXPECT_NE((hit->title + hit->content).find("菜场"), std::string::npos);
 }
 
 TEST_F(TipSearchTest, AHitOpensItsDetailInSearchMode) {

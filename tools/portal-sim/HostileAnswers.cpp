@@ -54,17 +54,52 @@ void replaceHtmlTexts(Json& value, const std::string& html) {
   }
 }
 
-// The outermost lists only: lists inside their entries stay as they are,
-// or an answer of sections of articles would hold a hundred million.
-void growLists(Json& value) {
+// The outermost lists of entries only: lists inside their entries stay as
+// they are, or an answer of sections of articles would hold a hundred
+// million when they grow.
+void eachOutermostList(Json& value, const std::function<void(Json&)>& change) {
   if (value.is_array() && !value.empty() && value.front().is_object()) {
-    const std::size_t given = value.size();
-    for (std::size_t i = given; i < kLongList; ++i) value.push_back(value[i % given]);
+    change(value);
     return;
   }
   if (!value.is_structured()) return;
   for (auto& member : value) {
-    if (member.is_structured()) growLists(member);
+    if (member.is_structured()) eachOutermostList(member, change);
+  }
+}
+
+void growList(Json& list) {
+  const std::size_t given = list.size();
+  for (std::size_t i = given; i < kLongList; ++i) list.push_back(list[i % given]);
+}
+
+// Each member of each entry as a kind the portal never sends there.
+void mistypeEntries(Json& list) {
+  for (auto& entry : list) {
+    if (!entry.is_object()) continue;
+    for (auto& [key, member] : entry.items()) {
+      if (member.is_string() || member.is_number()) {
+        member = Json{{"value", member}};
+      } else if (member.is_structured()) {
+        member = 7;
+      } else {
+        member = Json::array({member});
+      }
+    }
+  }
+}
+
+// Every "id", at any depth, in turn null, an object holding it, and as it
+// was.
+void breakIds(Json& value, int& turn) {
+  for (auto& [key, member] : value.items()) {
+    if (key == "id") {
+      if (turn == 0) member = nullptr;
+      if (turn == 1) member = Json{{"id", member}};
+      turn = (turn + 1) % 3;
+    } else if (member.is_structured()) {
+      breakIds(member, turn);
+    }
   }
 }
 
@@ -99,7 +134,20 @@ std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind) {
   if (kind == "deephtml") return withHtml(deepHtml());
   if (kind == "errorhtml") return withHtml(errorHtml());
   if (kind == "pictureshtml") return withHtml(picturesHtml());
-  if (kind == "longlist") return bent([](Answer& answer) { changeJson(answer, growLists); });
+  if (kind == "longlist") {
+    return bent([](Answer& answer) { changeJson(answer, [](Json& body) { eachOutermostList(body, growList); }); });
+  }
+  if (kind == "wrongtypes") {
+    return bent([](Answer& answer) { changeJson(answer, [](Json& body) { eachOutermostList(body, mistypeEntries); }); });
+  }
+  if (kind == "badids") {
+    return bent([](Answer& answer) {
+      changeJson(answer, [](Json& body) {
+        int turn = 0;
+        breakIds(body, turn);
+      });
+    });
+  }
   return std::nullopt;
 }
 

@@ -17,6 +17,12 @@ namespace portalsim {
 //              so that a page shown takes pictures in one after another
 //   longlist   each outermost list of entries in a JSON answer grows to
 //              10,000
+//   wrongtypes each member of each entry of those lists is of a kind the
+//              portal never sends there: a text or a number becomes an
+//              object holding it, an object or a list a number, anything
+//              else a list
+//   badids     the "id" members of a JSON answer, at any depth, are in
+//              turn null, an object holding the id, and the id as it was
 // Nothing for another kind.
 std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind);
 
