@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "portal-sim/PortalSim.h"
 
@@ -17,7 +18,21 @@ namespace portalsim {
 //              so that a page shown takes pictures in one after another
 //   longlist   each outermost list of entries in a JSON answer grows to
 //              10,000
+//   longtext, hugetext, cjktext, tagtext, accenttext, markstext,
+//   emojitext, rtltext
+//              the titles, then the contents and descriptions, then the
+//              names of a JSON answer become a long text (as many as fit
+//              in 6 MB): 100,000 or 2,000,000 "x", 100,000 Chinese
+//              characters, 20,000 "<b>" then two characters, 30,000
+//              characters with eight accents each, 100,000 combining
+//              accents, 50,000 four-person emoji each joined to the next,
+//              or 100,000 right-to-left overrides, these last three
+//              followed by two characters
 // Nothing for another kind.
 std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind);
+
+// The kinds of long text (longtext and the rest), and the text of each.
+std::vector<std::string> longTextKinds();
+std::optional<std::string> longText(const std::string& kind);
 
 }  // namespace portalsim
