@@ -3,7 +3,8 @@
 // memory is the app's alone) answers with each hostile kind in turn: HTML
 // of 90,000 nested elements (deephtml) or 20,000 parse errors (errorhtml),
 // HTML of 20,000 elements whose 50 pictures each come 300 ms late
-// (pictureshtml), lists of 10,000 entries (longlist), titles, contents and names that are long
+// (pictureshtml), HTML in a font of 100,000 pixels (hugefont), lists of
+// 10,000 entries (longlist), titles, contents and names that are long
 // texts (longtext, hugetext, cjktext, tagtext, accenttext, markstext,
 // emojitext, rtltext), and pictures that are PNG or GIF bombs (bombpng,
 // bombgif). From the step that opens the
@@ -48,7 +49,7 @@ using Ms = std::chrono::duration<double, std::milli>;
 
 std::string portal;
 
-constexpr const char* kKinds[] = {"deephtml",   "errorhtml", "pictureshtml", "longlist",
+constexpr const char* kKinds[] = {"deephtml",   "errorhtml", "pictureshtml", "hugefont",   "longlist",
                                   "longtext",   "hugetext",  "cjktext",      "tagtext",    "accenttext",
                                   "markstext",  "emojitext", "rtltext",      "bombpng",    "bombgif"};
 

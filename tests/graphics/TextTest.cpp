@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <thread>
 #include <utility>
@@ -380,4 +381,27 @@ TEST(Text, AHugeTextDrawsItsCutAndEllipsis) {
   };
   EXPECT_EQ(draw(huge), draw(shown));
   EXPECT_NE(draw(huge), draw(huge.substr(0, shaped)));
+}
+
+// A font of a size no face can be built at (a page's style asked for
+// 100,000 pixels) never leaves the text engine or a canvas drawing nothing:
+// it is built at the largest size there is, or left out, and every text
+// after it draws, on that canvas and on the next.
+TEST(Text, AFontTooLargeToBuildLeavesTheNextTextsDrawing) {
+  const auto inked = [](Canvas& canvas) { return inkOf(canvas.image()).any(); };
+  for (const double size : {1e6, 1e5 * 3, std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(size);
+    const Font huge = Font::systemFont(size);
+    EXPECT_TRUE(std::isfinite(measureText("岚汐大字", huge, kOpen).width));
+    Canvas canvas({300, 100}, 3);
+    canvas.save();
+    canvas.drawText("岚汐大字", huge, Color::black(), {0, 0, 300, 100});
+    canvas.restore();
+    canvas.clear();
+    canvas.drawText("之后", Font::systemFont(16), Color::black(), {0, 0, 300, 100});
+    EXPECT_TRUE(inked(canvas));
+    Canvas next({300, 100}, 2);
+    next.drawText("下一屏", Font::systemFont(16), Color::black(), {0, 0, 300, 100});
+    EXPECT_TRUE(inked(next));
+  }
 }

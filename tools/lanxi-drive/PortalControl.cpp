@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kUsage =
     "expected: fail <endpoint or pattern> status[=<code>]|retcode[=<code>]|delay[=<ms>]|malformed|emptylist|empty|hang|"
-    "drop|nested|huge|trickle|deephtml|errorhtml|pictureshtml|longlist|longtext|hugetext|cjktext|tagtext|"
+    "drop|nested|huge|trickle|deephtml|errorhtml|pictureshtml|hugefont|longlist|longtext|hugetext|cjktext|tagtext|"
     "accenttext|markstext|emojitext|rtltext [times], or fail reset";
 
 // The member that the number after "=" sets, by kind.

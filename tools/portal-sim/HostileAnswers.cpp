@@ -42,6 +42,9 @@ std::string picturesHtml() {
   return html;
 }
 
+// Text at a size no font can be built at.
+std::string hugeFontHtml() { return "<p style=\"font-size:100000px\">岚汐大字</p><p>大字之后</p>"; }
+
 bool isHtml(const Answer& answer) { return answer.contentType.rfind("text/html", 0) == 0; }
 
 // Every text of a JSON value that holds markup, or stands under a key that
@@ -152,6 +155,7 @@ std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind) {
   if (kind == "deephtml") return withHtml(deepHtml());
   if (kind == "errorhtml") return withHtml(errorHtml());
   if (kind == "pictureshtml") return withHtml(picturesHtml());
+  if (kind == "hugefont") return withHtml(hugeFontHtml());
   if (kind == "longlist") return bent([](Answer& answer) { changeJson(answer, growLists); });
   if (auto text = longText(kind)) return withLongText(std::move(*text));
   return std::nullopt;

@@ -16,6 +16,8 @@ namespace portalsim {
 //   pictureshtml the HTML is 20,000 elements (some 500 KB) of words, with
 //              a picture of an address of its own every 400 (50 in all),
 //              so that a page shown takes pictures in one after another
+//   hugefont   the HTML is a paragraph in a font of 100,000 pixels, then
+//              one in the page's own
 //   longlist   each outermost list of entries in a JSON answer grows to
 //              10,000
 //   longtext, hugetext, cjktext, tagtext, accenttext, markstext,

@@ -299,6 +299,22 @@ bool KeptLayout::isFor(const AttributedText& otherText, Size otherConstraint, co
   return constraint == otherConstraint && options == otherOptions && laysOutAlike(text, otherText);
 }
 
+namespace {
+
+// Whether each font of the line was built: one that failed would put the
+// context it is shown on in error, which draws nothing more.
+bool fontsBuilt(PangoLayoutLine* line) {
+  for (GSList* run = line->runs; run; run = run->next) {
+    PangoFont* font = static_cast<PangoGlyphItem*>(run->data)->item->analysis.font;
+    if (!font || !PANGO_IS_CAIRO_FONT(font)) continue;
+    cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
+    if (!scaled || cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void showText(cairo_t* cr, const TextLayout& laidOut, const AttributedText& text, Point origin) {
   if (laidOut.visibleLines == 0) return;
   cairo_save(cr);
@@ -312,9 +328,10 @@ void showText(cairo_t* cr, const TextLayout& laidOut, const AttributedText& text
     PangoRectangle ink, logical;
     pango_layout_iter_get_line_extents(iter, &ink, &logical);
     const double top = origin.y + points(ink.y) - kInkMargin, bottom = top + points(ink.height) + 2 * kInkMargin;
-    if (bottom > clipTop && top < clipBottom) {
+    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+    if (bottom > clipTop && top < clipBottom && fontsBuilt(line)) {
       cairo_move_to(cr, origin.x + points(logical.x), origin.y + points(pango_layout_iter_get_baseline(iter)));
-      pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+      pango_cairo_show_layout_line(cr, line);
     }
     if (!pango_layout_iter_next_line(iter)) break;
   }
