@@ -206,7 +206,7 @@ std::vector<std::string> opening(const std::string& line, bool tab = false) {
 HOSTILE_SCREEN(article, "/api/news/Getnews", opening("open article 610101"));
 // Its title holds markup, which the HTML kinds inflate.
 HOSTILE_SCREEN(article_markup_title, "/api/news/Getnews", opening("open article 610102"));
-HOSTILE_SCREEN(tip, "/api/report/getReportForMobile/of/json", opening("open tip 91001"));
+HOSTILE_SCREEN(tip, "/api/report/getReportForMobile/of/json", opening("open tip 91042"));
 HOSTILE_SCREEN(gallery, "/api/news/Getnews", opening("open gallery 610104"));
 HOSTILE_SCREEN(web_page, "/web/{}", opening("open web {portal}web/about"));
 HOSTILE_SCREEN(rules, "/api/mobile/agreement", opening("open rules"));

@@ -32,11 +32,11 @@ struct Screen {
 
 const std::vector<Screen>& screens() {
   static const std::vector<Screen> list = {
-      {"tip page", {"/api/report/getReportForMobile/of/json"}, {"open tip 91001"}},
+      {"tip page", {"/api/report/getReportForMobile/of/json"}, {"open tip 91042"}},
       // The share button at the comment bar's right end, and a share.
       {"share panel",
        {"/api/report/getReportForMobile/of/json"},
-       {"open tip 91001"},
+       {"open tip 91042"},
        {"advance 1", "tap at 350 644", "advance 0.5", "tap text 新浪微博", "advance 0.5", "waitfor 分享成功 30", "tap text 确定",
         "advance 0.5"}},
       {"article", {"/api/news/Getnews"}, {"open article 610101"}},
@@ -68,7 +68,7 @@ class HostileTexts : public drivetest::DriveAppFixture, public testing::WithPara
 
   void keepFavourites(const std::string& text) {
     auto tip = std::make_shared<SrvDisCloseData>();
-    tip->m_id = "91001";
+    tip->m_id = "91042";
     tip->title = text;
     tip->content = text;
     MtSqlInterFace::shareInstance().addFavoriteData(tip);
