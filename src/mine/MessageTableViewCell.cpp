@@ -10,7 +10,6 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ScreenSize.h"
-#include "widgets/ShownText.h"
 #include "widgets/StringCommon.h"
 
 namespace {
@@ -34,7 +33,7 @@ std::shared_ptr<ui::Label> label(const graphics::Rect& frame, double size, const
 
 graphics::AttributedText MessageTableViewCell::contentText(const SrvCommentData& comment, double width) {
   graphics::AttributedText text = graphics::AttributedText::plain(
-      shownText(comment.commentContent), graphics::Font::systemFont(contentFontSize(width)), getColor("414141"));
+      comment.commentContent, graphics::Font::systemFont(contentFontSize(width)), getColor("414141"));
   text.lineSpacing = kContentLineSpacing;
   return text;
 }
@@ -60,7 +59,7 @@ double MessageTableViewCell::heightFor(const SrvCommentData& comment, double wid
   if (comment.commentContent.empty()) return kEmptyTextHeight;
   const double f = contentFontSize(width);
   const double h =
-      sizeWithFontt(shownText(comment.commentContent), graphics::Font::systemFont(f), {width - 65, 5000}, 0).height;
+      sizeWithFontt(comment.commentContent, graphics::Font::systemFont(f), {width - 65, 5000}, 0).height;
   return std::trunc(h) + 6 * std::trunc(h / f) + 129;
 }
 

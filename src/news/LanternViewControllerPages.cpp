@@ -14,7 +14,6 @@
 #include "reading/CommentListViewController.h"
 #include "reading/DetailPagerDriver.h"
 #include "widgets/ScreenSize.h"
-#include "widgets/ShownText.h"
 
 namespace {
 
@@ -99,7 +98,7 @@ void LanternViewController::showCaptionOfPage(std::size_t page, double fontSize,
   introduceTextView_->setHidden(page >= n);
   if (page >= n) return;
   introduceTextView_->setFont(graphics::Font::systemFont(fontSize));
-  introduceTextView_->setText(shownText(kCaptionLead + data_->mediaArr[page]->introduceString));
+  introduceTextView_->setText(kCaptionLead + data_->mediaArr[page]->introduceString);
   introduceTextView_->setLineSpacing(lineSpacing);
   introduceTextView_->setContentOffset({0, 0}, true);
   currentNumPictureLab_->setText(std::to_string(page + 1) + "/" + std::to_string(n));

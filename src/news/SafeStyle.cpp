@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -56,6 +59,97 @@ bool safeValue(const std::string& name, const std::string& value) {
   return safeFunctions(value);
 }
 
+// The largest a length may be, in CSS pixels: a font larger than a screen
+// reads as nothing, and the text engine fails to build one of 100,000
+// pixels; a box, a margin or a spacing larger than many screens lays out
+// as nothing but a gap.
+constexpr double kLargestFontPixels = 200;
+constexpr double kLargestLengthPixels = 10000;
+// A percentage of the surrounding box, or a multiple of the font size.
+constexpr double kLargestPercentage = 1000;
+constexpr double kLargestLineHeightNumber = 10;
+
+// CSS pixels a unit is worth; 0 for what is no length.
+double pixelsPerUnit(std::string_view unit) {
+  struct Unit {
+    std::string_view name;
+    double pixels;
+  };
+  static constexpr Unit kUnits[] = {{"px", 1},    {"pt", 4.0 / 3}, {"pc", 16},  {"in", 96},   {"cm", 96 / 2.54},
+                                    {"mm", 9.6 / 2.54}, {"q", 2.4 / 2.54}, {"em", 16},  {"rem", 16}, {"ex", 8},
+                                    {"ch", 8},    {"vw", 3.75},    {"vh", 6.67}, {"vmin", 3.75}, {"vmax", 6.67}};
+  for (const Unit& known : kUnits)
+    if (known.name == unit) return known.pixels;
+  return 0;
+}
+
+bool isFontSize(const std::string& name) { return name == "font" || name == "font-size"; }
+
+// The largest magnitude a number with that unit may have in the property.
+double largestOf(const std::string& name, std::string_view unit) {
+  if (unit == "%") return isFontSize(name) ? kLargestFontPixels / pixelsPerUnit("em") * 100 : kLargestPercentage;
+  if (unit.empty()) return name == "line-height" ? kLargestLineHeightNumber : 0;
+  const double pixels = pixelsPerUnit(unit);
+  if (pixels == 0) return 0;
+  return (isFontSize(name) ? kLargestFontPixels : kLargestLengthPixels) / pixels;
+}
+
+std::string numberText(double number) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", number);
+  return text;
+}
+
+// The value with each length of it (a number and its unit, not inside a
+// word such as a colour's hex) within the largest the property takes.
+std::string boundedLengths(const std::string& name, const std::string& value) {
+  std::string out;
+  std::size_t at = 0;
+  const auto isWordChar = [&](std::size_t i) {
+    const unsigned char c = static_cast<unsigned char>(value[i]);
+    return std::isalnum(c) || c == '#' || c == '_' || c == '.';
+  };
+  while (at < value.size()) {
+    // A picture's address and a quoted name hold no lengths.
+    const bool address = lowered(std::string_view(value).substr(at, 4)) == "url(";
+    if (address || value[at] == '"' || value[at] == '\'') {
+      const std::size_t close = value.find(address ? ')' : value[at], at + 1);
+      const std::size_t end = close == std::string::npos ? value.size() : close + 1;
+      out.append(value, at, end - at);
+      at = end;
+      continue;
+    }
+    std::size_t start = at;
+    if (value[start] == '-' || value[start] == '+') ++start;
+    const bool numberStarts = start < value.size() && (std::isdigit(static_cast<unsigned char>(value[start])) ||
+                                                       (value[start] == '.' && start + 1 < value.size() &&
+                                                        std::isdigit(static_cast<unsigned char>(value[start + 1]))));
+    if (!numberStarts || (at > 0 && (isWordChar(at - 1) || value[at - 1] == '-'))) {
+      out += value[at++];
+      continue;
+    }
+    std::size_t end = start;
+    while (end < value.size() && (std::isdigit(static_cast<unsigned char>(value[end])) || value[end] == '.')) ++end;
+    if (end < value.size() && (value[end] == 'e' || value[end] == 'E') && end + 1 < value.size() &&
+        (std::isdigit(static_cast<unsigned char>(value[end + 1])) || value[end + 1] == '-' || value[end + 1] == '+'))
+      for (end += 2; end < value.size() && std::isdigit(static_cast<unsigned char>(value[end]));) ++end;
+    std::size_t unitEnd = end;
+    while (unitEnd < value.size() && (std::isalpha(static_cast<unsigned char>(value[unitEnd])) || value[unitEnd] == '%'))
+      ++unitEnd;
+    const std::string_view unit = std::string_view(value).substr(end, unitEnd - end);
+    const double largest = largestOf(name, lowered(unit));
+    const double number = std::strtod(value.substr(at, end - at).c_str(), nullptr);
+    if (largest > 0 && !(std::abs(number) <= largest)) {
+      out += numberText(std::copysign(largest, number));
+    } else {
+      out.append(value, at, end - at);
+    }
+    out.append(unit);
+    at = unitEnd;
+  }
+  return out;
+}
+
 std::string withoutComments(std::string_view css) {
   std::string out;
   for (std::size_t i = 0; i < css.size(); ++i) {
@@ -97,7 +191,7 @@ std::string safeDeclarations(std::string_view declarations) {
     const std::string value = lowered(trimmed(declaration.substr(colon + 1)));
     if (!safeProperty(name) || !safeValue(name, value)) continue;
     if (!out.empty()) out += ';';
-    out += name + ':' + std::string(trimmed(declaration.substr(colon + 1)));
+    out += name + ':' + boundedLengths(name, std::string(trimmed(declaration.substr(colon + 1))));
   }
   return out;
 }

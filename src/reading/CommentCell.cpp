@@ -9,7 +9,6 @@
 #include "widgets/ColorExtend.h"
 #include "widgets/ListThumbnail.h"
 #include "widgets/ScreenSize.h"
-#include "widgets/ShownText.h"
 #include "widgets/StringCommon.h"
 
 namespace {
@@ -41,8 +40,7 @@ std::string CommentCell::avatarUrl(const std::string& headUrl) {
 
 CommentCell::Frames CommentCell::framesFor(const SrvCommentData& comment, double width) {
   Frames f;
-  f.text = shownText(comment.commentContent);
-  const double h = textHeight(f.text, graphics::Font::systemFont(kTextFontSize), width - 65, kTextLimit);
+  const double h = textHeight(comment.commentContent, graphics::Font::systemFont(kTextFontSize), width - 65, kTextLimit);
   f.content = {kTextX, kTextY, width - 65, h};
   f.article = {kTextX, h + 60, 255, 18};
   f.height = comment.commentContent.empty() ? kEmptyTextHeight : std::floor(h) + kRowBelowText;
@@ -85,8 +83,8 @@ void CommentCell::refreshView(std::shared_ptr<SrvCommentData> data) {
   fillListThumbnail(iconImgView_, user ? avatarUrl(user->headUrl) : std::string());
   timeLab_->setText(data_->commentTime);
   userAddressLab_->setText(data_->userAddress);
-  Frames f = framesFor(*data_, screenWidth());
-  contentLab_->setText(std::move(f.text));
+  const Frames f = framesFor(*data_, screenWidth());
+  contentLab_->setText(data_->commentContent);
   contentLab_->setFrame(f.content);
   articleLab_->setFrame(f.article);
   articleLab_->setText(data_->articleTitle);

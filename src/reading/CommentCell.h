@@ -19,11 +19,10 @@ class CommentCell : public ui::TableViewCell {
   static constexpr double kTextLimit = 250;
   static constexpr double kEmptyTextHeight = 115;
 
-  // The text shown, where it and the article line go for a comment at a
-  // width, and the row's height; the list's row height and the row's layout
-  // both come from it.
+  // Where the text and the article line go for a comment at a width, and
+  // the row's height; the list's row height and the row's layout both come
+  // from it.
   struct Frames {
-    std::string text;
     graphics::Rect content, article;
     double height = 0;
   };

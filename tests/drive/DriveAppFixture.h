@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <sstream>
 #include <string>
 
@@ -6,11 +7,26 @@
 #include "app/LaunchFixture.h"
 #include "lanxi-drive/DriveApp.h"
 #include "lanxi-drive/ScriptRunner.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/View.h"
 #include "shell/IntroViewController.h"
 #include "support/ReaderFixture.h"
 
 namespace drivetest {
+
+// Pixels of the screen drawn now that are dark enough to be text.
+inline std::size_t inkPixels() {
+  const graphics::Image screen = ui::captureScreen(1);
+  std::size_t dark = 0;
+  for (int y = 0; y < screen.pixelHeight(); ++y) {
+    for (int x = 0; x < screen.pixelWidth(); ++x) {
+      const graphics::Color c = screen.pixelAt(x, y);
+      if (c.alpha > 0.5 && c.red + c.green + c.blue < 1.5) ++dark;
+    }
+  }
+  return dark;
+}
 
 // The driver's app, launched a second time (its splash gone) against a
 // simulator of its own, with the driver's steps.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <thread>
 #include <utility>
@@ -261,19 +263,21 @@ TEST(Text, ColouredRunKeepsItsColour) {
 }
 
 // A label limited in lines or height shapes no more than it could show, and
-// still marks the cut; an unlimited box, or a head or middle cut, shapes all.
+// still marks the cut; an unlimited box, or a head or middle cut, shapes
+// all of a text whose work is within the bound.
 TEST(Text, ShapesOnlyWhatTheLinesOrHeightCanShow) {
   const Font font = Font::systemFont(13);
-  std::string huge;
-  while (huge.size() < 600 * 1024) huge += kParagraph;
-  const AttributedText text = AttributedText::plain(huge, font);
+  std::string longText;
+  while (longText.size() < 16 * 1024) longText += kParagraph;
+  const AttributedText text = AttributedText::plain(longText, font);
+  ASSERT_EQ(shapedLength(text, {kUnlimited, kUnlimited}), longText.size());
   struct Row {
     Size box;
     TextOptions options;
     bool whole;
   };
   const TextOptions tail{TextAlignment::Left, LineBreakMode::TruncateTail, 2};
-  for (const Row& row : {Row{{238, 600}, {TextAlignment::Center, LineBreakMode::WordWrap, 0}, false},
+  for (const Row& row : {Row{{238, 60}, {TextAlignment::Center, LineBreakMode::WordWrap, 0}, false},
                          Row{{238, kUnlimited}, tail, false},
                          Row{{238, kUnlimited}, {TextAlignment::Left, LineBreakMode::WordWrap, 0}, true},
                          Row{{kUnlimited, 40}, tail, true},
@@ -281,18 +285,123 @@ TEST(Text, ShapesOnlyWhatTheLinesOrHeightCanShow) {
     SCOPED_TRACE(testing::Message() << row.box.width << "x" << row.box.height);
     const std::size_t shaped = shapedLength(text, row.box, row.options);
     if (row.whole) {
-      EXPECT_EQ(shaped, huge.size());
+      EXPECT_EQ(shaped, longText.size());
       continue;
     }
-    EXPECT_LT(shaped, 64u * 1024);
-    EXPECT_TRUE(foundation::isValidUtf8(std::string_view(huge).substr(0, shaped)));
+    EXPECT_LT(shaped, longText.size() / 4);
+    EXPECT_TRUE(foundation::isValidUtf8(std::string_view(longText).substr(0, shaped)));
   }
   // Cut or not, what shows is the same.
-  const std::string shortText = huge.substr(0, 4 * 1024);
+  const std::string shortText = longText.substr(0, 4 * 1024);
   for (const Size box : {Size{238, 60}, Size{238, 600}}) {
     EXPECT_EQ(measureText(text, box, {TextAlignment::Center, LineBreakMode::WordWrap, 0}),
               measureText(shortText, font, box, {TextAlignment::Center, LineBreakMode::WordWrap, 0}));
   }
   const Size two = measureText(text, {238, kUnlimited}, tail);
   EXPECT_NEAR(two.height, font.lineHeight() * 2, 1e-6);
+}
+
+namespace {
+
+std::string repeated(std::string_view unit, std::size_t times, std::string_view end = "") {
+  std::string text;
+  text.reserve(unit.size() * times + end.size());
+  for (std::size_t i = 0; i < times; ++i) text += unit;
+  return text.append(end);
+}
+
+std::size_t characters(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xc0) != 0x80; }));
+}
+
+}  // namespace
+
+// However long a text and whatever box it is measured or drawn in, the
+// engine shapes a bounded part of it, cut at a character and never after a
+// joiner, and shows that it goes on: the text measures and draws as that
+// part and an ellipsis. Ordinary text as long as a tip's is shaped whole.
+TEST(Text, EveryTextIsShapedWithinABoundAndEndsInAnEllipsisWhereCut) {
+  const Font font = Font::systemFont(16);
+  struct Row {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Row> rows = {
+      {"100,000 x", repeated("x", 100000)},
+      {"2,000,000 x", repeated("x", 2000000)},
+      {"100,000 ideographs", repeated("岚", 100000)},
+      {"20,000 tags", repeated("<b>", 20000, "岚汐")},
+      {"stacked accents", repeated("岚\u0301\u0302\u0303\u0304\u0305\u0306\u0307\u0308", 30000)},
+      {"100,000 marks", repeated("\u0301", 100000, "岚汐")},
+      {"joined emoji", repeated("\U0001F469\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466\u200D", 50000, "岚汐")},
+      {"right-to-left overrides", repeated("\u202E", 100000, "岚汐")},
+      {"100,000 spaces", repeated(" ", 100000, "岚汐")},
+  };
+  const TextOptions wrapped{};
+  const TextOptions oneLine{TextAlignment::Left, LineBreakMode::TruncateTail, 1};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const AttributedText text = AttributedText::plain(row.text, font);
+    for (const Size box : {Size{kUnlimited, kUnlimited}, Size{355, kUnlimited}}) {
+      const std::size_t shaped = shapedLength(text, box, wrapped);
+      ASSERT_LT(shaped, row.text.size());
+      EXPECT_LE(characters(std::string_view(row.text).substr(0, shaped)), 10000u);
+      const std::string part = row.text.substr(0, shaped);
+      EXPECT_TRUE(foundation::isValidUtf8(part));
+      EXPECT_FALSE(part.ends_with("\u200D"));
+      const std::string shown = part + std::string(kCutTextEnd);
+      EXPECT_EQ(measureText(text, box, wrapped), measureText(shown, font, box, wrapped));
+    }
+    // A line cut with its own ellipsis shapes no more.
+    EXPECT_LE(shapedLength(text, {355, kUnlimited}, oneLine), shapedLength(text, {355, kUnlimited}, wrapped));
+  }
+  // Ordinary text many times as long as a tip's, Chinese or English, whole.
+  for (const std::string& ordinary : {repeated(kParagraph, 100), repeated("Readers can send a tip. ", 350)}) {
+    ASSERT_GT(characters(ordinary), 8000u);
+    EXPECT_EQ(shapedLength(AttributedText::plain(ordinary, font), {355, kUnlimited}), ordinary.size());
+  }
+}
+
+// A huge text draws what the engine shapes of it: pixel for pixel what its
+// cut part and an ellipsis draw.
+TEST(Text, AHugeTextDrawsItsCutAndEllipsis) {
+  const Font font = Font::systemFont(16);
+  const std::string huge = repeated("x", 2000000);
+  const std::size_t shaped = shapedLength(AttributedText::plain(huge, font), {kUnlimited, kUnlimited});
+  const std::string shown = huge.substr(0, shaped) + std::string(kCutTextEnd);
+  const Size box{355, kUnlimited};
+  const double height = measureText(shown, font, box).height;
+  ASSERT_LT(height, 2000);
+  const auto draw = [&](const std::string& text) {
+    CachedTextLayout kept;
+    kept.layout(AttributedText::plain(text, font), box);
+    Canvas canvas({375, height + 20}, 1);
+    canvas.drawText(kept, {10, 10});
+    return canvas.takeImage().pngData();
+  };
+  EXPECT_EQ(draw(huge), draw(shown));
+  EXPECT_NE(draw(huge), draw(huge.substr(0, shaped)));
+}
+
+// A font of a size no face can be built at (a page's style asked for
+// 100,000 pixels) never leaves the text engine or a canvas drawing nothing:
+// it is built at the largest size there is, or left out, and every text
+// after it draws, on that canvas and on the next.
+TEST(Text, AFontTooLargeToBuildLeavesTheNextTextsDrawing) {
+  const auto inked = [](Canvas& canvas) { return inkOf(canvas.image()).any(); };
+  for (const double size : {1e6, 1e5 * 3, std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(size);
+    const Font huge = Font::systemFont(size);
+    EXPECT_TRUE(std::isfinite(measureText("岚汐大字", huge, kOpen).width));
+    Canvas canvas({300, 100}, 3);
+    canvas.save();
+    canvas.drawText("岚汐大字", huge, Color::black(), {0, 0, 300, 100});
+    canvas.restore();
+    canvas.clear();
+    canvas.drawText("之后", Font::systemFont(16), Color::black(), {0, 0, 300, 100});
+    EXPECT_TRUE(inked(canvas));
+    Canvas next({300, 100}, 2);
+    next.drawText("下一屏", Font::systemFont(16), Color::black(), {0, 0, 300, 100});
+    EXPECT_TRUE(inked(next));
+  }
 }

@@ -16,6 +16,7 @@
 #include "model/SrvUserInformationData.h"
 #include "news/LanternViewController.h"
 #include "news/NewsDetailViewController.h"
+#include "platform/graphics/Text.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Font.h"
@@ -30,7 +31,6 @@
 #include "tips/DisCloseDetailViewController.h"
 #include "widgets/KelpRefreshTableHeaderView.h"
 #include "widgets/PagedList.h"
-#include "widgets/ShownText.h"
 #include "widgets/StringCommon.h"
 
 using namespace std::chrono_literals;
@@ -204,18 +204,20 @@ TEST(MyCommentRows, NarrowScreensMeasureInTheSmallerFont) {
   EXPECT_DOUBLE_EQ(cell.contentLab->font().pointSize(), 17);
 }
 
-// A portal comment of megabytes is shown, and measured, by its first
-// characters only: the row is as high as what it shows.
-TEST(MyCommentRows, AHugeCommentShowsItsFirstCharacters) {
+// A portal comment of megabytes is kept whole in its row, and measured by
+// what the text engine shapes of it: the row is as high as that part and
+// its ellipsis.
+TEST(MyCommentRows, AHugeCommentIsMeasuredByWhatTheEngineShapes) {
   harness::Reader reader;
   ASSERT_TRUE(reader.started());
   SrvCommentData huge;
-  huge.commentContent = std::string(3, 'x') + std::string(20000 * 3, '\0');
-  for (std::size_t i = 3; i < huge.commentContent.size(); i += 3) huge.commentContent.replace(i, 3, "市");
+  for (int i = 0; i < 200000; ++i) huge.commentContent += "市民热线";
+  const graphics::AttributedText whole = MessageTableViewCell::contentText(huge, 375);
+  EXPECT_EQ(whole.text, huge.commentContent);
+  const std::size_t shaped = graphics::shapedLength(whole, {375 - 65, 5000});
+  ASSERT_LT(shaped, huge.commentContent.size());
   SrvCommentData shown;
-  shown.commentContent = shownText(huge.commentContent);
-  ASSERT_LT(shown.commentContent.size(), huge.commentContent.size());
-  EXPECT_EQ(MessageTableViewCell::contentText(huge, 375).text, shown.commentContent);
+  shown.commentContent = huge.commentContent.substr(0, shaped) + std::string(graphics::kCutTextEnd);
   EXPECT_EQ(MessageTableViewCell::heightFor(huge, 375), MessageTableViewCell::heightFor(shown, 375));
   EXPECT_EQ(MessageTableViewCell::framesFor(huge, 375).content, MessageTableViewCell::framesFor(shown, 375).content);
 }

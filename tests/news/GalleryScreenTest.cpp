@@ -6,6 +6,7 @@
 #include "model/SrvMediaData.h"
 #include "news/LanternViewController.h"
 #include "news/NewsScreens.h"
+#include "platform/graphics/Text.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
@@ -22,7 +23,6 @@
 #include "reading/CommentListView.h"
 #include "reading/CommentListViewController.h"
 #include "reading/DetailPagerDriver.h"
-#include "widgets/ShownText.h"
 
 using namespace newsscreens;
 
@@ -252,7 +252,7 @@ void setFirstCaption(foundation::Json& value, const std::string& caption) {
   for (auto& member : value) setFirstCaption(member, caption);
 }
 
-TEST_F(GalleryScreenTest, AHugeCaptionShowsItsFirstCharactersAndStillScrolls) {
+TEST_F(GalleryScreenTest, AHugeCaptionShowsWholeAndStillScrolls) {
   std::string huge;
   for (int i = 0; i < 100000; ++i) huge += "岚州湾的晨雾";
   portalsim::ScriptedAnswer bent;
@@ -266,10 +266,10 @@ TEST_F(GalleryScreenTest, AHugeCaptionShowsItsFirstCharactersAndStillScrolls) {
   openShown(kFive);
   const std::string whole = kLead + screen->data()->mediaArr.at(0)->introduceString;
   ASSERT_GT(whole.size(), huge.size());
-  const std::string& shown = caption().text();
-  EXPECT_TRUE(whole.starts_with(shown));
-  EXPECT_TRUE(foundation::isValidUtf8(shown));
-  EXPECT_EQ(foundation::utf16Length(shown), kShownTextUnits);
+  EXPECT_EQ(caption().text(), whole);
+  EXPECT_LT(graphics::shapedLength(graphics::AttributedText::plain(caption().text(), caption().font()),
+                                   {caption().frame().width(), graphics::kUnlimited}),
+            64u * 1024);
   EXPECT_GT(caption().contentSize().height, caption().frame().height());
 }
 

@@ -9,6 +9,7 @@
 
 #include "model/SrvCommentData.h"
 #include "model/SrvUserInformationData.h"
+#include "platform/graphics/Text.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/Font.h"
@@ -30,7 +31,6 @@
 #include "widgets/ColorExtend.h"
 #include "widgets/PagedList.h"
 #include "widgets/ScreenSize.h"
-#include "widgets/ShownText.h"
 #include "widgets/StringCommon.h"
 
 using namespace std::chrono_literals;
@@ -332,13 +332,10 @@ TEST_F(CommentListTest, RowsAreAsHighAsTheirTextUpToItsLimit) {
 }
 
 // Huge comments (the portal's markup bent into thousands of tags, or a
-// megabyte of Chinese with a character of two UTF-16 units across the cut)
-// show their first characters only, cut at a character, in a row of the
-// text's limit; the record keeps the whole text.
-TEST_F(CommentListTest, AHugeCommentShowsItsFirstCharactersInARowOfTheLimit) {
+// megabyte of Chinese) show in a row of the text's limit: the row keeps the
+// whole text, of which the text engine shapes a bounded part.
+TEST_F(CommentListTest, AHugeCommentShowsInARowOfTheLimit) {
   std::string chinese;
-  for (std::size_t i = 0; i < kShownTextUnits - 1; ++i) chinese += "岚";
-  chinese += "😀";
   for (int i = 0; i < 100000; ++i) chinese += "岚州湾";
   Json list = Json::array({comment("1", chinese)});
   const std::string bigChinese = Json{{"sys_param", {{"ret_code", 0}}}, {"data", {{"commentid", list}}}}.dump();
@@ -356,11 +353,11 @@ TEST_F(CommentListTest, AHugeCommentShowsItsFirstCharactersInARowOfTheLimit) {
     EXPECT_EQ(table().rectForRowAtIndexPath({0, 1}).height(), 337);
     auto cell = commentCell(1);
     ASSERT_TRUE(cell);
-    const std::string& shown = cell->contentLab()->text();
-    EXPECT_TRUE(whole.starts_with(shown));
-    EXPECT_TRUE(foundation::isValidUtf8(shown));
-    EXPECT_EQ(foundation::utf16Length(shown), kShownTextUnits - (std::string(kind) == "chinese" ? 1 : 0));
-    EXPECT_EQ(cell->contentLab()->frame().height(), 250);
+    const auto& label = *cell->contentLab();
+    EXPECT_EQ(label.text(), whole);
+    EXPECT_EQ(label.frame().height(), 250);
+    EXPECT_LT(graphics::shapedLength(label.displayedText(), {label.frame().width(), graphics::kUnlimited}),
+              64u * 1024);
   }
 }
 

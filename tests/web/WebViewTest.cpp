@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -340,6 +343,34 @@ std::shared_ptr<web::PageView> pageViewOf(const web::WebView& webView) {
     if (auto page = std::dynamic_pointer_cast<web::PageView>(view)) return page;
   }
   return nullptr;
+}
+
+// Work for a screen that went stops: a page still being made when its
+// owner goes is neither read nor laid out, asks for none of its pictures,
+// and goes itself.
+TEST_F(WebViewTest, APageWhoseOwnerWentIsNeitherReadNorLaidOut) {
+  auto owner = std::make_shared<int>(0);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> making{false};
+  auto held = std::make_shared<int>(0);
+  const std::weak_ptr<int> pageHeld = held;
+  bool ready = false;
+  const std::string html = largePage("<img src=\"" + url("media/banner.png") + "\">");
+  web::Page::make(
+      [&making, released, html] {
+        making = true;
+        released.wait();
+        return html;
+      },
+      url("web/large.html"), {375, 600}, [held = std::move(held)] {}, owner,
+      [&ready](std::shared_ptr<web::Page>) { ready = true; });
+  ASSERT_TRUE(harness.runUntil([&] { return making.load(); }));
+  owner.reset();
+  release.set_value();
+  ASSERT_TRUE(harness.runUntil([&] { return pageHeld.expired(); }));
+  EXPECT_FALSE(ready);
+  EXPECT_TRUE(sim.requestsTo("/media/banner.png").empty());
 }
 
 // A large page would hold the main loop while it is laid out, so a page

@@ -1,6 +1,9 @@
 #include "portal-sim/HostileAnswers.h"
 
+#include <algorithm>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "portal-sim/PortalStore.h"
 
@@ -38,6 +41,9 @@ std::string picturesHtml() {
   }
   return html;
 }
+
+// Text at a size no font can be built at.
+std::string hugeFontHtml() { return "<p style=\"font-size:100000px\">岚汐大字</p><p>大字之后</p>"; }
 
 bool isHtml(const Answer& answer) { return answer.contentType.rfind("text/html", 0) == 0; }
 
@@ -128,12 +134,63 @@ ScriptedAnswer withHtml(std::string html) {
   });
 }
 
+// A long text of its unit, and the two characters that follow where the
+// unit alone would be no text to read.
+struct LongText {
+  const char* kind;
+  std::string_view unit;
+  std::size_t times;
+  std::string_view end;
+};
+
+constexpr LongText kLongTexts[] = {
+    {"longtext", "x", 100000, ""},
+    {"hugetext", "x", 2000000, ""},
+    {"cjktext", "岚", 100000, ""},
+    {"tagtext", "<b>", 20000, "岚汐"},
+    // Each character with eight accents stacked on it.
+    {"accenttext", "岚\u0301\u0302\u0303\u0304\u0305\u0306\u0307\u0308", 30000, ""},
+    {"markstext", "\u0301", 100000, "岚汐"},
+    // A family of four, each sequence joined to the next.
+    {"emojitext", "\U0001F469\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466\u200D", 50000, "岚汐"},
+    {"rtltext", "\u202E", 100000, "岚汐"},
+};
+
+// Where the portal's texts that show stand: titles first, then contents,
+// then names. The text goes into as many of them as fit in an answer the
+// app still reads (a few of a list of two-megabyte texts); the rest keep
+// their own.
+constexpr std::size_t kMostLongTextBytes = 6 << 20;
+const std::vector<std::vector<std::string>> kShownTextKeys = {
+    {"title"}, {"content", "desc", "summary", "description"}, {"nick", "username", "column_name"}};
+
+void putLongText(Json& value, const std::vector<std::string>& keys, const std::string& text, std::size_t& room) {
+  for (auto& [key, member] : value.items()) {
+    if (member.is_string() && room >= text.size() && std::find(keys.begin(), keys.end(), key) != keys.end()) {
+      member = text;
+      room -= text.size();
+    } else if (member.is_structured()) {
+      putLongText(member, keys, text, room);
+    }
+  }
+}
+
+ScriptedAnswer withLongText(std::string text) {
+  return bent([text = std::move(text)](Answer& answer) {
+    changeJson(answer, [&](Json& body) {
+      std::size_t room = kMostLongTextBytes;
+      for (const auto& keys : kShownTextKeys) putLongText(body, keys, text, room);
+    });
+  });
+}
+
 }  // namespace
 
 std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind) {
   if (kind == "deephtml") return withHtml(deepHtml());
   if (kind == "errorhtml") return withHtml(errorHtml());
   if (kind == "pictureshtml") return withHtml(picturesHtml());
+  if (kind == "hugefont") return withHtml(hugeFontHtml());
   if (kind == "longlist") {
     return bent([](Answer& answer) { changeJson(answer, [](Json& body) { eachOutermostList(body, growList); }); });
   }
@@ -147,6 +204,24 @@ std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind) {
         breakIds(body, turn);
       });
     });
+  }
+  if (auto text = longText(kind)) return withLongText(std::move(*text));
+  return std::nullopt;
+}
+
+std::vector<std::string> longTextKinds() {
+  std::vector<std::string> kinds;
+  for (const LongText& text : kLongTexts) kinds.emplace_back(text.kind);
+  return kinds;
+}
+
+std::optional<std::string> longText(const std::string& kind) {
+  for (const LongText& text : kLongTexts) {
+    if (kind != text.kind) continue;
+    std::string made;
+    made.reserve(text.unit.size() * text.times + text.end.size());
+    for (std::size_t i = 0; i < text.times; ++i) made += text.unit;
+    return made.append(text.end);
   }
   return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "portal-sim/PortalSim.h"
 
@@ -15,6 +16,8 @@ namespace portalsim {
 //   pictureshtml the HTML is 20,000 elements (some 500 KB) of words, with
 //              a picture of an address of its own every 400 (50 in all),
 //              so that a page shown takes pictures in one after another
+//   hugefont   the HTML is a paragraph in a font of 100,000 pixels, then
+//              one in the page's own
 //   longlist   each outermost list of entries in a JSON answer grows to
 //              10,000
 //   wrongtypes each member of each entry of those lists is of a kind the
@@ -23,7 +26,21 @@ namespace portalsim {
 //              else a list
 //   badids     the "id" members of a JSON answer, at any depth, are in
 //              turn null, an object holding the id, and the id as it was
+//   longtext, hugetext, cjktext, tagtext, accenttext, markstext,
+//   emojitext, rtltext
+//              the titles, then the contents and descriptions, then the
+//              names of a JSON answer become a long text (as many as fit
+//              in 6 MB): 100,000 or 2,000,000 "x", 100,000 Chinese
+//              characters, 20,000 "<b>" then two characters, 30,000
+//              characters with eight accents each, 100,000 combining
+//              accents, 50,000 four-person emoji each joined to the next,
+//              or 100,000 right-to-left overrides, these last three
+//              followed by two characters
 // Nothing for another kind.
 std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind);
+
+// The kinds of long text (longtext and the rest), and the text of each.
+std::vector<std::string> longTextKinds();
+std::optional<std::string> longText(const std::string& kind);
 
 }  // namespace portalsim

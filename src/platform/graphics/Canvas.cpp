@@ -72,11 +72,15 @@ Canvas::~Canvas() {
 }
 
 void Canvas::save() {
-  if (!spent()) cairo_save(cr_);
+  if (spent()) return;
+  cairo_save(cr_);
+  open_.push_back(false);
 }
 
 void Canvas::restore() {
-  if (!spent()) cairo_restore(cr_);
+  if (spent() || open_.empty()) return;
+  cairo_restore(cr_);
+  open_.pop_back();
 }
 
 void Canvas::translate(double dx, double dy) {
@@ -299,8 +303,11 @@ void Canvas::drawImage(const Image& image, const Rect& bounds, ContentMode mode,
 
 void Canvas::drawText(const AttributedText& text, const Rect& rect, const TextOptions& options) {
   if (spent() || text.text.empty()) return;
-  detail::TextLock lock;
-  detail::showText(cr_, detail::layoutText(lock.layout(), text, rect.size, options), text, rect.origin);
+  {
+    detail::TextLock lock;
+    detail::showText(cr_, detail::layoutText(lock.layout(), text, rect.size, options), text, rect.origin);
+  }
+  recoverFromError();
 }
 
 void Canvas::drawText(std::string_view text, const Font& font, Color color, const Rect& rect,
@@ -310,18 +317,41 @@ void Canvas::drawText(std::string_view text, const Font& font, Color color, cons
 
 void Canvas::drawText(const CachedTextLayout& text, Point origin) {
   if (spent() || !text.kept_) return;
-  detail::TextLock lock;
-  detail::showText(cr_, text.kept_->laidOut, text.kept_->text, origin);
+  {
+    detail::TextLock lock;
+    detail::showText(cr_, text.kept_->laidOut, text.kept_->text, origin);
+  }
+  recoverFromError();
+}
+
+void Canvas::recoverFromError() {
+  if (cairo_status(cr_) == CAIRO_STATUS_SUCCESS) return;
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr_, &matrix);
+  cairo_destroy(cr_);
+  cr_ = cairo_create(target_.surface());
+  cairo_scale(cr_, scale_, scale_);
+  for (const bool group : open_) {
+    if (group) {
+      cairo_push_group(cr_);
+    } else {
+      cairo_save(cr_);
+    }
+  }
+  cairo_set_matrix(cr_, &matrix);
 }
 
 void Canvas::beginTransparencyLayer() {
-  if (!spent()) cairo_push_group(cr_);
+  if (spent()) return;
+  cairo_push_group(cr_);
+  open_.push_back(true);
 }
 
 void Canvas::endTransparencyLayer(double alpha) {
-  if (spent()) return;
+  if (spent() || open_.empty()) return;
   cairo_pop_group_to_source(cr_);
   cairo_paint_with_alpha(cr_, std::clamp(alpha, 0.0, 1.0));
+  open_.pop_back();
 }
 
 Image Canvas::image() const {

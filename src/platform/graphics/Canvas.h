@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/graphics/CachedTextLayout.h"
 #include "platform/graphics/Color.h"
@@ -125,12 +126,19 @@ class Canvas {
   // drawPixelBlock as plain copies of rows, where the clip is whole pixels.
   bool copyPixels(const Image& image, const PixelRect& from, int x, int y);
   bool spent() const { return cr_ == nullptr; }
+  // A context in error draws nothing more, ever: after text (whose fonts
+  // may fail to build), one in error is replaced by a fresh one on the same
+  // pixels, with the transform and as many saves and groups open, so the
+  // next drawing shows.
+  void recoverFromError();
 
   Size size_;
   double scale_;
   Image target_;
   cairo_t* cr_ = nullptr;
   bool recycled_ = false;
+  // The saves (false) and transparency layers (true) open, outermost first.
+  std::vector<bool> open_;
 };
 
 }  // namespace graphics

@@ -5,6 +5,8 @@
 #include <pango/pangofc-fontmap.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/foundation/Log.h"
@@ -100,10 +102,15 @@ PangoContext* TextLock::context() const { return engine().context; }
 
 PangoLayout* TextLock::layout() const { return engine().layout; }
 
+double builtFontSize(double pointSize) {
+  if (!std::isfinite(pointSize)) return Font::kDefaultSize;
+  return std::clamp(pointSize, 0.0, kLargestFontSize);
+}
+
 PangoFontDescription* newFontDescription(const Font& font) {
   PangoFontDescription* description = pango_font_description_new();
   pango_font_description_set_family(description, font.family().c_str());
-  pango_font_description_set_absolute_size(description, font.pointSize() * PANGO_SCALE);
+  pango_font_description_set_absolute_size(description, builtFontSize(font.pointSize()) * PANGO_SCALE);
   pango_font_description_set_weight(description, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(description, font.isItalic() ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   return description;

@@ -30,7 +30,15 @@ class TextLock {
   std::unique_lock<std::mutex> held_;
 };
 
-// Free with pango_font_description_free.
+// The largest size a font is built at. A face asked for at some hundred
+// thousand pixels fails to build, and stays failed for the process: every
+// text after it, on every screen, would draw nothing.
+inline constexpr double kLargestFontSize = 1000;
+// The size a font is built at: within 0 and the largest, the default for
+// what is no number.
+double builtFontSize(double pointSize);
+
+// Free with pango_font_description_free; its size is the built one.
 PangoFontDescription* newFontDescription(const Font& font);
 
 }  // namespace graphics::detail

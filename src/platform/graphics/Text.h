@@ -81,13 +81,22 @@ void keepLaunchTexts();
 // text new to the launch finds them loaded instead of loading them itself.
 void prepareText();
 
-// How many bytes of the (valid UTF-8) text the layout shapes. Where the
-// number of lines or the height bounds what a limited width can show, the
-// text is cut after the most characters those lines could hold (at the
-// narrowest advance a glyph can have) plus a line of slack, so a truncated
-// cut still shows its ellipsis; shaping a long text to its end would hold
-// the main thread for minutes. Texts truncated at the head or the middle
-// show their end and are shaped whole.
+// How many bytes of the (valid UTF-8) text the layout shapes, so that no
+// text, however long and whatever box it is measured or drawn in, holds a
+// thread for long: shaping a long text to its end would take minutes.
+// Every text is cut, at a character, where the engine's work for it would
+// pass a bound (some ten thousand characters of ordinary text, fewer where
+// long runs have no place to break a line, as their work grows with the
+// square of their length); it is then measured and drawn as that part
+// followed by kCutTextEnd. Where the number of lines or the height bounds
+// what a limited width can show, the text is also cut after the most
+// characters those lines could hold (at the narrowest advance a glyph can
+// have) plus a line of slack, so a truncated cut still shows its ellipsis;
+// texts truncated at the head or the middle show their end and are not cut
+// for their lines.
 std::size_t shapedLength(const AttributedText& text, Size constraint, const TextOptions& options = {});
+
+// What a text cut for its length ends in where it shows.
+inline constexpr std::string_view kCutTextEnd = "\u2026";
 
 }  // namespace graphics

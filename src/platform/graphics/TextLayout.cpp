@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pango/pangocairo.h>
 
@@ -152,10 +153,79 @@ std::size_t afterCharacters(std::string_view text, std::size_t characters) {
   return at;
 }
 
-}  // namespace
+// What shaping a text costs, in units of one character of text that breaks
+// often: each character costs one, and one more for every kRunWeight
+// characters since the last place a line may break, since the engine
+// shapes what is left of a run without breaks again for each line it
+// wraps (quadratic), where text that breaks is near linear. Measured on
+// the worst texts (a run of one letter, of spaces, of tags, stacked
+// accents, joined emoji, right-to-left overrides): kMostShapingWork lays
+// out within some 15 ms, a tenth of what a turn of the main loop may take,
+// and keeps a page's ordinary text (a tip of a few thousand characters)
+// whole.
+constexpr std::size_t kMostShapingWork = 10000;
+constexpr std::size_t kRunWeight = 200;
+// Marks and joiners that could only be cut off their character are left
+// out with it, as long as no more than this many characters go.
+constexpr std::size_t kMostCharactersToACluster = 32;
 
-std::size_t shapedBytes(std::string_view valid, const AttributedText& text, Size constraint,
-                        const TextOptions& options) {
+// How many characters of an unbroken run still fit the work: shorter texts
+// need no look at their breaks.
+constexpr std::size_t longestUnbrokenFit() {
+  std::size_t run = 0, work = 0;
+  while ((work + kRunWeight + run + 1) <= kMostShapingWork * kRunWeight) work += kRunWeight + ++run;
+  return run;
+}
+
+std::size_t characterCount(std::string_view text, std::size_t atMost) {
+  std::size_t count = 0;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xc0) != 0x80 && ++count > atMost) break;
+  }
+  return count;
+}
+
+// The characters of the text (at most kMostShapingWork of them) that fit
+// the work, backed off to the start of a cluster where one is near.
+std::size_t charactersWithinWork(std::string_view text) {
+  if (characterCount(text, longestUnbrokenFit()) <= longestUnbrokenFit()) return SIZE_MAX;
+  const std::string_view most = text.substr(0, afterCharacters(text, kMostShapingWork));
+  const auto count = static_cast<std::size_t>(g_utf8_strlen(most.data(), static_cast<gssize>(most.size())));
+  std::vector<PangoLogAttr> breaks(count + 1);
+  pango_get_log_attrs(most.data(), static_cast<int>(most.size()), -1, pango_language_from_string("zh-cn"),
+                      breaks.data(), static_cast<int>(breaks.size()));
+  std::size_t run = 0, work = 0, fitting = 0;
+  for (; fitting < count; ++fitting) {
+    run = breaks[fitting].is_line_break ? 1 : run + 1;
+    work += kRunWeight + run;
+    if (work > kMostShapingWork * kRunWeight) break;
+  }
+  if (fitting == count && most.size() == text.size()) return SIZE_MAX;
+  for (std::size_t at = fitting; at > 0 && fitting - at < kMostCharactersToACluster; --at) {
+    if (breaks[at].is_cursor_position) return at;
+  }
+  return fitting;
+}
+
+// A joiner left last would join the ellipsis to what it followed.
+std::size_t withoutTrailingJoiner(std::string_view text, std::size_t bytes) {
+  constexpr std::string_view kJoiner = "\xe2\x80\x8d";  // U+200D
+  while (bytes >= kJoiner.size() && text.substr(bytes - kJoiner.size(), kJoiner.size()) == kJoiner)
+    bytes -= kJoiner.size();
+  return bytes;
+}
+
+// The bytes of the text shaped whatever its box: all, or a prefix that
+// fits the work.
+std::size_t boundedBytes(std::string_view valid) {
+  const std::size_t characters = charactersWithinWork(valid);
+  if (characters == SIZE_MAX) return valid.size();
+  return withoutTrailingJoiner(valid, afterCharacters(valid, characters));
+}
+
+// The bytes that the number of lines or the height let show.
+std::size_t bytesTheLinesShow(std::string_view valid, const AttributedText& text, Size constraint,
+                              const TextOptions& options) {
   if (!isLimited(constraint.width) || options.lineBreak == LineBreakMode::TruncateHead ||
       options.lineBreak == LineBreakMode::TruncateMiddle)
     return valid.size();
@@ -170,6 +240,13 @@ std::size_t shapedBytes(std::string_view valid, const AttributedText& text, Size
   return afterCharacters(valid, static_cast<std::size_t>((lines + 1) * perLine));
 }
 
+}  // namespace
+
+std::size_t shapedBytes(std::string_view valid, const AttributedText& text, Size constraint,
+                        const TextOptions& options) {
+  return std::min(boundedBytes(valid), bytesTheLinesShow(valid, text, constraint, options));
+}
+
 TextLayout layoutText(PangoLayout* layout, const AttributedText& text, Size constraint, const TextOptions& options) {
   if (text.text.empty()) {
     pango_layout_set_text(layout, "", 0);
@@ -180,7 +257,18 @@ TextLayout layoutText(PangoLayout* layout, const AttributedText& text, Size cons
                         ? nullptr
                         : g_utf8_make_valid(text.text.data(), static_cast<gssize>(text.text.size()));
   std::string_view valid = repaired ? std::string_view(repaired) : std::string_view(text.text);
-  valid = valid.substr(0, shapedBytes(valid, text, constraint, options));
+  // A text cut for its work shows that it goes on; one cut for its lines
+  // shows no more than it shaped.
+  const std::size_t bounded = boundedBytes(valid);
+  const std::size_t shown = bytesTheLinesShow(valid, text, constraint, options);
+  std::string cut;
+  if (bounded < valid.size() && bounded <= shown) {
+    cut.reserve(bounded + kCutTextEnd.size());
+    cut.append(valid.substr(0, bounded)).append(kCutTextEnd);
+    valid = cut;
+  } else {
+    valid = valid.substr(0, shown);
+  }
 
   configure(layout, text, valid, constraint.width, options);
   int visible = countVisibleLines(layout, constraint.height, options.numberOfLines);
@@ -211,6 +299,22 @@ bool KeptLayout::isFor(const AttributedText& otherText, Size otherConstraint, co
   return constraint == otherConstraint && options == otherOptions && laysOutAlike(text, otherText);
 }
 
+namespace {
+
+// Whether each font of the line was built: one that failed would put the
+// context it is shown on in error, which draws nothing more.
+bool fontsBuilt(PangoLayoutLine* line) {
+  for (GSList* run = line->runs; run; run = run->next) {
+    PangoFont* font = static_cast<PangoGlyphItem*>(run->data)->item->analysis.font;
+    if (!font || !PANGO_IS_CAIRO_FONT(font)) continue;
+    cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
+    if (!scaled || cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void showText(cairo_t* cr, const TextLayout& laidOut, const AttributedText& text, Point origin) {
   if (laidOut.visibleLines == 0) return;
   cairo_save(cr);
@@ -224,9 +328,10 @@ void showText(cairo_t* cr, const TextLayout& laidOut, const AttributedText& text
     PangoRectangle ink, logical;
     pango_layout_iter_get_line_extents(iter, &ink, &logical);
     const double top = origin.y + points(ink.y) - kInkMargin, bottom = top + points(ink.height) + 2 * kInkMargin;
-    if (bottom > clipTop && top < clipBottom) {
+    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+    if (bottom > clipTop && top < clipBottom && fontsBuilt(line)) {
       cairo_move_to(cr, origin.x + points(logical.x), origin.y + points(pango_layout_iter_get_baseline(iter)));
-      pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+      pango_cairo_show_layout_line(cr, line);
     }
     if (!pango_layout_iter_next_line(iter)) break;
   }

@@ -46,7 +46,8 @@ struct KeptLayout {
 };
 
 // Draws the visible lines, under a TextLock, with the layout's top-left at origin, in the
-// text's colour where no run gives another.
+// text's colour where no run gives another. A line with a font that failed
+// to build is left out.
 void showText(cairo_t* cr, const TextLayout& laidOut, const AttributedText& text, Point origin);
 
 }  // namespace graphics::detail

@@ -76,20 +76,36 @@ Page::Page(const std::string& html, std::string url, std::function<void()> onIma
   read(html);
 }
 
+namespace {
+
+// Work for a page whose owner went stops: the page goes, on the main loop
+// where it was made, and nothing more is read or laid out for it.
+bool letGoIfUnowned(std::shared_ptr<Page>& page, const std::weak_ptr<const void>& owner) {
+  if (!owner.expired()) return false;
+  foundation::dispatchMain([page = std::move(page)] {});
+  return true;
+}
+
+}  // namespace
+
 void Page::make(std::function<std::string()> html, std::string url, graphics::Size viewport,
-                std::function<void()> onImageArrival, Ready ready) {
-  const std::shared_ptr<Page> page(new Page(std::move(url), std::move(onImageArrival)));
+                std::function<void()> onImageArrival, std::weak_ptr<const void> owner, Ready ready) {
+  std::shared_ptr<Page> page(new Page(std::move(url), std::move(onImageArrival)));
   const int width = static_cast<int>(viewport.width);
   const int height = static_cast<int>(viewport.height);
   page->container_->setViewport(width, height);
-  foundation::dispatchGlobal([page, html = std::move(html), width, height, ready = std::move(ready)]() mutable {
+  foundation::dispatchGlobal([page = std::move(page), html = std::move(html), width, height, owner = std::move(owner),
+                              ready = std::move(ready)]() mutable {
+    if (letGoIfUnowned(page, owner)) return;
     std::string text = html();
     html = nullptr;
+    if (letGoIfUnowned(page, owner)) return;
     // A page as small as an article is read and laid out within a frame:
     // on the main loop, in one turn, it is shown sooner than after the
     // worker's hand-offs.
     if (text.size() <= kReadOnTheLoop) {
-      foundation::dispatchMain([page, text = std::move(text), width, height, ready = std::move(ready)] {
+      foundation::dispatchMain([page, text = std::move(text), width, height, owner, ready = std::move(ready)] {
+        if (owner.expired()) return;
         page->read(text);
         page->layout(width, height);
         ready(page);
@@ -98,25 +114,32 @@ void Page::make(std::function<std::string()> html, std::string url, graphics::Si
     }
     page->read(text);
     std::string().swap(text);
+    if (letGoIfUnowned(page, owner)) return;
     // Without pictures the page is laid out here; with them, once the main
     // loop has asked for them.
     const bool hasPictures = page->container_->images().hasPending();
     if (!hasPictures) page->layout(width, height);
-    foundation::dispatchMain([page, width, height, hasPictures, ready = std::move(ready)]() mutable {
+    foundation::dispatchMain([page, width, height, hasPictures, owner, ready = std::move(ready)]() mutable {
+      if (owner.expired()) return;
       if (!hasPictures) return ready(page);
       page->container_->images().fetchQueued();
-      layOutOffMain(page, width, height, std::move(ready));
+      layOutOffMain(page, width, height, owner, std::move(ready));
     });
   });
 }
 
-void Page::layOutOffMain(const std::shared_ptr<Page>& page, int width, int height, Ready ready) {
-  foundation::dispatchGlobal([page, width, height, ready = std::move(ready)]() mutable {
+void Page::layOutOffMain(const std::shared_ptr<Page>& page, int width, int height, std::weak_ptr<const void> owner,
+                         Ready ready) {
+  foundation::dispatchGlobal([page = std::shared_ptr<Page>(page), width, height, owner = std::move(owner),
+                              ready = std::move(ready)]() mutable {
+    if (letGoIfUnowned(page, owner)) return;
     const std::size_t arrivals = page->container_->images().arrivals();
     page->layout(width, height);
-    foundation::dispatchMain([page, width, height, arrivals, ready = std::move(ready)]() mutable {
+    foundation::dispatchMain([page, width, height, arrivals, owner, ready = std::move(ready)]() mutable {
+      if (owner.expired()) return;
       // A picture that came in meanwhile may have missed the layout.
-      if (page->container_->images().arrivals() != arrivals) return layOutOffMain(page, width, height, std::move(ready));
+      if (page->container_->images().arrivals() != arrivals)
+        return layOutOffMain(page, width, height, owner, std::move(ready));
       ready(page);
     });
   });

@@ -29,9 +29,11 @@ class Page {
   // pictures comes back once between reading and layout, to ask for them
   // (those in memory are there at once), so its first layout has their
   // sizes. A smaller one is read on the main loop in one turn, where it
-  // shows sooner than after a worker's hand-offs.
+  // shows sooner than after a worker's hand-offs. Once the owner (the view
+  // that wants the page) is gone, nothing more is made, read or laid out
+  // for it, and ready is never called.
   static void make(std::function<std::string()> html, std::string url, graphics::Size viewport,
-                   std::function<void()> onImageArrival, Ready ready);
+                   std::function<void()> onImageArrival, std::weak_ptr<const void> owner, Ready ready);
   ~Page();
   Page(const Page&) = delete;
   Page& operator=(const Page&) = delete;
@@ -46,11 +48,12 @@ class Page {
   // Larger than a frame's reading, as make decides: laying it out would
   // hold the main loop, so it is laid out again by layOutOffMain.
   bool isLarge() const { return large_; }
-  // Lays the page out on a worker, again while pictures come in meanwhile;
-  // ready gets it on the main loop. Until then nothing may use the page
-  // there (draw it, ask its size or links): the engine's page is never
-  // used by two threads at once.
-  static void layOutOffMain(const std::shared_ptr<Page>& page, int width, int height, Ready ready);
+  // Lays the page out on a worker, again while pictures come in meanwhile
+  // and the owner is there; ready gets it on the main loop. Until then
+  // nothing may use the page there (draw it, ask its size or links): the
+  // engine's page is never used by two threads at once.
+  static void layOutOffMain(const std::shared_ptr<Page>& page, int width, int height, std::weak_ptr<const void> owner,
+                            Ready ready);
   void draw(graphics::Canvas& canvas, const graphics::Rect& clip) const;
 
   // The resolved address of the link under the point (page pixels).

@@ -157,7 +157,7 @@ void WebView::commit(std::function<std::string()> html, const Entry& entry, std:
       [weak] {
         if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->layoutPage();
       },
-      [weak, generation, entry, historyIndex](std::shared_ptr<Page> page) {
+      weak, [weak, generation, entry, historyIndex](std::shared_ptr<Page> page) {
         auto self = std::static_pointer_cast<WebView>(weak.lock());
         if (self && self->generation_ == generation) self->show(std::move(page), entry, historyIndex);
       });
@@ -213,7 +213,7 @@ void WebView::layoutPage() {
   pageView_->freeze(scrollView_->bounds());
   const std::uint64_t layout = ++layouts_;
   std::weak_ptr<View> weak = weak_from_this();
-  Page::layOutOffMain(pageView_->sharedPage(), width, height, [weak, layout](std::shared_ptr<Page> laidOut) {
+  Page::layOutOffMain(pageView_->sharedPage(), width, height, weak, [weak, layout](std::shared_ptr<Page> laidOut) {
     auto self = std::static_pointer_cast<WebView>(weak.lock());
     if (!self || self->layouts_ != layout) return;
     self->pageView_->thaw();
