@@ -23,6 +23,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/kits/StandInApps.h"
+#include "platform/media/ImagePickerController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
@@ -139,6 +140,8 @@ int run(const Options& options) {
   net::HttpClient::prepare();
   graphics::readLaunchTexts();
 
+  // What a run that ended during a take left in the data root goes first.
+  media::ImagePickerController::removeCopiesLeftBehind();
   auto& app = ui::Application::shared();
   app.setDelegate(std::make_shared<AppDelegate>());
   // The other apps a login or a share goes through are played by stand-ins

@@ -175,7 +175,8 @@ class PublishDiscloseViewController : public BaseViewController,
   void photoMade(const std::shared_ptr<TipPhoto>& photo, std::optional<TipPhoto> made);
   // Videos are exported one after another under one overlay, which ends
   // with one alert.
-  void convertVideos(const std::vector<std::string>& fileUrls);
+  // cameraCopies: the camera's own copies, which go once the tip has its copy.
+  void convertVideos(const std::vector<std::string>& fileUrls, bool cameraCopies);
   void convertNextVideo();
   void convertFinish();
   // After the photos still being made, if any.
@@ -207,7 +208,11 @@ class PublishDiscloseViewController : public BaseViewController,
   bool makingPhoto_ = false;
   // The movies waiting for the export; how many the run added and how many
   // failed, and its first failure's text.
-  std::deque<std::string> pendingVideos_;
+  struct PendingVideo {
+    std::string url;
+    bool cameraCopy;
+  };
+  std::deque<PendingVideo> pendingVideos_;
   bool converting_ = false;
   int videosAdded_ = 0;
   int videosFailed_ = 0;

@@ -224,6 +224,8 @@ TEST_F(ComposeIntake, AFilmedMovieIsExportedUnderTheOverlayIntoTheVideoList) {
   EXPECT_EQ(screen->media()->videos->front()->url(), foundation::fileUrlWithPath(mp4[0]));
   EXPECT_EQ(strip()->loadType(), SetoutMediaLoadView::videos);
   EXPECT_EQ(toolbar()->videoCount(), 1);
+  // The camera's own copy went once the tip had its copy.
+  EXPECT_TRUE(fs::is_empty(fs::path(h.home()) / "tmp"));
 }
 
 TEST_F(ComposeIntake, ABrokenMovieIsReportedOnceAndTheNextOneStillWorks) {
