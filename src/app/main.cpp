@@ -16,6 +16,7 @@
 #include "app/AppDelegate.h"
 #include "app/PortalAddress.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
 #include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
@@ -174,6 +175,9 @@ int run(const Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) return usage(argv[0]);
+  // Before anything reads the data root: --home or LANXI_HOME as given
+  // may be relative, and a file URL cannot be.
+  foundation::makeHomeDirectoryAbsolute();
   foundation::RunLoop::main().bindToCurrentThread();
   ui::Screen::main().configure(options.width, options.height);
   const int status = run(options);
