@@ -16,6 +16,7 @@
 #include "app/AppDelegate.h"
 #include "app/PortalAddress.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
 #include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
@@ -23,6 +24,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/kits/StandInApps.h"
+#include "platform/media/ImagePickerController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
@@ -139,6 +141,8 @@ int run(const Options& options) {
   net::HttpClient::prepare();
   graphics::readLaunchTexts();
 
+  // What a run that ended during a take left in the data root goes first.
+  media::ImagePickerController::removeCopiesLeftBehind();
   auto& app = ui::Application::shared();
   app.setDelegate(std::make_shared<AppDelegate>());
   // The other apps a login or a share goes through are played by stand-ins
@@ -171,6 +175,9 @@ int run(const Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) return usage(argv[0]);
+  // Before anything reads the data root: --home or LANXI_HOME as given
+  // may be relative, and a file URL cannot be.
+  foundation::makeHomeDirectoryAbsolute();
   foundation::RunLoop::main().bindToCurrentThread();
   ui::Screen::main().configure(options.width, options.height);
   const int status = run(options);

@@ -113,7 +113,7 @@ void PublishDiscloseViewController::loginSuccess() {
 
 void PublishDiscloseViewController::goBackBtnClick() {
   foundation::log("go back click...");
-  if (contentTextView_->text().empty() && titleTextField_->text().empty()) {
+  if (!hasWorkToLose()) {
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
     return;
   }
@@ -121,11 +121,14 @@ void PublishDiscloseViewController::goBackBtnClick() {
 }
 
 bool PublishDiscloseViewController::swipeBackMayPop() {
-  const bool typed = !contentTextView_->text().empty() || !titleTextField_->text().empty();
-  const bool attached = media_->imageCount() + media_->videoCount() + media_->audioCount() > 0;
-  if (!typed && !attached) return true;
+  if (!hasWorkToLose()) return true;
   askAboutDraft();
   return false;
+}
+
+bool PublishDiscloseViewController::hasWorkToLose() const {
+  const bool typed = !contentTextView_->text().empty() || !titleTextField_->text().empty();
+  return typed || media_->imageCount() + media_->videoCount() + media_->audioCount() > 0;
 }
 
 void PublishDiscloseViewController::askAboutDraft() {
@@ -140,11 +143,14 @@ void PublishDiscloseViewController::clickedButtonAtIndex(ui::AlertView& alertVie
     if (nav && nav->topViewController().get() == this) nav->popViewControllerAnimated(false);
     return;
   }
-  auto& cache = UserDataCache::sharedInstance();
-  const bool save = buttonIndex == kSaveDraft;
-  cache.setDiscloseTitleStr(save ? titleTextField_->text() : std::string());
-  cache.setDiscloseContentStr(save ? contentTextView_->text() : std::string());
+  storeDraft(buttonIndex == kSaveDraft);
   if (auto nav = navigationController()) nav->popViewControllerAnimated(false);
+}
+
+void PublishDiscloseViewController::storeDraft(bool keep) {
+  auto& cache = UserDataCache::sharedInstance();
+  cache.setDiscloseTitleStr(keep ? titleTextField_->text() : std::string());
+  cache.setDiscloseContentStr(keep ? contentTextView_->text() : std::string());
 }
 
 void PublishDiscloseViewController::hiddenKeyBoard() {

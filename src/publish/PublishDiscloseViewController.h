@@ -80,10 +80,9 @@ class PublishDiscloseViewController : public BaseViewController,
   // Presents the login; sendAfterwards: "发布" asked for it.
   void presentLogin(bool sendAfterwards);
   void loginSuccess() override;
-  // The back button: asks about the draft unless both inputs are empty.
+  // The back button and the swipe back pop at once only a screen with
+  // nothing to lose; else the screen stays and the draft question is asked.
   void goBackBtnClick() override;
-  // The swipe back pops at once only a screen with nothing typed or
-  // attached; else the screen stays and the draft question is asked.
   bool swipeBackMayPop() override;
   void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
   void hiddenKeyBoard();
@@ -134,7 +133,8 @@ class PublishDiscloseViewController : public BaseViewController,
   const std::shared_ptr<PlaceLabelLocator>& placeLabelLocator() const { return placeLabelLocator_; }
 
   // ---- Sending: "发布" (and a login that "发布" asked for). Ignored while
-  // a send runs; any failure ends in one "报料发布失败" with the tip kept.
+  // a send runs; any failure ends in one "报料发布失败" with the tip kept,
+  // or, when the reader has left meanwhile, with its texts as the draft.
   void publishBtnclick();
   void upLoadFileWithToken(const std::string& token, std::vector<DiscloseLogic::Item> uploadDataArray);
   // fileId: the attachment ids in item order.
@@ -155,8 +155,12 @@ class PublishDiscloseViewController : public BaseViewController,
   // Made when a recording starts, dropped when it ends.
   const std::shared_ptr<AudioUtility>& audioUtility();
   void showAlert(const std::string& title, const std::string& message);
+  // Anything typed (blanks count) or attached, a photo still being made included.
+  bool hasWorkToLose() const;
   // "是否保存草稿": either answer pops the screen.
   void askAboutDraft();
+  // The draft is the inputs' texts (keep) or two empty texts.
+  void storeDraft(bool keep);
   void showSheet(int tag, const std::string& destructive, const std::string& other);
   void dismissPicker(ui::ViewController& picker);
   void takeCameraPhoto(const graphics::Image& original);
@@ -171,7 +175,8 @@ class PublishDiscloseViewController : public BaseViewController,
   void photoMade(const std::shared_ptr<TipPhoto>& photo, std::optional<TipPhoto> made);
   // Videos are exported one after another under one overlay, which ends
   // with one alert.
-  void convertVideos(const std::vector<std::string>& fileUrls);
+  // cameraCopies: the camera's own copies, which go once the tip has its copy.
+  void convertVideos(const std::vector<std::string>& fileUrls, bool cameraCopies);
   void convertNextVideo();
   void convertFinish();
   // After the photos still being made, if any.
@@ -203,7 +208,11 @@ class PublishDiscloseViewController : public BaseViewController,
   bool makingPhoto_ = false;
   // The movies waiting for the export; how many the run added and how many
   // failed, and its first failure's text.
-  std::deque<std::string> pendingVideos_;
+  struct PendingVideo {
+    std::string url;
+    bool cameraCopy;
+  };
+  std::deque<PendingVideo> pendingVideos_;
   bool converting_ = false;
   int videosAdded_ = 0;
   int videosFailed_ = 0;

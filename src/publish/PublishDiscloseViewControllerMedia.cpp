@@ -120,7 +120,7 @@ void PublishDiscloseViewController::assetsPickerController(
     }
   }
   if (movies.empty()) mediaLoadView()->setupImageLoadViewWithImages(media_);
-  else convertVideos(movies);
+  else convertVideos(movies, false);
 }
 
 void PublishDiscloseViewController::takeLibraryPhoto(const media::LibraryAsset& asset) {
@@ -157,7 +157,7 @@ void PublishDiscloseViewController::imagePickerController(media::ImagePickerCont
   foundation::log("camera: " + info.description());
   const std::string type = info.text(media::kImagePickerMediaType);
   if (type == media::kMediaTypeMovie) {
-    convertVideos({info.text(media::kImagePickerMediaUrl)});
+    convertVideos({info.text(media::kImagePickerMediaUrl)}, true);
   } else if (type == media::kMediaTypeImage) {
     takeCameraPhoto(info.image(media::kImagePickerOriginalImage));
   }
@@ -248,8 +248,8 @@ void PublishDiscloseViewController::photoMade(const std::shared_ptr<TipPhoto>& p
 
 // ---- Videos: copied, exported to MP4, one at a time.
 
-void PublishDiscloseViewController::convertVideos(const std::vector<std::string>& fileUrls) {
-  pendingVideos_.insert(pendingVideos_.end(), fileUrls.begin(), fileUrls.end());
+void PublishDiscloseViewController::convertVideos(const std::vector<std::string>& fileUrls, bool cameraCopies) {
+  for (const auto& url : fileUrls) pendingVideos_.push_back({url, cameraCopies});
   if (converting_) return;
   converting_ = true;
   videosAdded_ = 0;
@@ -261,9 +261,12 @@ void PublishDiscloseViewController::convertVideos(const std::vector<std::string>
 
 void PublishDiscloseViewController::convertNextVideo() {
   if (pendingVideos_.empty()) return convertFinish();
-  const std::string url = pendingVideos_.front();
+  const PendingVideo video = pendingVideos_.front();
   pendingVideos_.pop_front();
-  videoUtility()->saveVideoToMp4BuyMediaURL(url);
+  videoUtility()->saveVideoToMp4BuyMediaURL(video.url);
+  // The tip's copy in the media cache is made before the export starts:
+  // the camera's full-size copy is of no more use, whatever the export does.
+  if (video.cameraCopy) media::ImagePickerController::removeMovieCopy(video.url);
 }
 
 void PublishDiscloseViewController::encodeToMp4WithExportSession(

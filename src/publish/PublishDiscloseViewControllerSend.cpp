@@ -120,6 +120,9 @@ void PublishDiscloseViewController::publishDiscloseWithToken(const std::string& 
 void PublishDiscloseViewController::sendFailed() {
   sending_ = false;
   hideLoading();
+  // A reader who left during the send, whatever they answered, finds the
+  // tip's texts on the next compose screen.
+  if (!navigationController()) storeDraft(true);
   Tools::showAlertWithMessage("报料发布失败");
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "platform/foundation/FileUrl.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/media/CaptureAuthorization.h"
 #include "platform/media/ImagePickerController.h"
@@ -84,10 +86,18 @@ class ImagePickerTest : public ::testing::Test {
     if (!app_.tapText("拍摄")) return false;
     return app_.runUntil([&] { return caller_->answers.size() > before; });
   }
-  std::shared_ptr<ui::Button> captureButton() const {
-    return app_.find<ui::Button>([](const ui::Button& b) { return b.currentTitle() == "拍摄"; });
+  std::shared_ptr<ui::Button> button(const std::string& title) const {
+    return app_.find<ui::Button>([&](const ui::Button& b) { return b.currentTitle() == title; });
   }
+  std::shared_ptr<ui::Button> captureButton() const { return button("拍摄"); }
   std::string file(const std::string& name) const { return (fs::path(app_.home()) / name).string(); }
+  // The camera's copies left in the data root's tmp folder.
+  std::vector<fs::path> copiesLeft() const {
+    std::vector<fs::path> left;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(app_.home()) / "tmp", ec)) left.push_back(entry.path());
+    return left;
+  }
 
   harness::AppHarness app_;
   std::shared_ptr<PickerCaller> caller_;
@@ -180,6 +190,10 @@ TEST_F(ImagePickerTest, TakingAMovieAnswersTheUrlOfAnOwnCopyEachTime) {
   movie.height = 120;
   movie.seconds = 1;
   ASSERT_TRUE(testmedia::makeMovie(file("clip.mov"), movie));
+  // A movie readable by all makes a copy for the reader alone.
+  ::umask(022);
+  fs::permissions(file("clip.mov"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                        fs::perms::others_read);
   auto& feed = media::CameraFeed::shared();
   ASSERT_TRUE(feed.queue(file("clip.mov")));
   ASSERT_TRUE(feed.queue(file("clip.mov")));
@@ -198,6 +212,7 @@ TEST_F(ImagePickerTest, TakingAMovieAnswersTheUrlOfAnOwnCopyEachTime) {
     EXPECT_EQ(fs::path(*path).parent_path(), fs::path(app_.home()) / "tmp");
     EXPECT_EQ(fs::path(*path).extension(), ".mov");
     EXPECT_EQ(foundation::readWholeFile(*path), foundation::readWholeFile(file("clip.mov")));
+    EXPECT_EQ(fs::status(*path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     copies.push_back(*path);
   }
   EXPECT_NE(copies[0], copies[1]);
@@ -217,6 +232,35 @@ TEST_F(ImagePickerTest, CancellingAnswersCancelAndLeavesTheItemForNextTime) {
   auto picker = present({media::kMediaTypeImage});
   ASSERT_TRUE(picker->shownItem());
   EXPECT_EQ(picker->shownItem()->path, file("photo.png"));
+}
+
+TEST_F(ImagePickerTest, ATakeCancelledOrLeftBeforeItsAnswerLeavesNoCopyAndTheItemForNextTime) {
+  testmedia::Movie movie;
+  movie.seconds = 1;
+  ASSERT_TRUE(testmedia::makeMovie(file("clip.mov"), movie));
+  ASSERT_TRUE(media::CameraFeed::shared().queue(file("clip.mov")));
+  for (const bool callerStays : {true, false}) {
+    SCOPED_TRACE(callerStays ? "cancelled" : "the caller went");
+    foundation::LogCapture log;
+    auto picker = present({media::kMediaTypeMovie});
+    // Both in one turn of the loop, so the take is still under way when
+    // the reader cancels or the caller goes.
+    captureButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    if (callerStays) {
+      button("取消")->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    } else {
+      picker->setDelegate(std::weak_ptr<media::ImagePickerControllerDelegate>{});
+      caller_->dismissViewController(true);
+    }
+    picker.reset();
+    app_.advance(1);
+    ASSERT_TRUE(app_.runUntil([&] { return log.contains("camera: a take ended after the camera was left"); }));
+    EXPECT_TRUE(caller_->answers.empty());
+    EXPECT_EQ(caller_->cancels, callerStays ? 1 : 0);
+    EXPECT_TRUE(copiesLeft().empty());
+    ASSERT_TRUE(media::CameraFeed::shared().peek({media::AssetType::video}));
+    caller_->cancels = 0;
+  }
 }
 
 TEST_F(ImagePickerTest, TheFeedFolderGivesItsItemsInNameOrderOnceEachPassingOverBrokenOnes) {

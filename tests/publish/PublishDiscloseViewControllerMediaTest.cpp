@@ -224,6 +224,24 @@ TEST_F(ComposeIntake, AFilmedMovieIsExportedUnderTheOverlayIntoTheVideoList) {
   EXPECT_EQ(screen->media()->videos->front()->url(), foundation::fileUrlWithPath(mp4[0]));
   EXPECT_EQ(strip()->loadType(), SetoutMediaLoadView::videos);
   EXPECT_EQ(toolbar()->videoCount(), 1);
+  // The camera's own copy went once the tip had its copy.
+  EXPECT_TRUE(fs::is_empty(fs::path(h.home()) / "tmp"));
+}
+
+TEST_F(ComposeIntake, AMovieFilmedWithARelativeDataFolderIsExported) {
+  // The data folder named relative to the current folder, as `--home work/x` names it.
+  const fs::path home = h.home();
+  const fs::path before = fs::current_path();
+  fs::current_path(home.parent_path());
+  setenv("LANXI_HOME", home.filename().c_str(), 1);
+  foundation::makeHomeDirectoryAbsolute();
+  // Made absolute at start, the folder stays the same wherever the process goes.
+  fs::current_path(before);
+  std::error_code ec;
+  EXPECT_TRUE(fs::equivalent(foundation::homeDirectory(), home, ec));
+  ASSERT_TRUE(film(file("one.mov"), true));
+  ASSERT_TRUE(waitForAlert("视频压缩完成"));
+  EXPECT_EQ(screen->media()->videoCount(), 1);
 }
 
 TEST_F(ComposeIntake, ABrokenMovieIsReportedOnceAndTheNextOneStillWorks) {

@@ -404,6 +404,42 @@ TEST_F(ComposeUpload, AReaderWhoLeftDuringTheSendStillHearsOfItAndStaysWhereHeIs
   EXPECT_TRUE(left.expired());
 }
 
+TEST_F(ComposeUpload, ASendThatFailsAfterTheReaderLeftWithoutADraftKeepsItsTextsAsTheDraft) {
+  using composetest::Draft;
+  struct Row {
+    const char* what;
+    portalsim::ScriptedAnswer save;  // held until the scripts are cleared
+    const char* outcome;
+    Draft draft;
+  };
+  constexpr auto held = std::chrono::hours(1);
+  for (const Row& row : {
+           Row{"fails", {.status = 500, .delay = held, .times = 1}, kFailed, {"路灯坏了", "东街口的路灯三天没亮。"}},
+           Row{"succeeds", {.delay = held, .ownAnswer = true, .times = 1}, kPublished, {std::nullopt, std::nullopt}},
+       }) {
+    SCOPED_TRACE(row.what);
+    sim.clearRequests();
+    compose(1);
+    sim.script(kSavePath, row.save);
+    ASSERT_TRUE(publish());
+    ASSERT_TRUE(h.runUntil([&] { return !sim.requestsTo(kSavePath).empty(); }, 30));
+    ASSERT_TRUE(tapBack());
+    ASSERT_TRUE(answer("是否保存草稿", 1));
+    ASSERT_EQ(stack->topViewController(), root);
+    screen.reset();
+
+    sim.clearScripts();
+    ASSERT_TRUE(waitForTheEnd());
+    ASSERT_TRUE(answer(row.outcome, 0));
+    EXPECT_EQ(composetest::storedDraft(), row.draft);
+    // The next "我要报料" shows what is kept.
+    open();
+    EXPECT_EQ(titleField()->text(), row.draft.first.value_or(""));
+    EXPECT_EQ(contentBox()->text(), row.draft.second.value_or(""));
+    stack->popToRootViewControllerAnimated(false);
+  }
+}
+
 TEST_F(ComposeUpload, TextsArriveIntactAndRemovedMediaStayHome) {
   std::string longText;
   for (int i = 0; i < 10000; ++i) longText += (i % 2 ? "报" : "x");

@@ -8,6 +8,7 @@
 #include "publish/SelectAddressMapViewController.h"
 #include "publish/SetoutMediaLoadView.h"
 #include "publish/SetoutMediaView.h"
+#include "publish/TipMedia.h"
 #include "shell/HXNavigationController.h"
 #include "store/UserDataCache.h"
 #include "widgets/ColorExtend.h"
@@ -15,13 +16,8 @@
 namespace {
 
 using composetest::ComposeFixture;
-using Draft = std::pair<std::optional<std::string>, std::optional<std::string>>;
-
-Draft storedDraft() {
-  auto& cache = UserDataCache::sharedInstance();
-  foundation::UserDefaults::standard().reload();
-  return {cache.discloseTitleStr(), cache.discloseContentStr()};
-}
+using composetest::Draft;
+using composetest::storedDraft;
 
 void storeDraft(const Draft& draft) {
   auto& defaults = foundation::UserDefaults::standard();
@@ -235,6 +231,34 @@ TEST_F(ComposeSwipe, OnAFilledScreenItAsksAboutTheDraftAndKeepsEverythingUntilAn
     ASSERT_TRUE(answer("是否保存草稿", row.button));
     EXPECT_EQ(stack->topViewController(), root);
     EXPECT_EQ(storedDraft(), row.after);
+  }
+}
+
+TEST_F(ComposeSwipe, TheBackButtonAsksAsTheSwipeDoesWhenOnlyAttachmentsWereAdded) {
+  struct Row {
+    const char* what;
+    void (*attach)(TipMedia&);
+  };
+  for (const Row& row : {
+           Row{"a photo still being made", [](TipMedia& m) { m.images->push_back(std::make_shared<TipPhoto>()); }},
+           Row{"a video", [](TipMedia& m) { m.videos.emplace(1, media::Asset::withUrl("file:///tmp/clip.mp4", true)); }},
+           Row{"a voice clip", [](TipMedia& m) { m.audio = media::Asset::withUrl("file:///tmp/clip.mp3", true); }},
+       }) {
+    for (const bool swiped : {false, true}) {
+      SCOPED_TRACE(std::string(row.what) + (swiped ? ", swiped" : ", back button"));
+      storeDraft({std::nullopt, std::nullopt});
+      open();
+      row.attach(*screen->media());
+      if (swiped) swipe();
+      else ASSERT_TRUE(tapBack());
+      ASSERT_TRUE(alert("是否保存草稿"));
+      EXPECT_TRUE(onTop());
+      EXPECT_EQ(screen->media()->imageCount() + screen->media()->videoCount() + screen->media()->audioCount(), 1);
+      // The draft keeps texts only: what the inputs hold, empty here.
+      ASSERT_TRUE(answer("是否保存草稿", 0));
+      EXPECT_EQ(stack->topViewController(), root);
+      EXPECT_EQ(storedDraft(), (Draft{"", ""}));
+    }
   }
 }
 

@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "api/MemFacade.h"
 #include "app/AppDelegate.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/media/AssetsLibrary.h"
 #include "platform/media/CameraFeed.h"
 #include "platform/media/ImagePickerController.h"
@@ -18,7 +20,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PlaceholderTextView.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TextField.h"
@@ -32,6 +36,7 @@
 #include "publish/SetoutMediaView.h"
 #include "shell/BaseViewController.h"
 #include "shell/LoginViewController.h"
+#include "store/UserDataCache.h"
 #include "support/FindView.h"
 #include "support/ReaderFixture.h"
 
@@ -42,6 +47,14 @@ inline constexpr const char* kUploadPath = "/api/upload/fileupload/of/json";
 inline constexpr const char* kSavePath = "/api/report/saveReport/of/json";
 // The album picker's word when a tap goes past its limit.
 inline constexpr const char* kPickLimit = "最多只能上传8张图片";
+
+// The stored draft's title and text, as the next compose screen reads them.
+using Draft = std::pair<std::optional<std::string>, std::optional<std::string>>;
+inline Draft storedDraft() {
+  auto& cache = UserDataCache::sharedInstance();
+  foundation::UserDefaults::standard().reload();
+  return {cache.discloseTitleStr(), cache.discloseContentStr()};
+}
 
 // A logged-in reader on a tab's stack, from which the compose screen is
 // pushed with the bottom bar hidden, as the tips tab does; the application
@@ -67,6 +80,12 @@ class ComposeFixture : public harness::ReaderFixture {
     h.advance(1);
   }
   bool onTop() const { return stack->topViewController() == screen; }
+  // The screen's back button in the navigation bar.
+  bool tapBack() {
+    const bool tapped = h.tap(screen->navigationItem()->leftBarButtonItem()->customView());
+    h.advance(1);
+    return tapped;
+  }
 
   bool typeInto(const std::shared_ptr<ui::View>& input, const std::string& text) {
     return h.tap(input) && h.type(text);

@@ -2,8 +2,10 @@
 #include <string>
 
 // Starts what the driver drives: the app's own launch, which makes its
-// windows, with the outside apps played by their stand-ins. `portal` is the
-// simulator's address for the `fail` step ("" when the driver has none).
+// windows, with the outside apps played by their stand-ins; as at the
+// app's launch, the camera's copies an earlier run left go first. `portal`
+// is the simulator's address for the `fail` step ("" when the driver has
+// none).
 void startDriveApp(std::string portal);
 // Lets go of what startDriveApp made.
 void stopDriveApp();

@@ -10,6 +10,7 @@
 #include "app/PortalAddress.h"
 #include "lanxi-drive/DriveApp.h"
 #include "lanxi-drive/ScriptRunner.h"
+#include "platform/foundation/Paths.h"
 #include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertView.h"
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     home = made = pattern;
   }
   if (!home.empty()) setenv("LANXI_HOME", home.c_str(), 1);
+  // The app's own rule: a relative data folder is taken from here.
+  foundation::makeHomeDirectoryAbsolute();
   // A headless run plays its sound silently on its own clock, unless asked.
   setenv("LANXI_AUDIO_OUT", "none", 0);
 

@@ -75,6 +75,17 @@ std::string homeDirectory() {
   return userHome() + "/.local/share/lanxi";
 }
 
+void makeHomeDirectoryAbsolute() {
+  const char* home = std::getenv("LANXI_HOME");
+  if (!home || !*home) return;
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(home, ec).lexically_normal();
+  if (ec) return;
+  // "work/x/" names the folder "work/x".
+  if (!absolute.has_filename() && absolute.has_relative_path()) absolute = absolute.parent_path();
+  setenv("LANXI_HOME", absolute.c_str(), 1);
+}
+
 std::string documentsDirectory() { return createdPrivateFolder(homeDirectory() + "/Documents"); }
 
 std::string cachesDirectory() { return createdPrivateFolder(homeDirectory() + "/Library/Caches"); }

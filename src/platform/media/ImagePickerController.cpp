@@ -1,7 +1,11 @@
 #include "platform/media/ImagePickerController.h"
 
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -18,20 +22,40 @@ namespace media {
 namespace {
 
 constexpr double kBarHeight = 80;
+constexpr const char* kCopyPrefix = "capture-";
+
+std::filesystem::path copiesFolder() { return std::filesystem::path(foundation::homeDirectory()) / "tmp"; }
+
+// Streams the file's bytes into the open descriptor: a long movie is never
+// held in memory whole.
+bool copyInto(const std::string& path, int out) {
+  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat info {};
+  bool copied = ::fstat(in, &info) == 0;
+  for (off_t left = info.st_size; copied && left > 0;) {
+    const ssize_t sent = ::sendfile(out, in, nullptr, static_cast<std::size_t>(left));
+    if (sent < 0 && errno == EINTR) continue;
+    copied = sent > 0;
+    left -= sent;
+  }
+  ::close(in);
+  return copied;
+}
 
 // A copy of the movie under an exclusively made name in the data root's
-// tmp folder, so two takes never share a file; nothing when it fails.
+// tmp folder, so two takes never share a file; nothing when it fails. The
+// bytes go through the descriptor that made the file, so the copy is the
+// reader's alone from its first byte, whatever the source's rights.
 std::optional<std::string> temporaryCopy(const std::string& path) {
-  const auto home = std::filesystem::path(foundation::homeDirectory());
-  const auto folder = foundation::createdPrivateFolder((home / "tmp").string());
+  const std::string folder = foundation::createdPrivateFolder(copiesFolder().string());
   const std::string extension = std::filesystem::path(path).extension().string();
-  std::string copy = folder + "/capture-XXXXXX" + extension;
+  std::string copy = folder + "/" + kCopyPrefix + "XXXXXX" + extension;
   const int fd = ::mkstemps(copy.data(), static_cast<int>(extension.size()));
   if (fd < 0) return std::nullopt;
-  ::close(fd);
+  const bool copied = copyInto(path, fd);
+  if (::close(fd) == 0 && copied) return copy;
   std::error_code ec;
-  std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, ec);
-  if (!ec) return copy;
   std::filesystem::remove(copy, ec);
   return std::nullopt;
 }
@@ -63,6 +87,22 @@ std::string MediaInfo::description() const {
     line += key + " = <image " + std::to_string(image.pixelWidth()) + "x" + std::to_string(image.pixelHeight()) + ">; ";
   }
   return line + "}";
+}
+
+void ImagePickerController::removeMovieCopy(const std::string& fileUrl) {
+  const auto path = foundation::pathOfFileUrl(fileUrl);
+  std::error_code ec;
+  if (path) std::filesystem::remove(*path, ec);
+}
+
+void ImagePickerController::removeCopiesLeftBehind() {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(copiesFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fileError;
+    if (it->path().filename().string().starts_with(kCopyPrefix) && it->is_regular_file(fileError)) {
+      std::filesystem::remove(it->path(), fileError);
+    }
+  }
 }
 
 bool ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType type) {
@@ -145,12 +185,13 @@ void ImagePickerController::capture() {
   if (!item_) return;
   // One answer per take: the button stays off until the take is over.
   captureButton_->setEnabled(false);
-  std::weak_ptr<ImagePickerController> weak = std::static_pointer_cast<ImagePickerController>(shared_from_this());
-  foundation::dispatchGlobal([weak, item = *item_] {
+  // The take holds the picker until its answer is handled on the main
+  // loop, so a take that ends after the reader left still drops its copy.
+  foundation::dispatchGlobal([picker = std::static_pointer_cast<ImagePickerController>(shared_from_this()),
+                              item = *item_]() mutable {
     std::optional<MediaInfo> info = takeItem(item);
-    foundation::dispatchMain([weak, item, info = std::move(info)] {
-      if (auto picker = weak.lock()) picker->itemTaken(item, info);
-    });
+    foundation::dispatchMain(
+        [picker = std::move(picker), item, info = std::move(info)] { picker->itemTaken(item, info); });
   });
 }
 
@@ -161,12 +202,20 @@ void ImagePickerController::itemTaken(const CameraItem& item, const std::optiona
     captureButton_->setEnabled(item_.has_value());
     return;
   }
+  auto delegate = delegate_.lock();
+  if (cancelled_ || !delegate) {
+    // Nobody waits for it: nothing is answered and the item stays for next time.
+    foundation::log("camera: a take ended after the camera was left");
+    removeMovieCopy(info->text(kImagePickerMediaUrl));
+    return;
+  }
   CameraFeed::shared().take(item.path);
   item_.reset();
-  if (auto delegate = delegate_.lock()) delegate->imagePickerController(*this, *info);
+  delegate->imagePickerController(*this, *info);
 }
 
 void ImagePickerController::cancel() {
+  cancelled_ = true;
   if (auto delegate = delegate_.lock()) delegate->imagePickerControllerDidCancel(*this);
 }
 

@@ -45,13 +45,21 @@ class MediaInfo {
 // The camera's screen, presented modally: it shows the next item of the
 // camera feed that the media types allow, with "拍摄" to take it and
 // "取消" to leave. A photo is answered decoded and upright; a movie as a
-// copy of its own in the data root's tmp folder, which the caller may keep
-// or move. The limits for filming are kept for the caller to read. The
-// decoding and the copy run on a worker: "拍摄" is on only while an item is
-// shown and no take is under way. Main thread only.
+// copy of its own in the data root's tmp folder (owner-only), which is the
+// caller's to move or remove once it has what it needs of it; a take that
+// ends after "取消", or with no caller left, removes its copy itself. The
+// limits for filming are kept for the caller to read. The decoding and the
+// copy run on a worker: "拍摄" is on only while an item is shown and no
+// take is under way. Main thread only.
 class ImagePickerController : public ui::ViewController {
  public:
   static bool isSourceTypeAvailable(ImagePickerSourceType type);
+  // Removes a movie's copy by the URL it was answered with: the caller's
+  // part once it has a copy of its own.
+  static void removeMovieCopy(const std::string& fileUrl);
+  // Removes the movies' copies that a run which ended before its caller
+  // was done with them left in the tmp folder; at launch, before any take.
+  static void removeCopiesLeftBehind();
 
   ImagePickerSourceType sourceType = ImagePickerSourceType::camera;
   std::vector<std::string> mediaTypes{kMediaTypeImage};
@@ -79,6 +87,8 @@ class ImagePickerController : public ui::ViewController {
 
   std::weak_ptr<ImagePickerControllerDelegate> delegate_;
   std::optional<CameraItem> item_;
+  // "取消" was tapped: a take still under way answers nobody.
+  bool cancelled_ = false;
   std::shared_ptr<ui::ImageView> preview_;
   std::shared_ptr<ui::Button> captureButton_;
 };

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/foundation/Paths.h"
+#include "support/TempHome.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(DataFolderTest, ARelativeDataFolderIsMadeAbsoluteAgainstTheFolderTheProgramStartedIn) {
+  TempHome home;
+  const fs::path before = fs::current_path();
+  const fs::path here = fs::canonical(home.path());
+  fs::current_path(here);
+  struct Row {
+    const char* given;
+    fs::path made;
+  };
+  for (const Row& row : {
+           Row{"work/x", here / "work/x"},
+           Row{"./work/../y/", here / "y"},
+           Row{"..", here.parent_path()},
+           Row{"/srv/lanxi/", "/srv/lanxi"},
+       }) {
+    SCOPED_TRACE(row.given);
+    setenv("LANXI_HOME", row.given, 1);
+    foundation::makeHomeDirectoryAbsolute();
+    EXPECT_EQ(foundation::homeDirectory(), row.made.string());
+  }
+  // Without the variable the data root stays the default one.
+  unsetenv("LANXI_HOME");
+  foundation::makeHomeDirectoryAbsolute();
+  EXPECT_EQ(std::getenv("LANXI_HOME"), nullptr);
+  fs::current_path(before);
+}
+
+}  // namespace
