@@ -2,11 +2,13 @@
 
 #include "platform/ui/ImageView.h"
 
-SDAssetCollectionCell::SDAssetCollectionCell(const graphics::Rect& frame)
+SDAssetCollectionCell::SDAssetCollectionCell(const graphics::Rect& frame,
+                                             std::shared_ptr<media::LibraryThumbnails> thumbnails)
     : ui::CollectionViewCell(frame),
       videoIcon_(graphics::Image::named("asset_video_badge")),
       selectedIcon_(graphics::Image::named("asset_checked")),
-      imageView_(std::make_shared<ui::ImageView>(graphics::Rect{0, 0, kSide, kSide})) {
+      imageView_(std::make_shared<ui::ImageView>(graphics::Rect{0, 0, kSide, kSide})),
+      thumbnail_(std::move(thumbnails), imageView_, kSide, [this] { updateState(); }) {
   const graphics::Size check = selectedIcon_.size();
   selectedIconView_ = std::make_shared<ui::ImageView>(
       graphics::Rect{kSide - check.width - 2, 2, check.width, check.height});
@@ -24,13 +26,16 @@ SDAssetCollectionCell::SDAssetCollectionCell(const graphics::Rect& frame)
 void SDAssetCollectionCell::updateWithAsset(std::shared_ptr<media::LibraryAsset> asset) {
   asset_ = std::move(asset);
   type_ = asset_ ? std::optional(asset_->type()) : std::nullopt;
+  thumbnail_.show(asset_);
   updateState();
-  imageView_->setImage(asset_ ? asset_->thumbnail() : graphics::Image());
 }
 
 void SDAssetCollectionCell::updateState() {
+  const bool unreadable = thumbnail_.isUnreadable();
   selectedIconView_->setImage(isSelected() ? selectedIcon_ : graphics::Image::named("asset_unchecked"));
-  videoImageView_->setHidden(type_ != media::AssetType::video);
+  // An item that cannot be picked shows no empty check mark asking for it.
+  selectedIconView_->setHidden(unreadable && !isSelected());
+  videoImageView_->setHidden(type_ != media::AssetType::video || unreadable);
 }
 
 void SDAssetCollectionCell::setSelected(bool selected) {

@@ -3,15 +3,16 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
-SDAssetGroupViewCell::SDAssetGroupViewCell(std::string reuseIdentifier)
-    : ui::TableViewCell(ui::TableViewCellStyle::Subtitle, std::move(reuseIdentifier)) {
+SDAssetGroupViewCell::SDAssetGroupViewCell(std::string reuseIdentifier,
+                                           std::shared_ptr<media::LibraryThumbnails> posters)
+    : ui::TableViewCell(ui::TableViewCellStyle::Subtitle, std::move(reuseIdentifier)),
+      poster_(std::move(posters), imageView(), kPosterHeight, [this] { setNeedsLayout(); }) {
   setBackgroundColor(graphics::Color::clear());
   setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
 }
 
 void SDAssetGroupViewCell::updateWithAssetsGroup(const media::AssetsGroup& group) {
-  const graphics::Image poster = group.posterImage();
-  imageView()->setImage(poster.isNull() ? poster : poster.withScale(poster.pixelHeight() / kPosterHeight));
+  poster_.show(group.posterAsset());
   textLabel()->setText(group.name());
   detailTextLabel()->setText(std::to_string(group.numberOfAssets()));
   setNeedsLayout();

@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "publish/SDAssetGroupViewCell.h"
 #include "publish/SDAssetPickerController.h"
@@ -36,6 +37,8 @@ void SDAssetGroupViewController::viewDidLoad() {
 void SDAssetGroupViewController::goBackBtnClick() { dismissViewController(true); }
 
 void SDAssetGroupViewController::initMainView() {
+  posters_ = media::LibraryThumbnails::make(
+      static_cast<int>(SDAssetGroupViewCell::kPosterHeight * ui::Screen::main().scale()));
   groupTable_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::Plain);
   groupTable_->setBackgroundColor(graphics::Color::white());
   groupTable_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
@@ -94,7 +97,7 @@ std::shared_ptr<ui::TableViewCell> SDAssetGroupViewController::cellForRowAtIndex
                                                                                      const ui::IndexPath& indexPath) {
   auto cell =
       std::dynamic_pointer_cast<SDAssetGroupViewCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
-  if (!cell) cell = std::make_shared<SDAssetGroupViewCell>(kCellIdentifier);
+  if (!cell) cell = std::make_shared<SDAssetGroupViewCell>(kCellIdentifier, posters_);
   if (auto group = safeObjectAtIndex(groups_, indexPath.row)) cell->updateWithAssetsGroup(*group);
   return cell;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/media/AssetsGroup.h"
 #include "platform/media/AssetsLibrary.h"
+#include "platform/media/LibraryThumbnails.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "shell/BaseViewController.h"
@@ -47,6 +48,8 @@ class SDAssetGroupViewController : public BaseViewController,
   std::shared_ptr<media::AssetsLibrary> assetsLibrary_;
   std::vector<std::shared_ptr<media::AssetsGroup>> groups_;
   std::shared_ptr<ui::TableView> groupTable_;
+  // The albums' posters, made on workers for this list alone.
+  std::shared_ptr<media::LibraryThumbnails> posters_;
   // One alert per opening, however many enumerations are refused.
   bool accessAlertShown_ = false;
 };

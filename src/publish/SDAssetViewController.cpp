@@ -6,6 +6,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "publish/PreviewViewController.h"
 #include "publish/SDAssetCollectionCell.h"
@@ -19,6 +20,7 @@ namespace {
 // buttons.
 constexpr double kToolbarHeight = 44;
 constexpr const char* kBlue = "34adff";
+constexpr const char* kUnreadableItem = "该文件无法读取，不能选择";
 
 }  // namespace
 
@@ -43,9 +45,11 @@ void SDAssetViewController::initMainView() {
   assetCollectionView_ = std::make_shared<ui::CollectionView>(view()->bounds(), layout);
   assetCollectionView_->setBackgroundColor(graphics::Color::white());
   assetCollectionView_->setAllowsMultipleSelection(true);
-  assetCollectionView_->registerClass(kCellIdentifier, [] {
+  thumbnails_ =
+      media::LibraryThumbnails::make(static_cast<int>(SDAssetCollectionCell::kSide * ui::Screen::main().scale()));
+  assetCollectionView_->registerClass(kCellIdentifier, [thumbnails = thumbnails_] {
     return std::make_shared<SDAssetCollectionCell>(
-        graphics::Rect{0, 0, SDAssetCollectionCell::kSide, SDAssetCollectionCell::kSide});
+        graphics::Rect{0, 0, SDAssetCollectionCell::kSide, SDAssetCollectionCell::kSide}, thumbnails);
   });
   auto self = std::static_pointer_cast<SDAssetViewController>(shared_from_this());
   assetCollectionView_->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(self));
@@ -99,10 +103,13 @@ std::shared_ptr<ui::CollectionViewCell> SDAssetViewController::cellForItemAtInde
   return cell;
 }
 
-bool SDAssetViewController::shouldSelectItemAtIndexPath(ui::CollectionView& collectionView, const ui::IndexPath&) {
-  if (static_cast<int>(collectionView.indexPathsForSelectedItems().size()) < maximumCount_) return true;
-  auto alert =
-      std::make_shared<ui::AlertView>("", "最多只能上传8张图片", std::weak_ptr<ui::AlertViewDelegate>{}, "知道了");
+bool SDAssetViewController::shouldSelectItemAtIndexPath(ui::CollectionView& collectionView,
+                                                        const ui::IndexPath& indexPath) {
+  const auto asset = safeObjectAtIndex(assets_, indexPath.row);
+  const bool unreadable = asset && thumbnails_->isUnreadable(*asset);
+  if (!unreadable && static_cast<int>(collectionView.indexPathsForSelectedItems().size()) < maximumCount_) return true;
+  auto alert = std::make_shared<ui::AlertView>("", unreadable ? kUnreadableItem : "最多只能上传8张图片",
+                                               std::weak_ptr<ui::AlertViewDelegate>{}, "知道了");
   alert->show();
   return false;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/media/AssetsGroup.h"
+#include "platform/media/LibraryThumbnails.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 #include "publish/SDAssetControllerDelegate.h"
@@ -37,7 +38,8 @@ class SDAssetViewController : public BaseViewController,
   int numberOfItemsInSection(ui::CollectionView& collectionView, int section) override;
   std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView& collectionView,
                                                                  const ui::IndexPath& indexPath) override;
-  // Refuses, with an alert, an item beyond the maximum.
+  // Refuses, with an alert, an item that gives no picture and one beyond
+  // the maximum.
   bool shouldSelectItemAtIndexPath(ui::CollectionView& collectionView, const ui::IndexPath& indexPath) override;
   void didSelectItemAtIndexPath(ui::CollectionView& collectionView, const ui::IndexPath& indexPath) override;
   void didDeselectItemAtIndexPath(ui::CollectionView& collectionView, const ui::IndexPath& indexPath) override;
@@ -62,6 +64,8 @@ class SDAssetViewController : public BaseViewController,
   std::int64_t numberOfPhotos_ = 0;
   std::int64_t numberOfVideos_ = 0;
   std::shared_ptr<ui::CollectionView> assetCollectionView_;
+  // The tiles' thumbnails, made on workers for this grid alone.
+  std::shared_ptr<media::LibraryThumbnails> thumbnails_;
   std::shared_ptr<ui::View> bottomBar_;
   std::shared_ptr<ui::Button> previewBtn_;
   std::shared_ptr<ui::Button> finishBtn_;

@@ -134,13 +134,14 @@ TEST_F(AssetsLibraryTest, FiltersCountListAndPosterTheItemsInFileNameOrder) {
       listed.push_back(fs::path(asset->path()).filename().string());
       const bool isVideo = listed.back().ends_with("MOV") || listed.back().ends_with("mp4");
       EXPECT_EQ(asset->type(), isVideo ? media::AssetType::video : media::AssetType::photo);
-      const auto thumbnail = asset->thumbnail();
-      EXPECT_EQ(thumbnail.pixelWidth(), media::LibraryAsset::kThumbnailPixels);
-      EXPECT_EQ(thumbnail.pixelHeight(), media::LibraryAsset::kThumbnailPixels);
+      const auto thumbnail = asset->thumbnail(156);
+      EXPECT_EQ(thumbnail.pixelWidth(), 156);
+      EXPECT_EQ(thumbnail.pixelHeight(), 156);
     });
     EXPECT_EQ(listed, c.files);
     EXPECT_EQ(endIndex, c.files.size());
-    EXPECT_EQ(group.posterImage().isNull(), c.files.empty());
+    const auto poster = group.posterAsset();
+    EXPECT_EQ(poster ? fs::path(poster->path()).filename().string() : "", c.files.empty() ? "" : c.files.back());
   }
   // An item added meanwhile is counted at the next look.
   auto& family = *byName.at("家人");
@@ -197,11 +198,25 @@ TEST_F(AssetsLibraryTest, PicturesComeAsStoredAndTurnedByTheirOrientation) {
   EXPECT_EQ(wide.fullScreenImage().pixelWidth(), 750);
   EXPECT_EQ(wide.fullScreenImage().pixelHeight(), 375);
 
+  // For a thumbnail: upright, decoded with only the pixels that cover the
+  // box, the whole picture's size in points.
+  const auto covering = wide.imageCovering({100, 100});
+  EXPECT_EQ(covering.size(), (graphics::Size{2000, 1000}));
+  EXPECT_GE(covering.pixelHeight(), 100);
+  EXPECT_LT(covering.pixelHeight(), 250);
+  EXPECT_EQ(turned.imageCovering({40, 40}).size(), (graphics::Size{100, 200}));
+  const auto thumbnail = media::LibraryAsset((root_ / "家人" / "turned.jpg").string(), media::AssetType::photo).thumbnail(40);
+  ASSERT_EQ(thumbnail.pixelWidth(), 40);
+  ASSERT_EQ(thumbnail.pixelHeight(), 40);
+  EXPECT_GT(thumbnail.pixelAt(35, 20).red, 0.8);
+  EXPECT_GT(thumbnail.pixelAt(5, 20).blue, 0.8);
+
   const auto& upright = *pictures.at("upright.mov");
   EXPECT_EQ(upright.orientation(), 6);
   EXPECT_EQ(upright.fullResolutionImage().pixelWidth(), 160);
   EXPECT_EQ(upright.fullScreenImage().pixelWidth(), 120);
   EXPECT_EQ(upright.fullScreenImage().pixelHeight(), 160);
+  EXPECT_EQ(upright.imageCovering({40, 40}).size(), (graphics::Size{120, 160}));
 }
 
 }  // namespace

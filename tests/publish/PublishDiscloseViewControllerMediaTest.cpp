@@ -65,7 +65,6 @@ class ComposeIntake : public composetest::ComposeFixture {
     made_ = testmedia::makePicture(media_ / "photo.jpg", 640, 480) &&
             testmedia::makeMovie(media_ / "one.mov", movie) && testmedia::makeMovie(media_ / "two.mov", longer) &&
             testmedia::makeTone(media_ / "voice.wav", 8);
-    std::ofstream(media_ / "broken.mov") << "not a movie";  // listed by the library, refused by the export
   }
   static void TearDownTestSuite() { fs::remove_all(media_); }
   static std::string file(const char* name) { return media_ / name; }
@@ -245,9 +244,10 @@ TEST_F(ComposeIntake, AMovieFilmedWithARelativeDataFolderIsExported) {
 }
 
 TEST_F(ComposeIntake, ABrokenMovieIsReportedOnceAndTheNextOneStillWorks) {
-  fillLibrary({{file("broken.mov"), "a.mov"}, {file("one.mov"), "b.mov"}});
+  fillLibrary({{file("one.mov"), "a.mov"}, {file("one.mov"), "b.mov"}});
   ASSERT_TRUE(chooseOnSheet(PublishDiscloseViewController::kVideoSheetTag, 0));
-  ASSERT_TRUE(pickFromAlbum({0, 1}));
+  // Listed by the library, gone bad before the export.
+  ASSERT_TRUE(pickFromAlbum({0, 1}, [] { spoilInLibrary("a.mov", "not a movie"); }));
   ASSERT_TRUE(h.runUntil(
       [&] {
         h.advance(0.1);

@@ -271,11 +271,13 @@ TEST_F(ComposeUpload, UploadedPhotosAreTheBytesTheyAlwaysWere) {
 
 TEST_F(ComposeUpload, AnUnreadableLibraryPhotoIsRefusedWithAWordAndNeverSent) {
   compose(0);
-  std::ofstream(media_ / "broken.jpg") << "not a picture";
-  std::ofstream(media_ / "empty.jpg").close();
-  fillLibrary({{media_ / "broken.jpg", "a.jpg"}, {media_ / "empty.jpg", "b.jpg"}, {photo(0), "c.jpg"}});
+  fillLibrary({{photo(0), "a.jpg"}, {photo(0), "b.jpg"}, {photo(0), "c.jpg"}});
   ASSERT_TRUE(chooseOnSheet(PublishDiscloseViewController::kPhotoSheetTag, 0));
-  ASSERT_TRUE(pickFromAlbum({0, 1, 2}));
+  // Two go bad between the pick and the attaching.
+  ASSERT_TRUE(pickFromAlbum({0, 1, 2}, [] {
+    spoilInLibrary("a.jpg", "not a picture");
+    spoilInLibrary("b.jpg", "");
+  }));
   // Told once for the pick; only the good photo joins the tip.
   EXPECT_EQ(alertCount(), 1u);
   ASSERT_TRUE(answer("图片无法读取", 0));

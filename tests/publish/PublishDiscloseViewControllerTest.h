@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -194,13 +196,22 @@ class ComposeFixture : public harness::ReaderFixture {
   }
 
   // The library's camera roll holds these files, in name order.
-  static void fillLibrary(const std::vector<std::pair<std::string, std::string>>& files) {
-    const std::filesystem::path roll = std::filesystem::path(media::AssetsLibrary::rootDirectory()) / "相机胶卷";
-    std::filesystem::create_directories(roll);
-    for (const auto& [from, name] : files) std::filesystem::copy_file(from, roll / name);
+  static std::filesystem::path cameraRoll() {
+    return std::filesystem::path(media::AssetsLibrary::rootDirectory()) / "相机胶卷";
   }
-  // Opens the camera roll of the presented picker and picks the items.
-  std::shared_ptr<SDAssetPickerController> pickFromAlbum(const std::vector<int>& items) {
+  static void fillLibrary(const std::vector<std::pair<std::string, std::string>>& files) {
+    std::filesystem::create_directories(cameraRoll());
+    for (const auto& [from, name] : files) std::filesystem::copy_file(from, cameraRoll() / name);
+  }
+  // Writes over an item of the camera roll, as a file that goes bad after
+  // the picker showed it (the picker will not pick one it found unreadable).
+  static void spoilInLibrary(const std::string& name, const std::string& bytes) {
+    std::ofstream(cameraRoll() / name, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  // Opens the camera roll of the presented picker and picks the items;
+  // beforeFinish runs between the picking and "完成".
+  std::shared_ptr<SDAssetPickerController> pickFromAlbum(const std::vector<int>& items,
+                                                         const std::function<void()>& beforeFinish = {}) {
     auto picker = std::dynamic_pointer_cast<SDAssetPickerController>(stack->presentedViewController());
     if (!picker || !h.tapText("相机胶卷")) return nullptr;
     h.advance(1);
@@ -211,6 +222,7 @@ class ComposeFixture : public harness::ReaderFixture {
       // A tap past the picker's limit is refused with a word of why.
       if (alert(kPickLimit)) answer(kPickLimit, 0);
     }
+    if (beforeFinish) beforeFinish();
     h.tap(parts::finishButton(*grid));
     h.advance(1);
     return photosMade() ? picker : nullptr;

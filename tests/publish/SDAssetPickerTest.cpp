@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/media/AssetsLibrary.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
@@ -23,8 +28,10 @@
 #include "publish/ScreenParts.h"
 #include "publish/PreviewViewController.h"
 #include "publish/SDAssetCollectionCell.h"
+#include "publish/SDAssetGroupViewCell.h"
 #include "publish/SDAssetGroupViewController.h"
 #include "publish/SDAssetPickerController.h"
+#include "publish/SDAssetThumbnail.h"
 #include "publish/SDAssetViewController.h"
 #include "shell/BaseViewController.h"
 #include "support/AppHarness.h"
@@ -53,8 +60,9 @@ class PickReceiver : public SDAssetControllerDelegate {
 };
 
 // A library of three albums: 相机胶卷 with photos p00 … p19 and the movie
-// v20, 家人 with two photos, 旅行 with two movies. The pictures and the
-// movie are made once for the suite and copied into each test's library.
+// v20, 家人 with two photos, 旅行 with two movies. The pictures, the movie
+// and a photo the size a phone's camera makes are made once for the suite
+// and copied into each test's library.
 class SDAssetPickerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -65,7 +73,8 @@ class SDAssetPickerTest : public ::testing::Test {
     movie.height = 120;
     movie.seconds = 1;
     movie.audioChannels = 0;
-    made_ = testmedia::makePicture(media_ / "photo.jpg", 64, 48) && testmedia::makeMovie(media_ / "movie.mov", movie);
+    made_ = testmedia::makePicture(media_ / "photo.jpg", 64, 48) && testmedia::makeMovie(media_ / "movie.mov", movie) &&
+            testmedia::makeNoisyPhoto(media_ / "camera.jpg");
   }
   static void TearDownTestSuite() { fs::remove_all(media_); }
 
@@ -84,6 +93,17 @@ class SDAssetPickerTest : public ::testing::Test {
     fs::copy_file(media_ / "photo.jpg", root / "家人" / "b.jpg");
     fs::copy_file(media_ / "movie.mov", root / "旅行" / "x.mov");
     fs::copy_file(media_ / "movie.mov", root / "旅行" / "y.mp4");
+  }
+
+  void copyInto(const std::string& album, const fs::path& made, const std::string& name) {
+    const fs::path folder = fs::path(media::AssetsLibrary::rootDirectory()) / album;
+    fs::create_directories(folder);
+    fs::copy_file(made, folder / name);
+  }
+  static void writeFile(const std::string& album, const std::string& name, const std::string& bytes) {
+    const fs::path folder = fs::path(media::AssetsLibrary::rootDirectory()) / album;
+    fs::create_directories(folder);
+    std::ofstream(folder / name, std::ios::binary) << bytes;
   }
 
   // Presented over the screen as the compose screen presents it; the
@@ -129,6 +149,30 @@ class SDAssetPickerTest : public ::testing::Test {
     return std::dynamic_pointer_cast<SDAssetCollectionCell>(cell);
   }
   bool tapItem(int index) { return h.tap(item(index)); }
+  std::vector<std::shared_ptr<SDAssetCollectionCell>> tiles() const {
+    std::vector<std::shared_ptr<SDAssetCollectionCell>> shown;
+    for (const auto& cell : photos()->visibleCells()) shown.push_back(std::static_pointer_cast<SDAssetCollectionCell>(cell));
+    return shown;
+  }
+  std::vector<std::shared_ptr<ui::TableViewCell>> albumRows() const {
+    return harness::firstOf<ui::TableView>(*albums())->visibleCells();
+  }
+  // Until every picture of the cells has come from the workers, one turn of
+  // the loop at a time, each laid out as a frame would be; check is asked
+  // after each turn.
+  template <class Cell>
+  bool untilAnswered(const std::function<std::vector<std::shared_ptr<Cell>>()>& cells,
+                     const std::function<void()>& check = [] {}) {
+    return h.runUntil([&] {
+      ui::Application::shared().layoutIfNeeded();
+      check();
+      const auto shown = cells();
+      return std::none_of(shown.begin(), shown.end(), [](const auto& cell) { return isPlaceholder(*cell->imageView()); });
+    });
+  }
+  static bool isPlaceholder(const ui::ImageView& view) {
+    return view.image().name() == SDAssetThumbnail::kPlaceholder;
+  }
   std::vector<int> selectedRows() const {
     std::vector<int> found;
     for (const auto& path : grid()->indexPathsForSelectedItems()) found.push_back(path.row);
@@ -340,6 +384,162 @@ TEST_F(SDAssetPickerTest, BackFromTheGridDropsItsSelection) {
   EXPECT_DOUBLE_EQ(photos()->contentOffset().y, 190);
   EXPECT_TRUE(isOpen());
   EXPECT_TRUE(receiver->calls.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A solid colour of its own for each of up to 48 photos, far enough from
+// the next one's for a JPEG's error.
+graphics::Color colourOf(int index) {
+  const double hue = (index % 16) / 16.0 * 6;
+  const double x = 1 - std::abs(std::fmod(hue, 2) - 1);
+  const double shade = 1 - (index / 16) * 0.3;
+  const int sector = static_cast<int>(hue);
+  const double rgb[6][3] = {{1, x, 0}, {x, 1, 0}, {0, 1, x}, {0, x, 1}, {x, 0, 1}, {1, 0, x}};
+  return {rgb[sector][0] * shade, rgb[sector][1] * shade, rgb[sector][2] * shade, 1};
+}
+
+bool near(const graphics::Color& a, const graphics::Color& b) {
+  return std::abs(a.red - b.red) < 0.08 && std::abs(a.green - b.green) < 0.08 && std::abs(a.blue - b.blue) < 0.08;
+}
+
+TEST_F(SDAssetPickerTest, CameraPhotosShowAPlaceholderUntilAWorkerMadeTheirThumbnailAtTheirSize) {
+  ASSERT_TRUE(made_);
+  for (int i = 0; i < 4; ++i) copyInto("相机胶卷", media_ / "camera.jpg", "IMG_" + std::to_string(i) + ".jpg");
+  copyInto("家人", media_ / "camera.jpg", "IMG_9.jpg");
+  picker = std::make_shared<SDAssetPickerController>(1);
+  nav->presentViewController(picker, true);
+
+  // The rows come with the library's answer, each poster a placeholder on
+  // that turn: nothing was decoded on the main loop.
+  ASSERT_TRUE(h.runUntil([&] {
+    ui::Application::shared().layoutIfNeeded();
+    return albumRows().size() == 2;
+  }));
+  for (const auto& row : albumRows()) {
+    EXPECT_TRUE(isPlaceholder(*row->imageView()));
+    EXPECT_DOUBLE_EQ(row->imageView()->image().size().height, SDAssetGroupViewCell::kPosterHeight);
+  }
+  ASSERT_TRUE(untilAnswered<ui::TableViewCell>([&] { return albumRows(); }));
+  for (const auto& row : albumRows()) {
+    const graphics::Image poster = row->imageView()->image();
+    EXPECT_EQ(poster.name(), "");
+    EXPECT_EQ(poster.pixelHeight(), 156);
+    EXPECT_DOUBLE_EQ(poster.size().height, SDAssetGroupViewCell::kPosterHeight);
+  }
+
+  h.advance(1);
+  ASSERT_TRUE(h.tapText("相机胶卷"));
+  // The grid's tiles as its first turn left them.
+  ASSERT_EQ(tiles().size(), 4u);
+  for (const auto& tile : tiles()) EXPECT_TRUE(isPlaceholder(*tile->imageView()));
+  ASSERT_TRUE(untilAnswered<SDAssetCollectionCell>([&] { return tiles(); }));
+  for (const auto& tile : tiles()) {
+    const graphics::Image thumbnail = tile->imageView()->image();
+    EXPECT_EQ(thumbnail.name(), "");
+    // The tile's 102 points at the screen's two pixels a point, not the
+    // photo's 3264 × 2448.
+    EXPECT_EQ(thumbnail.pixelWidth(), 204);
+    EXPECT_EQ(thumbnail.pixelHeight(), 204);
+    EXPECT_DOUBLE_EQ(thumbnail.size().width, SDAssetCollectionCell::kSide);
+  }
+}
+
+TEST_F(SDAssetPickerTest, ACellHandedToAnotherItemNeverShowsTheFirstItemsPicture) {
+  constexpr int kItems = 45;
+  for (int i = 0; i < kItems; ++i) {
+    graphics::Canvas canvas({48, 48});
+    canvas.fillRect({0, 0, 48, 48}, colourOf(i));
+    writeFile("相机胶卷", (i < 10 ? "c0" : "c") + std::to_string(i) + ".jpg", canvas.takeImage().jpegData(0.95));
+  }
+  const auto indexOf = [](const SDAssetCollectionCell& tile) {
+    return std::stoi(fs::path(tile.asset()->path()).stem().string().substr(1));
+  };
+  // After every turn: a tile shows its placeholder or its own item's colour.
+  int checked = 0;
+  const auto eachShowsItsOwn = [&] {
+    for (const auto& tile : tiles()) {
+      const graphics::Image shown = tile->imageView()->image();
+      if (isPlaceholder(*tile->imageView())) continue;
+      ++checked;
+      ASSERT_TRUE(near(shown.pixelAt(shown.pixelWidth() / 2, shown.pixelHeight() / 2), colourOf(indexOf(*tile))))
+          << "item " << indexOf(*tile);
+    }
+  };
+  open(1);
+  // The grid's first cells show the first items until it has scrolled.
+  ASSERT_TRUE(h.tapText("相机胶卷"));
+  ASSERT_FALSE(tiles().empty());
+  for (const auto& tile : tiles()) ASSERT_LT(indexOf(*tile), 24);
+  // Scrolled to the end at once: every cell is handed to another item while
+  // the thumbnails of the items it showed are under way.
+  photos()->setContentOffset({0, photos()->maximumContentOffset().y});
+  ui::Application::shared().layoutIfNeeded();
+  for (const auto& tile : tiles()) ASSERT_GT(indexOf(*tile), 20);
+  ASSERT_TRUE(untilAnswered<SDAssetCollectionCell>([&] { return tiles(); }, eachShowsItsOwn));
+  eachShowsItsOwn();
+
+  // And back to the top, whose thumbnails were made, are under way or were
+  // given up.
+  photos()->setContentOffset({0, 0});
+  ASSERT_TRUE(untilAnswered<SDAssetCollectionCell>([&] { return tiles(); }, eachShowsItsOwn));
+  eachShowsItsOwn();
+  EXPECT_GT(checked, 0);
+
+  // Closed while thumbnails are under way: no work holds the grid.
+  photos()->setContentOffset({0, photos()->maximumContentOffset().y / 2});
+  ui::Application::shared().layoutIfNeeded();
+  std::weak_ptr<SDAssetViewController> shown = grid();
+  close();
+  picker.reset();
+  EXPECT_TRUE(shown.expired());
+}
+
+TEST_F(SDAssetPickerTest, AnUnreadableFileShowsAsSuchAndCannotBePicked) {
+  copyInto("相机胶卷", media_ / "photo.jpg", "a.jpg");
+  writeFile("相机胶卷", "b.jpg", "not a picture");
+  writeFile("相机胶卷", "c.png", "");
+  writeFile("相机胶卷", "d.mov", "not a movie either");
+  copyInto("相机胶卷", media_ / "movie.mov", "e.mov");
+  writeFile("坏的", "x.jpg", std::string(4096, '\xFF'));
+  open(0);
+  ASSERT_TRUE(untilAnswered<ui::TableViewCell>([&] { return albumRows(); }));
+  ASSERT_EQ(rows(), (Rows{{"相机胶卷", "5"}, {"坏的", "1"}}));
+  // An album whose poster item gives no picture says so too.
+  EXPECT_EQ(albumRows().size(), 2u);
+  for (const auto& row : albumRows()) {
+    const bool broken = row->textLabel()->text() == "坏的";
+    EXPECT_EQ(row->imageView()->image().name(), broken ? SDAssetThumbnail::kUnreadable : "");
+    EXPECT_DOUBLE_EQ(row->imageView()->image().size().height, SDAssetGroupViewCell::kPosterHeight);
+  }
+
+  ASSERT_TRUE(openAlbum("相机胶卷"));
+  ASSERT_TRUE(untilAnswered<SDAssetCollectionCell>([&] { return tiles(); }));
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const bool broken = i >= 1 && i <= 3;
+    EXPECT_EQ(item(i)->imageView()->image().name(), broken ? SDAssetThumbnail::kUnreadable : "");
+    EXPECT_EQ(item(i)->isUnreadable(), broken);
+    // No empty check mark nor video badge on a broken picture.
+    EXPECT_EQ(item(i)->selectedIconView()->isHidden(), broken);
+    EXPECT_EQ(item(i)->videoImageView()->isHidden(), i != 4);
+  }
+
+  ASSERT_TRUE(tapItem(1));
+  const auto alerts = ui::AlertView::visibleAlerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0]->message(), "该文件无法读取，不能选择");
+  ASSERT_TRUE(h.tapText("知道了"));
+  ASSERT_TRUE(tapItem(3));
+  ASSERT_TRUE(h.tapText("知道了"));
+  EXPECT_TRUE(selectedRows().empty());
+  EXPECT_EQ(finishTitle(), "完成");
+  ASSERT_TRUE(tapItem(0));
+  ASSERT_TRUE(tapItem(4));
+  EXPECT_EQ(selectedRows(), (std::vector<int>{0, 4}));
+  EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
 }
 
 }  // namespace

@@ -169,6 +169,20 @@ Draw placeholderFrame(Color line) {
   return [=](Painter& p) { p.strokeRoundedRect(inset(p.bounds(), 0.02), 6, 1.5, line, 4); };
 }
 
+// A grid tile whose file gives no picture: a crossed-out picture and the
+// words saying so.
+Draw brokenPicture() {
+  return [](Painter& p) {
+    const Rect b = p.bounds();
+    p.fillRect(b, hex("e9edf0"));
+    const Rect icon{b.midX() - 20, b.height() * 0.2, 40, 40};
+    p.glyph(glyphs::picture, icon, hex("a9b3bb"), false);
+    p.polyline({{icon.x() - 2, icon.maxY() + 2}, {icon.maxX() + 2, icon.y() - 2}}, 5, hex("e9edf0"));
+    p.polyline({{icon.x() - 2, icon.maxY() + 2}, {icon.maxX() + 2, icon.y() - 2}}, 2, kRed);
+    p.text("无法读取", {0, icon.maxY() + 8, b.width(), 20}, Font::systemFont(13), hex("6f7a83"));
+  };
+}
+
 Draw ring(Color color, double width) {
   return [=](Painter& p) { p.strokeDisc(inset(p.bounds(), 0.04), width, color); };
 }
@@ -254,6 +268,8 @@ const std::vector<Picture>& catalogue() {
       {"asset_checked", {24, 24}, layers({badge(glyphs::check, kBrand, 0.14), ring(kWhite, 1.5)})},
       {"asset_unchecked", {24, 24}, layers({disc(Color::black().withAlpha(0.2)), ring(kWhite, 1.5)})},
       {"asset_video_badge", {36, 36}, layers({disc(Color::black().withAlpha(0.5)), mark(glyphs::play, kWhite, true, 0.2)})},
+      {"asset_placeholder", {102, 102}, layers({fill(hex("e9edf0")), mark(glyphs::picture, hex("c3ccd3"), true, 0.32)})},
+      {"asset_broken", {102, 102}, brokenPicture()},
       // City services.
       {"blbanner", {320, 150}, banner()},
       {"ico00", {40, 40}, letterTile("车", hex("2e86de"))},

@@ -1,5 +1,7 @@
 #include "platform/media/AssetRepresentation.h"
 
+#include <cmath>
+
 #include "platform/foundation/FileUrl.h"
 #include "platform/foundation/Files.h"
 #include "platform/media/ExifOrientation.h"
@@ -12,6 +14,8 @@
 namespace media {
 
 namespace {
+
+constexpr double kFrameSlack = 4;
 
 // A movie's turn, said as the EXIF orientation that makes the same turn.
 int orientationOfRotation(int degrees) {
@@ -49,6 +53,22 @@ graphics::Image AssetRepresentation::imageFittedWithin(graphics::Size maxPixels)
   // At scale 1 its size in points is its size in pixels.
   const graphics::Size fitted = fittedSize(upright.size(), maxPixels);
   return fitted == upright.size() ? upright : upright.scaledTo(fitted);
+}
+
+graphics::Image AssetRepresentation::imageCovering(graphics::Size pixels) const {
+  if (type_ == AssetType::video) {
+    // A frame fitted within four times the box still covers it, unless it
+    // is more than four times as wide as high or the other way.
+    return stillFrame(true, {pixels.width * kFrameSlack, pixels.height * kFrameSlack});
+  }
+  const auto bytes = foundation::readWholeFile(path_);
+  if (!bytes) return {};
+  const int orientation = exifOrientation(*bytes);
+  // The box as the stored pixels lie, before their turn: 5 to 8 swap the sides.
+  const bool swaps = orientation >= 5 && orientation <= 8;
+  const graphics::DrawnSize drawn{static_cast<int>(std::ceil(swaps ? pixels.height : pixels.width)),
+                                  static_cast<int>(std::ceil(swaps ? pixels.width : pixels.height)), true};
+  return graphics::Image::decode(*bytes, 1, drawn).oriented(orientation);
 }
 
 graphics::Image AssetRepresentation::fullResolutionImage() const {

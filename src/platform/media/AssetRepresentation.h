@@ -19,6 +19,11 @@ class AssetRepresentation {
   // The same within a size in pixels the caller names; unlike the others it
   // may run on any thread, so a worker can decode a large photo.
   graphics::Image imageFittedWithin(graphics::Size maxPixels) const;
+  // Upright, with no more pixels than covering a box of the size in pixels
+  // needs (a photo decoded at a fraction of its size, so a camera photo for
+  // a thumbnail costs a thumbnail's work), yet the size in points of the
+  // whole upright picture. Any thread.
+  graphics::Image imageCovering(graphics::Size pixels) const;
   // The main screen's size in pixels. Main thread.
   static graphics::Size screenPixels();
   // The pixels as stored, before any turn; scale 1.

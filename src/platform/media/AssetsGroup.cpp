@@ -21,9 +21,9 @@ std::vector<std::shared_ptr<LibraryAsset>> AssetsGroup::assets() const {
   return found;
 }
 
-graphics::Image AssetsGroup::posterImage() const {
+std::shared_ptr<LibraryAsset> AssetsGroup::posterAsset() const {
   const auto items = assets();
-  return items.empty() ? graphics::Image{} : items.back()->thumbnail();
+  return items.empty() ? nullptr : items.back();
 }
 
 void AssetsGroup::enumerateAssets(const AssetBlock& block) const {

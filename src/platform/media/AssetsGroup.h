@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/Image.h"
 #include "platform/media/AssetsFilter.h"
 #include "platform/media/LibraryAsset.h"
 
@@ -41,9 +40,9 @@ class AssetsGroup {
 
   // Under the filter.
   std::size_t numberOfAssets() const { return assets().size(); }
-  // The thumbnail of the album's last item under the filter; no image for
-  // an album without one.
-  graphics::Image posterImage() const;
+  // The album's last item under the filter, whose thumbnail is the album's
+  // poster; none for an album without one.
+  std::shared_ptr<LibraryAsset> posterAsset() const;
   void enumerateAssets(const AssetBlock& block) const;
 
  private:

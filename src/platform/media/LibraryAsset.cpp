@@ -28,12 +28,13 @@ bool filterAdmits(AssetsFilter filter, AssetType type) {
 
 std::string LibraryAsset::url() const { return foundation::fileUrlWithPath(path_); }
 
-graphics::Image LibraryAsset::thumbnail() const {
-  graphics::Image picture = defaultRepresentation()->fullScreenImage();
+graphics::Image LibraryAsset::thumbnail(int side) const {
+  if (side <= 0) return {};
+  const graphics::Size square{static_cast<double>(side), static_cast<double>(side)};
+  graphics::Image picture = defaultRepresentation()->imageCovering(square);
   if (!picture) return {};
-  const double side = kThumbnailPixels;
-  graphics::Canvas canvas({side, side});
-  canvas.drawImage(picture, {0, 0, side, side}, graphics::ContentMode::ScaleAspectFill, true);
+  graphics::Canvas canvas(square);
+  canvas.drawImage(picture, {{0, 0}, square}, graphics::ContentMode::ScaleAspectFill, true);
   return canvas.takeImage();
 }
 

@@ -20,8 +20,6 @@ bool filterAdmits(AssetsFilter filter, AssetType type);
 // One item of the photo library: a photo or video file of an album.
 class LibraryAsset {
  public:
-  static constexpr int kThumbnailPixels = 160;
-
   LibraryAsset(std::string path, AssetType type) : path_(std::move(path)), type_(type) {}
 
   AssetType type() const { return type_; }
@@ -29,9 +27,9 @@ class LibraryAsset {
   // A "file://" URL of the item.
   std::string url() const;
   // The upright picture (a video's first frame), cropped to its centre
-  // square, kThumbnailPixels a side at scale 1; no image when the file
-  // gives no picture.
-  graphics::Image thumbnail() const;
+  // square, `side` pixels a side at scale 1, decoded with no more pixels
+  // than that takes; no image when the file gives no picture. Any thread.
+  graphics::Image thumbnail(int side) const;
   std::shared_ptr<AssetRepresentation> defaultRepresentation() const;
 
  private:

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/media/LibraryThumbnails.h"
+#include "support/AppHarness.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// Two are made at once, so either may start or finish first.
+Names sorted(Names names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Makes thumbnails on the workers only once the test opens the gate, and
+// records which it made; an item named "broken" gives no picture.
+class GatedMaker {
+ public:
+  media::LibraryThumbnails::Maker maker() {
+    return [this](const media::LibraryAsset& asset, int side) {
+      {
+        std::unique_lock lock(mutex_);
+        made_.push_back(asset.path());
+        opened_.wait(lock, [&] { return open_; });
+      }
+      graphics::Image picture;
+      if (asset.path() != "broken") picture = graphics::Image::filled(graphics::Color::white(), {1.0 * side, 1.0 * side});
+      ++finished_;
+      return picture;
+    };
+  }
+  void open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+  Names made() {
+    std::lock_guard lock(mutex_);
+    return made_;
+  }
+  int finished() const { return finished_; }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+  Names made_;
+  std::atomic<int> finished_{0};
+};
+
+// The maker's gate is opened before it goes, so no worker waits on it then.
+class LibraryThumbnailsTest : public ::testing::Test {
+ protected:
+  ~LibraryThumbnailsTest() override { maker.open(); }
+
+  static std::shared_ptr<media::LibraryAsset> item(const std::string& name) {
+    return std::make_shared<media::LibraryAsset>(name, media::AssetType::photo);
+  }
+  // Asks for the item; its answers are kept under its name, "unreadable"
+  // for no picture.
+  media::LibraryThumbnails::Ticket ask(const std::string& name) {
+    return thumbnails->load(item(name), [this, name](const graphics::Image& thumbnail) {
+      answers.push_back(name + (thumbnail ? "" : " unreadable"));
+      if (thumbnail) EXPECT_EQ(thumbnail.pixelWidth(), 40);
+    });
+  }
+  bool madeCount(std::size_t count) {
+    return h.runUntil([&] { return maker.made().size() >= count; });
+  }
+
+  harness::AppHarness h;
+  GatedMaker maker;
+  std::shared_ptr<media::LibraryThumbnails> thumbnails = media::LibraryThumbnails::make(40, maker.maker());
+  Names answers;
+};
+
+TEST_F(LibraryThumbnailsTest, MakesAFewAtATimeInTheOrderAskedAndKeepsWhatItMade) {
+  std::vector<media::LibraryThumbnails::Ticket> tickets;
+  for (const char* name : {"a", "b", "c", "broken", "d"}) tickets.push_back(ask(name));
+  // A second cell asking for an item already asked waits for the same one.
+  tickets.push_back(ask("c"));
+  ASSERT_TRUE(madeCount(media::LibraryThumbnails::kAtOnce));
+  // Nothing more starts before one of them is answered on the main loop.
+  EXPECT_EQ(sorted(maker.made()), (Names{"a", "b"}));
+  EXPECT_TRUE(answers.empty());
+
+  maker.open();
+  ASSERT_TRUE(h.runUntil([&] { return answers.size() == 6; }));
+  const Names made = maker.made();
+  ASSERT_EQ(made.size(), 5u);
+  EXPECT_EQ(sorted({made[2], made[3]}), (Names{"broken", "c"}));
+  EXPECT_EQ(made[4], "d");
+  EXPECT_EQ(sorted(answers), (Names{"a", "b", "broken unreadable", "c", "c", "d"}));
+  EXPECT_TRUE(thumbnails->isUnreadable(*item("broken")));
+  EXPECT_FALSE(thumbnails->isUnreadable(*item("d")));
+
+  // What was made, or found to give nothing, is answered within the call.
+  answers.clear();
+  EXPECT_FALSE(ask("b"));
+  EXPECT_FALSE(ask("broken"));
+  EXPECT_EQ(answers, (Names{"b", "broken unreadable"}));
+  EXPECT_EQ(maker.made().size(), 5u);
+}
+
+TEST_F(LibraryThumbnailsTest, ARequestWhoseTicketWentIsNeitherMadeNorAnswered) {
+  auto a = ask("a");
+  auto b = ask("b");
+  auto c = ask("c");
+  auto d = ask("d");
+  ASSERT_TRUE(madeCount(2));
+  // The cells of a and c show other items now: a is under way, c waits.
+  a.reset();
+  c.reset();
+  maker.open();
+  ASSERT_TRUE(h.runUntil([&] { return answers.size() == 2; }));
+  EXPECT_EQ(sorted(answers), (Names{"b", "d"}));
+  EXPECT_EQ(sorted(maker.made()), (Names{"a", "b", "d"}));
+}
+
+TEST_F(LibraryThumbnailsTest, OnceItIsGoneNothingMoreIsMadeNorAnswered) {
+  std::vector<media::LibraryThumbnails::Ticket> tickets;
+  for (const char* name : {"a", "b", "c", "d", "e", "f"}) tickets.push_back(ask(name));
+  ASSERT_TRUE(madeCount(2));
+  // The screen goes while two are under way and four wait; the cells still
+  // hold their tickets.
+  thumbnails.reset();
+  maker.open();
+  ASSERT_TRUE(h.runUntil([&] { return maker.finished() == 2 && foundation::RunLoop::main().pendingTasks() == 0; }));
+  EXPECT_EQ(sorted(maker.made()), (Names{"a", "b"}));
+  EXPECT_TRUE(answers.empty());
+}
+
+}  // namespace
