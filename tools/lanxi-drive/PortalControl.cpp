@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kUsage =
     "expected: fail <endpoint or pattern> status[=<code>]|retcode[=<code>]|delay[=<ms>]|malformed|emptylist|empty|hang|"
-    "drop|nested|huge|trickle|deephtml|errorhtml|pictureshtml|longlist [times], or fail reset";
+    "drop|nested|huge|trickle|deephtml|errorhtml|pictureshtml|tablehtml|floodhtml|mathhtml|longlist [times], or fail reset";
 
 // The member that the number after "=" sets, by kind.
 const char* valueMember(const std::string& kind) {

@@ -56,7 +56,7 @@ Answer fail(PortalSim& sim, const std::string& text) {
   if (!answer)
     return refused(
         "kind: status, malformed, retcode, emptylist, empty, delay, hang, drop, nested, huge, trickle, deephtml, "
-        "errorhtml, pictureshtml, longlist, bombpng or bombgif");
+        "errorhtml, pictureshtml, tablehtml, floodhtml, mathhtml, longlist, bombpng or bombgif");
   sim.script(*endpoint, std::move(*answer));
   return ok();
 }

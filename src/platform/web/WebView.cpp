@@ -152,6 +152,7 @@ void WebView::fetch(const Entry& entry, std::optional<std::size_t> historyIndex,
 void WebView::commit(std::function<std::string()> html, const Entry& entry, std::optional<std::size_t> historyIndex) {
   std::weak_ptr<View> weak = weak_from_this();
   const std::uint64_t generation = generation_;
+  if (filter_) html = [made = std::move(html), filter = filter_] { return filter(made()); };
   Page::make(
       std::move(html), entry.url, bounds().size,
       [weak] {

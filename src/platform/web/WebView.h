@@ -46,6 +46,10 @@ class WebView : public ui::View {
   // off the main loop, just before the page is read there.
   void loadHTML(std::function<std::string()> makeHtml, const std::string& baseUrl);
   bool isLoading() const { return loading_; }
+  // Every page this view shows, fetched or given, is made through the
+  // filter first, off the main loop: a screen of the portal's pages has
+  // them cleaned as the portal's other HTML is.
+  void setPageFilter(std::function<std::string(const std::string&)> filter) { filter_ = std::move(filter); }
 
   bool canGoBack() const;
   void goBack();
@@ -95,6 +99,7 @@ class WebView : public ui::View {
   void handleTap(ui::GestureRecognizer& tap);
 
   std::weak_ptr<WebViewDelegate> delegate_;
+  std::function<std::string(const std::string&)> filter_;
   std::shared_ptr<ui::ScrollView> scrollView_;
   std::shared_ptr<PageView> pageView_;
   std::shared_ptr<net::HttpRequest> pending_;
