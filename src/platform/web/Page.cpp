@@ -77,19 +77,24 @@ Page::Page(const std::string& html, std::string url, std::function<void()> onIma
 }
 
 void Page::make(std::function<std::string()> html, std::string url, graphics::Size viewport,
-                std::function<void()> onImageArrival, Ready ready) {
-  const std::shared_ptr<Page> page(new Page(std::move(url), std::move(onImageArrival)));
+                std::function<void()> onImageArrival, std::function<bool()> wanted, Ready ready) {
+  std::shared_ptr<Page> page(new Page(std::move(url), std::move(onImageArrival)));
   const int width = static_cast<int>(viewport.width);
   const int height = static_cast<int>(viewport.height);
   page->container_->setViewport(width, height);
-  foundation::dispatchGlobal([page, html = std::move(html), width, height, ready = std::move(ready)]() mutable {
+  // The page is handed on, never kept, so that it goes on the main loop,
+  // where going cancels its pictures under way.
+  foundation::dispatchGlobal([page = std::move(page), html = std::move(html), width, height,
+                              wanted = std::move(wanted), ready = std::move(ready)]() mutable {
     std::string text = html();
     html = nullptr;
     // A page as small as an article is read and laid out within a frame:
     // on the main loop, in one turn, it is shown sooner than after the
     // worker's hand-offs.
     if (text.size() <= kReadOnTheLoop) {
-      foundation::dispatchMain([page, text = std::move(text), width, height, ready = std::move(ready)] {
+      foundation::dispatchMain([page = std::move(page), text = std::move(text), width, height,
+                                wanted = std::move(wanted), ready = std::move(ready)] {
+        if (!wanted()) return;
         page->read(text);
         page->layout(width, height);
         ready(page);
@@ -99,12 +104,14 @@ void Page::make(std::function<std::string()> html, std::string url, graphics::Si
     page->read(text);
     std::string().swap(text);
     // Without pictures the page is laid out here; with them, once the main
-    // loop has asked for them.
-    const bool hasPictures = page->container_->images().hasPending();
+    // loop has asked for its first ones.
+    const bool hasPictures = page->container_->images().hasPictures();
     if (!hasPictures) page->layout(width, height);
-    foundation::dispatchMain([page, width, height, hasPictures, ready = std::move(ready)]() mutable {
+    foundation::dispatchMain([page = std::move(page), width, height, hasPictures, wanted = std::move(wanted),
+                              ready = std::move(ready)]() mutable {
+      if (!wanted()) return;
       if (!hasPictures) return ready(page);
-      page->container_->images().fetchQueued();
+      page->container_->images().fetchNear();
       layOutOffMain(page, width, height, std::move(ready));
     });
   });
@@ -130,6 +137,7 @@ void Page::read(const std::string& html) {
   large_ = html.size() > kReadOnTheLoop;
   document_->doc =
       litehtml::document::createFromString(boundedHtml(html, rules).c_str(), container_.get(), &sharedContext());
+  if (foundation::RunLoop::main().isLoopThread()) container_->images().fetchNear();
 }
 
 // The document goes before the container it calls while being torn down.
@@ -148,6 +156,7 @@ graphics::Size Page::layout(int width, int viewportHeight) {
   laidOutWidth_ = width;
   if (!document_->doc) return {double(width), 0};
   document_->doc->render(width);
+  container_->placeImages(document_->doc->root());
   return size();
 }
 
@@ -195,6 +204,8 @@ std::optional<std::string> Page::findLink(const std::string& textOrHref) const {
   return found;
 }
 
-bool Page::isLoadingImages() const { return container_->images().hasPending(); }
+bool Page::isLoadingImages() const { return container_->images().isLoading(); }
+
+void Page::show(const graphics::Rect& shown) { container_->images().show(shown.origin.y, shown.size.height); }
 
 }  // namespace web

@@ -21,12 +21,27 @@ bool isWebAddress(const std::string& url) {
   return (scheme == "http" || scheme == "https") && net::isValidUrl(url);
 }
 
+// Tells the web view each move, so that the page fetches the pictures
+// near what shows.
+class PageScrollView final : public ui::ScrollView {
+ public:
+  using ui::ScrollView::ScrollView;
+  std::function<void()> moved;
+
+ protected:
+  void contentOffsetChanged() override {
+    if (moved) moved();
+  }
+};
+
 }  // namespace
 
 WebView::WebView(const graphics::Rect& frame)
     : ui::View(frame),
-      scrollView_(std::make_shared<ui::ScrollView>(graphics::Rect{{0, 0}, frame.size})),
+      scrollView_(std::make_shared<PageScrollView>(graphics::Rect{{0, 0}, frame.size})),
       pageView_(std::make_shared<PageView>()) {
+  // The scroll view lives in this view, which lets go of it as it goes.
+  static_cast<PageScrollView&>(*scrollView_).moved = [this] { showPart(); };
   setBackgroundColor(graphics::Color::white());
   scrollView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
   scrollView_->setBackgroundColor(graphics::Color::clear());
@@ -39,7 +54,10 @@ WebView::WebView(const graphics::Rect& frame)
   addSubview(scrollView_);
 }
 
-WebView::~WebView() { cancelPending(); }
+WebView::~WebView() {
+  static_cast<PageScrollView&>(*scrollView_).moved = nullptr;
+  cancelPending();
+}
 
 void WebView::loadRequest(const std::string& url) { navigate({url, {}}, NavigationType::Other, std::nullopt); }
 
@@ -158,6 +176,10 @@ void WebView::commit(std::function<std::string()> html, const Entry& entry, std:
       [weak] {
         if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->layoutPage();
       },
+      [weak, generation] {
+        auto self = std::static_pointer_cast<WebView>(weak.lock());
+        return self && self->generation_ == generation;
+      },
       [weak, generation, entry, historyIndex](std::shared_ptr<Page> page) {
         auto self = std::static_pointer_cast<WebView>(weak.lock());
         if (self && self->generation_ == generation) self->show(std::move(page), entry, historyIndex);
@@ -231,6 +253,15 @@ void WebView::placePage(graphics::Size size) {
   const graphics::Size shown{size.width * scale, size.height * scale};
   pageView_->setFrame({{0, 0}, shown});
   scrollView_->setContentSize(shown);
+  showPart();
+}
+
+void WebView::showPart() {
+  Page* page = pageView_->page();
+  if (!page) return;
+  const double scale = pageView_->scale();
+  const graphics::Rect shown = scrollView_->bounds();
+  page->show({shown.origin.x / scale, shown.origin.y / scale, shown.size.width / scale, shown.size.height / scale});
 }
 
 void WebView::handleTap(ui::GestureRecognizer& tap) {

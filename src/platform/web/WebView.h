@@ -30,8 +30,10 @@ class PageView;
 // and first laid out off the main loop (Page::make), and one that a newer
 // load or the view's going overtakes meanwhile is dropped. A large page is
 // laid out again (a picture in, a new width) off the main loop too, drawn
-// meanwhile from a picture of it; a tap on it then finds no link.
-// A tap on a link, or followLink, is a "link clicked" load. Main thread only.
+// meanwhile from a picture of it; a tap on it then finds no link. The page
+// is told what shows of it at each scroll, and fetches the pictures near
+// that (PageImages). A tap on a link, or followLink, is a "link clicked"
+// load. Main thread only.
 class WebView : public ui::View {
  public:
   explicit WebView(const graphics::Rect& frame = {});
@@ -96,6 +98,8 @@ class WebView : public ui::View {
   void layoutPage();
   // Sizes the page view and the scroll view to the page laid out.
   void placePage(graphics::Size pageSize);
+  // Tells the page the part of it that shows.
+  void showPart();
   void handleTap(ui::GestureRecognizer& tap);
 
   std::weak_ptr<WebViewDelegate> delegate_;
