@@ -137,6 +137,8 @@ void Page::read(const std::string& html) {
   large_ = html.size() > kReadOnTheLoop;
   document_->doc =
       litehtml::document::createFromString(boundedHtml(html, rules).c_str(), container_.get(), &sharedContext());
+  // Read on the main loop, the page asks for its first pictures at once:
+  // those in memory are there for its first layout.
   if (foundation::RunLoop::main().isLoopThread()) container_->images().fetchNear();
 }
 

@@ -169,20 +169,20 @@ void WebView::fetch(const Entry& entry, std::optional<std::size_t> historyIndex,
 
 void WebView::commit(std::function<std::string()> html, const Entry& entry, std::optional<std::size_t> historyIndex) {
   std::weak_ptr<View> weak = weak_from_this();
-  const std::uint64_t generation = generation_;
+  // This view, while this load is its latest.
+  const auto loading = [weak, generation = generation_]() -> std::shared_ptr<WebView> {
+    auto self = std::static_pointer_cast<WebView>(weak.lock());
+    return self && self->generation_ == generation ? self : nullptr;
+  };
   if (filter_) html = [made = std::move(html), filter = filter_] { return filter(made()); };
   Page::make(
       std::move(html), entry.url, bounds().size,
       [weak] {
         if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->layoutPage();
       },
-      [weak, generation] {
-        auto self = std::static_pointer_cast<WebView>(weak.lock());
-        return self && self->generation_ == generation;
-      },
-      [weak, generation, entry, historyIndex](std::shared_ptr<Page> page) {
-        auto self = std::static_pointer_cast<WebView>(weak.lock());
-        if (self && self->generation_ == generation) self->show(std::move(page), entry, historyIndex);
+      [loading] { return loading() != nullptr; },
+      [loading, entry, historyIndex](std::shared_ptr<Page> page) {
+        if (auto self = loading()) self->show(std::move(page), entry, historyIndex);
       });
 }
 
