@@ -3,7 +3,9 @@
 // memory is the app's alone) answers with each hostile kind in turn: HTML
 // of 90,000 nested elements (deephtml) or 20,000 parse errors (errorhtml),
 // HTML of 20,000 elements whose 50 pictures each come 300 ms late
-// (pictureshtml), lists of 10,000 entries (longlist), and pictures that
+// (pictureshtml), tables spanning millions of columns (tablehtml), 20,000
+// pictures of their own addresses (floodhtml), a picture hidden in a style
+// under math (mathhtml), lists of 10,000 entries (longlist), and pictures that
 // are PNG or GIF bombs (bombpng, bombgif). From the step that opens the
 // screen until it has settled, counters per screen: "<kind>_ms", the
 // longest single turn of the main loop (the step itself counts as one)
@@ -46,7 +48,8 @@ using Ms = std::chrono::duration<double, std::milli>;
 
 std::string portal;
 
-constexpr const char* kKinds[] = {"deephtml", "errorhtml", "pictureshtml", "longlist", "bombpng", "bombgif"};
+constexpr const char* kKinds[] = {"deephtml", "errorhtml", "pictureshtml", "tablehtml", "floodhtml",
+                                  "mathhtml",  "longlist",  "bombpng",      "bombgif"};
 
 bool isPictureBomb(const std::string& kind) { return kind.starts_with("bomb"); }
 
@@ -200,7 +203,7 @@ std::vector<std::string> opening(const std::string& line, bool tab = false) {
 
 HOSTILE_SCREEN(article, "/api/news/Getnews", opening("open article 610101"));
 HOSTILE_SCREEN(gallery, "/api/news/Getnews", opening("open gallery 610104"));
-HOSTILE_SCREEN(web_page, "/web/{}", opening("open web {portal}web/about"));
+HOSTILE_SCREEN(web_page, "/web/{}", opening("open web {portal}web/ad.html"));
 HOSTILE_SCREEN(rules, "/api/mobile/agreement", opening("open rules"));
 HOSTILE_SCREEN(news_list, "/api/news/getindexlist", opening("open news", true));
 HOSTILE_SCREEN(tips_list, "/api/report/GetReportsListForMobile/of/json", opening("open tips", true));
