@@ -3,10 +3,12 @@
 // memory is the app's alone) answers with each hostile kind in turn: HTML
 // of 90,000 nested elements (deephtml) or 20,000 parse errors (errorhtml),
 // HTML of 20,000 elements whose 50 pictures each come 300 ms late
-// (pictureshtml), HTML in a font of 100,000 pixels (hugefont), lists of
-// 10,000 entries (longlist), entries whose fields or ids are of the wrong
-// type (wrongtypes, badids), titles, contents and names that are long
-// texts (longtext, hugetext, cjktext, tagtext, accenttext, markstext,
+// (pictureshtml), HTML in a font of 100,000 pixels (hugefont), tables
+// spanning millions of columns (tablehtml), 20,000 pictures of their own
+// addresses (floodhtml), a picture hidden in a style under math (mathhtml),
+// lists of 10,000 entries (longlist), entries whose fields or ids are of
+// the wrong type (wrongtypes, badids), titles, contents and names that are
+// long texts (longtext, hugetext, cjktext, tagtext, accenttext, markstext,
 // emojitext, rtltext), and pictures that are PNG or GIF bombs (bombpng,
 // bombgif). From the step that opens the
 // screen until it has settled, counters per screen: "<kind>_ms", the
@@ -50,10 +52,10 @@ using Ms = std::chrono::duration<double, std::milli>;
 
 std::string portal;
 
-constexpr const char* kKinds[] = {"deephtml",  "errorhtml", "pictureshtml", "hugefont",   "longlist",
-                                  "wrongtypes", "badids",   "longtext",     "hugetext",   "cjktext",
-                                  "tagtext",   "accenttext", "markstext",   "emojitext",  "rtltext",
-                                  "bombpng",   "bombgif"};
+constexpr const char* kKinds[] = {"deephtml",  "errorhtml", "pictureshtml", "hugefont",  "tablehtml",
+                                  "floodhtml", "mathhtml",  "longlist",     "wrongtypes", "badids",
+                                  "longtext",  "hugetext",  "cjktext",      "tagtext",   "accenttext",
+                                  "markstext", "emojitext", "rtltext",      "bombpng",   "bombgif"};
 
 bool isPictureBomb(const std::string& kind) { return kind.starts_with("bomb"); }
 
@@ -211,7 +213,7 @@ HOSTILE_SCREEN(article, "/api/news/Getnews", opening("open article 610101"));
 HOSTILE_SCREEN(article_markup_title, "/api/news/Getnews", opening("open article 610102"));
 HOSTILE_SCREEN(tip, "/api/report/getReportForMobile/of/json", opening("open tip 91042"));
 HOSTILE_SCREEN(gallery, "/api/news/Getnews", opening("open gallery 610104"));
-HOSTILE_SCREEN(web_page, "/web/{}", opening("open web {portal}web/about"));
+HOSTILE_SCREEN(web_page, "/web/{}", opening("open web {portal}web/ad.html"));
 HOSTILE_SCREEN(rules, "/api/mobile/agreement", opening("open rules"));
 HOSTILE_SCREEN(news_list, "/api/news/getindexlist", opening("open news", true));
 HOSTILE_SCREEN(tips_list, "/api/report/GetReportsListForMobile/of/json", opening("open tips", true));

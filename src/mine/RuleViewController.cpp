@@ -1,6 +1,7 @@
 #include "mine/RuleViewController.h"
 
 #include "api/MemFacade.h"
+#include "news/HtmlSanitizer.h"
 #include "platform/ui/BarGeometry.h"
 #include "platform/ui/Label.h"
 #include "platform/web/WebView.h"
@@ -17,6 +18,8 @@ void RuleViewController::viewDidLoad() {
   // The web view follows links over http and https only.
   webView_ = std::make_shared<web::WebView>(page);
   webView_->setDelegate(std::static_pointer_cast<RuleViewController>(shared_from_this()));
+  // The portal's page, and any it links to, is cleaned as its articles are.
+  webView_->setPageFilter(sanitizeHtmlPage);
   view()->addSubview(webView_);
 
   failureLabel_ = std::make_shared<ui::Label>(page);

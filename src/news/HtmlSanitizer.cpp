@@ -23,10 +23,18 @@ std::optional<std::string> keptAttribute(std::string_view name, std::string_view
   return std::string(value);
 }
 
+web::HtmlRules portalRules(bool fragment) {
+  return {.fragment = fragment, .drops = dropped, .attribute = keptAttribute, .styleSheet = safeStyleSheet};
+}
+
 }  // namespace
 
 std::string sanitizeHtmlFragment(const std::string& html) {
-  static const web::HtmlRules rules{
-      .fragment = true, .drops = dropped, .attribute = keptAttribute, .styleSheet = safeStyleSheet};
+  static const web::HtmlRules rules = portalRules(true);
+  return web::boundedHtml(html, rules);
+}
+
+std::string sanitizeHtmlPage(const std::string& html) {
+  static const web::HtmlRules rules = portalRules(false);
   return web::boundedHtml(html, rules);
 }

@@ -10,3 +10,6 @@
 // unknown tag stays. The result is balanced, so it cannot close the
 // elements around it.
 std::string sanitizeHtmlFragment(const std::string& html);
+// A whole page from the portal, cleaned as a piece is: its head (title,
+// style sheets) is kept, its style sheets cut to the safe list.
+std::string sanitizeHtmlPage(const std::string& html);

@@ -183,7 +183,7 @@ TEST_F(DriveSteps, HostileAnswersLeaveEachScreenShowingItsContent) {
     const char* kind;
     std::vector<std::string> steps;
   };
-  const std::string page = sim.baseUrl() + "web/about";
+  const std::string page = sim.baseUrl() + "web/ad.html";
   const std::vector<Row> rows = {
       {"/api/news/getindexlist", "longlist", {"open news", "waitfor 岚州发布今年首个高温预警 最高气温将达37℃ 20"}},
       {"/api/report/GetReportsListForMobile/of/json", "longlist",

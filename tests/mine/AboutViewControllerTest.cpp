@@ -8,6 +8,7 @@
 #include "mine/RuleViewController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -81,6 +82,22 @@ TEST_F(AboutAndRules, TheRulesComeFromThePortalAndOnlyWebLinksAreFollowed) {
   auto back = rules->navigationItem()->leftBarButtonItem()->customView();
   ASSERT_TRUE(h.tap(back));
   EXPECT_EQ(stack->topViewController(), about);
+}
+
+// The portal's page is cleaned as its articles are: a picture hidden in a
+// style under math, which the page engine would read as a picture, is not
+// fetched; the page's own picture is.
+TEST_F(AboutAndRules, TheRulesPageIsCleanedAndFetchesNothingItHides) {
+  sim.script(kRulesPath, *portalsim::failureAnswer({.kind = "mathhtml"}));
+  open();
+  auto rules = openRules();
+  ASSERT_NE(rules, nullptr);
+  ASSERT_TRUE(h.runUntil([&] {
+    return !rules->webView()->isLoading() && !sim.requestsTo("/media/banner.png").empty() &&
+           ui::ImageLoader::shared().loadsUnderWay() == 0;
+  }));
+  EXPECT_TRUE(failureNote(*rules)->isHidden());
+  EXPECT_TRUE(sim.requestsTo("/outside/mark.png").empty());
 }
 
 TEST_F(AboutAndRules, ARulesPageThatCannotBeLoadedSaysSo) {

@@ -94,6 +94,13 @@ TEST(ArticlePageTest, TextInSvgOrMathStaysTextAndNoStyleLeavesThePageFlowOrFetch
   }
 }
 
+TEST(ArticlePageTest, AWholePageIsSanitisedAsAPieceAndKeepsItsHead) {
+  EXPECT_EQ(sanitizeHtmlPage("<!doctype html><title>规定</title><style>h1{color:red;position:fixed}</style>"
+                             "<script>x()</script><h1 onclick=\"y()\">管理规定</h1><iframe src=\"f.html\"></iframe>"),
+            "<!DOCTYPE html><html><head><title>规定</title><style>h1{color:red}</style></head>"
+            "<body><h1>管理规定</h1></body></html>");
+}
+
 TEST(ArticlePageTest, HostileNestingIsSanitisedWithinTheBoundsAndKeepsItsText) {
   std::string deep;
   for (int i = 0; i < 100000; ++i) deep += "<div>";

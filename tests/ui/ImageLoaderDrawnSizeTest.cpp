@@ -1,4 +1,5 @@
 #include "ImageLoaderFixture.h"
+#include "portal-sim/SimControl.h"
 #include "support/TestMedia.h"
 
 using namespace std::chrono_literals;
@@ -117,6 +118,23 @@ TEST_F(ImageLoaderDrawnSizeTest, ADownloadNoViewWaitsForEnds) {
   EXPECT_EQ(ImageLoader::shared().downloadsRunning(), 0u);
   EXPECT_FALSE(first->has_value());
   EXPECT_FALSE(second->has_value());
+}
+
+// A view that goes lets go of its load at once, though no later load comes
+// to sweep it: its download ends, running or waiting for a place.
+TEST_F(ImageLoaderDrawnSizeTest, AViewThatGoesLetsGoOfItsDownloadAtOnce) {
+  sim.script("/slow/{}", *portalsim::failureAnswer({.kind = "delay"}));
+  std::vector<std::shared_ptr<ImageView>> views;
+  for (std::size_t i = 0; i <= ImageLoader::kMaxDownloads; ++i) {
+    views.push_back(std::make_shared<ImageView>());
+    load(views.back(), url("slow/" + std::to_string(i) + ".jpg"));
+  }
+  ASSERT_TRUE(foundation::RunLoop::main().runUntil([] { return ImageLoader::shared().downloadsWaiting() == 1; }, 10s));
+  EXPECT_EQ(ImageLoader::shared().downloadsRunning(), ImageLoader::kMaxDownloads);
+  views.clear();
+  EXPECT_EQ(ImageLoader::shared().loadsUnderWay(), 0u);
+  EXPECT_EQ(ImageLoader::shared().downloadsRunning(), 0u);
+  EXPECT_EQ(ImageLoader::shared().downloadsWaiting(), 0u);
 }
 
 }  // namespace

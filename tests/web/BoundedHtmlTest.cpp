@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/web/BoundedHtml.h"
 #include "platform/web/Page.h"
+#include "platform/web/TableGrids.h"
 
 namespace {
 
@@ -34,6 +36,29 @@ std::size_t count(const std::string& text, const std::string& piece) {
   std::size_t n = 0;
   for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
   return n;
+}
+
+// The cells of the grids of the written tables (none nested): rows times
+// the widest row's columns, a cell as many as it spans.
+std::size_t gridCells(const std::string& html) {
+  std::size_t cells = 0;
+  for (std::size_t table = html.find("<table>"); table != std::string::npos; table = html.find("<table>", table + 1)) {
+    const std::size_t end = html.find("</table>", table);
+    std::size_t rows = 0, widest = 0;
+    for (std::size_t tr = html.find("<tr>", table); tr < end; tr = html.find("<tr>", tr + 1)) {
+      ++rows;
+      std::size_t columns = 0;
+      const std::size_t rowEnd = html.find("</tr>", tr);
+      for (std::size_t cell = html.find("<t", tr + 1); cell < rowEnd; cell = html.find("<t", cell + 1)) {
+        const std::size_t span = html.find("colspan=\"", cell);
+        const std::size_t tagEnd = html.find('>', cell);
+        columns += span < tagEnd ? std::stoul(html.substr(span + 9)) : 1;
+      }
+      widest = std::max(widest, columns);
+    }
+    cells += rows * widest;
+  }
+  return cells;
 }
 
 TEST(BoundedHtmlTest, HostileNestingAndErrorsComeOutBoundedWithTheirTextAndWellFormed) {
@@ -71,10 +96,75 @@ TEST(BoundedHtmlTest, APageKeepsItsHeadAndDoctypeAndTheEngineDropsNoText) {
             "<body><p>x</p></body></html>");
 }
 
+TEST(BoundedHtmlTest, SpansAreWrittenAsHtmlReadsThemWithinItsCaps) {
+  struct Row {
+    const char* written;
+    const char* read;
+  };
+  for (const Row& row : {Row{"99999999", "1000"}, Row{"1000", "1000"}, Row{" +7cols", "7"}, Row{"0", "1"},
+                         Row{"-3", "1"}, Row{"many", "1"}, Row{"", "1"}, Row{"99999999999999999999999", "1000"}}) {
+    SCOPED_TRACE(row.written);
+    const std::string out =
+        web::boundedHtml(std::string("<table><tr><td colspan=\"") + row.written + "\">x</td></tr></table>", {.fragment = true});
+    EXPECT_NE(out.find(std::string("<td colspan=\"") + row.read + "\">x</td>"), std::string::npos) << out;
+  }
+  EXPECT_NE(web::boundedHtml("<table><tr><th rowspan=\"70000\">x</th><td ROWSPAN=0>y</td></tr></table>", {.fragment = true})
+                .find("<th rowspan=\"65534\">x</th><td rowspan=\"1\">y</td>"),
+            std::string::npos);
+}
+
+// The engine keeps a cell for each column of each row, the widest row
+// giving the columns of all: rows past the page's budget lose their tags,
+// not their text.
+TEST(BoundedHtmlTest, TableGridsStayWithinThePageBudgetAndKeepTheirText) {
+  struct Row {
+    const char* name;
+    std::string html;
+  };
+  const Row rows[] = {
+      {"a wide first row", "<table><tr><td colspan=1000>宽</td></tr>" + repeated("<tr><td>行</td></tr>", 2000) + "</table>"},
+      {"a wide last row", "<table>" + repeated("<tr><td>行</td></tr>", 9000) + "<tr>" + repeated("<td>格</td>", 9000) + "</tr></table>"},
+      {"five tables", repeated("<table><tr><td colspan=\"1000000\">五</td></tr>" + repeated("<tr><td>行</td></tr>", 100) + "</table>", 5)},
+      {"spans held down many rows", "<table><tr>" + repeated("<td rowspan=65534 colspan=1000>下</td>", 3) + "</tr>" +
+       repeated("<tr><td>行</td></tr>", 500) + "</table>"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string out = web::boundedHtml(row.html, {.fragment = true});
+    EXPECT_LE(gridCells(out), web::TableGrids::kMaxCells);
+    EXPECT_EQ(count(out, "行") + count(out, "格") + count(out, "宽") + count(out, "五") + count(out, "下"),
+              count(row.html, "行") + count(row.html, "格") + count(row.html, "宽") + count(row.html, "五") +
+                  count(row.html, "下"));
+  }
+  // An ordinary table is written whole.
+  const std::string table = "<table><tr><th colspan=\"2\">表</th></tr><tr><td>甲</td><td>乙</td></tr></table>";
+  EXPECT_EQ(web::boundedHtml(table, {.fragment = true}),
+            "<table><tbody><tr><th colspan=\"2\">表</th></tr><tr><td>甲</td><td>乙</td></tr></tbody></table>");
+}
+
+// Raw text under svg or math is written escaped: read again, the parser may
+// put its element in their namespace, where raw text would be markup.
+TEST(BoundedHtmlTest, MarkupInRawTextUnderSvgOrMathStaysTextWhenReadAgain) {
+  for (const char* vector : {"<math><mtext><table><mglyph><style><img src=\"http://outside.test/x.png\">",
+                             "<svg><foreignObject><table><mglyph><style><img src=\"http://outside.test/x.png\">",
+                             "<math><mtext><table><mglyph><xmp><img src=\"http://outside.test/x.png\">"}) {
+    SCOPED_TRACE(vector);
+    const std::string once = web::boundedHtml(vector);
+    EXPECT_EQ(web::boundedHtml(once).find("<img"), std::string::npos) << once;
+  }
+}
+
 TEST(BoundedHtmlTest, ThePageEngineLaysOutHostilePagesAndFindsTheLinkAfterThem) {
-  for (const std::string& tag : {"div", "b", "span"}) {
-    SCOPED_TRACE(tag);
-    const std::string hostile = repeated("<" + tag + ">", 50000) + "深处" + repeated("</" + tag + ">", 50000);
+  const std::vector<std::string> hostilePages = {
+      repeated("<div>", 50000) + "深处" + repeated("</div>", 50000),
+      repeated("<b>", 50000) + "深处" + repeated("</b>", 50000),
+      repeated("<span>", 50000) + "深处" + repeated("</span>", 50000),
+      "<table><tr><td colspan=\"99999999\" rowspan=\"99999999\">宽</td></tr></table>" +
+          repeated("<table><tr><td colspan=\"1000000\">五</td></tr></table>", 5),
+      "<table>" + repeated("<tr><td>行</td></tr>", 9000) + "<tr>" + repeated("<td>格</td>", 9000) + "</tr></table>",
+  };
+  for (const std::string& hostile : hostilePages) {
+    SCOPED_TRACE(hostile.substr(0, 60));
     web::Page page("<html><body>" + hostile + "<a href=\"http://x.test/after\">之后</a></body></html>",
                    "http://x.test/", [] {});
     const graphics::Size size = page.layout(375, 600);

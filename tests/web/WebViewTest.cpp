@@ -4,6 +4,7 @@
 #include <cmath>
 #include <future>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Window.h"
 #include "platform/web/Page.h"
+#include "platform/web/PageImages.h"
 #include "platform/web/PageView.h"
 #include "platform/web/WebView.h"
 #include "portal-sim/PortalSim.h"
@@ -213,15 +215,26 @@ TEST_F(WebViewTest, APagePastTheAnswerCapFailsAndIsNeverShownCut) {
   EXPECT_EQ(webView->url(), url("web/links.html"));
 }
 
+// No picture is under way and the page is not being laid out again.
+bool picturesSettled(const web::WebView& webView);
+
+// A picture hidden in a style under math is never fetched; a flood of
+// pictures is fetched only near what shows.
 TEST_F(WebViewTest, HostilePagesOfTheSimulatorLoadAndShowTheirTextAfterTheHostilePart) {
-  for (const char* kind : {"deephtml", "errorhtml"}) {
+  for (const char* kind : {"deephtml", "errorhtml", "tablehtml", "floodhtml", "mathhtml"}) {
     SCOPED_TRACE(kind);
     sim.script("/api/mobile/agreement", *portalsim::failureAnswer({.kind = kind}));
     recorder->events.clear();
     open(url("api/mobile/agreement"));
     EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "finish"}));
     EXPECT_GT(webView->scrollView()->contentSize().height, 0);
+    ASSERT_TRUE(harness.runUntil([&] { return picturesSettled(*webView); }));
   }
+  EXPECT_TRUE(sim.requestsTo("/outside/mark.png").empty());
+  EXPECT_EQ(sim.requestsTo("/media/banner.png").size(), 1u);  // the math page's own
+  const std::size_t flood = sim.requestsTo("/media/list_1.jpg").size();
+  EXPECT_GT(flood, 0u);
+  EXPECT_LE(flood, 2 * web::PageImages::kNear);
 }
 
 TEST_F(WebViewTest, RedirectsAreFollowedAsOneLoadThatAsksThePolicyAgain) {
@@ -373,6 +386,10 @@ TEST_F(WebViewTest, APageWhoseOwnerWentIsNeitherReadNorLaidOut) {
   EXPECT_TRUE(sim.requestsTo("/media/banner.png").empty());
 }
 
+bool picturesSettled(const web::WebView& webView) {
+  return !webView.isLoading() && ui::ImageLoader::shared().loadsUnderWay() == 0 && !pageViewOf(webView)->isFrozen();
+}
+
 // A large page would hold the main loop while it is laid out, so a page
 // shown is never laid out there: when its picture comes in late, it stays
 // drawn as it was until a worker has laid it out again, with the picture.
@@ -436,6 +453,60 @@ TEST_F(WebViewTest, ALargePageLaidOutOffTheMainLoopYieldsToWhatCameMeanwhile) {
   leaving.reset();
   EXPECT_TRUE(gone.expired());
   harness.runUntil([] { return false; }, 0.3);
+}
+
+// The numbers (the "n" of each address) of the pictures the simulator was
+// asked for.
+std::set<int> picturesAsked(const portalsim::PortalSim& sim) {
+  std::set<int> asked;
+  for (const auto& request : sim.requestsTo("/media/list_1.jpg")) asked.insert(std::stoi(request.queryField("n")));
+  return asked;
+}
+
+std::set<int> range(int from, int to) {
+  std::set<int> numbers;
+  for (int n = from; n < to; ++n) numbers.insert(n);
+  return numbers;
+}
+
+// A page of 200 pictures, one every 100 pixels, fetches those near what
+// shows, a few at once, and the rest as the reader scrolls near them; a
+// page that goes lets go of its pictures under way and fetches no more.
+TEST_F(WebViewTest, APageFetchesThePicturesNearWhatShowsAFewAtOnce) {
+  std::string html = "<body style=\"margin:0\">";
+  for (int n = 0; n < 200; ++n) {
+    html += "<div style=\"height:100px\"><img width=\"10\" height=\"10\" src=\"/media/list_1.jpg?n=" +
+            std::to_string(n) + "\"></div>";
+  }
+  auto& loader = ui::ImageLoader::shared();
+  const auto pictures = [&] { return picturesAsked(sim).size(); };
+  const auto settled = [&] { return picturesSettled(*webView); };
+  sim.script("/media/list_1.jpg", *portalsim::failureAnswer({.kind = "delay"}));
+  webView->loadHTMLString(html + "</body>", url("web/"));
+  ASSERT_TRUE(settle());
+  ASSERT_TRUE(harness.runUntil([&] { return pictures() == web::PageImages::kAtOnce; }));
+  EXPECT_EQ(loader.loadsUnderWay(), web::PageImages::kAtOnce);
+
+  // What shows (600 pixels) and a screen below it.
+  sim.clearScripts();
+  ASSERT_TRUE(harness.runUntil([&] { return settled() && pictures() == 12; }));
+  EXPECT_EQ(picturesAsked(sim), range(0, 12));
+
+  // Then what shows there, a screen below and a screen above.
+  webView->scrollView()->setContentOffset({0, 10000});
+  ASSERT_TRUE(harness.runUntil([&] { return settled() && pictures() == 12 + 18; }));
+  std::set<int> expected = range(0, 12);
+  expected.merge(range(94, 112));
+  EXPECT_EQ(picturesAsked(sim), expected);
+
+  sim.script("/media/list_1.jpg", *portalsim::failureAnswer({.kind = "delay"}));
+  webView->scrollView()->setContentOffset({0, 15000});
+  ASSERT_TRUE(harness.runUntil([&] { return loader.downloadsRunning() == web::PageImages::kAtOnce; }));
+  webView->removeFromSuperview();
+  webView.reset();
+  EXPECT_EQ(loader.loadsUnderWay(), 0u);
+  EXPECT_EQ(loader.downloadsRunning(), 0u);
+  EXPECT_EQ(loader.downloadsWaiting(), 0u);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ namespace {
 
 constexpr const char* kUsage =
     "expected: fail <endpoint or pattern> status[=<code>]|retcode[=<code>]|delay[=<ms>]|malformed|emptylist|empty|hang|"
-    "drop|nested|huge|trickle|deephtml|errorhtml|pictureshtml|hugefont|longlist|wrongtypes|badids|longtext|hugetext|"
-    "cjktext|tagtext|accenttext|markstext|emojitext|rtltext [times], or fail reset";
+    "drop|nested|huge|trickle|deephtml|errorhtml|pictureshtml|hugefont|tablehtml|floodhtml|mathhtml|longlist|wrongtypes|"
+    "badids|longtext|hugetext|cjktext|tagtext|accenttext|markstext|emojitext|rtltext [times], or fail reset";
 
 // The member that the number after "=" sets, by kind.
 const char* valueMember(const std::string& kind) {

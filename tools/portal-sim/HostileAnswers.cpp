@@ -45,6 +45,36 @@ std::string picturesHtml() {
 // Text at a size no font can be built at.
 std::string hugeFontHtml() { return "<p style=\"font-size:100000px\">岚汐大字</p><p>大字之后</p>"; }
 
+// One cell spanning 99,999,999 columns and rows, five tables of a cell
+// spanning a million columns, and a table of 3,000 one-cell rows and one
+// row of 3,000 cells: a grid of nine million cells as the engine keeps it.
+std::string tableHtml() {
+  constexpr int kTableRows = 3000;
+  std::string html = "<table><tr><td colspan=\"99999999\" rowspan=\"99999999\">一格</td></tr></table>";
+  for (int i = 0; i < 5; ++i) html += "<table><tr><td colspan=\"1000000\">宽格</td></tr></table>";
+  html += "<table>";
+  for (int i = 0; i < kTableRows; ++i) html += "<tr><td>行</td></tr>";
+  html += "<tr>";
+  for (int i = 0; i < kTableRows; ++i) html += "<td>格</td>";
+  return html + "</tr></table><p>表格之后</p>";
+}
+
+// 20,000 pictures, each at an address of its own (some 900 KB).
+std::string floodHtml() {
+  constexpr int kFlood = 20000;
+  std::string html;
+  for (int i = 0; i < kFlood; ++i) html += "<img src=\"{base}media/list_1.jpg?flood=" + std::to_string(i) + "\">";
+  return html + "<p>图片之后</p>";
+}
+
+// A picture in a style under math, which a writer that takes the style
+// for raw text and a reader that takes it for math's disagree on: read
+// again, it is a picture of an address outside the page's own.
+std::string mathHtml() {
+  return "<math><mtext><table><mglyph><style><img src=\"{base}outside/mark.png\"></style></mglyph></table></mtext>"
+         "</math><p>数学之后<img src=\"{base}media/banner.png?math\"></p>";
+}
+
 bool isHtml(const Answer& answer) { return answer.contentType.rfind("text/html", 0) == 0; }
 
 // Every text of a JSON value that holds markup, or stands under a key that
@@ -191,6 +221,9 @@ std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind) {
   if (kind == "errorhtml") return withHtml(errorHtml());
   if (kind == "pictureshtml") return withHtml(picturesHtml());
   if (kind == "hugefont") return withHtml(hugeFontHtml());
+  if (kind == "tablehtml") return withHtml(tableHtml());
+  if (kind == "floodhtml") return withHtml(floodHtml());
+  if (kind == "mathhtml") return withHtml(mathHtml());
   if (kind == "longlist") {
     return bent([](Answer& answer) { changeJson(answer, [](Json& body) { eachOutermostList(body, growList); }); });
   }

@@ -18,6 +18,14 @@ namespace portalsim {
 //              so that a page shown takes pictures in one after another
 //   hugefont   the HTML is a paragraph in a font of 100,000 pixels, then
 //              one in the page's own
+//   tablehtml  the HTML is tables whose cells span 99,999,999 and a
+//              million columns, and a table of 3,000 rows beside a row of
+//              3,000 cells, then "表格之后"
+//   floodhtml  the HTML is 20,000 pictures (some 900 KB), each of an
+//              address of its own, then "图片之后"
+//   mathhtml   the HTML hides a picture of {base}outside/mark.png in a
+//              style under math, then "数学之后" and a picture of its own
+//              ({base}media/banner.png?math)
 //   longlist   each outermost list of entries in a JSON answer grows to
 //              10,000
 //   wrongtypes each member of each entry of those lists is of a kind the

@@ -56,8 +56,8 @@ Answer fail(PortalSim& sim, const std::string& text) {
   if (!answer)
     return refused(
         "kind: status, malformed, retcode, emptylist, empty, delay, hang, drop, nested, huge, trickle, deephtml, "
-        "errorhtml, pictureshtml, hugefont, longlist, wrongtypes, badids, longtext, hugetext, cjktext, tagtext, "
-        "accenttext, markstext, emojitext, rtltext, bombpng or bombgif");
+        "errorhtml, pictureshtml, hugefont, tablehtml, floodhtml, mathhtml, longlist, wrongtypes, badids, longtext, "
+        "hugetext, cjktext, tagtext, accenttext, markstext, emojitext, rtltext, bombpng or bombgif");
   sim.script(*endpoint, std::move(*answer));
   return ok();
 }

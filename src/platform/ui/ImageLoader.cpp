@@ -76,7 +76,6 @@ graphics::DrawnSize ImageLoader::drawnSizeOf(const ImageView& view, double zoom)
 void ImageLoader::setImageWithURL(const std::shared_ptr<ImageView>& view, const std::string& url,
                                   const graphics::Image& placeholder, Completion completion, double zoom) {
   if (!view) return;
-  dropGoneViews();
   cancel(*view);
   view->setImage(placeholder);
   if (!isSupportedUrl(url)) {
@@ -113,6 +112,20 @@ void ImageLoader::cancel(ImageView& view) {
   pending_.erase(found);
   view.loadPending_ = false;
   leaveDownload(&view, token, url);
+}
+
+void ImageLoader::viewWent(const ImageView* view) {
+  if (!foundation::RunLoop::main().isLoopThread()) {
+    foundation::dispatchMain([view] { ImageLoader::shared().viewWent(view); });
+    return;
+  }
+  // Told late, the address may hold a new view by now, whose load stays.
+  const auto found = pending_.find(view);
+  if (found == pending_.end() || !found->second.view.expired()) return;
+  const std::string url = std::move(found->second.url);
+  const std::uint64_t token = found->second.token;
+  pending_.erase(found);
+  leaveDownload(view, token, url);
 }
 
 bool ImageLoader::isLoading(const ImageView& view) const { return pending_.count(&view) > 0; }
@@ -162,7 +175,7 @@ void ImageLoader::download(const ImageView* key, const Pending& pending) {
   auto [found, added] = downloads_.try_emplace(pending.url);
   found->second.waiters.emplace_back(key, pending.token);
   if (!added) return;
-  waiting_.push_back(pending.url);
+  found->second.place = waiting_.insert(waiting_.end(), pending.url);
   startDownloads();
 }
 
@@ -173,7 +186,6 @@ void ImageLoader::startDownloads() {
     const std::string url = std::move(waiting_.back());
     waiting_.pop_back();
     const auto found = downloads_.find(url);
-    if (found == downloads_.end() || found->second.request) continue;
     auto request = net::HttpRequest::make(url);
     request->setCompletion([url](const std::shared_ptr<net::HttpRequest>& done) {
       ImageLoader::shared().downloaded(url, done);
@@ -194,7 +206,7 @@ void ImageLoader::leaveDownload(const ImageView* key, std::uint64_t token, const
     found->second.request->cancel();
     --running_;
   } else {
-    std::erase(waiting_, url);
+    waiting_.erase(found->second.place);
   }
   downloads_.erase(found);
   startDownloads();
@@ -280,20 +292,6 @@ void ImageLoader::reset() {
   waiting_.clear();
   pending_.clear();
   running_ = 0;
-}
-
-void ImageLoader::dropGoneViews() {
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    if (!it->second.view.expired()) {
-      ++it;
-      continue;
-    }
-    const ImageView* key = it->first;
-    const std::uint64_t token = it->second.token;
-    const std::string url = std::move(it->second.url);
-    it = pending_.erase(it);
-    leaveDownload(key, token, url);
-  }
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -40,7 +41,10 @@ enum class ImageLoadError {
 // screen's scale, times a zoom), so the memory cache holds decoded bytes
 // of that size; the disk keeps the downloaded bytes whole. A bounded number
 // of downloads run at once, the latest asked first, and a URL is
-// downloaded once however many views wait for it. Main thread only.
+// downloaded once however many views wait for it. A view that goes lets go
+// of its load. Each load and download costs the bookkeeping a constant
+// number of steps, however many are under way. Main thread only, but for
+// a view's going.
 class ImageLoader {
  public:
   using Completion = std::function<void(const graphics::Image& image, ImageLoadError error)>;
@@ -63,6 +67,9 @@ class ImageLoader {
   // view's delegate calls it when a zoom ends.
   void zoomed(View* view, double zoom);
   void cancel(ImageView& view);
+  // A view that went lets go of its load (and of its download, when no
+  // other view waits for it); any thread, the loader's part on the main one.
+  void viewWent(const ImageView* view);
   bool isLoading(const ImageView& view) const;
   // The address the view's pending load fetches; empty when none.
   std::string loadingUrl(const ImageView& view) const;
@@ -109,6 +116,7 @@ class ImageLoader {
   struct Download {
     std::shared_ptr<net::HttpRequest> request;  // none while it waits for a place
     Waiters waiters;
+    std::list<std::string>::iterator place;  // in waiting_, while it waits
   };
 
   ImageLoader();
@@ -122,13 +130,12 @@ class ImageLoader {
   void finish(const ImageView* key, const graphics::Image& image, ImageLoadError error);
   // Takes the view's load out of its download, which ends when no view is left waiting.
   void leaveDownload(const ImageView* key, std::uint64_t token, const std::string& url);
-  void dropGoneViews();
 
   ImageMemoryCache memory_{kDefaultMemoryLimit};
   net::ResponseCache disk_{"ImageCache", kMaxBodyBytes};
   std::unordered_map<const ImageView*, Pending> pending_;
   std::unordered_map<std::string, Download> downloads_;
-  std::vector<std::string> waiting_;  // URLs waiting for a place, the latest last
+  std::list<std::string> waiting_;  // the downloads waiting for a place, the latest last
   std::size_t running_ = 0;
   std::uint64_t nextToken_ = 1;
 };

@@ -13,6 +13,10 @@ ImageView::ImageView(const graphics::Image& image) : ImageView(graphics::Rect{{0
   image_ = image;
 }
 
+ImageView::~ImageView() {
+  if (loadPending_) ImageLoader::shared().viewWent(this);
+}
+
 void ImageView::setImage(const graphics::Image& image) {
   cancelImageLoad();
   loadedUrl_.clear();

@@ -15,6 +15,8 @@ class ImageView : public View {
   explicit ImageView(const graphics::Rect& frame = {});
   // Sized to the picture, as the phone's does.
   explicit ImageView(const graphics::Image& image);
+  // Lets go of a load still on its way here, on any thread.
+  ~ImageView() override;
 
   const graphics::Image& image() const { return image_; }
   // Also drops the remote load still on its way here: a picture set now is

@@ -7,7 +7,10 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <vector>
+
+#include "platform/web/TableGrids.h"
 
 namespace web {
 
@@ -97,6 +100,23 @@ bool keepsRawText(const GumboElement& element) {
 // ones, and plaintext, which would take all that follows it as text.
 bool unwrapped(GumboTag tag) { return tag == GUMBO_TAG_UNKNOWN || tag == GUMBO_TAG_PLAINTEXT; }
 
+enum class TablePart { none, table, row, cell };
+
+TablePart tablePartOf(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_TABLE: return TablePart::table;
+    case GUMBO_TAG_TR: return TablePart::row;
+    case GUMBO_TAG_TD: case GUMBO_TAG_TH: return TablePart::cell;
+    default: return TablePart::none;
+  }
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 // A name the writer can give without it changing the markup around.
 bool plainName(const char* name) {
   if (!*name) return false;
@@ -128,12 +148,7 @@ class Writer {
     while (!open_.empty()) {
       Open& top = open_.back();
       if (top.next == top.children->length) {
-        if (top.closeTag) {
-          out_ += "</";
-          out_ += top.closeTag;
-          out_ += '>';
-          --depth_;
-        }
+        if (top.closeTag) close(top);
         open_.pop_back();
         continue;
       }
@@ -156,13 +171,16 @@ class Writer {
     unsigned next;
     const char* closeTag;  // null for a flattened or unwrapped element
     RawText raw;
+    bool foreign = false;  // an svg or math element
+    TablePart part = TablePart::none;
   };
 
   void enter(const GumboElement& element) {
     const char* name = gumbo_normalized_tagname(element.tag);
     if (element.tag != GUMBO_TAG_UNKNOWN && rules_.drops(name)) return;
+    const TablePart part = tablePartOf(element.tag);
     const bool writable = !unwrapped(element.tag) && depth_ < HtmlBounds::kMaxDepth &&
-                          elements_ < HtmlBounds::kMaxElements;
+                          elements_ < HtmlBounds::kMaxElements && fitsTheGrids(element, part);
     const bool raw = keepsRawText(element);
     if (!writable) {
       // Raw text read out of its element would show as words, so it goes.
@@ -176,19 +194,51 @@ class Writer {
     out_ += '>';
     if (isVoid(element.tag)) return;
     ++depth_;
-    // A style in svg or math is read as a style sheet all the same.
-    const RawText kind = element.tag == GUMBO_TAG_STYLE ? (raw ? RawText::style : RawText::foreignStyle)
-                         : raw                          ? RawText::other
+    const bool foreign = element.tag_namespace != GUMBO_NAMESPACE_HTML;
+    if (foreign) ++foreign_;
+    if (part == TablePart::table) grids_.openTable();
+    // A style in svg or math is read as a style sheet all the same. Under
+    // svg or math, raw text is escaped: read again, the element may come
+    // out in their namespace (the parser moves elements out of tables),
+    // where raw text would be markup; escaped, it is words either way.
+    const bool writtenRaw = raw && foreign_ == 0;
+    const RawText kind = element.tag == GUMBO_TAG_STYLE ? (writtenRaw ? RawText::style : RawText::foreignStyle)
+                         : writtenRaw                   ? RawText::other
                                                         : RawText::none;
-    open_.push_back({&element.children, 0, name, kind});
+    open_.push_back({&element.children, 0, name, kind, foreign, part});
+  }
+
+  void close(const Open& element) {
+    out_ += "</";
+    out_ += element.closeTag;
+    out_ += '>';
+    --depth_;
+    if (element.foreign) --foreign_;
+    if (element.part == TablePart::table) grids_.closeTable();
+    if (element.part == TablePart::row) grids_.closeRow();
+  }
+
+  // A row or cell within the page's table budget (and in its place): a
+  // row is open and a cell added once this says so.
+  bool fitsTheGrids(const GumboElement& element, TablePart part) {
+    if (part == TablePart::row) return grids_.openRow();
+    if (part != TablePart::cell) return true;
+    const auto spanOf = [&](const char* name, long max) {
+      const GumboAttribute* span = gumbo_get_attribute(&element.attributes, name);
+      return span ? TableGrids::span(span->value, max) : 1;
+    };
+    return grids_.addCell(spanOf("colspan", TableGrids::kMaxColumnSpan), spanOf("rowspan", TableGrids::kMaxRowSpan));
   }
 
   void writeAttributes(const GumboVector& attributes) {
     for (unsigned i = 0; i < attributes.length; ++i) {
       const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
       if (!plainName(attribute->name)) continue;
-      const auto value = rules_.attribute(attribute->name, attribute->value);
+      auto value = rules_.attribute(attribute->name, attribute->value);
       if (!value) continue;
+      // The engine reads a span as far as it goes, a cell a column.
+      if (equalsNoCase(attribute->name, "colspan")) value = std::to_string(TableGrids::span(*value, TableGrids::kMaxColumnSpan));
+      if (equalsNoCase(attribute->name, "rowspan")) value = std::to_string(TableGrids::span(*value, TableGrids::kMaxRowSpan));
       out_ += ' ';
       out_ += attribute->name;
       out_ += "=\"";
@@ -211,6 +261,8 @@ class Writer {
   std::vector<Open> open_;
   int depth_ = 0;
   std::size_t elements_ = 0;
+  int foreign_ = 0;  // svg and math elements open
+  TableGrids grids_;
 };
 
 bool isVoidName(std::string_view name) {

@@ -11,9 +11,11 @@ namespace web {
 // so whatever reads it next (the page engine's own parser, its layout)
 // meets no parse errors to pile up and no nesting deeper than kMaxDepth.
 // Elements past the depth or the element count are flattened: their text
-// stays in their parent's text, their tags go. Input past kMaxInputBytes
-// is not read, and markup that makes the parser build more than
-// kMaxParseBytes gives nothing. No step recurses over the tree, so no
+// stays in their parent's text, their tags go; so are table rows and cells
+// past the page's table budget (TableGrids). Every colspan and rowspan is
+// written as the number HTML reads, within HTML's caps. Input past
+// kMaxInputBytes is not read, and markup that makes the parser build more
+// than kMaxParseBytes gives nothing. No step recurses over the tree, so no
 // nesting overflows the stack, and gumbo's error records are off: with
 // them, each error copies the stack of open elements.
 struct HtmlBounds {

@@ -94,6 +94,8 @@ void Page::make(std::function<std::string()> html, std::string url, graphics::Si
   const int width = static_cast<int>(viewport.width);
   const int height = static_cast<int>(viewport.height);
   page->container_->setViewport(width, height);
+  // The page is handed on, never kept, so that it goes on the main loop,
+  // where going cancels its pictures under way.
   foundation::dispatchGlobal([page = std::move(page), html = std::move(html), width, height, owner = std::move(owner),
                               ready = std::move(ready)]() mutable {
     if (letGoIfUnowned(page, owner)) return;
@@ -104,7 +106,8 @@ void Page::make(std::function<std::string()> html, std::string url, graphics::Si
     // on the main loop, in one turn, it is shown sooner than after the
     // worker's hand-offs.
     if (text.size() <= kReadOnTheLoop) {
-      foundation::dispatchMain([page, text = std::move(text), width, height, owner, ready = std::move(ready)] {
+      foundation::dispatchMain([page = std::move(page), text = std::move(text), width, height,
+                                owner = std::move(owner), ready = std::move(ready)] {
         if (owner.expired()) return;
         page->read(text);
         page->layout(width, height);
@@ -116,14 +119,15 @@ void Page::make(std::function<std::string()> html, std::string url, graphics::Si
     std::string().swap(text);
     if (letGoIfUnowned(page, owner)) return;
     // Without pictures the page is laid out here; with them, once the main
-    // loop has asked for them.
-    const bool hasPictures = page->container_->images().hasPending();
+    // loop has asked for its first ones.
+    const bool hasPictures = page->container_->images().hasPictures();
     if (!hasPictures) page->layout(width, height);
-    foundation::dispatchMain([page, width, height, hasPictures, owner, ready = std::move(ready)]() mutable {
+    foundation::dispatchMain([page = std::move(page), width, height, hasPictures, owner = std::move(owner),
+                              ready = std::move(ready)]() mutable {
       if (owner.expired()) return;
       if (!hasPictures) return ready(page);
-      page->container_->images().fetchQueued();
-      layOutOffMain(page, width, height, owner, std::move(ready));
+      page->container_->images().fetchNear();
+      layOutOffMain(page, width, height, std::move(owner), std::move(ready));
     });
   });
 }
@@ -135,11 +139,12 @@ void Page::layOutOffMain(const std::shared_ptr<Page>& page, int width, int heigh
     if (letGoIfUnowned(page, owner)) return;
     const std::size_t arrivals = page->container_->images().arrivals();
     page->layout(width, height);
-    foundation::dispatchMain([page, width, height, arrivals, owner, ready = std::move(ready)]() mutable {
+    foundation::dispatchMain([page = std::move(page), width, height, arrivals, owner = std::move(owner),
+                              ready = std::move(ready)]() mutable {
       if (owner.expired()) return;
       // A picture that came in meanwhile may have missed the layout.
       if (page->container_->images().arrivals() != arrivals)
-        return layOutOffMain(page, width, height, owner, std::move(ready));
+        return layOutOffMain(page, width, height, std::move(owner), std::move(ready));
       ready(page);
     });
   });
@@ -153,6 +158,9 @@ void Page::read(const std::string& html) {
   large_ = html.size() > kReadOnTheLoop;
   document_->doc =
       litehtml::document::createFromString(boundedHtml(html, rules).c_str(), container_.get(), &sharedContext());
+  // Read on the main loop, the page asks for its first pictures at once:
+  // those in memory are there for its first layout.
+  if (foundation::RunLoop::main().isLoopThread()) container_->images().fetchNear();
 }
 
 // The document goes before the container it calls while being torn down.
@@ -171,6 +179,7 @@ graphics::Size Page::layout(int width, int viewportHeight) {
   laidOutWidth_ = width;
   if (!document_->doc) return {double(width), 0};
   document_->doc->render(width);
+  container_->placeImages(document_->doc->root());
   return size();
 }
 
@@ -218,6 +227,8 @@ std::optional<std::string> Page::findLink(const std::string& textOrHref) const {
   return found;
 }
 
-bool Page::isLoadingImages() const { return container_->images().hasPending(); }
+bool Page::isLoadingImages() const { return container_->images().isLoading(); }
+
+void Page::show(const graphics::Rect& shown) { container_->images().show(shown.origin.y, shown.size.height); }
 
 }  // namespace web

@@ -21,17 +21,19 @@ class Page {
   using Ready = std::function<void(std::shared_ptr<Page> page)>;
 
   // onImageArrival: a picture came in; the page wants laying out again.
+  // Read on the main loop, the page asks at once for its first pictures
+  // (PageImages), so those in memory are there for its first layout.
   Page(const std::string& html, std::string url, std::function<void()> onImageArrival);
   // Makes the HTML off the main loop, reads the page and lays it out at
   // the viewport's width; ready gets it on the main loop. A page larger
   // than a frame's reading is read and laid out off the main loop too,
   // which waits for none of it, however hostile the page; one with
-  // pictures comes back once between reading and layout, to ask for them
-  // (those in memory are there at once), so its first layout has their
-  // sizes. A smaller one is read on the main loop in one turn, where it
-  // shows sooner than after a worker's hand-offs. Once the owner (the view
-  // that wants the page) is gone, nothing more is made, read or laid out
-  // for it, and ready is never called.
+  // pictures comes back once between reading and layout, to ask for its
+  // first ones (those in memory are there at once), so its first layout
+  // has their sizes. A smaller one is read on the main loop in one turn,
+  // where it shows sooner than after a worker's hand-offs. Once the owner
+  // (the load that wants the page) is gone, nothing more is made, read,
+  // fetched or laid out for it, and ready is never called.
   static void make(std::function<std::string()> html, std::string url, graphics::Size viewport,
                    std::function<void()> onImageArrival, std::weak_ptr<const void> owner, Ready ready);
   ~Page();
@@ -61,6 +63,9 @@ class Page {
   // The first link whose text or address (as written or resolved) is this.
   std::optional<std::string> findLink(const std::string& textOrHref) const;
   bool isLoadingImages() const;
+  // The part of the page shown (page pixels): the pictures near it are
+  // fetched, as the reader scrolls.
+  void show(const graphics::Rect& shown);
 
  private:
   struct Document;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/graphics/CachedTextLayout.h"
 #include "platform/graphics/Text.h"
@@ -125,6 +127,25 @@ PageContainer::PageContainer(std::string pageUrl, std::function<void()> onImageA
 void PageContainer::setViewport(int width, int height) {
   viewportWidth_ = width;
   viewportHeight_ = height;
+  images_.setViewportHeight(height);
+}
+
+void PageContainer::placeImages(const litehtml::element::ptr& root) {
+  std::vector<std::pair<int, std::string>> tops;
+  // An element's place is its parent's and its own offset within it.
+  const auto visit = [&](const auto& self, const litehtml::element::ptr& el, int parentTop) -> void {
+    const int top = parentTop + el->get_position().y;
+    const char* tag = el->get_tagName();
+    if (tag && std::strcmp(tag, "img") == 0) {
+      if (const char* src = el->get_attr("src")) tops.emplace_back(top, imageUrl(src, nullptr));
+    }
+    if (const litehtml::background* bg = el->get_background(true); bg && !bg->m_image.empty()) {
+      tops.emplace_back(top, imageUrl(bg->m_image.c_str(), bg->m_baseurl.c_str()));
+    }
+    for (std::size_t i = 0; i < el->get_children_count(); ++i) self(self, el->get_child(static_cast<int>(i)), top);
+  };
+  if (root) visit(visit, root, 0);
+  images_.place(tops);
 }
 
 void PageContainer::beginDrawing(graphics::Canvas* canvas) {
@@ -226,7 +247,7 @@ std::string PageContainer::imageUrl(const litehtml::tchar_t* src, const litehtml
 }
 
 void PageContainer::load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, bool) {
-  images_.fetch(imageUrl(src, baseurl));
+  images_.want(imageUrl(src, baseurl));
 }
 
 void PageContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,

@@ -17,6 +17,8 @@ class PageContainer final : public litehtml::document_container {
   PageContainer(std::string pageUrl, std::function<void()> onImageArrival);
 
   void setViewport(int width, int height);
+  // Tells the page's pictures where they stand, after a layout.
+  void placeImages(const litehtml::element::ptr& root);
   // The canvas the next draw goes to (in page pixels); null after it.
   void beginDrawing(graphics::Canvas* canvas);
   void endDrawing();

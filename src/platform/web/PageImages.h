@@ -1,63 +1,59 @@
 #pragma once
+#include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/Image.h"
-
-namespace ui {
-class ImageView;
-}
 
 namespace web {
 
 // The pictures of one page, loaded once each through the app's image
 // loader (its caches, size cap and http(s)-only rule) and kept while the
-// page shows. A page read off the main loop asks for its pictures there,
-// and its layout may read them there while the main loop takes them in;
-// the rest is the main thread's. Going away cancels what is pending.
+// page shows. Only pictures near the part of the page shown are fetched:
+// within a screen's height of it, those in it first, at most kNear of
+// them from its top, and at most kAtOnce under way; before the page's
+// first layout places them, the first kNear in the page's order. The rest
+// wait until the reader scrolls near them, and a page that goes fetches
+// no more and cancels what is under way. A page read off the main loop
+// says there which pictures it holds, and its layout may read them and
+// place them there while the main loop takes them in; fetching is the main
+// loop's.
 class PageImages {
  public:
+  static constexpr std::size_t kAtOnce = 6;
+  static constexpr std::size_t kNear = 48;
+
   // Called after a picture arrives, so the page can lay out again.
   explicit PageImages(std::function<void()> onArrival);
   ~PageImages();
   PageImages(const PageImages&) = delete;
   PageImages& operator=(const PageImages&) = delete;
 
-  // Starts loading the absolute address unless known already; off the
-  // main loop, keeps it for fetchQueued.
-  void fetch(const std::string& url);
-  // On the main loop: starts what was asked off it. False when nothing was.
-  bool fetchQueued();
+  // Any thread: the page holds a picture of this absolute address.
+  void want(const std::string& url);
+  // The layout's thread: each picture's top (page pixels) as laid out.
+  void place(const std::vector<std::pair<int, std::string>>& tops);
+  // The height shown until show says otherwise (page pixels).
+  void setViewportHeight(double height);
+  // Main loop: the part of the page shown (page pixels); fetches what is
+  // near it.
+  void show(double top, double height);
+  // Main loop: fetches what is near the part shown, within the bounds.
+  // Those the loader has in memory arrive at once: true when one did. Once
+  // the page is placed, the page is told of them on a later turn.
+  bool fetchNear();
   // No image until it has arrived (or when it never will).
   graphics::Image image(const std::string& url) const;
-  bool hasPending() const;
+  bool hasPictures() const;
+  bool isLoading() const;
   // How many pictures have arrived so far (not those that never will).
   std::size_t arrivals() const;
 
  private:
-  struct Entry {
-    // The loader serves views; this one only carries the picture.
-    std::shared_ptr<ui::ImageView> holder;
-    graphics::Image image;
-    bool pending = true;
-  };
-  struct State {
-    // Over the entries and the counts; never held while the loader runs.
-    mutable std::mutex mutex;
-    std::map<std::string, Entry> entries;
-    std::vector<std::string> queued;
-    std::size_t arrivals = 0;
-    std::function<void()> onArrival;
-    // A picture served at once is read by the layout asking for it; telling
-    // the page then would lay it out again from inside its own layout.
-    bool fetching = false;
-  };
-  void start(const std::string& url);
-
+  struct State;
   std::shared_ptr<State> state_;
 };
 

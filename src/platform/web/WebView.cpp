@@ -21,12 +21,27 @@ bool isWebAddress(const std::string& url) {
   return (scheme == "http" || scheme == "https") && net::isValidUrl(url);
 }
 
+// Tells the web view each move, so that the page fetches the pictures
+// near what shows.
+class PageScrollView final : public ui::ScrollView {
+ public:
+  using ui::ScrollView::ScrollView;
+  std::function<void()> moved;
+
+ protected:
+  void contentOffsetChanged() override {
+    if (moved) moved();
+  }
+};
+
 }  // namespace
 
 WebView::WebView(const graphics::Rect& frame)
     : ui::View(frame),
-      scrollView_(std::make_shared<ui::ScrollView>(graphics::Rect{{0, 0}, frame.size})),
+      scrollView_(std::make_shared<PageScrollView>(graphics::Rect{{0, 0}, frame.size})),
       pageView_(std::make_shared<PageView>()) {
+  // The scroll view lives in this view, which lets go of it as it goes.
+  static_cast<PageScrollView&>(*scrollView_).moved = [this] { showPart(); };
   setBackgroundColor(graphics::Color::white());
   scrollView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
   scrollView_->setBackgroundColor(graphics::Color::clear());
@@ -39,7 +54,10 @@ WebView::WebView(const graphics::Rect& frame)
   addSubview(scrollView_);
 }
 
-WebView::~WebView() { cancelPending(); }
+WebView::~WebView() {
+  static_cast<PageScrollView&>(*scrollView_).moved = nullptr;
+  cancelPending();
+}
 
 void WebView::loadRequest(const std::string& url) { navigate({url, {}}, NavigationType::Other, std::nullopt); }
 
@@ -151,15 +169,18 @@ void WebView::fetch(const Entry& entry, std::optional<std::size_t> historyIndex,
 
 void WebView::commit(std::function<std::string()> html, const Entry& entry, std::optional<std::size_t> historyIndex) {
   std::weak_ptr<View> weak = weak_from_this();
-  const std::uint64_t generation = generation_;
+  // The page is wanted while this load is the view's latest: a newer load
+  // or the view's going lets the token go, and with it the page's making.
+  auto load = std::make_shared<const int>(0);
+  makingLoad_ = load;
+  if (filter_) html = [made = std::move(html), filter = filter_] { return filter(made()); };
   Page::make(
       std::move(html), entry.url, bounds().size,
       [weak] {
         if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->layoutPage();
       },
-      weak, [weak, generation, entry, historyIndex](std::shared_ptr<Page> page) {
-        auto self = std::static_pointer_cast<WebView>(weak.lock());
-        if (self && self->generation_ == generation) self->show(std::move(page), entry, historyIndex);
+      load, [weak, entry, historyIndex](std::shared_ptr<Page> page) {
+        if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->show(std::move(page), entry, historyIndex);
       });
 }
 
@@ -194,6 +215,7 @@ void WebView::fail(LoadError error) {
 
 void WebView::cancelPending() {
   ++generation_;
+  makingLoad_.reset();
   if (pending_) pending_->cancel();
   pending_.reset();
   loading_ = false;
@@ -230,6 +252,15 @@ void WebView::placePage(graphics::Size size) {
   const graphics::Size shown{size.width * scale, size.height * scale};
   pageView_->setFrame({{0, 0}, shown});
   scrollView_->setContentSize(shown);
+  showPart();
+}
+
+void WebView::showPart() {
+  Page* page = pageView_->page();
+  if (!page) return;
+  const double scale = pageView_->scale();
+  const graphics::Rect shown = scrollView_->bounds();
+  page->show({shown.origin.x / scale, shown.origin.y / scale, shown.size.width / scale, shown.size.height / scale});
 }
 
 void WebView::handleTap(ui::GestureRecognizer& tap) {

@@ -30,8 +30,10 @@ class PageView;
 // and first laid out off the main loop (Page::make), and one that a newer
 // load or the view's going overtakes meanwhile is dropped. A large page is
 // laid out again (a picture in, a new width) off the main loop too, drawn
-// meanwhile from a picture of it; a tap on it then finds no link.
-// A tap on a link, or followLink, is a "link clicked" load. Main thread only.
+// meanwhile from a picture of it; a tap on it then finds no link. The page
+// is told what shows of it at each scroll, and fetches the pictures near
+// that (PageImages). A tap on a link, or followLink, is a "link clicked"
+// load. Main thread only.
 class WebView : public ui::View {
  public:
   explicit WebView(const graphics::Rect& frame = {});
@@ -46,6 +48,10 @@ class WebView : public ui::View {
   // off the main loop, just before the page is read there.
   void loadHTML(std::function<std::string()> makeHtml, const std::string& baseUrl);
   bool isLoading() const { return loading_; }
+  // Every page this view shows, fetched or given, is made through the
+  // filter first, off the main loop: a screen of the portal's pages has
+  // them cleaned as the portal's other HTML is.
+  void setPageFilter(std::function<std::string(const std::string&)> filter) { filter_ = std::move(filter); }
 
   bool canGoBack() const;
   void goBack();
@@ -92,13 +98,18 @@ class WebView : public ui::View {
   void layoutPage();
   // Sizes the page view and the scroll view to the page laid out.
   void placePage(graphics::Size pageSize);
+  // Tells the page the part of it that shows.
+  void showPart();
   void handleTap(ui::GestureRecognizer& tap);
 
   std::weak_ptr<WebViewDelegate> delegate_;
+  std::function<std::string(const std::string&)> filter_;
   std::shared_ptr<ui::ScrollView> scrollView_;
   std::shared_ptr<PageView> pageView_;
   std::shared_ptr<net::HttpRequest> pending_;
   std::uint64_t generation_ = 0;
+  // The load whose page is being made; its going stops the making.
+  std::shared_ptr<const int> makingLoad_;
   bool loading_ = false;
   bool scalesPageToFit_ = false;
   double laidOutWidth_ = -1;
