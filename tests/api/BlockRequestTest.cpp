@@ -240,7 +240,7 @@ TEST_F(UploadRequestTest, AFailedUploadCancelsTheRestAndEachReportsOnce) {
   enqueue(RequestHandler::requestWithTargetURL(sim.apiBaseUrl() + "slow"));
   queue->go();
   ASSERT_TRUE(pumpUntil([&] { return reports.size() == 3; }));
-  pumpFor(200ms);
+  ASSERT_TRUE(runUntilRoadIdle());
 
   ASSERT_EQ(reports.size(), 3u);
   EXPECT_EQ(reports[0].request, missing);
@@ -257,7 +257,7 @@ TEST_F(UploadRequestTest, AFinishedRequestWithoutBlockIsDropped) {
   queue->addRequest(request);
   queue->go();
   ASSERT_TRUE(pumpUntil([&] { return request->isEnded(); }));
-  pumpFor(100ms);
+  ASSERT_TRUE(runUntilRoadIdle());
   EXPECT_FALSE(request->requestCompletionBlock());
 }
 

@@ -193,7 +193,8 @@ TEST_F(RequestRoadTest, AMessageWithoutRequesterIsRefused) {
   mgr.sendHttpRequestWithUrl(sim.apiBaseUrl() + "probe", "GET", {}, nullptr);
   EXPECT_TRUE(mgr.m_serviceArr.empty());
   EXPECT_TRUE(logs.contains("ERROR: reqMsg.m_delegate is nil!!!"));
-  pumpFor(200ms);
+  EXPECT_EQ(net::HttpClient::shared().requestsInFlight(), 0u);
+  ASSERT_TRUE(runUntilRoadIdle());
   EXPECT_TRUE(sim.requests().empty());
 }
 
@@ -256,7 +257,8 @@ TEST_F(RequestRoadTest, ACancelledExchangeDeliversNothing) {
   }
   // The service is let go at once; nothing more reaches anybody.
   EXPECT_TRUE(logs.contains("AMHttpService dealloc"));
-  pumpFor(500ms);
+  EXPECT_EQ(net::HttpClient::shared().requestsInFlight(), 0u);
+  ASSERT_TRUE(runUntilRoadIdle());
   EXPECT_TRUE(requester->answers.empty());
 }
 

@@ -105,7 +105,7 @@ TEST_F(Pushes, VersionAndEmptyValuesAndNoKeys) {
     EXPECT_EQ(ui::Application::shared().deliverRemoteNotification(row.payload), ui::FetchResult::NewData);
     expected += row.versionChecks;
     ASSERT_TRUE(app.waitFor(App::kVersion, expected));
-    app.h.runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(app.h.runUntilRoadIdle());
     EXPECT_EQ(app.requests(App::kVersion), expected);
     EXPECT_EQ(refreshes, std::vector<std::string>{AppDelegate::kDiscloseRefreshNotification});
   }
@@ -125,7 +125,7 @@ TEST_F(Pushes, AMissingNewsItemOpensNothing) {
   foundation::LogCapture log;
   ui::Application::shared().deliverRemoteNotification({{"xw", "999999"}});
   ASSERT_TRUE(app.waitFor(kNewsDetail));
-  app.h.runUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(app.h.runUntilRoadIdle());
   EXPECT_EQ(app.stack(0)->viewControllers().size(), 1u);
   EXPECT_TRUE(log.contains("[QuillonDisclose] receive slient Notification"));
 }

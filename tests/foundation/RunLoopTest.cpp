@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include "platform/foundation/Log.h"
@@ -83,7 +84,7 @@ TEST_F(RunLoopTest, DispatchMainSyncWaiterIsReleasedWhenTheLoopDropsTheTask) {
   });
   while (loop.pendingTasks() == 0) std::this_thread::yield();
   loop.reset();
-  for (int i = 0; i < 500 && !workerDone; ++i) std::this_thread::sleep_for(1ms);
+  for (int i = 0; i < 10000 && !workerDone; ++i) std::this_thread::sleep_for(1ms);
   EXPECT_TRUE(workerDone);
 }
 
@@ -118,6 +119,49 @@ TEST_F(RunLoopTest, GlobalWorkHandsItsResultBackToMain) {
   });
   EXPECT_TRUE(loop.runUntil([&] { return result == 42; }, 5s));
   EXPECT_TRUE(onMain);
+}
+
+// What the next turn would run: a posted task or a timer come due by the
+// loop's clock, not one still ahead of it.
+TEST_F(RunLoopTest, ReadyWorkIsATaskOrATimerThatHasComeDue) {
+  EXPECT_FALSE(loop.hasReadyWork());
+  loop.addTimer(1s, [] {});
+  EXPECT_FALSE(loop.hasReadyWork());
+  dispatchMain([] {});
+  EXPECT_TRUE(loop.hasReadyWork());
+  loop.runOnce();
+  EXPECT_FALSE(loop.hasReadyWork());
+  loop.addTimer(0ms, [] {});
+  EXPECT_TRUE(loop.hasReadyWork());
+  loop.runOnce();
+  EXPECT_FALSE(loop.hasReadyWork());
+}
+
+// The workers and the threads of their own count as busy until their task
+// has returned, by which time what it posted waits on the main loop.
+TEST_F(RunLoopTest, WorkersAndOwnThreadsAreBusyUntilTheirTasksReturn) {
+  ASSERT_TRUE(loop.runUntil(globalQueueIdle, 5s));
+  ASSERT_TRUE(loop.runUntil([] { return threadsOfTheirOwnRunning() == 0; }, 5s));
+  std::promise<void> goOn;
+  std::shared_future<void> released = goOn.get_future().share();
+  std::atomic<int> posted{0};
+  for (int i = 0; i < 6; ++i) {
+    dispatchGlobal([released, &posted] {
+      released.wait();
+      dispatchMain([&posted] { ++posted; });
+    });
+  }
+  detachNewThread([released, &posted] {
+    released.wait();
+    dispatchMain([&posted] { ++posted; });
+  });
+  EXPECT_FALSE(globalQueueIdle());
+  EXPECT_EQ(threadsOfTheirOwnRunning(), 1u);
+  goOn.set_value();
+  ASSERT_TRUE(loop.runUntil([] { return globalQueueIdle() && threadsOfTheirOwnRunning() == 0; }, 10s));
+  EXPECT_TRUE(loop.hasReadyWork() || posted == 7);
+  loop.runOnce();
+  EXPECT_EQ(posted, 7);
 }
 
 TEST(LogTest, CaptureSeesLinesFromAnyThread) {

@@ -16,8 +16,11 @@
 #include "platform/ui/Application.h"
 #include "portal-sim/PortalSim.h"
 #include "support/ReaderFixture.h"
+#include "support/RequestRoad.h"
 
 namespace kitstest {
+
+using harness::runUntilRoadIdle;
 
 // The app's side of incoming URLs for these tests: hands each URL to the
 // kit that it is told to expect, as the app's router does, and writes
@@ -47,9 +50,6 @@ class KitsTest : public ::testing::Test {
 
   bool pumpUntil(const std::function<bool()>& done) {
     return foundation::RunLoop::main().runUntil(done, std::chrono::seconds(10));
-  }
-  void pumpFor(std::chrono::milliseconds span) {
-    foundation::RunLoop::main().runUntil([] { return false; }, span);
   }
 
   harness::Reader reader{harness::kScreen375x667, harness::AppHarness::Clock::real};

@@ -88,7 +88,7 @@ TEST_F(LoginKitTest, RefusedOrCancelledLoginsSignNobodyIn) {
     apps()->setAnswer(StandInApps::App::account, row.answer);
     ASSERT_EQ(kit.startLogin(param, "rvloginQN"), 0);
     ASSERT_TRUE(pumpUntil([&] { return !router->urls.empty(); }));
-    pumpFor(std::chrono::milliseconds(50));
+    ASSERT_TRUE(runUntilRoadIdle());
     EXPECT_EQ(last.action, row.action);
     EXPECT_EQ(receiver->quickFailures, row.quickFailures);
     EXPECT_EQ(receiver->successes, 0);

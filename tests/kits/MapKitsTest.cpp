@@ -123,14 +123,14 @@ TEST_F(MapSearcherTest, OnlyTheLatestSearchAnswersAndNoneOutlivesTheSearcher) {
   ASSERT_TRUE(pumpUntil([&] { return sim.requestsTo(kNearby).size() == 1; }));
   searcher->searchWithPoiSearchOption(nearby(30.01, 120));
   ASSERT_TRUE(pumpUntil([&] { return spy->answers() == 1; }));
-  pumpFor(std::chrono::milliseconds(600));
+  ASSERT_TRUE(runUntilRoadIdle());
   ASSERT_EQ(spy->results.size(), 1u);
   EXPECT_EQ(spy->results[0].data.size(), 12u);
 
   sim.script(kNearby, {.body = R"({"status":0,"data":[]})", .delay = std::chrono::milliseconds(200), .times = 1});
   searcher->searchWithPoiSearchOption(nearby(30, 120));
   searcher.reset();
-  pumpFor(std::chrono::milliseconds(500));
+  ASSERT_TRUE(runUntilRoadIdle());
   EXPECT_EQ(spy->answers(), 1u);
 }
 

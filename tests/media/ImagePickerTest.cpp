@@ -70,14 +70,16 @@ class ImagePickerTest : public ::testing::Test {
   ~ImagePickerTest() override { media::CameraFeed::shared().reset(); }
 
   // The picker, once a worker has decoded the item it shows (when one is
-  // expected) and the presentation is over.
+  // expected; else once the workers have had their go) and the presentation
+  // is over.
   std::shared_ptr<media::ImagePickerController> present(std::vector<std::string> mediaTypes, bool shows = true) {
     auto picker = std::make_shared<media::ImagePickerController>();
     picker->mediaTypes = std::move(mediaTypes);
     picker->setDelegate(caller_);
     caller_->presentViewController(picker, true);
     app_.advance(1);
-    app_.runUntil([&] { return picker->shownItem().has_value(); }, shows ? 10 : 0.5);
+    if (shows) app_.runUntil([&] { return picker->shownItem().has_value(); });
+    else app_.runUntilRoadIdle();
     return picker;
   }
   // "拍摄", and the answer that a worker prepares.
@@ -163,7 +165,7 @@ TEST_F(ImagePickerTest, TakingAPhotoAnswersTheImageUprightAndUsesItUp) {
   EXPECT_FALSE(captureButton()->isEnabled());
   app_.tapText("拍摄");
   ASSERT_TRUE(app_.runUntil([&] { return !caller_->answers.empty(); }));
-  app_.runUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(app_.runUntilRoadIdle());
   ASSERT_EQ(caller_->answers.size(), 1u);
   const auto& info = caller_->answers[0];
   EXPECT_EQ(info.text(media::kImagePickerMediaType), "public.image");
@@ -180,7 +182,7 @@ TEST_F(ImagePickerTest, TakingAPhotoAnswersTheImageUprightAndUsesItUp) {
   EXPECT_FALSE(picker->shownItem());
   EXPECT_FALSE(captureButton()->isEnabled());
   app_.tapText("拍摄");
-  app_.runUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(app_.runUntilRoadIdle());
   EXPECT_EQ(caller_->answers.size(), 1u);
 }
 

@@ -73,7 +73,7 @@ TEST_F(AboutAndRules, TheRulesComeFromThePortalAndOnlyWebLinksAreFollowed) {
 
   // A phone link goes nowhere; a web link loads.
   ASSERT_TRUE(rules->webView()->followLink("电话报料"));
-  h.runUntil([] { return false; }, 0.2);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_EQ(rules->webView()->url(), sim.apiBaseUrl() + "mobile/agreement");
   ASSERT_TRUE(rules->webView()->followLink("澜屿网"));
   ASSERT_TRUE(h.runUntil([&] { return rules->webView()->url() == sim.baseUrl() + "web/ad.html"; }));

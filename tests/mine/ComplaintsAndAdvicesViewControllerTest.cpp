@@ -67,7 +67,7 @@ TEST_F(Feedback, AnEmptyTextIsNotSentButBlanksAre) {
   EXPECT_EQ(feedback->title(), "问题反馈");
   send();
   EXPECT_EQ(alertMessages(), std::vector<std::string>{"请输入投诉或建议的内容"});
-  h.runUntil([] { return false; }, 0.2);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_TRUE(sim.requestsTo(kFeedbackPath).empty());
   ui::AlertView::reset();
 

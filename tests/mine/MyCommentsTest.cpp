@@ -411,7 +411,8 @@ TEST_F(MyComments, TheArticleLineOpensTheTipTheGalleryOrTheArticle) {
     comment->articleUrl = c.url;
     sim.clearRequests();
     tapArticleLine(0);
-    h.runUntil([&] { return nav->viewControllers().size() > 2; }, c.expected ? 10 : 0.5);
+    if (c.expected) h.runUntil([&] { return nav->viewControllers().size() > 2; });
+    else ASSERT_TRUE(h.runUntilRoadIdle());
     h.advance(ui::NavigationController::kTransitionDuration);
     const auto top = nav->topViewController();
     if (!c.expected) {
@@ -450,7 +451,7 @@ TEST_F(MyComments, TwoQuickTapsOnAnArticleLinePushOneScreen) {
   tapArticleLine(0);
   tapArticleLine(0);
   ASSERT_TRUE(h.runUntil([&] { return nav->viewControllers().size() > 2; }));
-  h.runUntil([] { return false; }, 0.5);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   h.advance(ui::NavigationController::kTransitionDuration);
   EXPECT_EQ(nav->viewControllers().size(), 3u);
   EXPECT_EQ(opened("880100"), 1u);

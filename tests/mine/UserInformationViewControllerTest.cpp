@@ -175,7 +175,7 @@ TEST_F(ProfileForm, APhoneNumberIsCheckedWhenItsFieldEndsAndAWrongOneIsNeverSent
                                     {"phone", c.phone},
                                     {"address", "岚州市澜屿区滨江路88号"}}));
     } else {
-      h.runUntil([] { return false; }, 0.2);
+      ASSERT_TRUE(h.runUntilRoadIdle());
       EXPECT_EQ(alertMessages(), std::vector<std::string>{"电话号码格式不正确"});
       EXPECT_TRUE(sim.requestsTo(kWritePath).empty());
       EXPECT_EQ(field(3)->text(), c.phone);
@@ -272,7 +272,7 @@ TEST_F(ProfileForm, LoggedOutItAsksForTheLoginThenReads) {
   save();
   h.advance(ui::ViewController::kPresentationDuration);
   ASSERT_NE(stack->presentedViewController(), nullptr);
-  h.runUntil([] { return false; }, 0.2);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_TRUE(sim.requestsTo(kWritePath).empty());
   EXPECT_TRUE(sim.requestsTo(kReadPath).empty());
 

@@ -1,6 +1,7 @@
 #include <thread>
 
 #include "NetTestSupport.h"
+#include "platform/net/RequestQueue.h"
 
 using namespace nettest;
 using net::FailureKind;
@@ -117,7 +118,7 @@ TEST_F(HttpClientTest, RequestsThatMustNotGoOutFailBeforeSending) {
     ASSERT_EQ(recorder->failed.size(), 1u);
     EXPECT_EQ(request->error().kind, FailureKind::other);
   }
-  pumpFor(100ms);
+  ASSERT_TRUE(runUntilRoadIdle());
   EXPECT_TRUE(sim.requests().empty());
 }
 
@@ -132,7 +133,7 @@ TEST_F(HttpClientTest, StatusesAreDeliveredAsTheyCameAndRedirectsAreNotFollowed)
     auto request = run(HttpRequest::make(url("status")));
     ASSERT_EQ(recorder->finished.size(), 1u);
     EXPECT_EQ(request->status(), status);
-    pumpFor(50ms);
+    ASSERT_TRUE(runUntilRoadIdle());
     EXPECT_EQ(sim.requests().size(), 1u);
   }
 }
@@ -250,7 +251,8 @@ TEST_F(HttpClientTest, ACancelledRequestDeliversNothing) {
   request->start();
   ASSERT_TRUE(pumpUntil([&] { return sim.requests().size() == 1; }));
   request->cancel();
-  pumpFor(600ms);
+  EXPECT_EQ(net::HttpClient::shared().requestsInFlight(), 0u);
+  ASSERT_TRUE(runUntilRoadIdle());
   EXPECT_EQ(recorder->reports(), 0u);
   EXPECT_FALSE(completed);
 }
@@ -267,8 +269,60 @@ TEST_F(HttpClientTest, ACancelThatRacesTheAnswerIsStillHonoured) {
   }
   ASSERT_GT(foundation::RunLoop::main().pendingTasks(), 0u);
   request->cancel();
-  pumpFor(100ms);
+  ASSERT_TRUE(runUntilRoadIdle());
   EXPECT_EQ(recorder->reports(), 0u);
+}
+
+// A request is on its way from its start until its outcome is delivered on
+// the main loop, the outcome waiting there included.
+TEST_F(HttpClientTest, ARequestIsInFlightUntilItsOutcomeIsDelivered) {
+  auto& client = net::HttpClient::shared();
+  ASSERT_EQ(client.requestsInFlight(), 0u);
+  sim.script("/held", {.body = "late", .delay = 60s});
+  auto held = HttpRequest::make(url("held"));
+  held->setDelegate(recorder);
+  held->start();
+  auto fast = HttpRequest::make(url("fast"));
+  fast->setDelegate(recorder);
+  fast->start();
+  EXPECT_EQ(client.requestsInFlight(), 2u);
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while (foundation::RunLoop::main().pendingTasks() == 0 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_GT(foundation::RunLoop::main().pendingTasks(), 0u);
+  EXPECT_EQ(client.requestsInFlight(), 2u);  // the answer waits on the main loop
+  ASSERT_TRUE(runUntilRoadHolds(1));
+  EXPECT_EQ(recorder->finished, std::vector<std::shared_ptr<HttpRequest>>{fast});
+  sim.clearScripts();
+  ASSERT_TRUE(runUntilRoadIdle());
+  EXPECT_EQ(recorder->reports(), 2u);
+}
+
+// Every request on its way ends as its own cancel would: nothing reports,
+// and a queue lets each go, the ones it then starts included.
+TEST_F(HttpClientTest, CancellingAllEndsEveryRequestOnItsWayWithoutAReport) {
+  auto& client = net::HttpClient::shared();
+  sim.script("/held", {.body = "late", .delay = 60s});
+  auto queue = net::RequestQueue::make(2);
+  for (int i = 0; i < 4; ++i) {
+    auto request = HttpRequest::make(url("held"));
+    request->setDelegate(recorder);
+    queue->addRequest(request);
+  }
+  queue->go();
+  auto alone = HttpRequest::make(url("held"));
+  alone->setDelegate(recorder);
+  alone->start();
+  ASSERT_TRUE(harness::runUntilReceived(sim, 3, "/held"));
+  EXPECT_EQ(client.requestsInFlight(), 3u);
+  client.cancelAll();
+  EXPECT_EQ(client.requestsInFlight(), 0u);
+  EXPECT_TRUE(alone->isEnded());
+  EXPECT_EQ(queue->requestsCount(), 0u);
+  ASSERT_TRUE(runUntilRoadIdle());
+  EXPECT_EQ(recorder->reports(), 0u);
+  sim.clearScripts();
 }
 
 TEST_F(HttpClientTest, TheCompletionRunsOnceAfterTheDelegateAndIsLetGo) {
@@ -289,7 +343,7 @@ TEST_F(HttpClientTest, TheCompletionRunsOnceAfterTheDelegateAndIsLetGo) {
   request->start();
   request->start();  // a second start changes nothing
   ASSERT_TRUE(pumpUntil([&] { return order.size() >= 2; }));
-  pumpFor(100ms);
+  ASSERT_TRUE(runUntilRoadIdle());
   EXPECT_EQ(order, (std::vector<std::string>{"delegate", "completion"}));
   EXPECT_EQ(held.use_count(), 1);
   EXPECT_EQ(sim.requests().size(), 1u);

@@ -11,11 +11,14 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 #include "portal-sim/PortalSim.h"
+#include "support/RequestRoad.h"
 #include "support/TempHome.h"
 
 namespace nettest {
 
 using namespace std::chrono_literals;
+using harness::runUntilRoadHolds;
+using harness::runUntilRoadIdle;
 
 // Writes down every report it gets, in order.
 class Recorder : public net::HttpRequestDelegate {
@@ -47,10 +50,6 @@ inline bool pumpUntil(const std::function<bool()>& done,
   return foundation::RunLoop::main().runUntil(done, timeout);
 }
 
-// Pumps the main loop for a while, for checks that nothing more arrives.
-inline void pumpFor(std::chrono::milliseconds span) {
-  foundation::RunLoop::main().runUntil([] { return false; }, span);
-}
 
 // A portal simulator on a free port, a fresh data root and the client's
 // default time-out as the app has it.
@@ -61,6 +60,7 @@ class SimTest : public ::testing::Test {
     ASSERT_GT(sim.start(), 0);
   }
   void TearDown() override {
+    net::HttpClient::shared().cancelAll();
     net::HttpClient::shared().setDefaultTimeout(10s);
     sim.stop();
     foundation::RunLoop::main().reset();

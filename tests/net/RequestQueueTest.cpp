@@ -24,7 +24,8 @@ class RequestQueueTest : public SimTest {
 TEST_F(RequestQueueTest, NothingStartsBeforeGo) {
   add("a");
   add("b");
-  pumpFor(200ms);
+  EXPECT_EQ(net::HttpClient::shared().requestsInFlight(), 0u);
+  ASSERT_TRUE(runUntilRoadIdle());
   EXPECT_TRUE(sim.requests().empty());
   queue->go();
   ASSERT_TRUE(pumpUntil([&] { return recorder->finished.size() == 2; }));
@@ -37,8 +38,7 @@ TEST_F(RequestQueueTest, AtMostFourRunAtOnceAndTheRestFollow) {
   queue->go();
   ASSERT_TRUE(pumpUntil([&] { return sim.requests().size() == 4; }));
   // The four hold their places until their answers come.
-  pumpFor(300ms);
-  EXPECT_EQ(sim.requests().size(), 4u);
+  EXPECT_EQ(net::HttpClient::shared().requestsInFlight(), 4u);
   EXPECT_EQ(recorder->reports(), 0u);
   EXPECT_EQ(queue->runningCount(), 4u);
   ASSERT_TRUE(pumpUntil([&] { return recorder->finished.size() == 6; }));
@@ -67,7 +67,7 @@ TEST_F(RequestQueueTest, OneFailureCancelsTheRestAndEachReportsOnce) {
   });
   queue->go();
   ASSERT_TRUE(pumpUntil([&] { return recorder->reports() == 7; }));
-  pumpFor(200ms);
+  ASSERT_TRUE(runUntilRoadIdle());
 
   ASSERT_EQ(recorder->reports(), 7u);
   EXPECT_TRUE(recorder->finished.empty());
@@ -105,7 +105,8 @@ TEST_F(RequestQueueTest, AQueueThatGoesAwayCancelsWhatItHoldsWithoutReports) {
   for (int i = 0; i < 6; ++i) add("slow");
   queue->go();
   queue.reset();
-  pumpFor(600ms);
+  EXPECT_EQ(net::HttpClient::shared().requestsInFlight(), 0u);
+  ASSERT_TRUE(runUntilRoadIdle());
   EXPECT_EQ(recorder->reports(), 0u);
 }
 

@@ -157,7 +157,7 @@ TEST_F(NewsTab, ReadTitlesAreGreyAndARefilledRowKeepsNothingOfItsEarlierRecord) 
   auto sparse = std::make_shared<SrvNewsData>();
   sparse->m_id = "4";
   row.refreshViewWithData(sparse);
-  linger(0.8);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_EQ(row.titleLab()->text(), "");
   EXPECT_EQ(row.contentLab()->displayedText().text, "");
   EXPECT_EQ(row.contentLab()->frame().height(), 27);
@@ -170,7 +170,7 @@ TEST_F(NewsTab, ReadTitlesAreGreyAndARefilledRowKeepsNothingOfItsEarlierRecord) 
   sim.script("/media/gallery_1.jpg", late(400));
   pictures.refreshViewWithData(gallery("5", {reader.url("media/gallery_1.jpg")}, "1"));
   pictures.refreshViewWithData(sparse);
-  linger(0.8);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_EQ(pictures.titleLab()->text(), "");
   EXPECT_EQ(pictures.commentCountLab()->text(), "");
   for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(showsPlaceholder(*pictures.iconImgView(i))) << i;

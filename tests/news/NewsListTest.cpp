@@ -76,7 +76,7 @@ TEST_F(NewsTab, APageOfTwentyAsksForTheNextOnceTheFooterShowsAndNineteenEndTheLi
   EXPECT_EQ(tab->data().size(), 39u);
   EXPECT_EQ(footer()->textLabel()->text(), "已显示全部内容");
   EXPECT_FALSE(list().isHaveMore());
-  linger(0.3);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2"}));
   const auto stored = cache();
   ASSERT_EQ(stored.size(), 39u);  // page 1 replaced, page 2 appended
@@ -155,7 +155,7 @@ TEST_F(NewsTab, AFailedSecondPageIsAskedAgainOnlyByTheReadersDrag) {
   showEnd();
   list().refreshViewWithData(tab->data(), true);
   showEnd();
-  linger(0.3);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2"}));
 
   const auto frame = table().frame();
@@ -175,7 +175,7 @@ TEST_F(NewsTab, AnAnswerOvertakenByAPullChangesNeitherTheListNorTheCache) {
   tab->reloadByPull();
   ASSERT_TRUE(waitAsked(4));
   ASSERT_TRUE(h.runUntil([&] { return !tab->data().empty() && tab->data().front()->m_id == "n301"; }));
-  linger(2);  // page 3's answer has come and gone
+  ASSERT_TRUE(h.runUntilRoadIdle());  // page 3's answer has come and gone
 
   EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "3", "1"}));
   // The footer still in view may ask for page 2 afresh; page 3's items never show.
@@ -194,13 +194,12 @@ TEST_F(NewsTab, ACacheResultLaterThanTheFirstAnswerIsDropped) {
   ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   sim.script(kListPath, answer(listBody(20, 1, {"f1"})));
   open();
-  const bool shown = h.runUntil([&] { return rows() == 22; }, 1.5);
+  const bool shown = h.runUntil([&] { return rows() == 22; });
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(db);
   ASSERT_TRUE(shown);
-  linger(0.5);
+  ASSERT_TRUE(h.runUntilAllIdle());  // the cache's late read is back
   MtSqlInterFace::shareInstance().waitUntilQueueIdle();
-  linger(0.2);
   EXPECT_EQ(rows(), 22);
   EXPECT_EQ(ids(tab->focusData()), (std::vector<std::string>{"f1"}));
   for (const auto& item : tab->data()) EXPECT_NE(item->m_id, "c1");

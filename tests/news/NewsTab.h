@@ -78,8 +78,6 @@ inline MtSqlInterFace::NewsItems cache() {
 class NewsTab : public harness::ListTab<NewsViewController, NewsView> {
  protected:
   NewsTab() : ListTab(kListPath, std::make_shared<NewsViewController>()) {}
-  // Real time for answers that should not come, on the app's clock too.
-  void linger(double seconds) { h.runUntil([] { return false; }, seconds); }
   std::shared_ptr<ui::TableViewCell> footer() const { return table().cellForRowAtIndexPath({0, rows() - 1}); }
   std::vector<std::string> ids(const NewsViewController::Items& items) const {
     std::vector<std::string> out;

@@ -220,7 +220,7 @@ TEST_F(ReadingShareTest, ThePanelHoldsWhatTheDeviceCanShareToAndEachScreenPlaces
     EXPECT_TRUE(screen->bigBtn()->isHidden());
     leave();
   }
-  h.runUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_TRUE(shareEvents().empty());
 }
 
@@ -311,7 +311,7 @@ TEST_F(ReadingPostTest, EachScreenAnswersThePostByTheOneTableWithItsOwnChoices) 
     ASSERT_TRUE(h.runUntil([&] { return !toasts().empty() || !alertMessages().empty() || loginShown(); }));
     if (row.sent) ASSERT_TRUE(h.runUntil([&] { return posts() > before; }));
     if (row.emptied) ASSERT_TRUE(h.runUntil([&] { return firstPagesAsked() == pagesBefore + 1; }));
-    h.runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(h.runUntilRoadIdle());
     if (!row.sent) EXPECT_EQ(posts(), before);
     if (row.sent) {
       const auto asked = sim.requestsTo(kPostPath).back();
@@ -340,7 +340,7 @@ TEST_F(ReadingPostTest, AfterTheLoginThatAnswersCode8TheArticleSendsTheSameTextA
   ASSERT_TRUE(h.tapText("Vexo登录"));
   // The login's answer comes over the network, its screen goes on the clock.
   for (int i = 0; i < 100 && posts() < 2; ++i) {
-    h.runUntil([&] { return posts() == 2; }, 0.1);
+    ASSERT_TRUE(h.runUntilRoadIdle());
     h.advance(0.1);
   }
   ASSERT_EQ(posts(), 2u);

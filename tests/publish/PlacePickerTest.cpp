@@ -65,14 +65,14 @@ class PlacePickerTest : public harness::ReaderFixture {
   void TearDown() override { unsetenv("LANXI_LOCATION"); }
 
   void openCompose() { nav = h.start(compose); }
-  // Waits for the searches under way to answer, turning the clock for what
-  // the answers start.
-  bool answered(std::size_t searches) {
-    return h.runUntil([&] { return sim.requestsTo(kNearby).size() >= searches; }) && settle();
+  // Waits for the searches under way to answer (but those the simulator
+  // holds), turning the clock for what the answers start.
+  bool answered(std::size_t searches, std::size_t held = 0) {
+    return h.runUntil([&] { return sim.requestsTo(kNearby).size() >= searches; }) && settle(held);
   }
-  bool settle() {
+  bool settle(std::size_t held = 0) {
     for (int i = 0; i < 20; ++i) {
-      h.runUntil([] { return false; }, 0.02);
+      if (!h.runUntilRoadHolds(held)) return false;
       h.advance(0.1);
     }
     return true;
@@ -206,14 +206,14 @@ TEST_F(PlacePickerTest, CancelChangesNothingAndALateAutomaticAnswerKeepsTheChose
   openCompose();
   ASSERT_TRUE(h.runUntil([&] { return sim.requestsTo(kNearby).size() == 1; }));
   ASSERT_TRUE(openPicker());
-  ASSERT_TRUE(answered(2));
+  ASSERT_TRUE(answered(2, 1));
   ASSERT_TRUE(tapRow(3));
   ASSERT_TRUE(tapBarButton(false));  // 取消
   EXPECT_EQ(picker(), nullptr);
   EXPECT_EQ(compose->label(), PlaceLabelLocator::kBlankLabel);
 
   ASSERT_TRUE(openPicker());
-  ASSERT_TRUE(answered(3));
+  ASSERT_TRUE(answered(3, 1));
   ASSERT_TRUE(tapRow(3));
   ASSERT_TRUE(tapBarButton(true));
   EXPECT_EQ(compose->label(), "汐湾小区");
@@ -236,7 +236,7 @@ TEST_F(PlacePickerTest, OnlyTheLatestSearchFillsTheList) {
   dragMap(60);
   ASSERT_TRUE(answered(4));
   sim.clearScripts();  // the older answer comes now
-  settle();
+  ASSERT_TRUE(settle());
   const Rows shown = rows();
   ASSERT_EQ(shown.size(), 12u);
   EXPECT_EQ(shown[0].second, "岚州市民中心");
@@ -280,7 +280,7 @@ TEST_F(PlacePickerTest, AnEmptyFirstAnswerLeavesTheLabelBlank) {
 TEST_F(PlacePickerTest, ARefusedLocationShowsTheAlertOnEachScreenAndSearchesNothing) {
   setenv("LANXI_LOCATION", "denied", 1);
   openCompose();
-  settle();
+  ASSERT_TRUE(settle());
   EXPECT_TRUE(h.findText("无法使用地理位置"));
   EXPECT_TRUE(h.findText("请在iPhone的“设置-隐私-定位服务”中允许岚汐报事访问你的地理位置"));
   EXPECT_EQ(compose->label(), PlaceLabelLocator::kBlankLabel);
@@ -291,7 +291,7 @@ TEST_F(PlacePickerTest, ARefusedLocationShowsTheAlertOnEachScreenAndSearchesNoth
 
   // The picker stays empty until the reader moves the map.
   ASSERT_TRUE(openPicker());
-  settle();
+  ASSERT_TRUE(settle());
   EXPECT_TRUE(h.findText("无法使用地理位置"));
   ASSERT_TRUE(h.tapText("确定"));
   h.advance(1);
@@ -312,10 +312,10 @@ TEST_F(PlacePickerTest, APickerThatGoesCancelsItsSearch) {
   ASSERT_TRUE(h.runUntil([&] { return sim.requestsTo(kNearby).size() == 3; }));
   std::weak_ptr<MyAddressController> gone = screen();
   ASSERT_TRUE(tapBarButton(false));
-  settle();
+  ASSERT_TRUE(settle());
   EXPECT_TRUE(gone.expired());
   sim.clearScripts();
-  settle();
+  ASSERT_TRUE(settle());
   EXPECT_EQ(compose->label(), "岚州市民中心");
 }
 

@@ -414,7 +414,7 @@ TEST_F(ComposeIntake, AnExportThatEndsAfterTheScreenIsGoneChangesNothing) {
         return !mp4.empty() && media::MediaInput::openFile(mp4[0]) != nullptr;
       },
       60));
-  h.runUntil([] { return false; }, 0.5);
+  ASSERT_TRUE(h.runUntilAllIdle(60));  // the export's end, told to nobody
   h.advance(2);
   EXPECT_EQ(alertCount(), 0u);
   EXPECT_EQ(stack->topViewController(), root);

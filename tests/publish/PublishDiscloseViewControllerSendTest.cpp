@@ -124,7 +124,7 @@ class ComposeUpload : public composetest::ComposeFixture {
   }
   // What is on screen a while later: nothing more comes.
   void settle() {
-    h.runUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(h.runUntilRoadIdle());
     h.advance(1);
   }
 

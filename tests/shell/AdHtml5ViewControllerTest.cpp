@@ -142,7 +142,7 @@ TEST_F(AdHtml5Test, OnlyWebAddressesLoad) {
     auto refusedPage = std::make_shared<AdHtml5ViewController>();
     refusedPage->setUrl(url);
     nav->pushViewController(refusedPage, false);
-    harness.runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(harness.runUntilRoadIdle());
     EXPECT_FALSE(refusedPage->webView()->isLoading()) << url;
     EXPECT_EQ(refusedPage->webView()->url(), "") << url;
     // "返回" with no history leaves.
@@ -167,7 +167,7 @@ TEST_F(AdHtml5Test, ALaterAddressIsNotLoaded) {
   open(address("one.html"));
   ASSERT_TRUE(shows("one.html"));
   page->setUrl(address("two.html"));
-  harness.runUntil([] { return false; }, 0.2);
+  ASSERT_TRUE(harness.runUntilRoadIdle());
   EXPECT_EQ(page->webView()->url(), address("one.html"));
   EXPECT_TRUE(sim.requestsTo("/web/two.html").empty());
 }

@@ -291,7 +291,7 @@ TEST_F(LoginViewControllerTest, CancelDismissesAndALateAnswerIsIgnored) {
   // nor when the screen itself is handed the URL.
   ASSERT_TRUE(harness.runUntil([&] { return !apps()->answered().empty(); }));
   EXPECT_TRUE(login->quickLoginSuccessWithUrl(apps()->answered()[0], "stand-in"));
-  harness.runUntil([] { return false; }, 0.2);
+  ASSERT_TRUE(harness.runUntilRoadIdle());
   EXPECT_EQ(signatureExchanges(), 0u);
   EXPECT_EQ(LoginState::now(), LoginState{});
   EXPECT_EQ(requester->calls, 0);
@@ -303,7 +303,7 @@ TEST_F(LoginViewControllerTest, UrlWithoutAPendingLoginIsIgnored) {
   scriptAccount(12345, {signature("SKEY", "k")});
   ASSERT_EQ(loginKitClient().startLogin({kits::KitConfig::loginAppId(), 0x1010E0, {}}, "rvloginQN"), 0);
   ASSERT_TRUE(harness.runUntil([&] { return !apps()->answered().empty(); }));
-  harness.runUntil([] { return false; }, 0.2);
+  ASSERT_TRUE(harness.runUntilRoadIdle());
   EXPECT_EQ(signatureExchanges(), 0u);
   EXPECT_EQ(LoginState::now(), LoginState{});
   EXPECT_TRUE(loginShown());

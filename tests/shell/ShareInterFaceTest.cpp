@@ -160,7 +160,7 @@ TEST_F(ShareInterFaceTest, OnlyTheRoutineThatAskedPostsAndAGoneRoutineHearsNothi
 
   asking->gotoshareWithShareUrl("http://portal.example/a/1", "", 1, "标题", "");
   ASSERT_TRUE(waitForAlerts(1));
-  harness.runUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(harness.runUntilRoadIdle());
   const auto posts = sim.requestsTo(kWeiboPost);
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(posts[0].field("status"), "标题:http://portal.example/a/1");

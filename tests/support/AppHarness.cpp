@@ -12,6 +12,7 @@
 #include "platform/ui/ViewTreeDump.h"
 #include "platform/ui/Window.h"
 #include "support/ProcessState.h"
+#include "support/RequestRoad.h"
 
 namespace harness {
 
@@ -105,6 +106,14 @@ bool AppHarness::runUntil(const std::function<bool()>& predicate, double timeout
   ui::Application::shared().layoutIfNeeded();
   return met;
 }
+
+bool AppHarness::runUntilRoadIdle(double timeoutSeconds) { return runUntilRoadHolds(0, timeoutSeconds); }
+
+bool AppHarness::runUntilRoadHolds(std::size_t held, double timeoutSeconds) {
+  return runUntil([held] { return roadIdle(held); }, timeoutSeconds);
+}
+
+bool AppHarness::runUntilAllIdle(double timeoutSeconds) { return runUntil(allIdle, timeoutSeconds); }
 
 foundation::Json AppHarness::dumpTree() const { return ui::dumpScreen(); }
 

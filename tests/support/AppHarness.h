@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +83,13 @@ class AppHarness {
   // Pumps the run loop (real answers from the simulator arrive) until the
   // predicate holds or the real timeout passes.
   bool runUntil(const std::function<bool()>& predicate, double timeoutSeconds = 10);
+  // Pumps until the request road is idle (see RequestRoad.h): what a test
+  // then finds the simulator received, or not, is settled.
+  bool runUntilRoadIdle(double timeoutSeconds = 30);
+  // The same while the simulator holds back the answers of held requests.
+  bool runUntilRoadHolds(std::size_t held, double timeoutSeconds = 30);
+  // Until the road is idle and every thread of its own has ended.
+  bool runUntilAllIdle(double timeoutSeconds = 30);
 
   // Every shown window's tree (see ui::dumpScreen).
   foundation::Json dumpTree() const;

@@ -54,7 +54,9 @@ void resetPlatform() {
   images.reset();
   images.clearMemory();
   images.setMemoryLimit(ui::ImageLoader::kDefaultMemoryLimit);
-  // The client's own default.
+  // What a test left on its way must not answer into the next, nor keep
+  // its road busy; then the client's own default.
+  net::HttpClient::shared().cancelAll();
   net::HttpClient::shared().setDefaultTimeout(std::chrono::seconds(10));
   media::CameraFeed::shared().reset();
   media::MicrophoneSource::setFeed(std::nullopt);

@@ -133,7 +133,7 @@ class CommentListTest : public harness::ReaderFixture {
       showEnd();
       h.advance(5);
     }
-    h.runUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(h.runUntilRoadIdle());
     h.advance(0);
   }
   void dragUp() {
@@ -299,7 +299,7 @@ TEST_F(CommentListTest, AReloadFromOutsideReplacesThePagesAndDropsAPageStillAwai
   table().setContentOffset({0, 0});
   list->refreshViewByOut();
   settle();
-  h.runUntil([] { return false; }, 0.9);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   h.advance(0);
   EXPECT_EQ(view().data().size(), 20u);
   EXPECT_EQ(idAt(19), list->lastCommentId().value_or(""));
@@ -452,7 +452,7 @@ TEST_F(CommentListTest, ThePushedListTimesItsVisitByTitleAndTheEmbeddedOneOnlyBe
   embed(kNone, "油烟");
   ASSERT_TRUE(waitSent(3));
   list.reset();
-  h.runUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_EQ(sent(), (std::vector<std::string>{"begin 路灯", "end 路灯", "begin 油烟"}));
 
   // No title, no visit.
@@ -462,7 +462,7 @@ TEST_F(CommentListTest, ThePushedListTimesItsVisitByTitleAndTheEmbeddedOneOnlyBe
   nav->pushViewController(list, false);
   settle();
   nav->popViewControllerAnimated(false);
-  h.runUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_EQ(sent().size(), 3u);
 }
 

@@ -82,7 +82,7 @@ TEST_F(DetailCommentPostTest, EachAnswerOfThePostIsToldItsOwnWay) {
     EXPECT_EQ(boxText(), row.emptied ? "" : kText);
     // A sent comment brings the list's first page again.
     if (row.emptied) EXPECT_TRUE(h.runUntil([&] { return firstPagesAsked() == pagesBefore + 1; }));
-    h.runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(h.runUntilRoadIdle());
     EXPECT_EQ(firstPagesAsked(), pagesBefore + (row.emptied ? 1 : 0));
     if (row.emptied) {
       EXPECT_EQ(XYTipView::sharedInstance()->currentTipModel()->iconName(), "favorited_icon");
@@ -110,7 +110,7 @@ TEST_F(DetailCommentPostTest, ADoubleTapOnSendPostsOnceAndShowsThePostGoingOut) 
   EXPECT_FALSE(screen->sendBtn()->isEnabled());
   h.tap(screen->sendBtn());  // the second tap of a double tap
   ASSERT_TRUE(waitPosts(1));
-  h.runUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_EQ(posts(), 1u);
   EXPECT_EQ(toasts(), std::vector<std::string>{"已发送"});
   EXPECT_TRUE(alertMessages().empty());
@@ -122,7 +122,7 @@ TEST_F(DetailCommentPostTest, AnEmptyBoxSendsNothing) {
   reader.loggedIn();
   open();
   write("");
-  h.runUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_EQ(posts(), 0u);
   EXPECT_TRUE(toasts().empty());
   EXPECT_TRUE(alertMessages().empty());
@@ -133,7 +133,7 @@ TEST_F(DetailCommentPostTest, ALoggedOutReaderLogsInAndTheTextGoesOut) {
   open();
   write(kText);
   EXPECT_TRUE(loginShown());
-  h.runUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_EQ(posts(), 0u);
 
   logInThere();
@@ -152,7 +152,7 @@ TEST_F(DetailCommentPostTest, ATipNotYetReviewedRefusesTheCommentAfterTheLogin) 
   ASSERT_TRUE(h.runUntil([&] { return !alertMessages().empty(); }));
   EXPECT_EQ(alertMessages(), std::vector<std::string>{"尚未审核，暂不能评论"});
   EXPECT_FALSE(ui::Keyboard::shared().isVisible());
-  h.runUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_EQ(posts(), 0u);
   EXPECT_EQ(boxText(), kText);
 }

@@ -143,7 +143,7 @@ TEST_F(DetailDriverChoicesTest, EachScreenTellsThePostsOutcomeItsOwnWay) {
     // The keyboard goes at the send, before any answer.
     EXPECT_FALSE(ui::Keyboard::shared().isVisible());
     ASSERT_TRUE(waitAnswered());
-    h.runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(h.runUntilRoadIdle());
     EXPECT_EQ(toasts(), row.toasts);
     EXPECT_EQ(alertMessages(), row.alerts);
     EXPECT_EQ(shell->presentedViewController(), nullptr);

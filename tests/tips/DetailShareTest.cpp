@@ -68,7 +68,7 @@ TEST_F(DetailShareTest, WithoutMurmelAndVexoThePanelHoldsWeiboAndCancel) {
   ASSERT_TRUE(h.tapTag(ShareButtonTag::kCancel));
   h.advance(ShareSheetView::kHideDuration);
   EXPECT_TRUE(panel()->isHidden());
-  h.runUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_EQ(shareEvents(), 0u);
   EXPECT_EQ(driver().share()->shareInterFace(), nullptr);
 }
@@ -138,7 +138,7 @@ TEST_F(DetailShareTest, ATipWithoutAPageIsNotSharedButCounted) {
     ui::AlertView::reset();
     h.advance(ShareSheetView::kHideDuration);
   }
-  h.runUntil([] { return false; }, 0.5);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_EQ(received(StandInApps::App::weibo), 0u);
   EXPECT_EQ(received(StandInApps::App::murmel), 0u);
   EXPECT_EQ(shareEvents(), 2u);

@@ -63,7 +63,7 @@ TEST_F(TipByPhoneTest, TwentyLinesOfSeventyThreePointsWithoutARequest) {
     EXPECT_EQ(cell->organizationNameLab()->text(), names[i - 15]);
     EXPECT_EQ(cell->organizationPhoneNumLab()->text(), areaCode + shortNumbers[i - 15]);
   }
-  h.runUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_TRUE(sim.requests().empty());
 }
 

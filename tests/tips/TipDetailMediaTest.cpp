@@ -239,7 +239,7 @@ TEST_F(TipDetailMediaTest, ClipRowsShowTheirLengthsCutToWholeSeconds) {
   // "___" in it still gets its own.
   openAnswer({{"audio", {media("voice_missing.mp3"), media("voice_2.mp3?name=a___1")}}});
   ASSERT_TRUE(h.runUntil([&] { return !clipLengths()[1]->text().empty(); }));
-  h.runUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_EQ(clipLengths()[0]->text(), "");
   EXPECT_EQ(clipLengths()[1]->text(), "12'");
 }
@@ -294,7 +294,7 @@ TEST_F(TipDetailMediaTest, ADownloadOvertakenByALaterTapIsDropped) {
   EXPECT_TRUE(speaking(1));
   ASSERT_TRUE(h.runUntil([&] { return playing(); }));
   const auto player = detail->clipPlayer()->avPlay();
-  h.runUntil([] { return false; }, 0.8);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_EQ(detail->clipPlayer()->avPlay(), player);
   EXPECT_TRUE(player->isPlaying());
   EXPECT_FALSE(speaking(0));
@@ -336,7 +336,7 @@ TEST_F(TipDetailMediaTest, AFailingVideoAlertsOnceForEachPlaybackHoweverOftenPla
     EXPECT_EQ(player->moviePlayer()->scalingMode(), media::MovieScalingMode::Fill);
     EXPECT_EQ(player->moviePlayer()->controlStyle(), media::MovieControlStyle::Fullscreen);
     ASSERT_TRUE(h.runUntil([&] { return !videoAlerts().empty(); }));
-    h.runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(h.runUntilAllIdle());  // the player's decoder has ended
     EXPECT_EQ(videoAlerts().size(), 1u);
     ASSERT_TRUE(h.tapText("确定"));
     h.advance(1);

@@ -187,7 +187,7 @@ TEST_F(TipDetailProgressTest, AFailedAdLeavesTheBoxWhiteAndTheLinkEmpty) {
     sim.script(kAdPath, row.ad);
     open(kBareTip);
     ASSERT_TRUE(h.runUntil([&] { return !sim.requestsTo(kAdPath).empty(); }));
-    h.runUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(h.runUntilRoadIdle());
     EXPECT_TRUE(adPicture()->image().isNull());
     EXPECT_EQ(adPicture()->backgroundColor(), graphics::Color::white());
     EXPECT_EQ(log.contains("get ad failed"), row.logged);

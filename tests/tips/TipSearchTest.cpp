@@ -108,7 +108,7 @@ class TipSearchTest : public harness::ReaderFixture {
     for (int i = 0; i < 30 && !search->tableView()->cellForRowAtIndexPath({0, int(search->data().size())}); ++i)
       dragUp();
   }
-  void settle() { h.runUntil([] { return false; }, 0.3); }
+  void settle() { ASSERT_TRUE(h.runUntilRoadIdle()); }
 
   std::shared_ptr<ui::NavigationController> nav;
   std::shared_ptr<SearchResultViewController> search;
@@ -304,7 +304,7 @@ TEST_F(TipSearchTest, AnAnswerOvertakenByANewSearchIsDropped) {
   ASSERT_TRUE(h.runUntil([&] { return search->data().size() == 2; }));
 
   // The first keyword's late answer changes nothing.
-  h.runUntil([] { return false; }, 0.9);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   h.advance(0);
   ASSERT_EQ(search->data().size(), 2u);
   EXPECT_EQ(search->data()[0]->m_id, "n1");

@@ -112,7 +112,7 @@ TEST_F(TipsTab, AFailedSecondPageIsAskedAgainOnlyByTheReadersDrag) {
   showEnd();
   tab->discloseView()->refreshViewWithData(tab->data(), false);
   showEnd();
-  h.runUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2"}));
 
   const auto frame = table().frame();
@@ -137,7 +137,7 @@ TEST_F(TipsTab, AnEmptyPageEndsTheListAfterOneRequest) {
     showEnd();
     table().reloadData();
     showEnd();
-    h.runUntil([] { return false; }, 0.1);
+    ASSERT_TRUE(h.runUntilRoadIdle());
   }
   EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(tab->data().size(), 20u);
@@ -179,7 +179,7 @@ TEST_P(ShellRefresh, OvertakesAPendingSecondPage) {
   foundation::NotificationCenter::defaultCenter().post(AppShared::kDiscloseRefreshNotification);
   ASSERT_TRUE(waitAsked(3));
   ASSERT_TRUE(settle());
-  h.runUntil([] { return false; }, secondPageFirst ? 0.2 : 1.8);  // the other answer too
+  ASSERT_TRUE(h.runUntilRoadIdle());  // the other answer too
 
   // The footer still in view asks for page 2 afresh; the late one is gone.
   ASSERT_GE(tab->data().size(), 20u);

@@ -137,7 +137,7 @@ TEST_F(TipsMenu, TheActivityButtonFollowsEachAnswer) {
     h.advance(1);
     ++asked;
     EXPECT_TRUE(h.runUntil([&] { return sim.requestsTo(kActivityPath).size() >= asked; }));
-    h.runUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(h.runUntilRoadIdle());
   };
   auto buttons = [&] {
     int n = 0;

@@ -89,7 +89,7 @@ TEST_F(ImageLoaderCacheTest, ClearingNeverFollowsALinkOutOfTheCacheFolder) {
   auto report = load(view, url("media/list_7.jpg"));
   ASSERT_TRUE(waitFor(report));
   EXPECT_EQ((*report)->error, ui::ImageLoadError::none);
-  pumpFor(200ms);
+  ASSERT_TRUE(harness::runUntilRoadIdle());  // the bytes on the disk
   loader.clearDisk();
   EXPECT_EQ(loader.diskSize(), 0u);
   EXPECT_EQ(entries(outside.string()).size(), 2u);

@@ -10,10 +10,12 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "portal-sim/PortalSim.h"
 #include "support/ReaderFixture.h"
+#include "support/RequestRoad.h"
 
 // A reader's device on the real clock: a portal simulator serving the
 // sample pictures, a fresh data root and an image loader with nothing in
@@ -48,9 +50,6 @@ class ImageLoaderFixture : public ::testing::Test {
   }
   static bool waitFor(const std::shared_ptr<std::optional<Report>>& slot) {
     return foundation::RunLoop::main().runUntil([&] { return slot->has_value(); }, std::chrono::seconds(10));
-  }
-  static void pumpFor(std::chrono::milliseconds span) {
-    foundation::RunLoop::main().runUntil([] { return false; }, span);
   }
 
   static bool samePicture(const graphics::Image& a, const graphics::Image& b) {

@@ -91,7 +91,8 @@ TEST_F(ImageLoaderTest, OnlyHttpAndHttpsAreLoaded) {
     EXPECT_EQ((*report)->error, ImageLoadError::unsupportedUrl);
     EXPECT_TRUE(samePicture(view->image(), placeholder));
   }
-  pumpFor(200ms);
+  EXPECT_EQ(net::HttpClient::shared().requestsInFlight(), 0u);
+  ASSERT_TRUE(harness::runUntilRoadIdle());
   EXPECT_TRUE(sim.requests().empty());
 
   // The scheme is read without regard to case.
@@ -102,19 +103,22 @@ TEST_F(ImageLoaderTest, OnlyHttpAndHttpsAreLoaded) {
 }
 
 TEST_F(ImageLoaderTest, AReusedViewNeverShowsItsEarlierAnswer) {
-  // The earlier answer comes back while the later load is still waiting.
+  // The earlier answer comes back while the later load is still waiting:
+  // the simulator holds the later one until it is let go.
   sim.script("/slow/first.jpg",
              {.status = 200, .body = sampleBytes("list_1.jpg"), .contentType = "image/jpeg", .delay = 200ms});
   sim.script("/slow/second.png",
-             {.status = 200, .body = sampleBytes("avatar_1.png"), .contentType = "image/png", .delay = 600ms});
+             {.status = 200, .body = sampleBytes("avatar_1.png"), .contentType = "image/png", .delay = 60s});
   auto view = std::make_shared<ImageView>();
   auto first = load(view, url("slow/first.jpg"), placeholder);
   ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return !sim.requestsTo("/slow/first.jpg").empty(); }, 5s));
   auto second = load(view, url("slow/second.png"));
   // No placeholder for the second load: the view shows nothing until it lands.
   EXPECT_TRUE(view->image().isNull());
-  pumpFor(400ms);  // past the first answer's delay
+  ASSERT_TRUE(harness::runUntilReceived(sim, 1, "/slow/second.png"));
+  ASSERT_TRUE(harness::runUntilRoadHolds(1));  // the first's answer came, or was given up
   EXPECT_TRUE(view->image().isNull());
+  sim.clearScripts();
   ASSERT_TRUE(waitFor(second));
 
   EXPECT_FALSE(first->has_value());
@@ -130,7 +134,7 @@ TEST_F(ImageLoaderTest, AnAnswerOnItsWayIsDroppedWhenTheViewMovesOnOrGoes) {
   auto early = load(reused, url("media/avatar_3.png"));
   auto late = load(reused, url("slow/late.png"));
   ASSERT_TRUE(waitFor(late));
-  pumpFor(100ms);
+  ASSERT_TRUE(harness::runUntilRoadIdle());
   EXPECT_FALSE(early->has_value());
   EXPECT_TRUE(samePicture(reused->image(), sample("avatar_2.png")));
 
@@ -141,7 +145,7 @@ TEST_F(ImageLoaderTest, AnAnswerOnItsWayIsDroppedWhenTheViewMovesOnOrGoes) {
   auto gone = std::make_shared<ImageView>();
   auto orphan = load(gone, url("media/list_5.jpg"));
   gone.reset();
-  pumpFor(500ms);
+  ASSERT_TRUE(harness::runUntilRoadIdle());
   EXPECT_FALSE(dropped->has_value());
   EXPECT_FALSE(orphan->has_value());
   EXPECT_TRUE(samePicture(cancelled->image(), placeholder));

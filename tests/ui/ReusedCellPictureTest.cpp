@@ -72,7 +72,7 @@ TEST_F(ReusedCellPictureTest, AReusedCellNeverShowsTheEarlierRowsPicture) {
     table->setContentOffset({0, 400});
     table->layoutIfNeeded();
     ASSERT_FALSE(table->cellForRowAtIndexPath({0, 0}));
-    pumpFor(600ms);  // past the slow answer
+    ASSERT_TRUE(harness::runUntilRoadIdle());  // the slow answer came, or was given up
 
     for (const auto& cell : table->visibleCells()) {
       SCOPED_TRACE(cell->textLabel()->text());
@@ -101,7 +101,7 @@ TEST_F(ReusedCellPictureTest, AReusedGridItemNeverShowsTheEarlierItemsPicture) {
   view->setContentOffset({0, 600});
   view->layoutIfNeeded();
   ASSERT_FALSE(view->cellForItemAtIndexPath({0, 0}));
-  pumpFor(600ms);
+  ASSERT_TRUE(harness::runUntilRoadIdle());
   for (const auto& cell : view->visibleCells()) {
     auto picture = std::dynamic_pointer_cast<ui::ImageView>(cell->contentView()->subviews().at(0));
     EXPECT_FALSE(picture->image());
@@ -116,7 +116,7 @@ TEST_F(ReusedCellPictureTest, SettingAPictureDropsTheLoadOnItsWay) {
   auto report = load(view, url("slow/old.png"));
   view->setImage(placeholder);
   EXPECT_FALSE(ui::ImageLoader::shared().isLoading(*view));
-  pumpFor(600ms);
+  ASSERT_TRUE(harness::runUntilRoadIdle());
   EXPECT_FALSE(report->has_value());
   EXPECT_TRUE(samePicture(view->image(), placeholder));
 }

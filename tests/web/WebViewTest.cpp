@@ -10,6 +10,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/CurlTransfer.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/ResponseCache.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
@@ -156,7 +157,7 @@ TEST_F(WebViewTest, LoadedPagesGoIntoTheSharedResponseCacheAndFailuresDoNot) {
 
   sim.script("/web/gone.html", {.status = 404, .body = "gone", .contentType = "text/html"});
   open(url("web/gone.html"));
-  harness.runUntil([] { return false; }, 0.2);
+  ASSERT_TRUE(harness.runUntilRoadIdle());
   EXPECT_FALSE(cache.lookup(url("web/gone.html")).has_value());
 
   cache.removeAll();
@@ -173,7 +174,8 @@ TEST_F(WebViewTest, WhatThePolicyRefusesAndWhatIsNotWebLoadNothing) {
   ASSERT_TRUE(webView->followLink("mailto:desk@example.com"));  // by its address
   webView->loadRequest("ftp://127.0.0.1:" + std::to_string(sim.port()) + "/web/ad.html");
   webView->loadRequest("not an address");
-  harness.runUntil([] { return false; }, 0.3);
+  EXPECT_EQ(net::HttpClient::shared().requestsInFlight(), 0u);
+  ASSERT_TRUE(harness.runUntilRoadIdle());
 
   const std::vector<std::pair<std::string, NavigationType>> lastAsked(recorder->asked.end() - 4, recorder->asked.end());
   EXPECT_EQ(lastAsked[0], std::make_pair(url("web/refused.html"), NavigationType::LinkClicked));
@@ -337,7 +339,7 @@ TEST_F(WebViewTest, APageSupersededWhileBeingMadeIsDropped) {
   recorder->events.clear();
   webView->loadHTMLString(deep, "");
   ASSERT_TRUE(settle());
-  harness.runUntil([] { return false; }, 0.2);
+  ASSERT_TRUE(harness.runUntilRoadIdle());
   EXPECT_EQ(told->events, std::vector<std::string>{"start"});
   EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "finish"}));
   EXPECT_FALSE(webView->followLink("Second"));
@@ -429,7 +431,7 @@ TEST_F(WebViewTest, ALargePageLaidOutOffTheMainLoopYieldsToWhatCameMeanwhile) {
     webView->layoutIfNeeded();
   }
   ASSERT_TRUE(harness.runUntil([&] { return webView->scrollView()->contentSize().width == 250; }));
-  harness.runUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(harness.runUntilRoadIdle());
   EXPECT_EQ(webView->scrollView()->contentSize().width, 250);
   EXPECT_EQ(pageViewOf(*webView)->page()->laidOutWidth(), 250);
 
@@ -437,7 +439,7 @@ TEST_F(WebViewTest, ALargePageLaidOutOffTheMainLoopYieldsToWhatCameMeanwhile) {
   webView->layoutIfNeeded();
   webView->loadHTMLString("<a href=\"second.html\">Second</a>", "");
   ASSERT_TRUE(settle());
-  harness.runUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(harness.runUntilRoadIdle());
   EXPECT_TRUE(webView->followLink("Second"));
   EXPECT_FALSE(webView->followLink("First"));
   EXPECT_EQ(pageViewOf(*webView)->page()->laidOutWidth(), 200);
@@ -452,7 +454,7 @@ TEST_F(WebViewTest, ALargePageLaidOutOffTheMainLoopYieldsToWhatCameMeanwhile) {
   leaving->removeFromSuperview();
   leaving.reset();
   EXPECT_TRUE(gone.expired());
-  harness.runUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(harness.runUntilRoadIdle());
 }
 
 // The numbers (the "n" of each address) of the pictures the simulator was

@@ -147,8 +147,8 @@ class PagedListTest : public ::testing::Test {
   void dragToFooter() {
     for (int i = 0; i < 8 && !list->table->cellForRowAtIndexPath({0, int(list->rows.size())}); ++i) dragUp();
   }
-  // Real time for anything more to reach the simulator.
-  void settle() { app.runUntil([] { return false; }, 0.3); }
+  // Until anything more has reached the simulator and been answered.
+  void settle() { ASSERT_TRUE(app.runUntilRoadIdle()); }
   void waitForAnswer() {
     ASSERT_TRUE(app.runUntil([&] { return !list->paged.isReloading(); }));
     app.advance(0);
@@ -253,7 +253,7 @@ TEST_F(PagedListTest, AFirstPageOvertakesTheNextPageStillOnItsWay) {
   EXPECT_FALSE(list->paged.isReloading());
 
   // The late page 2 is dropped: neither appended nor taken for page 1.
-  app.runUntil([] { return false; }, 0.8);
+  ASSERT_TRUE(app.runUntilRoadIdle());
   EXPECT_EQ(list->rows.size(), 20u);
   EXPECT_EQ(list->rows[0], "fresh 0");
   EXPECT_EQ(list->rows[19], "fresh 19");

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -42,6 +43,11 @@ class WorkerPool {
       return;
     }
     if (!start) ready_.notify_one();
+  }
+
+  bool idle() {
+    std::lock_guard lock(mutex_);
+    return queue_.empty() && free_ == started_;
   }
 
   void end() {
@@ -116,6 +122,12 @@ class OwnThreads {
     if (runHere) task();  // started while the process ends: done here
   }
 
+  std::size_t unfinished() {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::size_t>(
+        std::count_if(running_.begin(), running_.end(), [](const Running& r) { return !*r.done; }));
+  }
+
   void end() {
     std::list<Running> running;
     {
@@ -177,7 +189,11 @@ void dispatchMainAfter(Duration delay, Task task) {
 
 void dispatchGlobal(Task task) { pool().submit(std::move(task)); }
 
+bool globalQueueIdle() { return pool().idle(); }
+
 void detachNewThread(Task task, Task stop) { ownThreads().start(std::move(task), std::move(stop)); }
+
+std::size_t threadsOfTheirOwnRunning() { return ownThreads().unfinished(); }
 
 namespace detail {
 

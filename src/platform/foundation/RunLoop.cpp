@@ -252,6 +252,15 @@ std::size_t RunLoop::pendingTimers() const {
   return timers_.size();
 }
 
+bool RunLoop::hasReadyWork() const {
+  std::lock_guard lock(mutex_);
+  if (!tasks_.empty()) return true;
+  const TimePoint n = realOrManualNow();
+  for (const auto& [id, t] : timers_)
+    if (t.due <= n) return true;
+  return false;
+}
+
 TimePoint now() { return RunLoop::main().now(); }
 
 }  // namespace foundation

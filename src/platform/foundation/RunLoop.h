@@ -67,6 +67,9 @@ class RunLoop {
 
   std::size_t pendingTasks() const;
   std::size_t pendingTimers() const;
+  // Whether the next turn would run anything now: a posted task, or a timer
+  // that has come due by the loop's clock.
+  bool hasReadyWork() const;
 
   // The longest turn since the last call (by the clock, with its CPU time):
   // what one runOnce spent on its tasks and timers, or one timer that
@@ -108,9 +111,14 @@ void dispatchMainSync(const Task& task);
 void dispatchMainAfter(Duration delay, Task task);
 // A small pool of background workers.
 void dispatchGlobal(Task task);
+// Whether the workers hold no task, waiting or running: what they were
+// given has run, and what it posted to the main loop is there.
+bool globalQueueIdle();
 // A thread of its own, joined when the process ends (ProcessEnd.h); stop,
 // if given, is how the process's end tells long work to finish early.
 void detachNewThread(Task task, Task stop = {});
+// The threads of their own whose task has not yet returned.
+std::size_t threadsOfTheirOwnRunning();
 
 // The run loop's clock, as the app reads it.
 TimePoint now();

@@ -182,6 +182,16 @@ void HttpClient::cancel(std::uint64_t transfer) {
   if (inFlight_.erase(transfer) > 0) network_->cancel(transfer);
 }
 
+void HttpClient::cancelAll() {
+  // A queue starts its next request when one of its own ends.
+  while (!inFlight_.empty()) {
+    const auto first = inFlight_.begin();
+    const std::shared_ptr<HttpRequest> request = first->second;
+    cancel(first->first);
+    request->cancel();
+  }
+}
+
 void HttpClient::deliver(std::uint64_t transfer, HttpRequest::Outcome outcome) {
   auto it = inFlight_.find(transfer);
   if (it == inFlight_.end()) return;  // cancelled meanwhile

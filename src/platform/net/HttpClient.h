@@ -22,6 +22,12 @@ class HttpClient {
   static HttpClient& shared();
 
   void start(const std::shared_ptr<HttpRequest>& request);
+  // Requests started and not yet ended: on their way, or their outcome
+  // waiting on the main loop to be delivered.
+  std::size_t requestsInFlight() const { return inFlight_.size(); }
+  // Cancels each of them as its own cancel would: none delivers anything,
+  // and a queue that holds one lets it go.
+  void cancelAll();
 
   // For requests that set no time-out of their own; 10 s unless changed.
   void setDefaultTimeout(std::chrono::milliseconds timeout) { defaultTimeout_ = timeout; }
