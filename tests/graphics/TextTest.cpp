@@ -336,6 +336,7 @@ TEST(Text, EveryTextIsShapedWithinABoundAndEndsInAnEllipsisWhereCut) {
       {"joined emoji", repeated("\U0001F469\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466\u200D", 50000, "岚汐")},
       {"right-to-left overrides", repeated("\u202E", 100000, "岚汐")},
       {"100,000 spaces", repeated(" ", 100000, "岚汐")},
+      {"3,000 short lines", repeated("行\n", 3000)},
   };
   const TextOptions wrapped{};
   const TextOptions oneLine{TextAlignment::Left, LineBreakMode::TruncateTail, 1};
@@ -360,6 +361,9 @@ TEST(Text, EveryTextIsShapedWithinABoundAndEndsInAnEllipsisWhereCut) {
     ASSERT_GT(characters(ordinary), 8000u);
     EXPECT_EQ(shapedLength(AttributedText::plain(ordinary, font), {355, kUnlimited}), ordinary.size());
   }
+  // And a tip of sixty paragraphs, twice as long as the longest sample tip.
+  const std::string paragraphs = repeated(std::string(kParagraph) + "\n", 60);
+  EXPECT_EQ(shapedLength(AttributedText::plain(paragraphs, font), {355, kUnlimited}), paragraphs.size());
 }
 
 // A huge text draws what the engine shapes of it: pixel for pixel what its

@@ -157,38 +157,43 @@ std::size_t afterCharacters(std::string_view text, std::size_t characters) {
 // often: each character costs one, and one more for every kRunWeight
 // characters since the last place a line may break, since the engine
 // shapes what is left of a run without breaks again for each line it
-// wraps (quadratic), where text that breaks is near linear. Measured on
-// the worst texts (a run of one letter, of spaces, of tags, stacked
-// accents, joined emoji, right-to-left overrides): kMostShapingWork lays
-// out within some 15 ms, a tenth of what a turn of the main loop may take,
-// and keeps a page's ordinary text (a tip of a few thousand characters)
-// whole.
+// wraps (quadratic), where text that breaks is near linear; each
+// paragraph costs kParagraphWork more, as the engine lays each out on its
+// own (3,000 lines of a character each took 44 ms, as long as some 50,000
+// characters of prose). Measured on the worst texts (a run of one letter, of spaces, of
+// tags, stacked accents, joined emoji, right-to-left overrides, thousands
+// of short lines): kMostShapingWork lays out within some 15 ms, a tenth of
+// what a turn of the main loop may take, and keeps a page's ordinary text
+// (a tip of a few thousand characters in a few dozen paragraphs) whole.
 constexpr std::size_t kMostShapingWork = 10000;
 constexpr std::size_t kRunWeight = 200;
+constexpr std::size_t kParagraphWork = 20;
 // Marks and joiners that could only be cut off their character are left
 // out with it, as long as no more than this many characters go.
 constexpr std::size_t kMostCharactersToACluster = 32;
 
-// How many characters of an unbroken run still fit the work: shorter texts
-// need no look at their breaks.
-constexpr std::size_t longestUnbrokenFit() {
-  std::size_t run = 0, work = 0;
-  while ((work + kRunWeight + run + 1) <= kMostShapingWork * kRunWeight) work += kRunWeight + ++run;
-  return run;
+// The work of a run of `characters` without a break, in kRunWeight-ths.
+constexpr std::size_t unbrokenWork(std::size_t characters) {
+  return characters * kRunWeight + characters * (characters + 1) / 2;
 }
 
-std::size_t characterCount(std::string_view text, std::size_t atMost) {
-  std::size_t count = 0;
+// Whether a text of this many characters and line ends fits the work
+// whatever its breaks: as one unbroken run, with every paragraph's cost.
+bool fitsWithoutItsBreaks(std::string_view text) {
+  std::size_t characters = 0, lineEnds = 0;
   for (const char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xc0) != 0x80 && ++count > atMost) break;
+    characters += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+    lineEnds += c == '\n' || c == '\r';
+    if (unbrokenWork(characters) + lineEnds * kParagraphWork * kRunWeight > kMostShapingWork * kRunWeight)
+      return false;
   }
-  return count;
+  return true;
 }
 
 // The characters of the text (at most kMostShapingWork of them) that fit
 // the work, backed off to the start of a cluster where one is near.
 std::size_t charactersWithinWork(std::string_view text) {
-  if (characterCount(text, longestUnbrokenFit()) <= longestUnbrokenFit()) return SIZE_MAX;
+  if (fitsWithoutItsBreaks(text)) return SIZE_MAX;
   const std::string_view most = text.substr(0, afterCharacters(text, kMostShapingWork));
   const auto count = static_cast<std::size_t>(g_utf8_strlen(most.data(), static_cast<gssize>(most.size())));
   std::vector<PangoLogAttr> breaks(count + 1);
@@ -197,7 +202,7 @@ std::size_t charactersWithinWork(std::string_view text) {
   std::size_t run = 0, work = 0, fitting = 0;
   for (; fitting < count; ++fitting) {
     run = breaks[fitting].is_line_break ? 1 : run + 1;
-    work += kRunWeight + run;
+    work += kRunWeight + run + (breaks[fitting].is_mandatory_break ? kParagraphWork * kRunWeight : 0);
     if (work > kMostShapingWork * kRunWeight) break;
   }
   if (fitting == count && most.size() == text.size()) return SIZE_MAX;
