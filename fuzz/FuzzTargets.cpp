@@ -17,6 +17,7 @@
 #include "platform/kits/WeiboSDK.h"
 #include "portal-sim/Envelopes.h"
 #include "portal-sim/FieldCipher.h"
+#include "portal-sim/PictureBombs.h"
 #include "portal-sim/PortalApi.h"
 #include "shell/LoginViewController.h"
 
@@ -219,8 +220,15 @@ std::vector<std::string> seeds(const std::string& target) {
                                            : std::set<std::string>{".jpg", ".png", ".gif"};
     for (const auto& entry : std::filesystem::directory_iterator(portalsim::PortalSim::sampleDataDir() + "/media")) {
       if (!wanted.count(entry.path().extension().string())) continue;
-      if (auto bytes = foundation::readWholeFile(entry.path().string())) out.push_back(*bytes);
+      const auto bytes = foundation::readWholeFile(entry.path().string());
+      if (!bytes) continue;
+      out.push_back(*bytes);
+      // The portal's photos as a progressive file may bring them too.
+      if (target != "image" || entry.path().extension() != ".jpg") continue;
+      if (auto progressive = portalsim::rescannedJpeg(*bytes, portalsim::JpegScans::progressive); !progressive.empty())
+        out.push_back(std::move(progressive));
     }
+    if (target == "image") out.push_back(portalsim::bombJpeg());
   } else if (target == "article" || target == "htmltext") {
     const auto news = foundation::readWholeFile(portalsim::PortalSim::sampleDataDir() + "/news.json");
     const auto parsed = foundation::parseJsonContainer(news.value_or(""));

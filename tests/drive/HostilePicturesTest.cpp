@@ -20,8 +20,9 @@ std::size_t residentBytes() {
 }
 
 // The driver's app against a simulator whose every picture is a bomb: a
-// PNG of 64 megapixels in 65 KB, or a GIF of 32 frames of 4 megapixels.
-class HostilePictures : public drivetest::DriveAppFixture {
+// PNG of 64 megapixels in 65 KB, a GIF of 32 frames of 4 megapixels, or a
+// progressive JPEG claiming 64 megapixels in under a KB.
+class HostilePictures : public drivetest::DriveAppFixture, public testing::WithParamInterface<const char*> {
  protected:
   std::size_t pictureRequests() const {
     const auto all = sim.requests();
@@ -54,35 +55,36 @@ class HostilePictures : public drivetest::DriveAppFixture {
 #endif
 #endif
 
-TEST_F(HostilePictures, ListsAndTheGalleryShowBombsAtTheirSizeOnScreen) {
+// Each kind in an app of its own: a tab shown a third time in one run
+// does not fetch its pictures again.
+TEST_P(HostilePictures, ListsAndTheGalleryShowBombsAtTheirSizeOnScreen) {
 #ifdef LANXI_SANITIZED
   GTEST_SKIP() << "too slow for the sanitizers' build";
 #endif
-  for (const char* kind : {"bombpng", "bombgif"}) {
-    SCOPED_TRACE(kind);
-    ASSERT_EQ(run(std::string("fail /media/{*} ") + kind), "");
-    const std::size_t before = residentBytes();
-    for (const char* screen : {"open news", "open tips", "open gallery 610009"}) {
-      SCOPED_TRACE(screen);
-      // The screens share pictures: each asks for its own.
-      ui::ImageLoader::shared().clearMemory();
-      ui::ImageLoader::shared().clearDisk();
-      const std::size_t asked = pictureRequests();
-      ASSERT_EQ(run(screen), "");
-      // Coming back to the app refreshes a tab already shown.
-      ASSERT_EQ(run("background"), "");
-      ASSERT_EQ(run("foreground"), "");
-      const std::size_t peak = settle(asked);
-      EXPECT_LT(peak - std::min(peak, before), 300u << 20);
-      // Every picture shown holds no more pixels than the screen at its scale.
-      const auto isPicture = [](const ui::View& v) { return dynamic_cast<const ui::ImageView*>(&v) != nullptr; };
-      for (const auto& view : ui::ViewFinder(false).all(isPicture)) {
-        const auto& picture = static_cast<const ui::ImageView&>(*view);
-        EXPECT_LE(picture.image().pixelWidth() * picture.image().pixelHeight(), 1125 * 2001);
-      }
+  ASSERT_EQ(run(std::string("fail /media/{*} ") + GetParam()), "");
+  const std::size_t before = residentBytes();
+  for (const char* screen : {"open news", "open tips", "open gallery 610009"}) {
+    SCOPED_TRACE(screen);
+    // The screens share pictures: each asks for its own.
+    ui::ImageLoader::shared().clearMemory();
+    ui::ImageLoader::shared().clearDisk();
+    const std::size_t asked = pictureRequests();
+    ASSERT_EQ(run(screen), "");
+    // Coming back to the app refreshes a tab already shown.
+    ASSERT_EQ(run("background"), "");
+    ASSERT_EQ(run("foreground"), "");
+    const std::size_t peak = settle(asked);
+    EXPECT_LT(peak - std::min(peak, before), 300u << 20);
+    // Every picture shown holds no more pixels than the screen at its scale.
+    const auto isPicture = [](const ui::View& v) { return dynamic_cast<const ui::ImageView*>(&v) != nullptr; };
+    for (const auto& view : ui::ViewFinder(false).all(isPicture)) {
+      const auto& picture = static_cast<const ui::ImageView&>(*view);
+      EXPECT_LE(picture.image().pixelWidth() * picture.image().pixelHeight(), 1125 * 2001);
     }
-    ASSERT_EQ(run("fail reset"), "");
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HostilePictures, testing::Values("bombpng", "bombgif", "bombjpeg"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -56,7 +56,7 @@ Answer fail(PortalSim& sim, const std::string& text) {
   if (!answer)
     return refused(
         "kind: status, malformed, retcode, emptylist, empty, delay, hang, drop, nested, huge, trickle, deephtml, "
-        "errorhtml, pictureshtml, longlist, bombpng or bombgif");
+        "errorhtml, pictureshtml, longlist, bombpng, bombgif, bombjpeg or bombmovie");
   sim.script(*endpoint, std::move(*answer));
   return ok();
 }
