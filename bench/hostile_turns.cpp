@@ -3,16 +3,18 @@
 // memory is the app's alone) answers with each hostile kind in turn: HTML
 // of 90,000 nested elements (deephtml) or 20,000 parse errors (errorhtml),
 // HTML of 20,000 elements whose 50 pictures each come 300 ms late
-// (pictureshtml), lists of 10,000 entries (longlist), and pictures that
-// are PNG or GIF bombs (bombpng, bombgif). From the step that opens the
-// screen until it has settled, counters per screen: "<kind>_ms", the
-// longest single turn of the main loop (the step itself counts as one)
-// with that kind, and "turn_ms" the longest of them all, that is how long
-// the screen could not answer a touch (goal: under 100 ms); "turn_cpu_ms",
-// the main thread's CPU time in that longest turn (far less than it when
-// the machine kept the thread waiting); "<kind>_MB", the most memory the
-// process held meanwhile with that kind, and "peak_MB" the most of them
-// all (goal: under 300 MB).
+// (pictureshtml), lists of 10,000 entries (longlist), pictures that are
+// PNG, GIF or progressive JPEG bombs (bombpng, bombgif, bombjpeg), and a
+// movie of 8192 × 8192 pictures (bombmovie), served for every picture and
+// for the movie played full screen as a tip's video plays (movie). From
+// the step that opens the screen until it has settled, counters per
+// screen: "<kind>_ms", the longest single turn of the main loop (the step
+// itself counts as one) with that kind, and "turn_ms" the longest of them
+// all, that is how long the screen could not answer a touch (goal: under
+// 100 ms); "turn_cpu_ms", the main thread's CPU time in that longest turn
+// (far less than it when the machine kept the thread waiting);
+// "<kind>_MB", the most memory the process held meanwhile with that kind,
+// and "peak_MB" the most of them all (goal: under 300 MB).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -46,7 +48,8 @@ using Ms = std::chrono::duration<double, std::milli>;
 
 std::string portal;
 
-constexpr const char* kKinds[] = {"deephtml", "errorhtml", "pictureshtml", "longlist", "bombpng", "bombgif"};
+constexpr const char* kKinds[] = {"deephtml", "errorhtml", "pictureshtml", "longlist",
+                                  "bombpng",  "bombgif",   "bombjpeg",     "bombmovie"};
 
 bool isPictureBomb(const std::string& kind) { return kind.starts_with("bomb"); }
 
@@ -207,6 +210,7 @@ HOSTILE_SCREEN(tips_list, "/api/report/GetReportsListForMobile/of/json", opening
 HOSTILE_SCREEN(topic, "/api/news/GetSubject", opening("open topic 301"));
 HOSTILE_SCREEN(comments, "/api/comment/GetCommentsList/targetid/{}/of/json",
                opening("open comments 2741001 评论"));
+HOSTILE_SCREEN(movie, "/media/{*}", opening("movie {portal}media/video_1.mp4"));
 
 }  // namespace
 

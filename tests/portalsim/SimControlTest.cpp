@@ -182,7 +182,7 @@ TEST_F(SimControl, PictureBombsAnswerAPicturesPath) {
   } kinds[] = {{"bombpng", "image/png", "\x89PNG\r\n\x1a\n"},
                {"bombgif", "image/gif", "GIF89a"},
                {"bombjpeg", "image/jpeg", "\xff\xd8"},
-               {"bombmovie", "video/h264", std::string("\0\0\0\1\x67", 5)}};
+               {"bombmovie", "video/mp4", std::string("\0\0\0\x20" "ftypisom", 12)}};
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.kind);
     ASSERT_EQ(control("fail", std::string(R"({"endpoint": "/media/{*}", "kind": ")") + kind.kind + R"("})"), 200);

@@ -207,13 +207,12 @@ class Bits {
     put(coded, length + 1);
   }
   void se(std::int32_t value) { ue(value > 0 ? 2 * value - 1 : -2 * value); }
-  // The stop bit and the zeros to the byte's end, then the start code, the
-  // unit's header and its bytes, a zero pair never followed by 0 to 3.
+  // The stop bit and the zeros to the byte's end, then the unit's header
+  // and its bytes, a zero pair never followed by 0 to 3.
   std::string unit(int refIdc, int type) {
     bit(1);
     while (count_ % 8) bit(0);
-    std::string out("\0\0\0\1", 4);
-    out += static_cast<char>(refIdc << 5 | type);
+    std::string out(1, static_cast<char>(refIdc << 5 | type));
     int zeros = 0;
     for (const unsigned char byte : bytes_) {
       if (zeros == 2 && byte <= 3) {
@@ -236,14 +235,87 @@ class Bits {
   std::size_t count_ = 0;
 };
 
+std::string bigEndian16(unsigned v) { return {static_cast<char>(v >> 8), static_cast<char>(v)}; }
+
+std::string box(const char* type, const std::string& body) {
+  return bigEndian(static_cast<std::uint32_t>(body.size() + 8)) + type + body;
+}
+
+// A box with a version and flags before its body.
+std::string fullBox(const char* type, std::uint32_t flags, const std::string& body) {
+  return box(type, bigEndian(flags) + body);
+}
+
+// The matrix that leaves a picture as it is.
+std::string unturned() {
+  return bigEndian(0x10000) + bigEndian(0) + bigEndian(0) + bigEndian(0) + bigEndian(0x10000) + bigEndian(0) +
+         bigEndian(0) + bigEndian(0) + bigEndian(0x40000000);
+}
+
+// An MP4 of one H.264 track: its samples (one unit each) in one chunk,
+// the first the only one to start from.
+std::string mp4Of(const std::string& sps, const std::string& pps, const std::vector<std::string>& samples,
+                  unsigned side, unsigned perSecond) {
+  const auto count = static_cast<std::uint32_t>(samples.size());
+  const std::string ftyp = box("ftyp", std::string("isom") + bigEndian(512) + "isomiso2avc1mp41");
+  std::string mdat, sizes;
+  for (const std::string& sample : samples) {
+    mdat += bigEndian(static_cast<std::uint32_t>(sample.size())) + sample;
+    sizes += bigEndian(static_cast<std::uint32_t>(sample.size() + 4));
+  }
+  const std::uint32_t firstSample = static_cast<std::uint32_t>(ftyp.size() + 8);
+  // The decoder's set-up: version 1, the profile and level of the
+  // parameters, lengths of four bytes, one sequence and one picture parameter set.
+  const std::string avcC = box("avcC", std::string("\1", 1) + sps.substr(1, 3) + "\xff\xe1" +
+                                           bigEndian16(static_cast<unsigned>(sps.size())) + sps + "\1" +
+                                           bigEndian16(static_cast<unsigned>(pps.size())) + pps);
+  // The sample entry: reserved, data reference 1, pre-defined; the size;
+  // 72 dpi both ways; a picture a sample, no compressor name, 24-bit colour.
+  const std::string avc1 =
+      box("avc1", std::string(6, '\0') + bigEndian16(1) + std::string(16, '\0') + bigEndian16(side) +
+                      bigEndian16(side) + bigEndian(0x480000) + bigEndian(0x480000) + bigEndian(0) + bigEndian16(1) +
+                      std::string(32, '\0') + bigEndian16(24) + bigEndian16(0xffff) + avcC);
+  // Each sample a tick long, the first the only key, all in one chunk.
+  const std::string stbl =
+      box("stbl", fullBox("stsd", 0, bigEndian(1) + avc1) +
+                      fullBox("stts", 0, bigEndian(1) + bigEndian(count) + bigEndian(1)) +
+                      fullBox("stss", 0, bigEndian(1) + bigEndian(1)) +
+                      fullBox("stsc", 0, bigEndian(1) + bigEndian(1) + bigEndian(count) + bigEndian(1)) +
+                      fullBox("stsz", 0, bigEndian(0) + bigEndian(count) + sizes) +
+                      fullBox("stco", 0, bigEndian(1) + bigEndian(firstSample)));
+  const std::string minf =
+      box("minf", fullBox("vmhd", 1, std::string(8, '\0')) +
+                      box("dinf", fullBox("dref", 0, bigEndian(1) + fullBox("url ", 1, ""))) + stbl);
+  // Ticks of a picture each; the language "und".
+  const std::string mdhd = fullBox("mdhd", 0,
+                                   bigEndian(0) + bigEndian(0) + bigEndian(perSecond) + bigEndian(count) +
+                                       bigEndian16(0x55c4) + bigEndian16(0));
+  const std::string hdlr =
+      fullBox("hdlr", 0, bigEndian(0) + "vide" + std::string(12, '\0') + std::string("VideoHandler", 13));
+  const std::uint32_t millis = count * 1000 / perSecond;
+  // Track 1, enabled and in the movie, of the size.
+  const std::string tkhd =
+      fullBox("tkhd", 3,
+              bigEndian(0) + bigEndian(0) + bigEndian(1) + bigEndian(0) + bigEndian(millis) + std::string(16, '\0') +
+                  unturned() + bigEndian(side << 16) + bigEndian(side << 16));
+  // Milliseconds, played at the normal rate and volume; the next track 2.
+  const std::string mvhd =
+      fullBox("mvhd", 0,
+              bigEndian(0) + bigEndian(0) + bigEndian(1000) + bigEndian(millis) + bigEndian(0x10000) +
+                  bigEndian16(0x100) + std::string(10, '\0') + unturned() + std::string(24, '\0') + bigEndian(2));
+  return ftyp + box("mdat", mdat) + box("moov", mvhd + box("trak", tkhd + box("mdia", mdhd + hdlr + minf)));
+}
+
 // The plainest stream a decoder takes whole: the baseline profile, one
 // reference picture, a first picture of macroblocks that each predict
 // their mean from what lies above and left (grey from the start) and code
 // nothing more, then pictures that skip every macroblock.
 std::string makeBombMovie() {
-  constexpr std::uint32_t kMacroblocksAcross = 8192 / 16;
+  constexpr unsigned kSide = 8192;
+  constexpr std::uint32_t kMacroblocksAcross = kSide / 16;
   constexpr std::uint32_t kMacroblocks = kMacroblocksAcross * kMacroblocksAcross;
-  constexpr int kPictures = 50;  // two seconds at the stream's default 25 a second
+  constexpr unsigned kPerSecond = 25;
+  constexpr int kPictures = 2 * kPerSecond;
   Bits sps;
   sps.put(66, 8);  // baseline
   sps.put(0, 8);
@@ -273,7 +345,7 @@ std::string makeBombMovie() {
   pps.se(0);
   pps.put(1, 1);  // slices may turn the deblocking off
   pps.put(0, 2);
-  std::string movie = sps.unit(3, 7) + pps.unit(3, 8);
+  std::vector<std::string> pictures;
   Bits first;
   first.ue(0);  // from the first macroblock
   first.ue(7);  // intra, as every slice of the picture
@@ -289,7 +361,7 @@ std::string makeBombMovie() {
     first.se(0);
     first.put(1, 1);  // no DC coefficient
   }
-  movie += first.unit(3, 5);
+  pictures.push_back(first.unit(3, 5));
   for (int p = 1; p < kPictures; ++p) {
     Bits next;
     next.ue(0);
@@ -302,9 +374,9 @@ std::string makeBombMovie() {
     next.se(0);
     next.ue(1);
     next.ue(kMacroblocks);  // all skipped
-    movie += next.unit(2, 1);
+    pictures.push_back(next.unit(2, 1));
   }
-  return movie;
+  return mp4Of(sps.unit(3, 7), pps.unit(3, 8), pictures, kSide, kPerSecond);
 }
 
 }  // namespace
@@ -338,7 +410,7 @@ std::optional<ScriptedAnswer> pictureBombAnswer(const std::string& kind) {
   static constexpr Bomb kBombs[] = {{"bombpng", bombPng, "image/png"},
                                     {"bombgif", bombGif, "image/gif"},
                                     {"bombjpeg", bombJpeg, "image/jpeg"},
-                                    {"bombmovie", bombMovie, "video/h264"}};
+                                    {"bombmovie", bombMovie, "video/mp4"}};
   for (const Bomb& bomb : kBombs) {
     if (kind != bomb.kind) continue;
     ScriptedAnswer answer;

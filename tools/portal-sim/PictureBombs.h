@@ -12,8 +12,8 @@ namespace portalsim {
 //   bombgif: a 2048 × 2048 GIF of 32 frames (128 megapixels in all), each a single colour
 //   bombjpeg: a progressive JPEG of under a KB whose frame claims 16384 × 4096
 //             (64 megapixels), its scans those of a 16 × 16 picture
-//   bombmovie: an H.264 stream of 8192 × 8192 pictures, two seconds of them,
-//              every one grey, in about 260 KB
+//   bombmovie: an MP4 of two seconds of H.264 pictures of 8192 × 8192, every
+//              one grey, in about 260 KB
 const std::string& bombPng();
 const std::string& bombGif();
 const std::string& bombJpeg();

@@ -69,7 +69,8 @@ constexpr long kMaxDecoderMemory = kMaxCoefficientBytes + (16 << 20);
 
 std::size_t coefficientBytes(const jpeg_decompress_struct& info) {
   const auto roundedUp = [](std::size_t blocks, int factor) {
-    return (blocks + static_cast<std::size_t>(factor) - 1) / static_cast<std::size_t>(factor) * static_cast<std::size_t>(factor);
+    const auto f = static_cast<std::size_t>(factor);
+    return (blocks + f - 1) / f * f;
   };
   std::size_t blocks = 0;
   for (int c = 0; c < info.num_components; ++c) {

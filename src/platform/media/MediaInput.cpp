@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "platform/foundation/FileUrl.h"
 #include "platform/media/Ffmpeg.h"
@@ -96,8 +97,20 @@ std::unique_ptr<MediaInput> MediaInput::open(const std::string& location, const 
     input->format_ = nullptr;  // freed by FFmpeg on failure
     return nullptr;
   }
-  if (ffmpeg().avformat_find_stream_info(input->format_, nullptr) < 0) return nullptr;
+  if (!input->findStreamInfo()) return nullptr;
   return input;
+}
+
+bool MediaInput::findStreamInfo() {
+  // The streams' own decoders read their first pictures here: they take the
+  // same cap as every decoder opened later.
+  std::vector<AVDictionary*> options(format_->nb_streams, nullptr);
+  for (AVDictionary*& streamOptions : options) {
+    ffmpeg().av_dict_set_int(&streamOptions, "max_pixels", kMaxMoviePixels, 0);
+  }
+  const int status = ffmpeg().avformat_find_stream_info(format_, options.data());
+  for (AVDictionary*& streamOptions : options) ffmpeg().av_dict_free(&streamOptions);
+  return status >= 0;
 }
 
 std::unique_ptr<MediaInput> MediaInput::openFile(const std::string& path) {
@@ -134,13 +147,23 @@ AVStream* MediaInput::bestStream(AVMediaType type) const {
   return index < 0 ? nullptr : format_->streams[index];
 }
 
+bool acceptableMovieSize(int width, int height) {
+  return width >= 0 && height >= 0 && width <= kMaxMovieSide && height <= kMaxMovieSide &&
+         static_cast<std::int64_t>(width) * height <= kMaxMoviePixels;
+}
+
 CodecContext openDecoder(const AVStream& stream, int threads) {
+  if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+      !acceptableMovieSize(stream.codecpar->width, stream.codecpar->height))
+    return nullptr;
   const AVCodec* codec = ffmpeg().avcodec_find_decoder(stream.codecpar->codec_id);
   if (!codec) return nullptr;
   CodecContext context(ffmpeg().avcodec_alloc_context3(codec));
   if (!context || ffmpeg().avcodec_parameters_to_context(context.get(), stream.codecpar) < 0) return nullptr;
   context->pkt_timebase = stream.time_base;
   context->thread_count = threads;
+  // Pictures that grow past the cap within the stream are refused as they come.
+  context->max_pixels = kMaxMoviePixels;
   if (ffmpeg().avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
   return context;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,7 @@ class MediaInput {
   static std::unique_ptr<MediaInput> open(const std::string& location, const char* whitelist,
                                           std::unique_ptr<Memory> memory, const std::atomic<bool>* cancelled);
   static int interruptCallback(void* self);
+  bool findStreamInfo();
   AVFormatContext* format_ = nullptr;
   std::unique_ptr<Memory> memory_;
   const std::atomic<bool>* cancelled_ = nullptr;
@@ -54,8 +56,17 @@ struct PacketDeleter {
 };
 using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
 
-// A decoder for the stream, opened; null when FFmpeg has none for it.
+// A decoder for the stream, opened; null when FFmpeg has none for it, or
+// for a video whose pictures are larger than any decoder here takes.
 CodecContext openDecoder(const AVStream& stream, int threads = 1);
+
+// A movie's pictures are decoded whole, several held at once by the decoder
+// (its references, a picture per thread), whatever size they are shown at:
+// past 4K they are refused as pictures no movie here can play. A size not
+// known (0) passes, for the decoder's own cap to hold.
+inline constexpr int kMaxMovieSide = 4096;
+inline constexpr std::int64_t kMaxMoviePixels = 4096 * 2304;
+bool acceptableMovieSize(int width, int height);
 
 // The clockwise turn, 0, 90, 180 or 270 degrees, that shows the stream's
 // pictures upright (its display matrix, as the phone's preferred transform).
