@@ -252,18 +252,13 @@ std::string unturned() {
          bigEndian(0) + bigEndian(0) + bigEndian(0x40000000);
 }
 
-// An MP4 of one H.264 track: its samples (one unit each) in one chunk,
-// the first the only one to start from.
-std::string mp4Of(const std::string& sps, const std::string& pps, const std::vector<std::string>& samples,
-                  unsigned side, unsigned perSecond) {
+// The header of an MP4 of one H.264 track whose samples (one unit each)
+// lie in one chunk from the offset, the first the only one to start from.
+std::string moovOf(const std::string& sps, const std::string& pps, const std::vector<std::string>& samples,
+                   unsigned side, unsigned perSecond, std::uint32_t firstSample) {
   const auto count = static_cast<std::uint32_t>(samples.size());
-  const std::string ftyp = box("ftyp", std::string("isom") + bigEndian(512) + "isomiso2avc1mp41");
-  std::string mdat, sizes;
-  for (const std::string& sample : samples) {
-    mdat += bigEndian(static_cast<std::uint32_t>(sample.size())) + sample;
-    sizes += bigEndian(static_cast<std::uint32_t>(sample.size() + 4));
-  }
-  const std::uint32_t firstSample = static_cast<std::uint32_t>(ftyp.size() + 8);
+  std::string sizes;
+  for (const std::string& sample : samples) sizes += bigEndian(static_cast<std::uint32_t>(sample.size() + 4));
   // The decoder's set-up: version 1, the profile and level of the
   // parameters, lengths of four bytes, one sequence and one picture parameter set.
   const std::string avcC = box("avcC", std::string("\1", 1) + sps.substr(1, 3) + "\xff\xe1" +
@@ -303,7 +298,20 @@ std::string mp4Of(const std::string& sps, const std::string& pps, const std::vec
       fullBox("mvhd", 0,
               bigEndian(0) + bigEndian(0) + bigEndian(1000) + bigEndian(millis) + bigEndian(0x10000) +
                   bigEndian16(0x100) + std::string(10, '\0') + unturned() + std::string(24, '\0') + bigEndian(2));
-  return ftyp + box("mdat", mdat) + box("moov", mvhd + box("trak", tkhd + box("mdia", mdhd + hdlr + minf)));
+  return box("moov", mvhd + box("trak", tkhd + box("mdia", mdhd + hdlr + minf)));
+}
+
+// The header before the samples, as a movie streamed from the web has it,
+// so that its first bytes alone tell what it holds.
+std::string mp4Of(const std::string& sps, const std::string& pps, const std::vector<std::string>& samples,
+                  unsigned side, unsigned perSecond) {
+  const std::string ftyp = box("ftyp", std::string("isom") + bigEndian(512) + "isomiso2avc1mp41");
+  std::string mdat;
+  for (const std::string& sample : samples) mdat += bigEndian(static_cast<std::uint32_t>(sample.size())) + sample;
+  // The header's size does not depend on the offset it holds.
+  const std::size_t moovSize = moovOf(sps, pps, samples, side, perSecond, 0).size();
+  const auto firstSample = static_cast<std::uint32_t>(ftyp.size() + moovSize + 8);
+  return ftyp + moovOf(sps, pps, samples, side, perSecond, firstSample) + box("mdat", mdat);
 }
 
 // The plainest stream a decoder takes whole: the baseline profile, one
