@@ -1,6 +1,7 @@
 #include "platform/media/MediaInput.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -19,6 +20,15 @@ namespace {
 constexpr int kIoBufferSize = 64 * 1024;
 // A remote read that stalls this long fails instead of hanging its thread.
 constexpr const char* kRemoteTimeoutMicros = "15000000";
+// The largest pictures a movie may have, as openDecoder says.
+constexpr int kMaxMovieSide = 4096;
+constexpr std::int64_t kMaxMoviePixels = 4096 * 2304;
+
+// A size not known (0) passes, for the decoder's own cap to hold.
+bool acceptableMovieSize(int width, int height) {
+  return width >= 0 && height >= 0 && width <= kMaxMovieSide && height <= kMaxMovieSide &&
+         static_cast<std::int64_t>(width) * height <= kMaxMoviePixels;
+}
 }  // namespace
 
 // The AVIO state of an input read from memory.
@@ -147,11 +157,6 @@ AVStream* MediaInput::bestStream(AVMediaType type) const {
   return index < 0 ? nullptr : format_->streams[index];
 }
 
-bool acceptableMovieSize(int width, int height) {
-  return width >= 0 && height >= 0 && width <= kMaxMovieSide && height <= kMaxMovieSide &&
-         static_cast<std::int64_t>(width) * height <= kMaxMoviePixels;
-}
-
 CodecContext openDecoder(const AVStream& stream, int threads) {
   if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
       !acceptableMovieSize(stream.codecpar->width, stream.codecpar->height))
@@ -162,7 +167,6 @@ CodecContext openDecoder(const AVStream& stream, int threads) {
   if (!context || ffmpeg().avcodec_parameters_to_context(context.get(), stream.codecpar) < 0) return nullptr;
   context->pkt_timebase = stream.time_base;
   context->thread_count = threads;
-  // Pictures that grow past the cap within the stream are refused as they come.
   context->max_pixels = kMaxMoviePixels;
   if (ffmpeg().avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
   return context;

@@ -1,6 +1,5 @@
 #pragma once
 #include <atomic>
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -57,16 +56,12 @@ struct PacketDeleter {
 using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
 
 // A decoder for the stream, opened; null when FFmpeg has none for it, or
-// for a video whose pictures are larger than any decoder here takes.
+// for a video whose pictures are past 4K: a movie's pictures are decoded
+// whole, several held at once by the decoder (its references, a picture
+// per thread), whatever size they are shown at, so such a movie is one
+// that cannot be played. Pictures that grow past the cap later in the
+// stream fail to decode.
 CodecContext openDecoder(const AVStream& stream, int threads = 1);
-
-// A movie's pictures are decoded whole, several held at once by the decoder
-// (its references, a picture per thread), whatever size they are shown at:
-// past 4K they are refused as pictures no movie here can play. A size not
-// known (0) passes, for the decoder's own cap to hold.
-inline constexpr int kMaxMovieSide = 4096;
-inline constexpr std::int64_t kMaxMoviePixels = 4096 * 2304;
-bool acceptableMovieSize(int width, int height);
 
 // The clockwise turn, 0, 90, 180 or 270 degrees, that shows the stream's
 // pictures upright (its display matrix, as the phone's preferred transform).
