@@ -130,6 +130,20 @@ TEST(DrawnSizeDecode, MultiScanJpegsAreRefusedWhenTheirWholePictureWouldNotFit) 
   EXPECT_EQ(claimed.size(), (Size{16384, 4096}));
 }
 
+// Each scan of a progressive file passes over the blocks of its components
+// again, however little of the file it takes: thousands of scans of a few
+// bytes each held a decoder for minutes. Real files have about ten; one of
+// hundreds is refused as a bad picture.
+TEST(DrawnSizeDecode, AProgressiveJpegOfHundredsOfScansIsRefused) {
+  const std::string jpeg = portalsim::rescannedJpeg(bigQuadrants(64, 64).jpegData(0.9), portalsim::JpegScans::progressive);
+  ASSERT_FALSE(Image::decode(jpeg).isNull());
+  // The first component's coefficients sent again, a scan of one byte each.
+  const std::string scan("\xff\xda\x00\x08\x01\x01\x00\x00\x00\x00\x00", 11);
+  std::string many = jpeg.substr(0, jpeg.size() - 2);
+  for (int i = 0; i < 500; ++i) many += scan;
+  EXPECT_TRUE(Image::decode(many + "\xff\xd9").isNull());
+}
+
 // An animation of 32 frames of 4 megapixels: its first frame is one
 // picture, at the size of the box; all its frames together are over the
 // cap and refused before any is decoded.

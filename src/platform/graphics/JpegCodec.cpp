@@ -34,9 +34,19 @@ void useQuietErrors(JpegError& error) {
 struct Decode {
   jpeg_decompress_struct info{};
   JpegError error;
+  jpeg_progress_mgr progress{};
   cairo_surface_t* surface = nullptr;
   std::vector<JSAMPLE> line;
 };
+
+// Each scan passes over every block of its components again, however few
+// bytes it holds: a file of thousands of tiny scans held a decoder for
+// minutes. Real progressive files have about ten.
+constexpr int kMaxScans = 100;
+
+void refuseEndlessScans(j_common_ptr info) {
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) jumpOnError(info);
+}
 
 void storeLine(Decode& d, int y) {
   std::uint32_t* out = row(d.surface, y);
@@ -112,6 +122,8 @@ Decoded decodeJpeg(std::string_view bytes, const DrawnSize& drawn) {
   }
   jpeg_create_decompress(&d->info);
   d->info.mem->max_memory_to_use = kMaxDecoderMemory;
+  d->progress.progress_monitor = refuseEndlessScans;
+  d->info.progress = &d->progress;
   jpeg_mem_src(&d->info, reinterpret_cast<const unsigned char*>(bytes.data()),
                static_cast<unsigned long>(bytes.size()));
   if (jpeg_read_header(&d->info, TRUE) != JPEG_HEADER_OK || !acceptableJpeg(d->info)) {
