@@ -9,8 +9,10 @@
 // lists of 10,000 entries (longlist), entries whose fields or ids are of
 // the wrong type (wrongtypes, badids), titles, contents and names that are
 // long texts (longtext, hugetext, cjktext, tagtext, accenttext, markstext,
-// emojitext, rtltext), and pictures that are PNG or GIF bombs (bombpng,
-// bombgif). From the step that opens the
+// emojitext, rtltext), pictures that are PNG, GIF or progressive JPEG
+// bombs (bombpng, bombgif, bombjpeg), and a movie of 8192 × 8192 pictures
+// (bombmovie), served for every picture and for the movie played full
+// screen as a tip's video plays (movie). From the step that opens the
 // screen until it has settled, counters per screen: "<kind>_ms", the
 // longest single turn of the main loop (the step itself counts as one)
 // with that kind, and "turn_ms" the longest of them all, that is how long
@@ -52,10 +54,11 @@ using Ms = std::chrono::duration<double, std::milli>;
 
 std::string portal;
 
-constexpr const char* kKinds[] = {"deephtml",  "errorhtml", "pictureshtml", "hugefont",  "tablehtml",
+constexpr const char* kKinds[] = {"deephtml",  "errorhtml", "pictureshtml", "hugefont",   "tablehtml",
                                   "floodhtml", "mathhtml",  "longlist",     "wrongtypes", "badids",
-                                  "longtext",  "hugetext",  "cjktext",      "tagtext",   "accenttext",
-                                  "markstext", "emojitext", "rtltext",      "bombpng",   "bombgif"};
+                                  "longtext",  "hugetext",  "cjktext",      "tagtext",    "accenttext",
+                                  "markstext", "emojitext", "rtltext",      "bombpng",    "bombgif",
+                                  "bombjpeg",  "bombmovie"};
 
 bool isPictureBomb(const std::string& kind) { return kind.starts_with("bomb"); }
 
@@ -221,6 +224,7 @@ HOSTILE_SCREEN(topic, "/api/news/GetSubject", opening("open topic 301"));
 HOSTILE_SCREEN(comments, "/api/comment/GetCommentsList/targetid/{}/of/json",
                opening("open comments 2741001 评论"));
 HOSTILE_SCREEN(my_comments, "/api/comment/GetCommentsByCommentids/of/json", opening("open my-comments"));
+HOSTILE_SCREEN(movie, "/media/{*}", opening("movie {portal}media/video_1.mp4"));
 
 }  // namespace
 

@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "api/SrvMsgPairing.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Paths.h"
 #include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/LaunchTexts.h"
@@ -17,6 +19,7 @@
 #include "platform/kits/WeiboSDK.h"
 #include "portal-sim/Envelopes.h"
 #include "portal-sim/FieldCipher.h"
+#include "portal-sim/PictureBombs.h"
 #include "portal-sim/PortalApi.h"
 #include "shell/LoginViewController.h"
 
@@ -46,6 +49,10 @@ const std::vector<Target>& targets() {
       {"place", fuzzPlace},
       {"signatures", fuzzSignatures},
       {"headers", fuzzHeaders},
+      {"movie", fuzzMovie},
+      {"stills", fuzzStills},
+      {"login", fuzzLogin},
+      {"store", fuzzStore},
   };
   return all;
 }
@@ -156,6 +163,16 @@ std::string prefixed(std::size_t selector, const std::string& rest) {
   return std::string(1, static_cast<char>(selector)) + rest;
 }
 
+// The simulator's pictures, clips and movies of those kinds.
+std::vector<std::string> sampleMedia(const std::set<std::string>& extensions) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(portalsim::PortalSim::sampleDataDir() + "/media")) {
+    if (!extensions.count(entry.path().extension().string())) continue;
+    if (auto bytes = foundation::readWholeFile(entry.path().string())) files.push_back(std::move(*bytes));
+  }
+  return files;
+}
+
 }  // namespace
 
 void setUpProcess() {
@@ -213,14 +230,30 @@ std::vector<std::string> seeds(const std::string& target) {
     for (const auto& answer : simulatorAnswers()) out.push_back(prefixed(0, answer.contentType + "\n" + answer.body));
     out.push_back(prefixed(1, "text/plain; charset=gbk\n\xe5\xb0\xe6\xc6"));
     out.push_back(prefixed(2, "text/html\n\xc0\xbc"));
-  } else if (target == "clip" || target == "exif" || target == "image") {
-    const auto wanted = target == "clip"   ? std::set<std::string>{".mp3", ".mp4"}
-                        : target == "exif" ? std::set<std::string>{".jpg"}
-                                           : std::set<std::string>{".jpg", ".png", ".gif"};
-    for (const auto& entry : std::filesystem::directory_iterator(portalsim::PortalSim::sampleDataDir() + "/media")) {
-      if (!wanted.count(entry.path().extension().string())) continue;
-      if (auto bytes = foundation::readWholeFile(entry.path().string())) out.push_back(*bytes);
+  } else if (target == "clip" || target == "exif") {
+    out = sampleMedia(target == "clip" ? std::set<std::string>{".mp3", ".mp4"} : std::set<std::string>{".jpg"});
+  } else if (target == "image") {
+    out = sampleMedia({".jpg", ".png", ".gif"});
+    // The portal's photos as a progressive file may bring them too.
+    for (const auto& jpeg : sampleMedia({".jpg"})) {
+      if (auto progressive = portalsim::rescannedJpeg(jpeg, portalsim::JpegScans::progressive); !progressive.empty())
+        out.push_back(std::move(progressive));
     }
+    out.push_back(portalsim::bombJpeg());
+  } else if (target == "movie" || target == "stills") {
+    out = sampleMedia({".mp4"});
+    out.push_back(portalsim::bombMovie());
+    if (target == "stills") {
+      std::vector<std::string> chosen;
+      for (const auto& movie : out) {
+        for (std::size_t choice = 0; choice < 8; ++choice) chosen.push_back(prefixed(choice, movie));
+      }
+      out = std::move(chosen);
+    }
+  } else if (target == "login") {
+    out = loginSeeds();
+  } else if (target == "store") {
+    out = storeSeeds();
   } else if (target == "article" || target == "htmltext") {
     const auto news = foundation::readWholeFile(portalsim::PortalSim::sampleDataDir() + "/news.json");
     const auto parsed = foundation::parseJsonContainer(news.value_or(""));
@@ -269,6 +302,11 @@ std::vector<std::string> seeds(const std::string& target) {
     }
   }
   return out;
+}
+
+void writeStoredFile(const std::string& path, const std::string& bytes) {
+  foundation::createdPrivateFolder(std::filesystem::path(path).parent_path().string());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::string regressionsFolder(const std::string& target) {

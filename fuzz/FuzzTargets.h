@@ -79,6 +79,26 @@ int fuzzPlace(const std::uint8_t* data, std::size_t size);
 int fuzzSignatures(const std::uint8_t* data, std::size_t size);
 // Input: an answer's header block, read a line at a time.
 int fuzzHeaders(const std::uint8_t* data, std::size_t size);
+// Input: the bytes of a portal's video, for the pictures the full-screen
+// player shows.
+int fuzzMovie(const std::uint8_t* data, std::size_t size);
+// Input: a byte picking the time (0 or 1 s), the size and whether the
+// track's turn applies, then a movie file of the photo library, for its
+// still frame.
+int fuzzStills(const std::uint8_t* data, std::size_t size);
+// Input: the secret store's file, its length in the first two bytes, and
+// the preferences file, as a launch finds them, for the saved login's repair.
+int fuzzLogin(const std::uint8_t* data, std::size_t size);
+// Those files as the app's login and logout leave them, and as a kill or an
+// older version may.
+std::vector<std::string> loginSeeds();
+// Input: the store's file, for every row read back.
+int fuzzStore(const std::uint8_t* data, std::size_t size);
+// The store's file as the app writes its lists, favourites and read marks.
+std::vector<std::string> storeSeeds();
+
+// Writes the bytes over the file, making its folders.
+void writeStoredFile(const std::string& path, const std::string& bytes);
 
 const std::vector<Target>& targets();
 

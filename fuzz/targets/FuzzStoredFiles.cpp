@@ -1,6 +1,4 @@
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "FuzzTargets.h"
@@ -11,21 +9,12 @@
 
 namespace fuzz {
 
-namespace {
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  foundation::createdPrivateFolder(std::filesystem::path(path).parent_path().string());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-}  // namespace
-
 int fuzzStoredFiles(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   switch (data[0] % 3) {
     case 0: {
-      writeFile(foundation::preferencesFile(), bytes);
+      writeStoredFile(foundation::preferencesFile(), bytes);
       auto& defaults = foundation::UserDefaults::standard();
       defaults.reload();
       for (const char* key : {"fontSize", "loginDate", "a", ""}) {
@@ -36,14 +25,14 @@ int fuzzStoredFiles(const std::uint8_t* data, std::size_t size) {
     }
     case 1:
       setenv("LANXI_SECRET_STORE", "file", 1);
-      writeFile(kits::SecretStore::filePath(), bytes);
+      writeStoredFile(kits::SecretStore::filePath(), bytes);
       kits::SecretStore::read("loginKey");
       kits::SecretStore::read("");
       break;
     default: {
       static const net::ResponseCache cache("fuzz-cache");
       const std::string url = "http://127.0.0.1:8765/web/page.html";
-      writeFile(cache.folder() + "/" + net::ResponseCache::fileNameFor(url), bytes);
+      writeStoredFile(cache.folder() + "/" + net::ResponseCache::fileNameFor(url), bytes);
       cache.lookup(url);
       break;
     }

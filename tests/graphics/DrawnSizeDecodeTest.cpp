@@ -103,6 +103,47 @@ TEST(DrawnSizeDecode, PngBombDecodesIntoTheBoxOnly) {
   EXPECT_TRUE(thumb.isOpaque());
 }
 
+// A progressive JPEG, or one whose components come in scans of their own,
+// is read whole into the decoder's coefficients before its first line
+// comes out, whatever size it is drawn at: such a photo decodes as any
+// does, yet one whose frame claims 64 megapixels (the cap of a baseline
+// file, which holds a few rows at a time) is refused as a bad picture
+// before the decoder takes its hundreds of MB.
+TEST(DrawnSizeDecode, MultiScanJpegsAreRefusedWhenTheirWholePictureWouldNotFit) {
+  const std::string baseline = bigQuadrants(1600, 1200).jpegData(0.9);
+  for (const auto scans : {portalsim::JpegScans::progressive, portalsim::JpegScans::perComponent}) {
+    SCOPED_TRACE(static_cast<int>(scans));
+    const std::string jpeg = portalsim::rescannedJpeg(baseline, scans);
+    ASSERT_FALSE(jpeg.empty());
+    const Image fitted = Image::decode(jpeg, 1, {200, 200, false});
+    ASSERT_FALSE(fitted.isNull());
+    EXPECT_EQ(fitted.pixelWidth(), 200);
+    expectQuadrantsAt(fitted, 0.1, false);
+    EXPECT_TRUE(Image::decode(portalsim::jpegClaiming(jpeg, 16384, 4096), 1, {200, 200, false}).isNull());
+    EXPECT_TRUE(Image::decode(portalsim::jpegClaiming(jpeg, 8192, 8192)).isNull());
+  }
+  const std::string& bomb = portalsim::bombJpeg();
+  EXPECT_LT(bomb.size(), 1024u);
+  EXPECT_TRUE(Image::decode(bomb, 1, {375, 200, true}).isNull());
+  const Image claimed = Image::decode(portalsim::jpegClaiming(baseline, 16384, 4096), 1, {200, 200, false});
+  ASSERT_FALSE(claimed.isNull());
+  EXPECT_EQ(claimed.size(), (Size{16384, 4096}));
+}
+
+// Each scan of a progressive file passes over the blocks of its components
+// again, however little of the file it takes: thousands of scans of a few
+// bytes each held a decoder for minutes. Real files have about ten; one of
+// hundreds is refused as a bad picture.
+TEST(DrawnSizeDecode, AProgressiveJpegOfHundredsOfScansIsRefused) {
+  const std::string jpeg = portalsim::rescannedJpeg(bigQuadrants(64, 64).jpegData(0.9), portalsim::JpegScans::progressive);
+  ASSERT_FALSE(Image::decode(jpeg).isNull());
+  // The first component's coefficients sent again, a scan of one byte each.
+  const std::string scan("\xff\xda\x00\x08\x01\x01\x00\x00\x00\x00\x00", 11);
+  std::string many = jpeg.substr(0, jpeg.size() - 2);
+  for (int i = 0; i < 500; ++i) many += scan;
+  EXPECT_TRUE(Image::decode(many + "\xff\xd9").isNull());
+}
+
 // An animation of 32 frames of 4 megapixels: its first frame is one
 // picture, at the size of the box; all its frames together are over the
 // cap and refused before any is decoded.

@@ -14,6 +14,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "portal-sim/PictureBombs.h"
 #include "portal-sim/PortalSim.h"
 #include "support/AppHarness.h"
 #include "support/TestMedia.h"
@@ -172,9 +173,14 @@ TEST(MoviePlayer, ReportsAPlaybackErrorForWhatItCannotPlay) {
   harness::AppHarness app;
   const std::string text = app.home() + "/not a movie.mp4";
   std::ofstream(text) << "这不是电影";
+  // Pictures of 8192 × 8192, which the decoder would hold several of at
+  // once: refused before it opens.
+  const std::string huge = app.home() + "/巨幅.mp4";
+  std::ofstream(huge, std::ios::binary) << portalsim::bombMovie();
   const std::string urls[] = {
       foundation::fileUrlWithPath(app.home() + "/missing.mp4"),
       foundation::fileUrlWithPath(text),
+      foundation::fileUrlWithPath(huge),
       "http://127.0.0.1:1/movie.mp4",  // nothing listens there
       "ftp://127.0.0.1/movie.mp4",
   };

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/foundation/FileUrl.h"
 #include "platform/media/ImageGenerator.h"
+#include "portal-sim/PictureBombs.h"
 #include "support/TempHome.h"
 #include "support/TestMedia.h"
 
@@ -54,6 +57,19 @@ TEST(StillFrame, AClipShorterThanTheTimeGivesItsLastFrameAndANonMovieNone) {
   EXPECT_FALSE(generator.copyImageAtTime(1, &error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(stillOf(home.path() + "/missing.mov", 1, {}));
+}
+
+// A movie of 8192 × 8192 pictures gives no still, not even one picture
+// fitted into a tile: its decoder is never opened.
+TEST(StillFrame, AMovieOfHugePicturesGivesNone) {
+  TempHome home;
+  const std::string path = home.path() + "/巨幅.mp4";
+  std::ofstream(path, std::ios::binary) << portalsim::bombMovie();
+  std::string error;
+  media::ImageGenerator generator(media::Asset::withUrl(foundation::fileUrlWithPath(path)));
+  generator.maximumSize = {120, 120};
+  EXPECT_FALSE(generator.copyImageAtTime(0, &error));
+  EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

@@ -171,14 +171,18 @@ TEST_F(SimControl, APatternFailsEveryPathItMatchesAfterTheExactPathsScripts) {
 
 namespace {
 
-// A picture's path answers with a bomb: a few dozen KB whose header
-// promises a huge picture, as a picture's content type.
+// A picture's or a movie's path answers with a bomb: at most a few hundred
+// KB whose header promises huge pictures, as a picture's or a movie's
+// content type.
 TEST_F(SimControl, PictureBombsAnswerAPicturesPath) {
   const struct {
     const char* kind;
     const char* type;
     std::string start;
-  } kinds[] = {{"bombpng", "image/png", "\x89PNG\r\n\x1a\n"}, {"bombgif", "image/gif", "GIF89a"}};
+  } kinds[] = {{"bombpng", "image/png", "\x89PNG\r\n\x1a\n"},
+               {"bombgif", "image/gif", "GIF89a"},
+               {"bombjpeg", "image/jpeg", "\xff\xd8"},
+               {"bombmovie", "video/mp4", std::string("\0\0\0\x20" "ftypisom", 12)}};
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.kind);
     ASSERT_EQ(control("fail", std::string(R"({"endpoint": "/media/{*}", "kind": ")") + kind.kind + R"("})"), 200);

@@ -13,6 +13,7 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "portal-sim/PictureBombs.h"
 #include "publish/AudioUtility.h"
 #include "tips/TipDetail.h"
 #include "widgets/ScreenSize.h"
@@ -344,6 +345,22 @@ TEST_F(TipDetailMediaTest, AFailingVideoAlertsOnceForEachPlaybackHoweverOftenPla
     h.advance(1);
     EXPECT_FALSE(nav->presentedViewController());
   }
+}
+
+// A video whose pictures are 8192 × 8192 is refused before it is decoded,
+// as a video that cannot play.
+TEST_F(TipDetailMediaTest, AVideoOfHugePicturesAlertsThatItCannotPlay) {
+  sim.script("/media/video_1.mp4", *portalsim::pictureBombAnswer("bombmovie"));
+  open(kVideoTip);
+  ASSERT_TRUE(h.tapTag(DisCloseDetailViewController::kVideoTag));
+  ASSERT_TRUE(h.runUntil([&] {
+    h.advance(0.1);
+    return !videoAlerts().empty();
+  }));
+  auto player = std::dynamic_pointer_cast<media::MoviePlayerViewController>(nav->presentedViewController());
+  ASSERT_TRUE(player);
+  EXPECT_FALSE(player->moviePlayer()->isPlaying());
+  EXPECT_EQ(player->moviePlayer()->currentPlaybackTime(), 0);
 }
 
 TEST_F(TipDetailMediaTest, AVideoOnlyComesOverHttp) {

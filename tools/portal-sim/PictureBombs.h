@@ -6,14 +6,30 @@
 
 namespace portalsim {
 
-// Pictures that are small to send and huge to decode, as a hostile portal
-// would serve them. Made once, then kept.
+// Pictures, and a movie, that are small to send and huge to decode, as a
+// hostile portal would serve them. Made once, then kept.
 //   bombpng: an 8192 × 8192 grey PNG (64 megapixels) of about 65 KB
 //   bombgif: a 2048 × 2048 GIF of 32 frames (128 megapixels in all), each a single colour
+//   bombjpeg: a progressive JPEG of under a KB whose frame claims 16384 × 4096
+//             (64 megapixels), its scans those of a 16 × 16 picture
+//   bombmovie: an MP4 of two seconds of H.264 pictures of 8192 × 8192, every
+//              one grey, in about 260 KB
 const std::string& bombPng();
 const std::string& bombGif();
+const std::string& bombJpeg();
+const std::string& bombMovie();
 
-// The answer of the failure kind "bombpng" or "bombgif"; nothing for any other kind.
+// The same JPEG's coefficients in scans of another order: progressive (a
+// coarse picture first), or each component in a scan of its own; empty for
+// bytes that are no JPEG.
+enum class JpegScans { progressive, perComponent };
+std::string rescannedJpeg(const std::string& jpeg, JpegScans scans);
+// The JPEG with its frame header claiming another size; its scans stay as
+// they are.
+std::string jpegClaiming(std::string jpeg, unsigned width, unsigned height);
+
+// The answer of the failure kind "bombpng", "bombgif", "bombjpeg" or
+// "bombmovie"; nothing for any other kind.
 std::optional<ScriptedAnswer> pictureBombAnswer(const std::string& kind);
 
 }  // namespace portalsim

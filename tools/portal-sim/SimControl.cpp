@@ -57,7 +57,7 @@ Answer fail(PortalSim& sim, const std::string& text) {
     return refused(
         "kind: status, malformed, retcode, emptylist, empty, delay, hang, drop, nested, huge, trickle, deephtml, "
         "errorhtml, pictureshtml, hugefont, tablehtml, floodhtml, mathhtml, longlist, wrongtypes, badids, longtext, "
-        "hugetext, cjktext, tagtext, accenttext, markstext, emojitext, rtltext, bombpng or bombgif");
+        "hugetext, cjktext, tagtext, accenttext, markstext, emojitext, rtltext, bombpng, bombgif, bombjpeg or bombmovie");
   sim.script(*endpoint, std::move(*answer));
   return ok();
 }

@@ -11,8 +11,9 @@ namespace portalsim {
 // One scripted failure, as tests and the control path name it.
 struct Failure {
   // status, malformed, retcode, emptylist, empty, delay, hang, drop, nested, huge or trickle;
-  // or one of the hostile answers' kinds (HostileAnswers.h), or bombpng or
-  // bombgif (PictureBombs.h) for a picture's path
+  // or one of the hostile answers' kinds (HostileAnswers.h), or bombpng,
+  // bombgif or bombjpeg for a picture's path and bombmovie for a movie's
+  // (PictureBombs.h)
   std::string kind;
   int status = 500;  // the HTTP status of "status"
   int code = 1;      // the "ret_code" of "retcode"

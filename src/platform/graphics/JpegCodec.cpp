@@ -34,9 +34,19 @@ void useQuietErrors(JpegError& error) {
 struct Decode {
   jpeg_decompress_struct info{};
   JpegError error;
+  jpeg_progress_mgr progress{};
   cairo_surface_t* surface = nullptr;
   std::vector<JSAMPLE> line;
 };
+
+// Each scan passes over every block of its components again, however few
+// bytes it holds: a file of thousands of tiny scans held a decoder for
+// minutes. Real progressive files have about ten.
+constexpr int kMaxScans = 100;
+
+void refuseEndlessScans(j_common_ptr info) {
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) jumpOnError(info);
+}
 
 void storeLine(Decode& d, int y) {
   std::uint32_t* out = row(d.surface, y);
@@ -56,6 +66,35 @@ void storeLine(Decode& d, int y) {
 }  // namespace
 
 namespace {
+
+// A file of more than one scan (progressive, or its components in scans of
+// their own) is read whole into the decoder's coefficients before its first
+// line comes out: two bytes for each of the 64 of every block of the whole
+// picture, whatever size it is read at. They are held to far less than a
+// baseline file may claim (which holds a few rows at a time), some 10
+// megapixels of a photo's subsampled colour, and so is all the decoder's
+// memory, for what this count misses.
+constexpr std::size_t kMaxCoefficientBytes = 32u << 20;
+constexpr long kMaxDecoderMemory = kMaxCoefficientBytes + (16 << 20);
+
+std::size_t coefficientBytes(const jpeg_decompress_struct& info) {
+  const auto roundedUp = [](std::size_t blocks, int factor) {
+    const auto f = static_cast<std::size_t>(factor);
+    return (blocks + f - 1) / f * f;
+  };
+  std::size_t blocks = 0;
+  for (int c = 0; c < info.num_components; ++c) {
+    const jpeg_component_info& component = info.comp_info[c];
+    blocks += roundedUp(component.width_in_blocks, component.h_samp_factor) *
+              roundedUp(component.height_in_blocks, component.v_samp_factor);
+  }
+  return blocks * DCTSIZE2 * sizeof(JCOEF);
+}
+
+bool acceptableJpeg(jpeg_decompress_struct& info) {
+  if (!acceptablePixelSize(info.image_width, info.image_height)) return false;
+  return !jpeg_has_multiple_scans(&info) || coefficientBytes(info) <= kMaxCoefficientBytes;
+}
 
 // The decoder's own scaling, in eighths: the smallest that still gives the
 // needed pixels, so a photo for a thumbnail is read at an eighth of its
@@ -82,10 +121,12 @@ Decoded decodeJpeg(std::string_view bytes, const DrawnSize& drawn) {
     return {};
   }
   jpeg_create_decompress(&d->info);
+  d->info.mem->max_memory_to_use = kMaxDecoderMemory;
+  d->progress.progress_monitor = refuseEndlessScans;
+  d->info.progress = &d->progress;
   jpeg_mem_src(&d->info, reinterpret_cast<const unsigned char*>(bytes.data()),
                static_cast<unsigned long>(bytes.size()));
-  if (jpeg_read_header(&d->info, TRUE) != JPEG_HEADER_OK ||
-      !acceptablePixelSize(d->info.image_width, d->info.image_height)) {
+  if (jpeg_read_header(&d->info, TRUE) != JPEG_HEADER_OK || !acceptableJpeg(d->info)) {
     jpeg_destroy_decompress(&d->info);
     return {};
   }

@@ -14,7 +14,8 @@ namespace media {
 #define LANXI_FFMPEG_FUNCTIONS(X)                                                                    \
   X(av_audio_fifo_alloc) X(av_audio_fifo_free) X(av_audio_fifo_read) X(av_audio_fifo_size)          \
   X(av_audio_fifo_write) X(av_channel_layout_copy) X(av_channel_layout_default)                     \
-  X(av_channel_layout_uninit) X(av_dict_free) X(av_dict_set) X(av_display_rotation_get)             \
+  X(av_channel_layout_uninit) X(av_dict_free) X(av_dict_set) X(av_dict_set_int)                    \
+  X(av_display_rotation_get)                                                                        \
   X(av_find_best_stream) X(av_frame_alloc) X(av_frame_free) X(av_frame_get_buffer) X(av_frame_unref) \
   X(av_free) X(av_freep) X(av_interleaved_write_frame) X(av_log_set_level) X(av_malloc)             \
   X(av_packet_alloc) X(av_packet_free) X(av_packet_rescale_ts) X(av_packet_unref) X(av_read_frame)  \

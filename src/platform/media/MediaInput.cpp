@@ -1,8 +1,10 @@
 #include "platform/media/MediaInput.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "platform/foundation/FileUrl.h"
 #include "platform/media/Ffmpeg.h"
@@ -18,6 +20,15 @@ namespace {
 constexpr int kIoBufferSize = 64 * 1024;
 // A remote read that stalls this long fails instead of hanging its thread.
 constexpr const char* kRemoteTimeoutMicros = "15000000";
+// The largest pictures a movie may have, as openDecoder says.
+constexpr int kMaxMovieSide = 4096;
+constexpr std::int64_t kMaxMoviePixels = 4096 * 2304;
+
+// A size not known (0) passes, for the decoder's own cap to hold.
+bool acceptableMovieSize(int width, int height) {
+  return width >= 0 && height >= 0 && width <= kMaxMovieSide && height <= kMaxMovieSide &&
+         static_cast<std::int64_t>(width) * height <= kMaxMoviePixels;
+}
 }  // namespace
 
 // The AVIO state of an input read from memory.
@@ -96,8 +107,20 @@ std::unique_ptr<MediaInput> MediaInput::open(const std::string& location, const 
     input->format_ = nullptr;  // freed by FFmpeg on failure
     return nullptr;
   }
-  if (ffmpeg().avformat_find_stream_info(input->format_, nullptr) < 0) return nullptr;
+  if (!input->findStreamInfo()) return nullptr;
   return input;
+}
+
+bool MediaInput::findStreamInfo() {
+  // The streams' own decoders read their first pictures here: they take the
+  // same cap as every decoder opened later.
+  std::vector<AVDictionary*> options(format_->nb_streams, nullptr);
+  for (AVDictionary*& streamOptions : options) {
+    ffmpeg().av_dict_set_int(&streamOptions, "max_pixels", kMaxMoviePixels, 0);
+  }
+  const int status = ffmpeg().avformat_find_stream_info(format_, options.data());
+  for (AVDictionary*& streamOptions : options) ffmpeg().av_dict_free(&streamOptions);
+  return status >= 0;
 }
 
 std::unique_ptr<MediaInput> MediaInput::openFile(const std::string& path) {
@@ -135,12 +158,16 @@ AVStream* MediaInput::bestStream(AVMediaType type) const {
 }
 
 CodecContext openDecoder(const AVStream& stream, int threads) {
+  if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+      !acceptableMovieSize(stream.codecpar->width, stream.codecpar->height))
+    return nullptr;
   const AVCodec* codec = ffmpeg().avcodec_find_decoder(stream.codecpar->codec_id);
   if (!codec) return nullptr;
   CodecContext context(ffmpeg().avcodec_alloc_context3(codec));
   if (!context || ffmpeg().avcodec_parameters_to_context(context.get(), stream.codecpar) < 0) return nullptr;
   context->pkt_timebase = stream.time_base;
   context->thread_count = threads;
+  context->max_pixels = kMaxMoviePixels;
   if (ffmpeg().avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
   return context;
 }

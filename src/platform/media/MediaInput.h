@@ -36,6 +36,7 @@ class MediaInput {
   static std::unique_ptr<MediaInput> open(const std::string& location, const char* whitelist,
                                           std::unique_ptr<Memory> memory, const std::atomic<bool>* cancelled);
   static int interruptCallback(void* self);
+  bool findStreamInfo();
   AVFormatContext* format_ = nullptr;
   std::unique_ptr<Memory> memory_;
   const std::atomic<bool>* cancelled_ = nullptr;
@@ -54,7 +55,12 @@ struct PacketDeleter {
 };
 using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
 
-// A decoder for the stream, opened; null when FFmpeg has none for it.
+// A decoder for the stream, opened; null when FFmpeg has none for it, or
+// for a video whose pictures are past 4K: a movie's pictures are decoded
+// whole, several held at once by the decoder (its references, a picture
+// per thread), whatever size they are shown at, so such a movie is one
+// that cannot be played. Pictures that grow past the cap later in the
+// stream fail to decode.
 CodecContext openDecoder(const AVStream& stream, int threads = 1);
 
 // The clockwise turn, 0, 90, 180 or 270 degrees, that shows the stream's
