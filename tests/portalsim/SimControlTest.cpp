@@ -134,6 +134,17 @@ TEST_F(SimControl, BadControlRequestsAreRefusedAndNoneIsRecorded) {
   EXPECT_EQ(sim.requests()[0].path, "/x");
 }
 
+// The driver's usage and the refusal name the kinds from one list, so
+// every kind listed must be one the simulator answers.
+TEST_F(SimControl, EveryKindListedIsTakenAndTheRefusalNamesThemAll) {
+  const std::vector<std::string> kinds = failureKinds();
+  for (const std::string& kind : kinds) EXPECT_TRUE(failureAnswer({.kind = kind})) << kind;
+  EXPECT_FALSE(failureAnswer({.kind = "slow"}));
+  const auto refusal = client().Post("/__sim/fail", R"({"endpoint": "/x", "kind": "slow"})", "application/json");
+  ASSERT_TRUE(refusal);
+  for (const std::string& kind : kinds) EXPECT_NE(refusal->body.find(kind), std::string::npos) << kind;
+}
+
 TEST_F(SimControl, APatternFailsEveryPathItMatchesAfterTheExactPathsScripts) {
   const std::string ownSearch = client().Get(searchPath(1, "%E8%B7%AF%E7%81%AF"))->body;
   ASSERT_EQ(control("fail", nlohmann::json{{"endpoint", kSearches}, {"kind", "retcode"}, {"code", 7}, {"times", 2}}.dump()),

@@ -5,13 +5,9 @@
 #include <sstream>
 
 #include "platform/foundation/Json.h"
+#include "portal-sim/SimControl.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "expected: fail <endpoint or pattern> status[=<code>]|retcode[=<code>]|delay[=<ms>]|malformed|emptylist|empty|hang|"
-    "drop|nested|huge|trickle|deephtml|errorhtml|pictureshtml|hugefont|tablehtml|floodhtml|mathhtml|longlist|wrongtypes|"
-    "badids|longtext|hugetext|cjktext|tagtext|accenttext|markstext|emojitext|rtltext [times], or fail reset";
 
 // The member that the number after "=" sets, by kind.
 const char* valueMember(const std::string& kind) {
@@ -19,6 +15,17 @@ const char* valueMember(const std::string& kind) {
   if (kind == "retcode") return "code";
   if (kind == "delay") return "delay_ms";
   return nullptr;
+}
+
+// What a fail step takes: every kind the simulator knows, with the number
+// some of them take after "=".
+std::string usage() {
+  std::string kinds;
+  for (const std::string& kind : portalsim::failureKinds()) {
+    kinds += (kinds.empty() ? "" : "|") + kind;
+    if (valueMember(kind)) kinds += kind == "delay" ? "[=<ms>]" : "[=<code>]";
+  }
+  return "expected: fail <endpoint or pattern> " + kinds + " [times], or fail reset";
 }
 
 }  // namespace
@@ -29,15 +36,15 @@ bool PortalControl::step(const std::string& rest, std::string& error) const {
   int times = -1;
   in >> endpoint >> kind;
   if (endpoint == "reset" && kind.empty()) return post("reset", "{}", error);
-  if (endpoint.empty() || kind.empty()) return error = kUsage, false;
-  if (!(in >> std::ws).eof() && (!(in >> times) || !(in >> std::ws).eof())) return error = kUsage, false;
+  if (endpoint.empty() || kind.empty()) return error = usage(), false;
+  if (!(in >> std::ws).eof() && (!(in >> times) || !(in >> std::ws).eof())) return error = usage(), false;
   foundation::Json body{{"endpoint", endpoint}, {"kind", kind}, {"times", times}};
   if (const auto equals = kind.find('='); equals != std::string::npos) {
     const char* member = valueMember(kind.substr(0, equals));
     const std::string value = kind.substr(equals + 1);
     char* end = nullptr;
     const long number = std::strtol(value.c_str(), &end, 10);
-    if (!member || value.empty() || *end) return error = kUsage, false;
+    if (!member || value.empty() || *end) return error = usage(), false;
     body["kind"] = kind.substr(0, equals);
     body[member] = number;
   }

@@ -214,32 +214,51 @@ ScriptedAnswer withLongText(std::string text) {
   });
 }
 
+
+// The kinds bent from the answer's own shape, longtext and the rest aside.
+const std::vector<std::pair<std::string, std::function<ScriptedAnswer()>>>& shapedKinds() {
+  static const std::vector<std::pair<std::string, std::function<ScriptedAnswer()>>> kinds = {
+      {"deephtml", [] { return withHtml(deepHtml()); }},
+      {"errorhtml", [] { return withHtml(errorHtml()); }},
+      {"pictureshtml", [] { return withHtml(picturesHtml()); }},
+      {"hugefont", [] { return withHtml(hugeFontHtml()); }},
+      {"tablehtml", [] { return withHtml(tableHtml()); }},
+      {"floodhtml", [] { return withHtml(floodHtml()); }},
+      {"mathhtml", [] { return withHtml(mathHtml()); }},
+      {"longlist",
+       [] { return bent([](Answer& answer) { changeJson(answer, [](Json& body) { eachOutermostList(body, growList); }); }); }},
+      {"wrongtypes",
+       [] {
+         return bent(
+             [](Answer& answer) { changeJson(answer, [](Json& body) { eachOutermostList(body, mistypeEntries); }); });
+       }},
+      {"badids",
+       [] {
+         return bent([](Answer& answer) {
+           changeJson(answer, [](Json& body) {
+             int turn = 0;
+             breakIds(body, turn);
+           });
+         });
+       }},
+  };
+  return kinds;
+}
+
 }  // namespace
 
 std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind) {
-  if (kind == "deephtml") return withHtml(deepHtml());
-  if (kind == "errorhtml") return withHtml(errorHtml());
-  if (kind == "pictureshtml") return withHtml(picturesHtml());
-  if (kind == "hugefont") return withHtml(hugeFontHtml());
-  if (kind == "tablehtml") return withHtml(tableHtml());
-  if (kind == "floodhtml") return withHtml(floodHtml());
-  if (kind == "mathhtml") return withHtml(mathHtml());
-  if (kind == "longlist") {
-    return bent([](Answer& answer) { changeJson(answer, [](Json& body) { eachOutermostList(body, growList); }); });
-  }
-  if (kind == "wrongtypes") {
-    return bent([](Answer& answer) { changeJson(answer, [](Json& body) { eachOutermostList(body, mistypeEntries); }); });
-  }
-  if (kind == "badids") {
-    return bent([](Answer& answer) {
-      changeJson(answer, [](Json& body) {
-        int turn = 0;
-        breakIds(body, turn);
-      });
-    });
-  }
+  for (const auto& [name, make] : shapedKinds())
+    if (kind == name) return make();
   if (auto text = longText(kind)) return withLongText(std::move(*text));
   return std::nullopt;
+}
+
+std::vector<std::string> hostileKinds() {
+  std::vector<std::string> kinds;
+  for (const auto& [name, make] : shapedKinds()) kinds.push_back(name);
+  for (std::string& kind : longTextKinds()) kinds.push_back(std::move(kind));
+  return kinds;
 }
 
 std::vector<std::string> longTextKinds() {

@@ -46,6 +46,8 @@ namespace portalsim {
 //              followed by two characters
 // Nothing for another kind.
 std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind);
+// Every kind above, in this order.
+std::vector<std::string> hostileKinds();
 
 // The kinds of long text (longtext and the rest), and the text of each.
 std::vector<std::string> longTextKinds();

@@ -409,16 +409,21 @@ const std::string& bombMovie() {
   return bytes;
 }
 
+namespace {
+
+struct Bomb {
+  const char* kind;
+  const std::string& (*bytes)();
+  const char* contentType;
+};
+constexpr Bomb kBombs[] = {{"bombpng", bombPng, "image/png"},
+                           {"bombgif", bombGif, "image/gif"},
+                           {"bombjpeg", bombJpeg, "image/jpeg"},
+                           {"bombmovie", bombMovie, "video/mp4"}};
+
+}  // namespace
+
 std::optional<ScriptedAnswer> pictureBombAnswer(const std::string& kind) {
-  struct Bomb {
-    const char* kind;
-    const std::string& (*bytes)();
-    const char* contentType;
-  };
-  static constexpr Bomb kBombs[] = {{"bombpng", bombPng, "image/png"},
-                                    {"bombgif", bombGif, "image/gif"},
-                                    {"bombjpeg", bombJpeg, "image/jpeg"},
-                                    {"bombmovie", bombMovie, "video/mp4"}};
   for (const Bomb& bomb : kBombs) {
     if (kind != bomb.kind) continue;
     ScriptedAnswer answer;
@@ -427,6 +432,12 @@ std::optional<ScriptedAnswer> pictureBombAnswer(const std::string& kind) {
     return answer;
   }
   return std::nullopt;
+}
+
+std::vector<std::string> pictureBombKinds() {
+  std::vector<std::string> kinds;
+  for (const Bomb& bomb : kBombs) kinds.emplace_back(bomb.kind);
+  return kinds;
 }
 
 }  // namespace portalsim

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "portal-sim/PortalSim.h"
 
@@ -31,5 +32,6 @@ std::string jpegClaiming(std::string jpeg, unsigned width, unsigned height);
 // The answer of the failure kind "bombpng", "bombgif", "bombjpeg" or
 // "bombmovie"; nothing for any other kind.
 std::optional<ScriptedAnswer> pictureBombAnswer(const std::string& kind);
+std::vector<std::string> pictureBombKinds();
 
 }  // namespace portalsim

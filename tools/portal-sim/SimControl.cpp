@@ -53,11 +53,11 @@ Answer fail(PortalSim& sim, const std::string& text) {
   Failure failure{kind.value_or(""), *status, *code, *times};
   if (*delay >= 0) failure.delay = std::chrono::milliseconds(*delay);
   auto answer = failureAnswer(failure);
-  if (!answer)
-    return refused(
-        "kind: status, malformed, retcode, emptylist, empty, delay, hang, drop, nested, huge, trickle, deephtml, "
-        "errorhtml, pictureshtml, hugefont, tablehtml, floodhtml, mathhtml, longlist, wrongtypes, badids, longtext, "
-        "hugetext, cjktext, tagtext, accenttext, markstext, emojitext, rtltext, bombpng, bombgif, bombjpeg or bombmovie");
+  if (!answer) {
+    std::string kinds;
+    for (const std::string& known : failureKinds()) kinds += (kinds.empty() ? "" : ", ") + known;
+    return refused("kind: one of " + kinds);
+  }
   sim.script(*endpoint, std::move(*answer));
   return ok();
 }
@@ -73,6 +73,13 @@ Answer review(PortalSim& sim, const std::string& text) {
 }  // namespace
 
 bool isControlPath(const std::string& path) { return path.rfind(kPrefix, 0) == 0; }
+
+std::vector<std::string> failureKinds() {
+  std::vector<std::string> kinds = {"status", "malformed", "retcode", "emptylist", "empty", "delay",
+                                    "hang",   "drop",      "nested",  "huge",      "trickle"};
+  for (auto more : {hostileKinds(), pictureBombKinds()}) kinds.insert(kinds.end(), more.begin(), more.end());
+  return kinds;
+}
 
 std::optional<ScriptedAnswer> failureAnswer(const Failure& failure) {
   const std::string& kind = failure.kind;

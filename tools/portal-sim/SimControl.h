@@ -2,6 +2,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "portal-sim/Answer.h"
 #include "portal-sim/PortalSim.h"
@@ -11,9 +12,8 @@ namespace portalsim {
 // One scripted failure, as tests and the control path name it.
 struct Failure {
   // status, malformed, retcode, emptylist, empty, delay, hang, drop, nested, huge or trickle;
-  // or one of the hostile answers' kinds (HostileAnswers.h), or bombpng,
-  // bombgif or bombjpeg for a picture's path and bombmovie for a movie's
-  // (PictureBombs.h)
+  // or one of the hostile answers' kinds (HostileAnswers.h), or a picture
+  // bomb's (PictureBombs.h) for a picture's path: failureKinds() lists them
   std::string kind;
   int status = 500;  // the HTTP status of "status"
   int code = 1;      // the "ret_code" of "retcode"
@@ -34,6 +34,9 @@ struct Failure {
 // Control requests are not recorded among the requests the simulator received.
 bool isControlPath(const std::string& path);
 Answer controlAnswer(PortalSim& sim, const ReceivedRequest& request);
+
+// Every kind a failure may name, the plain ones first.
+std::vector<std::string> failureKinds();
 
 // The scripted answer of one failure; nothing for an unknown kind.
 std::optional<ScriptedAnswer> failureAnswer(const Failure& failure);
