@@ -9,7 +9,10 @@
 // the main loop meanwhile (a touch's handling and a frame's drawing are
 // turns of their own), that is how long the screen could not answer a
 // touch (goal: under 50 ms); "turn_cpu_ms", the main thread's CPU time in
-// that turn. BM_TileThumbnail: one tile's thumbnail as a worker makes it.
+// that turn. BM_Preview taps "预览" on the grid with all 8 photos of
+// 相机胶卷 picked until every page of the preview shows its picture;
+// "pictures_mb" is what those pictures hold. BM_TileThumbnail: one tile's
+// thumbnail as a worker makes it; BM_PreviewPicture: one page's picture.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -24,19 +27,23 @@
 
 #include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/media/AssetRepresentation.h"
 #include "platform/media/AssetsLibrary.h"
 #include "platform/media/LibraryAsset.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/FrameRenderer.h"
+#include "platform/ui/ImageMemoryCache.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TouchSynthesizer.h"
 #include "platform/ui/ViewController.h"
+#include "publish/PreviewViewController.h"
 #include "publish/SDAssetCollectionCell.h"
 #include "publish/SDAssetPickerController.h"
+#include "publish/SDZoomScrollView.h"
 #include "support/AppHarness.h"
 #include "support/BenchMedians.h"
 #include "support/FindView.h"
@@ -124,12 +131,22 @@ class Reader {
       return row && ui::TouchSynthesizer::reaches(*row);
     });
   }
-  void tapCameraRoll() {
-    const graphics::Point at = ui::TouchSynthesizer::screenCenter(*h_.findText("相机胶卷"));
+  // The camera roll's row on the list, "预览" on the grid.
+  void tapText(const std::string& text) {
+    const graphics::Point at = ui::TouchSynthesizer::screenCenter(*h_.findText(text));
     turn([&] { ui::Application::shared().sendTouches(ui::TouchPhase::Began, {{1, at}}); });
     turn([&] { ui::Application::shared().sendTouches(ui::TouchPhase::Ended, {{1, at}}); });
   }
-  void backToTheList() {
+  // Every photo of the grid, once its tiles show, each as soon as a touch
+  // reaches it.
+  void pickAll() {
+    for (const auto& tile : grid()->visibleCells()) {
+      h_.runUntil([&] { return ui::TouchSynthesizer::reaches(*tile); });
+      h_.tap(tile);
+    }
+  }
+  // Back to the screen under the top one.
+  void back() {
     picker_->popViewControllerAnimated(false);
     h_.runUntil([] { return true; });
   }
@@ -149,14 +166,26 @@ class Reader {
     return std::all_of(rows.begin(), rows.end(), [](const auto& row) { return pictureShown(*row->imageView()); });
   }
   bool tilesShown() const {
-    auto grid = picker_ && picker_->viewControllers().size() > 1
-                    ? harness::firstOf<ui::CollectionView>(*picker_->topViewController())
-                    : nullptr;
-    if (!grid) return false;
-    const auto tiles = grid->visibleCells();
+    auto shown = grid();
+    if (!shown) return false;
+    const auto tiles = shown->visibleCells();
     return tiles.size() == kPhotos && std::all_of(tiles.begin(), tiles.end(), [](const auto& tile) {
              return pictureShown(*std::static_pointer_cast<SDAssetCollectionCell>(tile)->imageView());
            });
+  }
+  // The preview's pages, once it is on top.
+  std::vector<std::shared_ptr<SDZoomScrollView>> pages() const {
+    std::vector<std::shared_ptr<SDZoomScrollView>> found;
+    auto preview = picker_ ? std::dynamic_pointer_cast<PreviewViewController>(picker_->topViewController()) : nullptr;
+    if (!preview) return found;
+    for (const auto& sub : preview->scrollView()->subviews())
+      if (auto page = std::dynamic_pointer_cast<SDZoomScrollView>(sub)) found.push_back(page);
+    return found;
+  }
+  bool pagesShown() const {
+    const auto shown = pages();
+    return shown.size() == kPhotos &&
+           std::all_of(shown.begin(), shown.end(), [](const auto& page) { return pictureShown(*page->imageView()); });
   }
 
  private:
@@ -168,6 +197,12 @@ class Reader {
   }
   void keepLonger(double ms, double cpuMs) {
     if (ms > longest_.first) longest_ = {ms, cpuMs};
+  }
+
+  std::shared_ptr<ui::CollectionView> grid() const {
+    return picker_ && picker_->viewControllers().size() > 1
+               ? harness::firstOf<ui::CollectionView>(*picker_->topViewController())
+               : nullptr;
   }
 
   harness::AppHarness h_{harness::kScreen375x667, harness::AppHarness::Clock::real};
@@ -194,7 +229,7 @@ void opened(benchmark::State& state, int kind, bool grid) {
     }
     reader.startTurns();
     if (grid) {
-      reader.tapCameraRoll();
+      reader.tapText("相机胶卷");
       reader.until([&] { return reader.tilesShown(); });
     } else {
       showList();
@@ -211,10 +246,43 @@ void opened(benchmark::State& state, int kind, bool grid) {
 void BM_AlbumList(benchmark::State& state, int kind) { opened(state, kind, false); }
 void BM_AlbumGrid(benchmark::State& state, int kind) { opened(state, kind, true); }
 
+// The preview of every photo of the grid, once an iteration.
+void BM_Preview(benchmark::State& state, int kind) {
+  Reader reader(kind);
+  reader.present();
+  reader.until([&] { return reader.postersShown(); });
+  reader.settle();
+  reader.tapText("相机胶卷");
+  reader.until([&] { return reader.tilesShown(); });
+  reader.pickAll();
+  std::pair<double, double> longest;
+  double bytes = 0;
+  for (auto _ : state) {
+    reader.startTurns();
+    reader.tapText("预览");
+    reader.until([&] { return reader.pagesShown(); });
+    longest = std::max(longest, reader.longestTurn());
+    state.PauseTiming();
+    bytes = 0;
+    for (const auto& page : reader.pages()) bytes += ui::ImageMemoryCache::costOf(page->imageView()->image());
+    reader.back();
+    state.ResumeTiming();
+  }
+  state.counters["turn_ms"] = longest.first;
+  state.counters["turn_cpu_ms"] = longest.second;
+  state.counters["pictures_mb"] = bytes / (1 << 20);
+}
+
 // One tile's thumbnail, as a worker makes it.
 void BM_TileThumbnail(benchmark::State& state, int kind) {
   const media::LibraryAsset photo(photos[kind][0], media::AssetType::photo);
   for (auto _ : state) benchmark::DoNotOptimize(photo.thumbnail(204));
+}
+
+// One page's picture of the preview, as a worker makes it.
+void BM_PreviewPicture(benchmark::State& state, int kind) {
+  const media::AssetRepresentation photo(photos[kind][0], media::AssetType::photo);
+  for (auto _ : state) benchmark::DoNotOptimize(photo.imageFittedWithin({1875, 3015}));
 }
 
 BENCHMARK_CAPTURE(BM_TileThumbnail, small, 0)->Unit(benchmark::kMillisecond);
@@ -223,6 +291,10 @@ BENCHMARK_CAPTURE(BM_AlbumList, small, 0)->Iterations(2)->Unit(benchmark::kMilli
 BENCHMARK_CAPTURE(BM_AlbumList, camera, 1)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_AlbumGrid, small, 0)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_AlbumGrid, camera, 1)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PreviewPicture, small, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreviewPicture, camera, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Preview, small, 0)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Preview, camera, 1)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -237,6 +309,8 @@ int main(int argc, char** argv) {
   }
   benchsupport::printRatio(medians, "the album list opened with camera photos / with small ones",
                            "BM_AlbumList/camera", "BM_AlbumList/small");
+  benchsupport::printRatio(medians, "the preview opened with camera photos / with small ones", "BM_Preview/camera",
+                           "BM_Preview/small");
   fs::remove_all(madeIn);
   foundation::endThreads();
   return 0;

@@ -1,9 +1,13 @@
 #include "publish/PreviewViewController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <numeric>
 
 #include "platform/media/AssetRepresentation.h"
 #include "platform/media/LibraryAsset.h"
+#include "platform/media/LibraryThumbnails.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -11,6 +15,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScrollView.h"
 #include "publish/SDZoomScrollView.h"
+#include "widgets/SafeArray.h"
 #include "widgets/ScreenSize.h"
 
 std::shared_ptr<PreviewViewController> PreviewViewController::initWithImages(std::shared_ptr<const ImageList> images) {
@@ -39,21 +44,41 @@ void PreviewViewController::viewDidLoad() {
   view()->addSubview(scrollView_);
 
   const double W = screenWidth();
-  const ImageList shown = pictures();
-  for (std::size_t i = 0; i < shown.size(); ++i) addZoomScrollViewWithImage(shown[i], static_cast<double>(i) * W);
-  scrollView_->setContentSize({W * static_cast<double>(shown.size()), view()->bounds().height()});
+  const std::size_t count = imageArray_ ? imageArray_->size() : assets_.size();
+  if (imageArray_) {
+    for (std::size_t i = 0; i < count; ++i) addZoomScrollViewWithImage((*imageArray_)[i], static_cast<double>(i) * W);
+  } else {
+    addAssetPages();
+  }
+  scrollView_->setContentSize({W * static_cast<double>(count), view()->bounds().height()});
   scrollView_->setContentOffset({W * currentImageIndex_, 0});
 }
 
-PreviewViewController::ImageList PreviewViewController::pictures() const {
-  if (imageArray_) return *imageArray_;
-  ImageList shown;
-  for (const auto& asset : assets_) {
-    // A missing item keeps its page, empty, so the pages still match the list.
-    auto picture = asset ? asset->defaultRepresentation() : nullptr;
-    shown.push_back(picture ? picture->fullResolutionImage().oriented(picture->orientation()) : graphics::Image{});
+void PreviewViewController::addAssetPages() {
+  if (assets_.empty()) return;
+  const double W = screenWidth();
+  std::vector<std::shared_ptr<SDZoomScrollView>> pages;
+  for (std::size_t i = 0; i < assets_.size(); ++i) pages.push_back(addZoomScrollViewWithImage({}, i * W));
+  pictures_ = media::LibraryThumbnails::make(
+      [pixels = pages.front()->largestPicturePixels()](const media::LibraryAsset& asset) {
+        return asset.defaultRepresentation()->imageFittedWithin(pixels);
+      });
+  for (const auto& page : pages) {
+    std::weak_ptr<SDZoomScrollView> shown = page;
+    pagePictures_.push_back(
+        std::make_unique<SDAssetThumbnail>(pictures_, [shown](const graphics::Image& picture, bool mark) {
+          if (auto page = shown.lock()) page->setPicture(picture, mark);
+        }));
   }
-  return shown;
+  // The page shown first, then the nearer pages before the farther ones. A
+  // missing item keeps its page, empty, so the pages still match the list.
+  std::vector<std::size_t> order(pages.size());
+  std::iota(order.begin(), order.end(), 0);
+  const auto distance = [shown = static_cast<long>(currentImageIndex_)](std::size_t page) {
+    return std::abs(static_cast<long>(page) - shown);
+  };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return distance(a) < distance(b); });
+  for (std::size_t page : order) pagePictures_[page]->show(safeObjectAtIndex(assets_, page));
 }
 
 void PreviewViewController::createNav() {
@@ -80,9 +105,12 @@ void PreviewViewController::backBtnClick() {
   if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
-void PreviewViewController::addZoomScrollViewWithImage(const graphics::Image& image, double startX) {
+std::shared_ptr<SDZoomScrollView> PreviewViewController::addZoomScrollViewWithImage(const graphics::Image& image,
+                                                                                     double startX) {
   const graphics::Size size = view()->bounds().size;
-  scrollView_->addSubview(SDZoomScrollView::initWithFrame({startX, 0, size.width, size.height}, image));
+  auto page = SDZoomScrollView::initWithFrame({startX, 0, size.width, size.height}, image);
+  scrollView_->addSubview(page);
+  return page;
 }
 
 void PreviewViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {

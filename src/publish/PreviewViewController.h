@@ -5,11 +5,11 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "publish/PreviewViewControllerDelegate.h"
+#include "publish/SDAssetThumbnail.h"
 #include "shell/BaseViewController.h"
 
-namespace media {
-class LibraryAsset;
-}
+class SDZoomScrollView;
+
 namespace ui {
 class Button;
 class ScrollView;
@@ -18,6 +18,8 @@ class ScrollView;
 // Pictures full screen, one zoomable page each, paged sideways, opened on
 // the page of currentImageIndex. With the delete button shown, "删除"
 // asks the delegate to remove the picture on the page shown and leaves.
+// Library items' pictures are made on workers for this preview alone, the
+// page shown first, then its neighbours, each a placeholder until then.
 class PreviewViewController : public BaseViewController, public ui::ScrollViewDelegate {
  public:
   using ImageList = std::vector<graphics::Image>;
@@ -25,8 +27,9 @@ class PreviewViewController : public BaseViewController, public ui::ScrollViewDe
 
   // The caller's own list, not a copy; the preview only reads it.
   static std::shared_ptr<PreviewViewController> initWithImages(std::shared_ptr<const ImageList> images);
-  // Library items, each shown at full resolution turned upright (a video
-  // by its first frame); used when no images are set.
+  // Library items, each shown upright (a video by its first frame) with
+  // the pixels its page shows zoomed in all the way, never enlarged; used
+  // when no images are set.
   static std::shared_ptr<PreviewViewController> initWithAssets(AssetList assets);
 
   void viewDidLoad() override;
@@ -34,7 +37,7 @@ class PreviewViewController : public BaseViewController, public ui::ScrollViewDe
   void deleteBtnClick(ui::Button* sender);
   // Pops the preview, animated.
   void backBtnClick();
-  void addZoomScrollViewWithImage(const graphics::Image& image, double startX);
+  std::shared_ptr<SDZoomScrollView> addZoomScrollViewWithImage(const graphics::Image& image, double startX);
 
   // Follows the paging: the page mostly in view is the current one.
   void scrollViewDidScroll(ui::ScrollView& scrollView) override;
@@ -52,8 +55,8 @@ class PreviewViewController : public BaseViewController, public ui::ScrollViewDe
   const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
 
  private:
-  // The pictures of the pages, in order.
-  ImageList pictures() const;
+  // A page for each item, each asking for its picture.
+  void addAssetPages();
 
   std::shared_ptr<const ImageList> imageArray_;
   AssetList assets_;
@@ -61,4 +64,7 @@ class PreviewViewController : public BaseViewController, public ui::ScrollViewDe
   bool isHiddenDelete_ = false;
   std::weak_ptr<PreviewViewControllerDelegate> m_delegate_;
   std::shared_ptr<ui::ScrollView> scrollView_;
+  // The items' pictures, and what each page shows of its item.
+  std::shared_ptr<media::LibraryThumbnails> pictures_;
+  std::vector<std::unique_ptr<SDAssetThumbnail>> pagePictures_;
 };

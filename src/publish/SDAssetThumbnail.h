@@ -9,16 +9,22 @@ namespace ui {
 class ImageView;
 }
 
-// What a cell of the album picker shows of an item: a placeholder while a
-// worker makes the item's thumbnail, then the thumbnail, or a broken
-// picture for an item that gives none, each drawn `points` high. An answer
-// for an item the cell no longer shows is never shown.
+// What a picker's screen shows of an item: a placeholder while a worker
+// makes the item's picture, then the picture, or a broken picture for an
+// item that gives none. An answer for an item no longer shown is never
+// shown.
 class SDAssetThumbnail {
  public:
   static constexpr const char* kPlaceholder = "asset_placeholder";
   static constexpr const char* kUnreadable = "asset_broken";
 
-  // `shown` is told each time the view takes a picture of the item.
+  // Puts each picture where it shows as it comes; `mark` says it is the
+  // placeholder or the broken picture rather than the item's own (or none).
+  using Put = std::function<void(const graphics::Image& picture, bool mark)>;
+
+  SDAssetThumbnail(std::shared_ptr<media::LibraryThumbnails> pictures, Put put);
+  // Into a cell's view, each picture drawn `points` high; `shown` is told
+  // each time the view takes a picture of the item.
   SDAssetThumbnail(std::shared_ptr<media::LibraryThumbnails> thumbnails, std::shared_ptr<ui::ImageView> view,
                    double points, std::function<void()> shown = {});
   // It answers through this object's own address.
@@ -31,13 +37,9 @@ class SDAssetThumbnail {
   bool isUnreadable() const;
 
  private:
-  void setPicture(const graphics::Image& picture);
-
-  std::shared_ptr<media::LibraryThumbnails> thumbnails_;
-  std::shared_ptr<ui::ImageView> view_;
-  double points_;
-  std::function<void()> shown_;
+  std::shared_ptr<media::LibraryThumbnails> pictures_;
+  Put put_;
   std::shared_ptr<media::LibraryAsset> asset_;
-  // Held while the item's thumbnail is on its way.
+  // Held while the item's picture is on its way.
   media::LibraryThumbnails::Ticket ticket_;
 };

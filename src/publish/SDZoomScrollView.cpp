@@ -4,6 +4,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "widgets/ScreenSize.h"
 
@@ -27,17 +28,8 @@ SDZoomScrollView::SDZoomScrollView(Passkey, const graphics::Rect& frame) : ui::S
 }
 
 void SDZoomScrollView::initImageView(const graphics::Image& image) {
-  const graphics::Size page = frame().size;
-  const graphics::Size picture = image.size();
-  // A picture without a size (none, or broken) takes the whole page and draws nothing.
-  const bool sized = picture.width > 0 && picture.height > 0;
-  const graphics::Rect whole{{0, 0}, page};
-  const graphics::Rect fitted =
-      sized ? graphics::contentRect(picture, whole, graphics::ContentMode::ScaleAspectFit) : whole;
   if (imageView_) imageView_->removeFromSuperview();
-  imageView_ = std::make_shared<ui::ImageView>(fitted);
-  imageView_->setImage(image);
-  imageView_->setContentMode(graphics::ContentMode::ScaleToFill);
+  imageView_ = std::make_shared<ui::ImageView>(graphics::Rect{});
   imageView_->setUserInteractionEnabled(true);
   auto doubleTaps = std::make_shared<ui::TapGestureRecognizer>();
   doubleTaps->setNumberOfTapsRequired(2);
@@ -45,6 +37,28 @@ void SDZoomScrollView::initImageView(const graphics::Image& image) {
   imageView_->addGestureRecognizer(doubleTaps);
   addSubview(imageView_);
   setMaximumZoomScale(kMaximumZoomScale);
+  place(image, false);
+}
+
+void SDZoomScrollView::setPicture(const graphics::Image& image, bool mark) {
+  setZoomScale(minimumZoomScale());
+  place(image, mark);
+}
+
+void SDZoomScrollView::place(const graphics::Image& image, bool mark) {
+  const graphics::Size picture = image.size();
+  const graphics::Rect whole{{0, 0}, frame().size};
+  // A picture without a size (none) takes the whole page and draws
+  // nothing; a mark takes it too, drawn in its middle at the mark's size.
+  const bool fitted = !mark && picture.width > 0 && picture.height > 0;
+  imageView_->setFrame(fitted ? graphics::contentRect(picture, whole, graphics::ContentMode::ScaleAspectFit) : whole);
+  imageView_->setContentMode(mark ? graphics::ContentMode::Center : graphics::ContentMode::ScaleToFill);
+  imageView_->setImage(image);
+}
+
+graphics::Size SDZoomScrollView::largestPicturePixels() const {
+  const double scale = ui::Screen::main().scale() * maximumZoomScale();
+  return {frame().width() * scale, frame().height() * scale};
 }
 
 void SDZoomScrollView::doubleTap(ui::GestureRecognizer& recognizer) {

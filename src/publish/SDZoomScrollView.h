@@ -24,6 +24,14 @@ class SDZoomScrollView : public ui::ScrollView, public ui::ScrollViewDelegate {
 
   // Places the picture in the page, fitted and centred.
   void initImageView(const graphics::Image& image);
+  // Shows another picture in place of the one shown, the zoom back at rest:
+  // fitted and centred as initImageView places it, or, for a mark of the
+  // app's own (a picture on its way, one that cannot be read), at the
+  // mark's own size in the middle of the page.
+  void setPicture(const graphics::Image& image, bool mark = false);
+  // The most pixels a picture can show in the page: the page's own at the
+  // screen's scale, zoomed in as far as it goes.
+  graphics::Size largestPicturePixels() const;
   // Zooms in about the tapped point, or out when zoomed in.
   void doubleTap(ui::GestureRecognizer& recognizer);
   // The rectangle of the picture that fills the page at that scale.
@@ -45,6 +53,7 @@ class SDZoomScrollView : public ui::ScrollView, public ui::ScrollViewDelegate {
   // Keeps the picture in the middle of the page while it is smaller than
   // the page, at every scale.
   void centreImage();
+  void place(const graphics::Image& image, bool mark);
 
   std::shared_ptr<ui::ImageView> imageView_;
   graphics::Rect viewFrame_;

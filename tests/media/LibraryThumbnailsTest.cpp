@@ -26,8 +26,8 @@ Names sorted(Names names) {
 // records which it made; an item named "broken" gives no picture.
 class GatedMaker {
  public:
-  media::LibraryThumbnails::Maker maker() {
-    return [this](const media::LibraryAsset& asset, int side) {
+  media::LibraryThumbnails::Maker maker(int side) {
+    return [this, side](const media::LibraryAsset& asset) {
       {
         std::unique_lock lock(mutex_);
         made_.push_back(asset.path());
@@ -80,7 +80,7 @@ class LibraryThumbnailsTest : public ::testing::Test {
 
   harness::AppHarness h;
   GatedMaker maker;
-  std::shared_ptr<media::LibraryThumbnails> thumbnails = media::LibraryThumbnails::make(40, maker.maker());
+  std::shared_ptr<media::LibraryThumbnails> thumbnails = media::LibraryThumbnails::make(maker.maker(40));
   Names answers;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TouchSynthesizer.h"
 #include "publish/PreviewViewController.h"
+#include "publish/SDAssetThumbnail.h"
 #include "publish/SDZoomScrollView.h"
 #include "support/AppHarness.h"
 #include "support/TestMedia.h"
@@ -225,7 +227,26 @@ TEST_F(PreviewTest, UpdateSizeGrowsAShortPageIntoTheBandOf441Points) {
   EXPECT_EQ(page->frame(), (Rect{10, 0, 300, 100}));
 }
 
-TEST_F(PreviewTest, LibraryItemsShowUprightAtFullResolutionWithoutDelete) {
+TEST_F(PreviewTest, APictureThatComesToAZoomedPageShowsFittedAtRest) {
+  auto page = SDZoomScrollView::initWithFrame({0, 0, 375, 603}, graphics::Image::named(SDAssetThumbnail::kPlaceholder));
+  page->setPicture(graphics::Image::named(SDAssetThumbnail::kPlaceholder), true);
+  // A mark keeps its own size in the middle of the page.
+  EXPECT_EQ(page->imageView()->frame(), page->bounds());
+  EXPECT_EQ(page->imageView()->contentMode(), graphics::ContentMode::Center);
+  page->setZoomScale(2.5);
+  ASSERT_TRUE(page->isAmplification());
+
+  page->setPicture((*photos)[1]);
+  EXPECT_DOUBLE_EQ(page->zoomScale(), 1);
+  EXPECT_FALSE(page->isAmplification());
+  EXPECT_EQ(page->imageView()->frame(), (Rect{0, 239, 375, 125}));
+  EXPECT_EQ(page->imageView()->contentMode(), graphics::ContentMode::ScaleToFill);
+  // The pixels the page shows zoomed in all the way, at the screen's two a
+  // point.
+  EXPECT_EQ(page->largestPicturePixels(), (Size{1875, 3015}));
+}
+
+TEST_F(PreviewTest, LibraryItemsShowUprightNeverEnlargedWithoutDelete) {
   // Both stored red above blue, each with a quarter turn clockwise to show upright.
   graphics::Canvas canvas({200, 100});
   canvas.fillRect({0, 0, 200, 50}, graphics::Color{1, 0, 0, 1});
@@ -251,6 +272,13 @@ TEST_F(PreviewTest, LibraryItemsShowUprightAtFullResolutionWithoutDelete) {
   nav->pushViewController(preview, true);
   h.advance(1);
   EXPECT_FALSE(h.findText("删除"));
+  // Until the workers have made both pictures.
+  ASSERT_TRUE(h.runUntil([&] {
+    const auto made = pages();
+    return std::none_of(made.begin(), made.end(), [](const auto& page) {
+      return page->imageView()->image().name() == SDAssetThumbnail::kPlaceholder;
+    });
+  }));
 
   auto shown = pages();
   ASSERT_EQ(shown.size(), 3u);  // a missing item keeps its page, empty

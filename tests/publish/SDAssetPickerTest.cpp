@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Canvas.h"
@@ -33,6 +35,7 @@
 #include "publish/SDAssetPickerController.h"
 #include "publish/SDAssetThumbnail.h"
 #include "publish/SDAssetViewController.h"
+#include "publish/SDZoomScrollView.h"
 #include "shell/BaseViewController.h"
 #include "support/AppHarness.h"
 #include "support/FindView.h"
@@ -540,6 +543,141 @@ TEST_F(SDAssetPickerTest, AnUnreadableFileShowsAsSuchAndCannotBePicked) {
   ASSERT_TRUE(tapItem(4));
   EXPECT_EQ(selectedRows(), (std::vector<int>{0, 4}));
   EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The preview's pages over the picker, each made with its own picture.
+class SDAssetPickerPreviewTest : public SDAssetPickerTest {
+ protected:
+  // Opens 相机胶卷 and picks the items in the order given.
+  void pick(const std::vector<int>& items) {
+    open(1);
+    ASSERT_TRUE(openAlbum("相机胶卷"));
+    for (int i : items) ASSERT_TRUE(tapItem(i));
+  }
+  // Taps "预览"; the pages as the tap's own turn left them.
+  void tapPreview() {
+    ASSERT_TRUE(h.tap(previewButton()));
+    preview = std::dynamic_pointer_cast<PreviewViewController>(picker->topViewController());
+    ASSERT_TRUE(preview);
+  }
+  std::vector<std::shared_ptr<SDZoomScrollView>> pages() const {
+    std::vector<std::shared_ptr<SDZoomScrollView>> found;
+    for (const auto& sub : preview->scrollView()->subviews())
+      if (auto page = std::dynamic_pointer_cast<SDZoomScrollView>(sub)) found.push_back(page);
+    return found;
+  }
+  static const graphics::Image& pictureOf(const SDZoomScrollView& page) { return page.imageView()->image(); }
+  static bool waits(const SDZoomScrollView& page) { return pictureOf(page).name() == SDAssetThumbnail::kPlaceholder; }
+  // Until the page's picture has come from the workers.
+  bool untilShown(std::size_t page) {
+    return h.runUntil([&] { return page < pages().size() && !waits(*pages()[page]); });
+  }
+  bool untilEveryPageShown() {
+    return h.runUntil([&] {
+      const auto shown = pages();
+      return std::none_of(shown.begin(), shown.end(), [](const auto& page) { return waits(*page); });
+    });
+  }
+  // The next page comes in from the right.
+  void swipeLeft() {
+    h.pan({320, 300}, {40, 300});
+    h.advance(1);
+  }
+
+  std::shared_ptr<PreviewViewController> preview;
+};
+
+TEST_F(SDAssetPickerPreviewTest, CameraPhotosWaitForWorkersAndShowAtTheSizeTheyMayBeZoomedTo) {
+  ASSERT_TRUE(made_);
+  const auto camera = foundation::readWholeFile((media_ / "camera.jpg").string());
+  ASSERT_TRUE(camera);
+  copyInto("相机胶卷", media_ / "camera.jpg", "IMG_0.jpg");
+  // Held sideways: stored 3264 × 2448, shown upright 2448 × 3264.
+  writeFile("相机胶卷", "IMG_1.jpg", testmedia::withExifOrientation(*camera, 6));
+  copyInto("相机胶卷", media_ / "camera.jpg", "IMG_2.jpg");
+  copyInto("相机胶卷", media_ / "movie.mov", "IMG_3.mov");
+  open(0);
+  ASSERT_TRUE(openAlbum("相机胶卷"));
+  for (int i : {1, 0, 3, 2}) ASSERT_TRUE(tapItem(i));
+  // Picked while it read, the file is gone bad since.
+  writeFile("相机胶卷", "IMG_2.jpg", "not a picture any more");
+
+  // Nothing was decoded in the tap's turn: every page waits.
+  tapPreview();
+  ASSERT_EQ(pages().size(), 4u);
+  for (const auto& page : pages()) EXPECT_TRUE(waits(*page));
+
+  ASSERT_TRUE(untilEveryPageShown());
+  const auto shown = pages();
+  // A page is 375 × 603 points at two pixels a point, zoomed up to 2.5
+  // times: 1875 × 3015 pixels, not the photo's own 3264 × 2448.
+  struct Case {
+    int across;
+    int down;
+  };
+  const Case sizes[] = {{1875, 2500}, {1875, 1406}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const graphics::Image& picture = pictureOf(*shown[i]);
+    EXPECT_EQ(picture.name(), "");
+    EXPECT_NEAR(picture.pixelWidth(), sizes[i].across, 1);
+    EXPECT_NEAR(picture.pixelHeight(), sizes[i].down, 1);
+    const graphics::Rect frame = shown[i]->imageView()->frame();
+    EXPECT_NEAR(frame.width() / frame.height(), double(sizes[i].across) / sizes[i].down, 1e-3);
+  }
+  // The movie by its first frame, never enlarged.
+  EXPECT_EQ(pictureOf(*shown[2]).name(), "");
+  EXPECT_EQ(pictureOf(*shown[2]).pixelWidth(), 160);
+  // The file that went bad says so, in the middle of its page.
+  EXPECT_EQ(pictureOf(*shown[3]).name(), SDAssetThumbnail::kUnreadable);
+  EXPECT_EQ(shown[3]->imageView()->frame(), shown[3]->bounds());
+}
+
+TEST_F(SDAssetPickerPreviewTest, EachPageShowsItsOwnItemAsTheReaderSwipes) {
+  constexpr int kItems = 6;
+  for (int i = 0; i < kItems; ++i) {
+    graphics::Canvas canvas({320, 240});
+    canvas.fillRect({0, 0, 320, 240}, colourOf(i));
+    writeFile("相机胶卷", "c" + std::to_string(i) + ".jpg", canvas.takeImage().jpegData(0.95));
+  }
+  const std::vector<int> picked{4, 1, 5, 0, 2};
+  pick(picked);
+  tapPreview();
+  h.advance(1);
+  for (std::size_t shown = 0; shown < picked.size(); ++shown) {
+    SCOPED_TRACE(shown);
+    if (shown > 0) swipeLeft();
+    EXPECT_EQ(preview->currentImageIndex(), static_cast<int>(shown));
+    ASSERT_TRUE(untilShown(shown));
+    const graphics::Image picture = pictureOf(*pages()[shown]);
+    EXPECT_TRUE(near(picture.pixelAt(picture.pixelWidth() / 2, picture.pixelHeight() / 2), colourOf(picked[shown])));
+  }
+  ASSERT_TRUE(untilEveryPageShown());
+  for (std::size_t i = 0; i < picked.size(); ++i) {
+    const graphics::Image picture = pictureOf(*pages()[i]);
+    EXPECT_TRUE(near(picture.pixelAt(picture.pixelWidth() / 2, picture.pixelHeight() / 2), colourOf(picked[i]))) << i;
+  }
+}
+
+TEST_F(SDAssetPickerPreviewTest, APreviewLeftWhilePicturesAreMadeIsFreed) {
+  ASSERT_TRUE(made_);
+  for (int i = 0; i < 8; ++i) copyInto("相机胶卷", media_ / "camera.jpg", "IMG_" + std::to_string(i) + ".jpg");
+  pick({0, 1, 2, 3, 4, 5, 6, 7});
+  tapPreview();
+  std::weak_ptr<PreviewViewController> left = preview;
+  std::weak_ptr<SDZoomScrollView> page = pages().back();
+  preview.reset();
+  ASSERT_TRUE(tapBack(*left.lock()));
+  h.advance(1);
+  EXPECT_EQ(picker->topViewController(), grid());
+  // No worker, nor an answer on its way, holds the preview or its pages.
+  EXPECT_TRUE(left.expired());
+  EXPECT_TRUE(page.expired());
+  EXPECT_EQ(selectedRows().size(), 8u);
 }
 
 }  // namespace

@@ -27,6 +27,18 @@ int orientationOfRotation(int degrees) {
   }
 }
 
+// The photo upright, decoded with no more pixels than a box of the size in
+// pixels needs, to cover it or to fit within it, yet the size in points of
+// the whole upright picture.
+graphics::Image uprightPhoto(const std::string& bytes, graphics::Size pixels, bool cover) {
+  const int orientation = exifOrientation(bytes);
+  // The box as the stored pixels lie, before their turn: 5 to 8 swap the sides.
+  const bool swaps = orientation >= 5 && orientation <= 8;
+  const graphics::DrawnSize drawn{static_cast<int>(std::ceil(swaps ? pixels.height : pixels.width)),
+                                  static_cast<int>(std::ceil(swaps ? pixels.width : pixels.height)), cover};
+  return graphics::Image::decode(bytes, 1, drawn).oriented(orientation);
+}
+
 }  // namespace
 
 graphics::Size AssetRepresentation::screenPixels() {
@@ -48,11 +60,12 @@ graphics::Image AssetRepresentation::imageFittedWithin(graphics::Size maxPixels)
   if (type_ == AssetType::video) return stillFrame(true, maxPixels);
   const auto bytes = foundation::readWholeFile(path_);
   if (!bytes) return {};
-  graphics::Image upright = graphics::Image::decode(*bytes).oriented(exifOrientation(*bytes));
+  const graphics::Image upright = uprightPhoto(*bytes, maxPixels, false);
   if (!upright) return {};
-  // At scale 1 its size in points is its size in pixels.
   const graphics::Size fitted = fittedSize(upright.size(), maxPixels);
-  return fitted == upright.size() ? upright : upright.scaledTo(fitted);
+  // At scale 1 its size in points is the size in pixels it was decoded at.
+  const graphics::Image decoded = upright.withScale(1);
+  return fitted == decoded.size() ? decoded : decoded.scaledTo(fitted);
 }
 
 graphics::Image AssetRepresentation::imageCovering(graphics::Size pixels) const {
@@ -62,13 +75,7 @@ graphics::Image AssetRepresentation::imageCovering(graphics::Size pixels) const 
     return stillFrame(true, {pixels.width * kFrameSlack, pixels.height * kFrameSlack});
   }
   const auto bytes = foundation::readWholeFile(path_);
-  if (!bytes) return {};
-  const int orientation = exifOrientation(*bytes);
-  // The box as the stored pixels lie, before their turn: 5 to 8 swap the sides.
-  const bool swaps = orientation >= 5 && orientation <= 8;
-  const graphics::DrawnSize drawn{static_cast<int>(std::ceil(swaps ? pixels.height : pixels.width)),
-                                  static_cast<int>(std::ceil(swaps ? pixels.width : pixels.height)), true};
-  return graphics::Image::decode(*bytes, 1, drawn).oriented(orientation);
+  return bytes ? uprightPhoto(*bytes, pixels, true) : graphics::Image{};
 }
 
 graphics::Image AssetRepresentation::fullResolutionImage() const {

@@ -16,8 +16,10 @@ class AssetRepresentation {
   // Upright (orientation applied) and fitted within the main screen's size
   // in pixels, never enlarged; scale 1.
   graphics::Image fullScreenImage() const;
-  // The same within a size in pixels the caller names; unlike the others it
-  // may run on any thread, so a worker can decode a large photo.
+  // The same within a size in pixels the caller names, decoded with no more
+  // pixels than that takes (a camera photo for the screen costs a screen's
+  // work); unlike the others it may run on any thread, so a worker can
+  // decode a large photo.
   graphics::Image imageFittedWithin(graphics::Size maxPixels) const;
   // Upright, with no more pixels than covering a box of the size in pixels
   // needs (a photo decoded at a fraction of its size, so a camera photo for

@@ -6,9 +6,12 @@
 
 namespace media {
 
-std::shared_ptr<LibraryThumbnails> LibraryThumbnails::make(int side, Maker maker) {
-  if (!maker) maker = [](const LibraryAsset& asset, int pixels) { return asset.thumbnail(pixels); };
-  return std::shared_ptr<LibraryThumbnails>(new LibraryThumbnails(side, std::move(maker)));
+std::shared_ptr<LibraryThumbnails> LibraryThumbnails::make(int side) {
+  return make([side](const LibraryAsset& asset) { return asset.thumbnail(side); });
+}
+
+std::shared_ptr<LibraryThumbnails> LibraryThumbnails::make(Maker maker) {
+  return std::shared_ptr<LibraryThumbnails>(new LibraryThumbnails(std::move(maker)));
 }
 
 LibraryThumbnails::Ticket LibraryThumbnails::load(const std::shared_ptr<LibraryAsset>& asset, Answer answer) {
@@ -51,9 +54,9 @@ void LibraryThumbnails::startMore() {
     // The worker holds the item and only a weak hold on this object: one
     // that went meanwhile has nothing made for it.
     std::weak_ptr<LibraryThumbnails> weak = weak_from_this();
-    foundation::dispatchGlobal([weak, asset = std::move(request.asset), side = side_, maker = maker_] {
+    foundation::dispatchGlobal([weak, asset = std::move(request.asset), maker = maker_] {
       if (weak.expired()) return;
-      graphics::Image thumbnail = maker(*asset, side);
+      graphics::Image thumbnail = maker(*asset);
       foundation::dispatchMain([weak, path = asset->path(), thumbnail = std::move(thumbnail)] {
         if (auto self = weak.lock()) self->made(path, thumbnail);
       });

@@ -13,22 +13,23 @@
 
 namespace media {
 
-// The square thumbnails of library items for one screen that shows them,
-// made on workers so that the main loop never decodes a photo: a few at a
-// time, in the order asked, each kept once made (within a bound of memory)
-// for as long as the screen lives. A request lasts as long as its ticket:
+// The pictures of library items at one size for one screen that shows
+// them (the grid's square thumbnails, the preview's pages), made on workers
+// so that the main loop never decodes a photo: a few at a time, in the
+// order asked, each kept once made (within a bound of memory) for as long
+// as the screen lives. A request lasts as long as its ticket:
 // one whose ticket went (its cell shows another item now) is not made, and
 // when this object goes, nothing it was asked is made any more and answers
 // still under way are dropped. Main thread only.
 class LibraryThumbnails : public std::enable_shared_from_this<LibraryThumbnails> {
  public:
-  // The thumbnail, or no image for an item that gives no picture (an
+  // The picture, or no image for an item that gives no picture (an
   // unreadable file).
   using Answer = std::function<void(const graphics::Image& thumbnail)>;
   // Held by whoever waits for an answer; letting it go withdraws the request.
   using Ticket = std::shared_ptr<const void>;
-  // How a worker makes a thumbnail; LibraryAsset::thumbnail unless given.
-  using Maker = std::function<graphics::Image(const LibraryAsset& asset, int side)>;
+  // How a worker makes an item's picture; no image when it gives none.
+  using Maker = std::function<graphics::Image(const LibraryAsset& asset)>;
 
   // Made at once, leaving the dispatch pool's other workers to the rest of
   // the app.
@@ -36,10 +37,10 @@ class LibraryThumbnails : public std::enable_shared_from_this<LibraryThumbnails>
   // Some five screenfuls of the grid's tiles.
   static constexpr std::size_t kKeptBytes = 16 << 20;
 
-  // Thumbnails `side` pixels a side.
-  static std::shared_ptr<LibraryThumbnails> make(int side, Maker maker = {});
+  // Square thumbnails `side` pixels a side (LibraryAsset::thumbnail).
+  static std::shared_ptr<LibraryThumbnails> make(int side);
+  static std::shared_ptr<LibraryThumbnails> make(Maker maker);
 
-  int side() const { return side_; }
   // Answers within the call, with no ticket, when the thumbnail is kept or
   // the item is known to give none; else later on the main loop, while the
   // ticket is held.
@@ -48,7 +49,7 @@ class LibraryThumbnails : public std::enable_shared_from_this<LibraryThumbnails>
   bool isUnreadable(const LibraryAsset& asset) const { return unreadable_.count(asset.path()) > 0; }
 
  private:
-  LibraryThumbnails(int side, Maker maker) : side_(side), maker_(std::move(maker)) {}
+  explicit LibraryThumbnails(Maker maker) : maker_(std::move(maker)) {}
   struct Waiter {
     std::weak_ptr<const void> ticket;
     Answer answer;
@@ -60,7 +61,6 @@ class LibraryThumbnails : public std::enable_shared_from_this<LibraryThumbnails>
   void startMore();
   void made(const std::string& path, const graphics::Image& thumbnail);
 
-  int side_;
   Maker maker_;
   std::deque<Request> waiting_;
   // Given to a worker, by path.
