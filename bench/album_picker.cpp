@@ -9,8 +9,8 @@
 // the main loop meanwhile (a touch's handling and a frame's drawing are
 // turns of their own), that is how long the screen could not answer a
 // touch (goal: under 50 ms); "turn_cpu_ms", the main thread's CPU time in
-// that turn. BM_Preview taps "预览" on the grid with all 8 photos of
-// 相机胶卷 picked until every page of the preview shows its picture;
+// that turn. BM_Preview opens the picker's preview of all 8 photos of
+// 相机胶卷 until every page shows its picture;
 // "pictures_mb" is what those pictures hold. BM_TileThumbnail: one tile's
 // thumbnail as a worker makes it; BM_PreviewPicture: one page's picture.
 #include <benchmark/benchmark.h>
@@ -131,23 +131,20 @@ class Reader {
       return row && ui::TouchSynthesizer::reaches(*row);
     });
   }
-  // The camera roll's row on the list, "预览" on the grid.
-  void tapText(const std::string& text) {
-    const graphics::Point at = ui::TouchSynthesizer::screenCenter(*h_.findText(text));
+  void tapCameraRoll() {
+    const graphics::Point at = ui::TouchSynthesizer::screenCenter(*h_.findText("相机胶卷"));
     turn([&] { ui::Application::shared().sendTouches(ui::TouchPhase::Began, {{1, at}}); });
     turn([&] { ui::Application::shared().sendTouches(ui::TouchPhase::Ended, {{1, at}}); });
   }
-  // Every photo of the grid, once its tiles show, each as soon as a touch
-  // reaches it.
-  void pickAll() {
-    for (const auto& tile : grid()->visibleCells()) {
-      h_.runUntil([&] { return ui::TouchSynthesizer::reaches(*tile); });
-      h_.tap(tile);
-    }
+  // The preview of the photos, as the grid opens it with them picked.
+  void openPreview(const std::vector<std::string>& files) {
+    PreviewViewController::AssetList assets;
+    for (const auto& file : files) assets.push_back(std::make_shared<media::LibraryAsset>(file, media::AssetType::photo));
+    turn([&] { stack_->pushViewController(PreviewViewController::initWithAssets(std::move(assets)), false); });
   }
   // Back to the screen under the top one.
-  void back() {
-    picker_->popViewControllerAnimated(false);
+  void closePreview() {
+    stack_->popViewControllerAnimated(false);
     h_.runUntil([] { return true; });
   }
 
@@ -176,7 +173,7 @@ class Reader {
   // The preview's pages, once it is on top.
   std::vector<std::shared_ptr<SDZoomScrollView>> pages() const {
     std::vector<std::shared_ptr<SDZoomScrollView>> found;
-    auto preview = picker_ ? std::dynamic_pointer_cast<PreviewViewController>(picker_->topViewController()) : nullptr;
+    auto preview = std::dynamic_pointer_cast<PreviewViewController>(stack_->topViewController());
     if (!preview) return found;
     for (const auto& sub : preview->scrollView()->subviews())
       if (auto page = std::dynamic_pointer_cast<SDZoomScrollView>(sub)) found.push_back(page);
@@ -197,6 +194,11 @@ class Reader {
   }
   void keepLonger(double ms, double cpuMs) {
     if (ms > longest_.first) longest_ = {ms, cpuMs};
+  }
+
+  void tapAt(graphics::Point at) {
+    turn([&] { ui::Application::shared().sendTouches(ui::TouchPhase::Began, {{1, at}}); });
+    turn([&] { ui::Application::shared().sendTouches(ui::TouchPhase::Ended, {{1, at}}); });
   }
 
   std::shared_ptr<ui::CollectionView> grid() const {
@@ -229,7 +231,7 @@ void opened(benchmark::State& state, int kind, bool grid) {
     }
     reader.startTurns();
     if (grid) {
-      reader.tapText("相机胶卷");
+      reader.tapCameraRoll();
       reader.until([&] { return reader.tilesShown(); });
     } else {
       showList();
@@ -249,23 +251,17 @@ void BM_AlbumGrid(benchmark::State& state, int kind) { opened(state, kind, true)
 // The preview of every photo of the grid, once an iteration.
 void BM_Preview(benchmark::State& state, int kind) {
   Reader reader(kind);
-  reader.present();
-  reader.until([&] { return reader.postersShown(); });
-  reader.settle();
-  reader.tapText("相机胶卷");
-  reader.until([&] { return reader.tilesShown(); });
-  reader.pickAll();
   std::pair<double, double> longest;
   double bytes = 0;
   for (auto _ : state) {
     reader.startTurns();
-    reader.tapText("预览");
+    reader.openPreview(photos[kind]);
     reader.until([&] { return reader.pagesShown(); });
     longest = std::max(longest, reader.longestTurn());
     state.PauseTiming();
     bytes = 0;
     for (const auto& page : reader.pages()) bytes += ui::ImageMemoryCache::costOf(page->imageView()->image());
-    reader.back();
+    reader.closePreview();
     state.ResumeTiming();
   }
   state.counters["turn_ms"] = longest.first;
