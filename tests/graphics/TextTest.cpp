@@ -22,6 +22,8 @@ namespace {
 const char* const kLatin = "The quick brown fox jumps over the lazy dog";
 // Twenty ideographs without punctuation, so every break is between two.
 const char* const kIdeographs = "岚汐报事岚汐报事岚汐报事岚汐报事岚汐报事";
+// A sentence of 36 Chinese characters, as a tip's text reads.
+constexpr std::string_view kSentence = "岚汐报事是一个地方新闻阅读应用，读者可以在这里浏览报料、评论和分享新闻。";
 const char* const kParagraph =
     "岚汐报事是一个地方新闻阅读应用，读者可以在这里浏览报料、评论和分享新闻。"
     "Readers can also send a tip with photos, 还能附上语音和视频。";
@@ -267,8 +269,10 @@ TEST(Text, ColouredRunKeepsItsColour) {
 // all of a text whose work is within the bound.
 TEST(Text, ShapesOnlyWhatTheLinesOrHeightCanShow) {
   const Font font = Font::systemFont(13);
+  // Over 3,000 characters, within the work the engine takes whole.
+  const std::string sentence(kSentence);
   std::string longText;
-  while (longText.size() < 16 * 1024) longText += kParagraph;
+  for (int i = 0; i < 90; ++i) longText += sentence;
   const AttributedText text = AttributedText::plain(longText, font);
   ASSERT_EQ(shapedLength(text, {kUnlimited, kUnlimited}), longText.size());
   struct Row {
@@ -288,11 +292,11 @@ TEST(Text, ShapesOnlyWhatTheLinesOrHeightCanShow) {
       EXPECT_EQ(shaped, longText.size());
       continue;
     }
-    EXPECT_LT(shaped, longText.size() / 4);
+    EXPECT_LT(shaped, longText.size() / 2);
     EXPECT_TRUE(foundation::isValidUtf8(std::string_view(longText).substr(0, shaped)));
   }
   // Cut or not, what shows is the same.
-  const std::string shortText = longText.substr(0, 4 * 1024);
+  const std::string shortText = longText.substr(0, 38 * sentence.size());
   for (const Size box : {Size{238, 60}, Size{238, 600}}) {
     EXPECT_EQ(measureText(text, box, {TextAlignment::Center, LineBreakMode::WordWrap, 0}),
               measureText(shortText, font, box, {TextAlignment::Center, LineBreakMode::WordWrap, 0}));
@@ -346,7 +350,7 @@ TEST(Text, EveryTextIsShapedWithinABoundAndEndsInAnEllipsisWhereCut) {
     for (const Size box : {Size{kUnlimited, kUnlimited}, Size{355, kUnlimited}}) {
       const std::size_t shaped = shapedLength(text, box, wrapped);
       ASSERT_LT(shaped, row.text.size());
-      EXPECT_LE(characters(std::string_view(row.text).substr(0, shaped)), 10000u);
+      EXPECT_LE(characters(std::string_view(row.text).substr(0, shaped)), 4000u);
       const std::string part = row.text.substr(0, shaped);
       EXPECT_TRUE(foundation::isValidUtf8(part));
       EXPECT_FALSE(part.ends_with("\u200D"));
@@ -356,14 +360,19 @@ TEST(Text, EveryTextIsShapedWithinABoundAndEndsInAnEllipsisWhereCut) {
     // A line cut with its own ellipsis shapes no more.
     EXPECT_LE(shapedLength(text, {355, kUnlimited}, oneLine), shapedLength(text, {355, kUnlimited}, wrapped));
   }
-  // Ordinary text many times as long as a tip's, Chinese or English, whole.
-  for (const std::string& ordinary : {repeated(kParagraph, 100), repeated("Readers can send a tip. ", 350)}) {
-    ASSERT_GT(characters(ordinary), 8000u);
+  // Ordinary text longer than the longest tip, Chinese, English or both, whole.
+  const std::string sentence(kSentence);
+  for (const std::string& ordinary :
+       {repeated(sentence, 90), repeated("Readers can send a tip. ", 125), repeated(kParagraph, 24)}) {
+    ASSERT_GT(characters(ordinary), 2000u);
     EXPECT_EQ(shapedLength(AttributedText::plain(ordinary, font), {355, kUnlimited}), ordinary.size());
   }
-  // And a tip of sixty paragraphs, twice as long as the longest sample tip.
-  const std::string paragraphs = repeated(std::string(kParagraph) + "\n", 60);
-  EXPECT_EQ(shapedLength(AttributedText::plain(paragraphs, font), {355, kUnlimited}), paragraphs.size());
+  // And a tip of sixty paragraphs, as long as the longest sample tip, with
+  // a line end of either kind.
+  for (const char* end : {"\n", "\r\n"}) {
+    const std::string paragraphs = repeated(sentence + sentence.substr(0, 7 * 3) + end, 60);
+    EXPECT_EQ(shapedLength(AttributedText::plain(paragraphs, font), {355, kUnlimited}), paragraphs.size()) << end;
+  }
 }
 
 // A huge text draws what the engine shapes of it: pixel for pixel what its

@@ -103,6 +103,19 @@ TEST_F(ServiceKitsTest, AnalyticsEventsReachTheService) {
   EXPECT_EQ(kinds, (std::vector<std::string>{"account", "begin", "end", "event"}));
 }
 
+// A title the portal made huge goes into an event only as far as its first
+// 256 UTF-16 units, cut between characters.
+TEST_F(ServiceKitsTest, AnAnalyticsEventCarriesAtMostTheStartOfALongText) {
+  ASSERT_TRUE(kits::Analytics::startWithAppkey(kits::KitConfig::analyticsAppKey()));
+  std::string title = "x";
+  for (int i = 0; i < 200000; ++i) title += "岚";
+  kits::Analytics::trackCustomKeyValueEvent("10", {{"discloseTitle", title}, {"count", 3}});
+  ASSERT_TRUE(pumpUntil([&] { return sim.requestsTo("/services/analytics/report").size() == 1; }));
+  const auto sent = foundation::Json::parse(sim.requestsTo("/services/analytics/report")[0].field("properties"));
+  EXPECT_EQ(sent.value("discloseTitle", ""), title.substr(0, 1 + 255 * 3));
+  EXPECT_EQ(sent.value("count", 0), 3);
+}
+
 TEST_F(ServiceKitsTest, SecretStoreFileIsOwnerOnlyAndReadsBack) {
   ASSERT_FALSE(kits::SecretStore::usesSecretService());
   EXPECT_FALSE(kits::SecretStore::read("vexosKey"));

@@ -157,17 +157,23 @@ std::size_t afterCharacters(std::string_view text, std::size_t characters) {
 // often: each character costs one, and one more for every kRunWeight
 // characters since the last place a line may break, since the engine
 // shapes what is left of a run without breaks again for each line it
-// wraps (quadratic), where text that breaks is near linear; each
+// wraps (quadratic, the more so the narrower the box: a list row's line
+// holds a few dozen letters), where text that breaks is near linear; each
 // paragraph costs kParagraphWork more, as the engine lays each out on its
 // own (3,000 lines of a character each took 44 ms, as long as some 50,000
-// characters of prose). Measured on the worst texts (a run of one letter, of spaces, of
-// tags, stacked accents, joined emoji, right-to-left overrides, thousands
-// of short lines): kMostShapingWork lays out within some 15 ms, a tenth of
-// what a turn of the main loop may take, and keeps a page's ordinary text
-// (a tip of a few thousand characters in a few dozen paragraphs) whole.
-constexpr std::size_t kMostShapingWork = 10000;
-constexpr std::size_t kRunWeight = 200;
-constexpr std::size_t kParagraphWork = 20;
+// characters of prose), and each change of script kScriptWork, as the
+// engine shapes each run of one script (and its font) on its own (markup
+// of Latin letters around a Chinese character every few words took two and
+// a half times as long as prose). The bound is set for a page of twenty
+// list rows, each measured in the same turn: with every row's text one of
+// the worst (a run of one letter, of tags, stacked accents, joined emoji,
+// thousands of short lines, markup), the page stays within the 100 ms a
+// turn may take, and a page's ordinary text, as long as the longest sample
+// tip (2,600 characters in 60 paragraphs), is still shaped whole.
+constexpr std::size_t kMostShapingWork = 4000;
+constexpr std::size_t kRunWeight = 50;
+constexpr std::size_t kParagraphWork = 15;
+constexpr std::size_t kScriptWork = 15;
 // Marks and joiners that could only be cut off their character are left
 // out with it, as long as no more than this many characters go.
 constexpr std::size_t kMostCharactersToACluster = 32;
@@ -177,15 +183,37 @@ constexpr std::size_t unbrokenWork(std::size_t characters) {
   return characters * kRunWeight + characters * (characters + 1) / 2;
 }
 
-// Whether a text of this many characters and line ends fits the work
-// whatever its breaks: as one unbroken run, with every paragraph's cost.
-bool fitsWithoutItsBreaks(std::string_view text) {
-  std::size_t characters = 0, lineEnds = 0;
-  for (const char c : text) {
-    characters += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
-    lineEnds += c == '\n' || c == '\r';
-    if (unbrokenWork(characters) + lineEnds * kParagraphWork * kRunWeight > kMostShapingWork * kRunWeight)
+// Counts the changes from one script to another along a text, a character
+// at a time; characters of every script (spaces, digits, punctuation,
+// marks) take the script they stand in.
+class ScriptChanges {
+ public:
+  // Whether the character starts a run of another script.
+  bool changesAt(gunichar c) {
+    const GUnicodeScript script = g_unichar_get_script(c);
+    if (script == G_UNICODE_SCRIPT_COMMON || script == G_UNICODE_SCRIPT_INHERITED ||
+        script == G_UNICODE_SCRIPT_UNKNOWN)
       return false;
+    const bool changes = script_ != G_UNICODE_SCRIPT_INVALID_CODE && script != script_;
+    script_ = script;
+    return changes;
+  }
+
+ private:
+  GUnicodeScript script_ = G_UNICODE_SCRIPT_INVALID_CODE;
+};
+
+// Whether a text fits the work whatever its breaks: as one unbroken run,
+// with every paragraph's and every change of script's cost. Valid UTF-8.
+bool fitsWithoutItsBreaks(std::string_view text) {
+  std::size_t characters = 0, runWork = 0;
+  ScriptChanges scripts;
+  for (const char* at = text.data(); at < text.data() + text.size(); at = g_utf8_next_char(at)) {
+    const gunichar c = g_utf8_get_char(at);
+    ++characters;
+    if (c == '\n' || c == '\r') runWork += kParagraphWork * kRunWeight;
+    else if (scripts.changesAt(c)) runWork += kScriptWork * kRunWeight;
+    if (unbrokenWork(characters) + runWork > kMostShapingWork * kRunWeight) return false;
   }
   return true;
 }
@@ -200,9 +228,13 @@ std::size_t charactersWithinWork(std::string_view text) {
   pango_get_log_attrs(most.data(), static_cast<int>(most.size()), -1, pango_language_from_string("zh-cn"),
                       breaks.data(), static_cast<int>(breaks.size()));
   std::size_t run = 0, work = 0, fitting = 0;
-  for (; fitting < count; ++fitting) {
+  ScriptChanges scripts;
+  const char* at = most.data();
+  for (; fitting < count; ++fitting, at = g_utf8_next_char(at)) {
     run = breaks[fitting].is_line_break ? 1 : run + 1;
-    work += kRunWeight + run + (breaks[fitting].is_mandatory_break ? kParagraphWork * kRunWeight : 0);
+    work += kRunWeight + run;
+    if (breaks[fitting].is_mandatory_break) work += kParagraphWork * kRunWeight;
+    else if (scripts.changesAt(g_utf8_get_char(at))) work += kScriptWork * kRunWeight;
     if (work > kMostShapingWork * kRunWeight) break;
   }
   if (fitting == count && most.size() == text.size()) return SIZE_MAX;

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
 #include "platform/kits/AnalyticsConfig.h"
 #include "platform/kits/ServiceCall.h"
 
@@ -22,9 +23,17 @@ AnalyticsState& state() {
   return shared;
 }
 
+// An event names what the reader looked at; a title the portal made
+// megabytes long would be encoded and sent whole on the main loop each time
+// its screen opens, so each text goes at most this many UTF-16 units.
+constexpr std::size_t kLongestPropertyText = 256;
+
 std::string propertiesText(const foundation::Json& properties) {
-  return (properties.is_object() ? properties : foundation::Json::object())
-      .dump(-1, ' ', false, foundation::Json::error_handler_t::replace);
+  foundation::Json sent = properties.is_object() ? properties : foundation::Json::object();
+  for (auto& [name, value] : sent.items()) {
+    if (value.is_string()) value = foundation::utf16Prefix(value.get_ref<const std::string&>(), kLongestPropertyText);
+  }
+  return sent.dump(-1, ' ', false, foundation::Json::error_handler_t::replace);
 }
 
 void send(const char* kind, UrlFields fields) {
