@@ -196,11 +196,6 @@ class Reader {
     if (ms > longest_.first) longest_ = {ms, cpuMs};
   }
 
-  void tapAt(graphics::Point at) {
-    turn([&] { ui::Application::shared().sendTouches(ui::TouchPhase::Began, {{1, at}}); });
-    turn([&] { ui::Application::shared().sendTouches(ui::TouchPhase::Ended, {{1, at}}); });
-  }
-
   std::shared_ptr<ui::CollectionView> grid() const {
     return picker_ && picker_->viewControllers().size() > 1
                ? harness::firstOf<ui::CollectionView>(*picker_->topViewController())

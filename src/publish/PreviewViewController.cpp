@@ -15,7 +15,6 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScrollView.h"
 #include "publish/SDZoomScrollView.h"
-#include "widgets/SafeArray.h"
 #include "widgets/ScreenSize.h"
 
 std::shared_ptr<PreviewViewController> PreviewViewController::initWithImages(std::shared_ptr<const ImageList> images) {
@@ -78,7 +77,7 @@ void PreviewViewController::addAssetPages() {
     return std::abs(static_cast<long>(page) - shown);
   };
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return distance(a) < distance(b); });
-  for (std::size_t page : order) pagePictures_[page]->show(safeObjectAtIndex(assets_, page));
+  for (std::size_t page : order) pagePictures_[page]->show(assets_[page]);
 }
 
 void PreviewViewController::createNav() {

@@ -29,9 +29,13 @@ AnalyticsState& state() {
 constexpr std::size_t kLongestPropertyText = 256;
 
 std::string propertiesText(const foundation::Json& properties) {
-  foundation::Json sent = properties.is_object() ? properties : foundation::Json::object();
-  for (auto& [name, value] : sent.items()) {
-    if (value.is_string()) value = foundation::utf16Prefix(value.get_ref<const std::string&>(), kLongestPropertyText);
+  foundation::Json sent = foundation::Json::object();
+  if (properties.is_object()) {
+    for (const auto& [name, value] : properties.items()) {
+      sent[name] = value.is_string()
+                       ? foundation::Json(foundation::utf16Prefix(value.get_ref<const std::string&>(), kLongestPropertyText))
+                       : value;
+    }
   }
   return sent.dump(-1, ' ', false, foundation::Json::error_handler_t::replace);
 }
