@@ -76,6 +76,9 @@ void MessageViewController::createTableView() {
   tableView_->setBackgroundColor(getColor("eaeaea"));
   tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
   tableView_->setTableFooterView(std::make_shared<ui::View>());
+  // A row's height is its comment's text laid out: rows are measured as
+  // the reader nears them, taking an empty comment's height until then.
+  tableView_->setEstimatedRowHeight(MessageTableViewCell::kEmptyTextHeight);
   tableView_->setScrollsToTop(true);
   tableView_->setDataSource(self());
   tableView_->setDelegate(self());

@@ -21,6 +21,9 @@ CommentListView::CommentListView(Passkey, const graphics::Rect& frame)
   tableView_ = std::make_shared<ui::TableView>(frame, ui::TableViewStyle::Plain);
   // No separator lines under the last row.
   tableView_->setTableFooterView(std::make_shared<ui::View>());
+  // A row's height is its comment's text laid out: rows are measured as
+  // the reader nears them, taking a short comment's height until then.
+  tableView_->setEstimatedRowHeight(CommentCell::kEmptyTextHeight);
   addSubview(tableView_);
 }
 

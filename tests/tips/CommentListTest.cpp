@@ -110,9 +110,11 @@ class CommentListTest : public harness::ReaderFixture {
   // The end of the list in view, laid out there: the footer is drawn.
   void showEnd() {
     table().layoutIfNeeded();
-    table().setContentOffset({0, std::max(0.0, table().contentSize().height - table().bounds().height())});
+    table().setContentOffset({0, std::max(0.0, bottom())});
     table().layoutIfNeeded();
   }
+  // The offset that shows the last row at the bottom.
+  double bottom() { return table().rectForRowAtIndexPath({0, rows() - 1}).maxY() - table().bounds().height(); }
   // A reader scrolling down until nothing more comes.
   void readToEnd() {
     for (int i = 0; i < 10; ++i) {
@@ -142,8 +144,7 @@ class CommentListTest : public harness::ReaderFixture {
     h.advance(2);
   }
   void showRow(int row) {
-    const double bottom = std::max(0.0, table().contentSize().height - table().bounds().height());
-    table().setContentOffset({0, std::min(bottom, table().rectForRowAtIndexPath({0, row}).y())});
+    table().setContentOffset({0, std::max(0.0, std::min(bottom(), table().rectForRowAtIndexPath({0, row}).y()))});
     table().layoutIfNeeded();
   }
   std::shared_ptr<CommentCell> commentCell(int row) {

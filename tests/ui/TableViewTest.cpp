@@ -281,3 +281,66 @@ TEST_F(TableFixture, RowsShownOnTheNearestWholePixelHaveCells) {
   scrollTo(*table, end.y);
   EXPECT_EQ(table->shownOffset(table->contentOffset()), end);
 }
+
+namespace {
+
+// Rows whose heights differ, as text rows do, each measure counted.
+class MeasuredRows : public Rows {
+ public:
+  using Rows::Rows;
+  std::map<int, int> measured;  // row → times its height was asked for
+  static double heightOf(int row) { return 50 + (row % 3) * 30; }
+  static double topOf(int row) {
+    double top = 0;
+    for (int r = 0; r < row; ++r) top += heightOf(r);
+    return top;
+  }
+  double heightForRowAtIndexPath(ui::TableView&, const IndexPath& path) override {
+    ++measured[path.row];
+    return heightOf(path.row);
+  }
+};
+
+}  // namespace
+
+TEST_F(TableFixture, WithAnEstimateRowsAreMeasuredOnceAsTheReaderNearsThem) {
+  auto rows = std::make_shared<MeasuredRows>(200);
+  auto table = std::make_shared<ui::TableView>(Rect{0, 0, 320, 480});
+  table->setEstimatedRowHeight(20);
+  table->setDataSource(rows);
+  table->setDelegate(rows);
+  window->addSubview(table);
+  layout();
+
+  // What shows and a screen below it: rows from the first down to a top at 960.
+  const auto nearView = [](double bottom) {
+    int count = 0;
+    while (MeasuredRows::topOf(count) < bottom) ++count;
+    return count;
+  };
+  EXPECT_EQ(static_cast<int>(rows->measured.size()), nearView(960));
+  EXPECT_EQ(rows->measured.rbegin()->first, nearView(960) - 1);
+
+  // A reader dragging down meets measured rows where they are drawn; each
+  // row is measured once, and at the end the content is all rows.
+  for (double y = 0; y < table->maximumContentOffset().y; y += 100) {
+    scrollTo(*table, y);
+    for (const IndexPath& path : table->indexPathsForVisibleRows()) {
+      EXPECT_EQ(table->rectForRowAtIndexPath(path),
+                (Rect{0, MeasuredRows::topOf(path.row), 320, MeasuredRows::heightOf(path.row)}))
+          << "row " << path.row;
+    }
+  }
+  EXPECT_EQ(rows->measured.size(), 200u);
+  for (auto& [row, times] : rows->measured) EXPECT_EQ(times, 1) << "row " << row;
+  EXPECT_DOUBLE_EQ(table->contentSize().height, MeasuredRows::topOf(200));
+
+  // A reload measures again from the first row as far as shows.
+  rows->measured.clear();
+  scrollTo(*table, 1000);
+  table->reloadData();
+  layout();
+  EXPECT_EQ(static_cast<int>(rows->measured.size()), nearView(1000 + 960));
+  EXPECT_EQ(table->rectForRowAtIndexPath(table->indexPathsForVisibleRows().front()).y(),
+            MeasuredRows::topOf(table->indexPathsForVisibleRows().front().row));
+}

@@ -74,6 +74,11 @@ void TableView::setRowHeight(double height) {
   if (loaded_) reloadData();
 }
 
+void TableView::setEstimatedRowHeight(double height) {
+  estimatedRowHeight_ = std::isfinite(height) ? std::max(0.0, height) : 0;
+  if (loaded_) reloadData();
+}
+
 void TableView::setSectionHeaderHeight(double height) {
   sectionHeaderHeight_ = height;
   if (loaded_) reloadData();
@@ -98,7 +103,7 @@ void TableView::setTableHeaderView(std::shared_ptr<View> view) {
   if (tableHeaderView_) tableHeaderView_->removeFromSuperview();
   tableHeaderView_ = std::move(view);
   if (tableHeaderView_) addSubview(tableHeaderView_);
-  if (loaded_) computeGeometry();
+  if (loaded_) positionRows();
   setNeedsLayout();
 }
 
@@ -106,7 +111,7 @@ void TableView::setTableFooterView(std::shared_ptr<View> view) {
   if (tableFooterView_) tableFooterView_->removeFromSuperview();
   tableFooterView_ = std::move(view);
   if (tableFooterView_) addSubview(tableFooterView_);
-  if (loaded_) computeGeometry();
+  if (loaded_) positionRows();
   setNeedsLayout();
 }
 
@@ -153,35 +158,67 @@ double TableView::footerHeightFor(int section, const std::string& title) {
   return title.empty() ? 0 : sectionFooterHeight_;
 }
 
+double TableView::askedRowHeight(const IndexPath& path) {
+  auto delegate = tableDelegate();
+  const double asked = delegate ? delegate->heightForRowAtIndexPath(*this, path) : -1;
+  return asked >= 0 && std::isfinite(asked) ? asked : rowHeight_;
+}
+
 void TableView::computeGeometry() {
   loaded_ = true;
   sections_.clear();
   auto source = dataSource();
-  auto delegate = tableDelegate();
-  double y = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
+  const bool estimated = estimatedRowHeight_ > 0;
   const int count = source ? std::max(0, source->numberOfSectionsInTableView(*this)) : 0;
   for (int s = 0; s < count; ++s) {
     Section section;
-    section.top = y;
     section.headerHeight = headerHeightFor(s, source->titleForHeaderInSection(*this, s));
-    y += section.headerHeight;
     const int rows = std::max(0, source->numberOfRowsInSection(*this, s));
-    section.rowTops.reserve(rows);
+    section.rowTops.resize(rows);
     section.rowHeights.reserve(rows);
-    for (int r = 0; r < rows; ++r) {
-      const double asked = delegate ? delegate->heightForRowAtIndexPath(*this, {s, r}) : -1;
-      const double height = asked >= 0 && std::isfinite(asked) ? asked : rowHeight_;
-      section.rowTops.push_back(y);
-      section.rowHeights.push_back(height);
-      y += height;
-    }
+    for (int r = 0; r < rows; ++r) section.rowHeights.push_back(estimated ? estimatedRowHeight_ : askedRowHeight({s, r}));
     section.footerHeight = footerHeightFor(s, source->titleForFooterInSection(*this, s));
+    sections_.push_back(std::move(section));
+  }
+  unmeasured_ = estimated ? IndexPath{0, 0} : IndexPath{count, 0};
+  positionRows();
+}
+
+void TableView::positionRows() {
+  double y = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
+  for (Section& section : sections_) {
+    section.top = y;
+    y += section.headerHeight;
+    for (std::size_t r = 0; r < section.rowHeights.size(); ++r) {
+      section.rowTops[r] = y;
+      y += section.rowHeights[r];
+    }
     y += section.footerHeight;
     section.bottom = y;
-    sections_.push_back(std::move(section));
   }
   if (tableFooterView_) y += tableFooterView_->frame().height();
   setContentSize({bounds().width(), y});
+}
+
+void TableView::measureRows(double bottom, IndexPath last) {
+  // Every row below one whose height changed moves by the change.
+  double moved = 0;
+  bool measured = false;
+  while (unmeasured_.section < numberOfSections()) {
+    Section& section = sections_[unmeasured_.section];
+    const int r = unmeasured_.row;
+    if (r >= static_cast<int>(section.rowHeights.size())) {
+      unmeasured_ = {unmeasured_.section + 1, 0};
+      continue;
+    }
+    if (last < unmeasured_ && section.rowTops[r] + moved >= bottom) break;
+    const double height = askedRowHeight(unmeasured_);
+    moved += height - section.rowHeights[r];
+    section.rowHeights[r] = height;
+    ++unmeasured_.row;
+    measured = true;
+  }
+  if (measured) positionRows();
 }
 
 int TableView::numberOfRowsInSection(int section) const {
@@ -189,8 +226,13 @@ int TableView::numberOfRowsInSection(int section) const {
   return static_cast<int>(sections_[section].rowTops.size());
 }
 
-Rect TableView::rectForRowAtIndexPath(const IndexPath& path) const {
+Rect TableView::rectForRowAtIndexPath(const IndexPath& path) {
   if (path.row < 0 || path.row >= numberOfRowsInSection(path.section)) return {};
+  if (unmeasured_ <= path) measureRows(0, path);
+  return rowRect(path);
+}
+
+Rect TableView::rowRect(const IndexPath& path) const {
   const Section& s = sections_[path.section];
   return {0, s.rowTops[path.row], bounds().width(), s.rowHeights[path.row]};
 }
@@ -253,17 +295,21 @@ void TableView::deselectRowAtIndexPath(const IndexPath& path, bool animated) {
   if (auto cell = cellForRowAtIndexPath(path)) cell->setSelected(false, animated);
 }
 
+double TableView::bottomAhead() const { return bounds().unionWith(shownBounds()).maxY() + bounds().height(); }
+
 void TableView::layoutSubviews() {
   // A data source may reload from inside its answer (a page it already
   // holds); the rows in view are then asked for again in this same pass.
   for (int pass = 0; pass < kMaxReloadsPerLayout && !loaded_; ++pass) {
     computeGeometry();
+    measureRows(bottomAhead());
     placeTableViews();
     tileRows(bounds().unionWith(shownBounds()));
   }
   if (loaded_) {
     // Rows are as wide as the table, so a table never scrolls sideways.
     if (contentSize().width != bounds().width()) setContentSize({bounds().width(), contentSize().height});
+    measureRows(bottomAhead());
     placeTableViews();
     tileRows(bounds().unionWith(shownBounds()));
     tileSectionViews(bounds());
@@ -320,12 +366,12 @@ void TableView::tileRows(const Rect& visible) {
       visible_[path] = cell;
       cell->setSelected(selected_ == path);
       insertSubviewAtIndex(cell, 0);
-      cell->setFrame(rectForRowAtIndexPath(path));
+      cell->setFrame(rowRect(path));
       cell->setSeparator(lines, separatorColor_, style_ == TableViewStyle::Plain ? 15 : 0);
       if (auto delegate = tableDelegate()) delegate->willDisplayCell(*this, *cell, path);
       continue;
     }
-    cell->setFrame(rectForRowAtIndexPath(path));
+    cell->setFrame(rowRect(path));
     cell->setSeparator(lines, separatorColor_, style_ == TableViewStyle::Plain ? 15 : 0);
   }
 }

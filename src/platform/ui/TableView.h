@@ -23,8 +23,12 @@ enum class TableViewCellSeparatorStyle { None, SingleLine };
 // only when the row comes into view in a layout pass (and again at each
 // reload while it shows); rows that leave give their cells back for reuse
 // by identifier, so the cells made follow the screen's height, not the
-// number of rows. Plain tables keep a section's header at the top while
-// its rows pass under it; grouped ones scroll it with the rows.
+// number of rows. With an estimated row height, rows are measured as they
+// come near view too: a row whose height costs a long text's layout is
+// measured only when the reader gets near it, so a page of such rows
+// costs what shows, not what was answered. Plain tables keep a section's
+// header at the top while its rows pass under it; grouped ones scroll it
+// with the rows.
 class TableView : public ScrollView {
  public:
   static constexpr double kDefaultRowHeight = 44;
@@ -44,6 +48,12 @@ class TableView : public ScrollView {
 
   double rowHeight() const { return rowHeight_; }
   void setRowHeight(double height);
+  // The height rows take until they are measured; none (0) measures every
+  // row at each reload. Rows are measured from the first down, each once
+  // per reload, as far as a screen past what shows, so the rows above what
+  // shows always stand where they are drawn.
+  double estimatedRowHeight() const { return estimatedRowHeight_; }
+  void setEstimatedRowHeight(double height);
   double sectionHeaderHeight() const { return sectionHeaderHeight_; }
   void setSectionHeaderHeight(double height);
   double sectionFooterHeight() const { return sectionFooterHeight_; }
@@ -74,7 +84,8 @@ class TableView : public ScrollView {
   std::vector<IndexPath> indexPathsForVisibleRows() const;
   std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
   std::optional<IndexPath> indexPathForRowAtPoint(graphics::Point point) const;
-  graphics::Rect rectForRowAtIndexPath(const IndexPath& indexPath) const;
+  // Where the row stands: the rows above it and itself are measured first.
+  graphics::Rect rectForRowAtIndexPath(const IndexPath& indexPath);
   graphics::Rect rectForHeaderInSection(int section) const;
   graphics::Rect rectForFooterInSection(int section) const;
 
@@ -99,6 +110,16 @@ class TableView : public ScrollView {
   };
 
   void computeGeometry();
+  // Tops and bottoms from the heights, and the content size.
+  void positionRows();
+  // Measures the rows not yet measured, from the first down, through
+  // `last` and every row whose top is above `bottom`.
+  void measureRows(double bottom, IndexPath last = {-1, 0});
+  graphics::Rect rowRect(const IndexPath& indexPath) const;
+  double askedRowHeight(const IndexPath& indexPath);
+  // How far rows are measured: a screen past what shows, so that a drag
+  // meets measured rows.
+  double bottomAhead() const;
   double headerHeightFor(int section, const std::string& title);
   double footerHeightFor(int section, const std::string& title);
   void recycle(const std::shared_ptr<TableViewCell>& cell);
@@ -114,6 +135,7 @@ class TableView : public ScrollView {
   std::weak_ptr<TableViewDataSource> dataSource_;
   std::weak_ptr<TableViewDelegate> tableDelegate_;
   double rowHeight_ = kDefaultRowHeight;
+  double estimatedRowHeight_ = 0;
   double sectionHeaderHeight_;
   double sectionFooterHeight_;
   TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::SingleLine;
@@ -126,6 +148,8 @@ class TableView : public ScrollView {
   // answer is noticed by the layout pass that asked.
   std::uint64_t reloads_ = 0;
   std::vector<Section> sections_;
+  // The first row not yet measured.
+  IndexPath unmeasured_;
   std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
   std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusable_;
   std::map<int, std::shared_ptr<View>> headerViews_;
