@@ -23,7 +23,8 @@ TEST(LongText, HugeVersionDescriptionShowsTheUpdateAlert) {
   app.launchLater();
   ASSERT_TRUE(app.h.runUntil([] { return !ui::AlertView::visibleAlerts().empty(); }));
   EXPECT_EQ(ui::AlertView::visibleAlerts()[0]->message(), desc);
-  const auto label = std::dynamic_pointer_cast<ui::Label>(app.h.findText(desc));
+  // The label keeps what of the text could ever show.
+  const auto label = std::dynamic_pointer_cast<ui::Label>(app.h.findText(std::string(graphics::shapeablePart(desc))));
   ASSERT_NE(label, nullptr);
   const graphics::Rect screen = ui::Screen::main().bounds();
   const graphics::Rect onScreen = label->convertRectToView(label->bounds(), nullptr);

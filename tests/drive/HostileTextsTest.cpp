@@ -52,7 +52,11 @@ const std::vector<Screen>& screens() {
   return list;
 }
 
-bool holds(const ui::View& view, const std::string& text) { return ui::ViewFinder::text(view) == text; }
+// A view holds the text whole, or the part of it that could ever show.
+bool holds(const ui::View& view, const std::string& text) {
+  const std::string held = ui::ViewFinder::text(view);
+  return held == text || held == graphics::shapeablePart(text);
+}
 
 class HostileTexts : public drivetest::DriveAppFixture, public testing::WithParamInterface<std::string> {
  protected:
@@ -61,7 +65,7 @@ class HostileTexts : public drivetest::DriveAppFixture, public testing::WithPara
     reader.loggedIn();
   }
 
-  // The views on screen, shown or not, that hold the whole text.
+  // The views on screen, shown or not, that hold the text.
   std::vector<std::shared_ptr<ui::View>> holders(const std::string& text) const {
     return ui::ViewFinder(false).all([&](const ui::View& view) { return holds(view, text); });
   }

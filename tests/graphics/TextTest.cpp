@@ -347,8 +347,15 @@ TEST(Text, EveryTextIsShapedWithinABoundAndEndsInAnEllipsisWhereCut) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const AttributedText text = AttributedText::plain(row.text, font);
+    // A plain text keeps some kilobytes of it, which lay out as the whole.
+    EXPECT_LE(text.text.size(), 16u * 1024);
+    EXPECT_TRUE(row.text.starts_with(text.text));
+    AttributedText whole = text;
+    whole.text = row.text;
     for (const Size box : {Size{kUnlimited, kUnlimited}, Size{355, kUnlimited}}) {
       const std::size_t shaped = shapedLength(text, box, wrapped);
+      EXPECT_EQ(shapedLength(whole, box, wrapped), shaped);
+      EXPECT_EQ(measureText(whole, box, wrapped), measureText(text, box, wrapped));
       ASSERT_LT(shaped, row.text.size());
       EXPECT_LE(characters(std::string_view(row.text).substr(0, shaped)), 4000u);
       const std::string part = row.text.substr(0, shaped);

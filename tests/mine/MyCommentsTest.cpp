@@ -204,16 +204,16 @@ TEST(MyCommentRows, NarrowScreensMeasureInTheSmallerFont) {
   EXPECT_DOUBLE_EQ(cell.contentLab->font().pointSize(), 17);
 }
 
-// A portal comment of megabytes is kept whole in its row, and measured by
-// what the text engine shapes of it: the row is as high as that part and
-// its ellipsis.
+// A portal comment of megabytes is kept whole in its record, its row's text
+// holds what could ever show of it, and it is measured by what the text
+// engine shapes of it: the row is as high as that part and its ellipsis.
 TEST(MyCommentRows, AHugeCommentIsMeasuredByWhatTheEngineShapes) {
   harness::Reader reader;
   ASSERT_TRUE(reader.started());
   SrvCommentData huge;
   for (int i = 0; i < 200000; ++i) huge.commentContent += "市民热线";
   const graphics::AttributedText whole = MessageTableViewCell::contentText(huge, 375);
-  EXPECT_EQ(whole.text, huge.commentContent);
+  EXPECT_EQ(whole.text, graphics::shapeablePart(huge.commentContent));
   const std::size_t shaped = graphics::shapedLength(whole, {375 - 65, 5000});
   ASSERT_LT(shaped, huge.commentContent.size());
   SrvCommentData shown;

@@ -50,6 +50,16 @@ void prepareText() {
   });
 }
 
+AttributedText AttributedText::plain(std::string_view text, const Font& font, Color color) {
+  return {std::string(shapeablePart(text)), font, color, 0, {}};
+}
+
+std::string_view shapeablePart(std::string_view text) { return text.substr(0, detail::shapeableBytes(text)); }
+
+AttributedText shapeablePart(const AttributedText& text) {
+  return {std::string(shapeablePart(text.text)), text.font, text.color, text.lineSpacing, text.runs};
+}
+
 std::size_t shapedLength(const AttributedText& text, Size constraint, const TextOptions& options) {
   return detail::shapedBytes(text.text, text, constraint, options);
 }

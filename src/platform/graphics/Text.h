@@ -49,12 +49,20 @@ struct AttributedText {
   double lineSpacing = 0;  // points added between lines
   std::vector<TextRun> runs;
 
-  static AttributedText plain(std::string_view text, const Font& font, Color color = Color::black()) {
-    return {std::string(text), font, color, 0, {}};
-  }
+  // Of the text's shapeable part (see shapeablePart).
+  static AttributedText plain(std::string_view text, const Font& font, Color color = Color::black());
 
   friend bool operator==(const AttributedText&, const AttributedText&) = default;
 };
+
+// The start of a text that holds all of it that the layout could ever
+// shape (see shapedLength), with a character to spare: laid out, it
+// measures and draws as the whole text does, yet copying it costs some
+// kilobytes however long the text is. Plain texts are made of it, so that
+// a two-megabyte title is not copied whole each time it is measured or
+// drawn.
+std::string_view shapeablePart(std::string_view text);
+AttributedText shapeablePart(const AttributedText& text);
 
 // The size the text needs within the constraint: the widest visible line
 // and the height of the visible lines, fractions kept. Lines are visible
@@ -85,7 +93,7 @@ void prepareText();
 // text, however long and whatever box it is measured or drawn in, holds a
 // thread for long: shaping a long text to its end would take minutes.
 // Every text is cut, at a character, where the engine's work for it would
-// pass a bound (some ten thousand characters of ordinary text, fewer where
+// pass a bound (some four thousand characters of ordinary text, fewer where
 // long runs have no place to break a line, as their work grows with the
 // square of their length); it is then measured and drawn as that part
 // followed by kCutTextEnd. Where the number of lines or the height bounds

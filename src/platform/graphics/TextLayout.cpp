@@ -279,6 +279,17 @@ std::size_t bytesTheLinesShow(std::string_view valid, const AttributedText& text
 
 }  // namespace
 
+std::size_t shapeableBytes(std::string_view text) {
+  // A character is at most four bytes, and each byte of broken UTF-8 is a
+  // character of its own once repaired; two to spare, so that the part
+  // still reads as cut for its work.
+  constexpr std::size_t kMostBytes = 4 * (kMostShapingWork + 2);
+  if (text.size() <= kMostBytes) return text.size();
+  std::size_t at = kMostBytes;
+  while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xc0) == 0x80) --at;
+  return at;
+}
+
 std::size_t shapedBytes(std::string_view valid, const AttributedText& text, Size constraint,
                         const TextOptions& options) {
   return std::min(boundedBytes(valid), bytesTheLinesShow(valid, text, constraint, options));
@@ -289,11 +300,13 @@ TextLayout layoutText(PangoLayout* layout, const AttributedText& text, Size cons
     pango_layout_set_text(layout, "", 0);
     return {layout, 0, {}};
   }
-  // Pango needs valid UTF-8; broken bytes become U+FFFD.
-  gchar* repaired = g_utf8_validate(text.text.data(), static_cast<gssize>(text.text.size()), nullptr)
+  // Pango needs valid UTF-8; broken bytes become U+FFFD. Nothing past the
+  // shapeable part is read.
+  const std::string_view part = std::string_view(text.text).substr(0, shapeableBytes(text.text));
+  gchar* repaired = g_utf8_validate(part.data(), static_cast<gssize>(part.size()), nullptr)
                         ? nullptr
-                        : g_utf8_make_valid(text.text.data(), static_cast<gssize>(text.text.size()));
-  std::string_view valid = repaired ? std::string_view(repaired) : std::string_view(text.text);
+                        : g_utf8_make_valid(part.data(), static_cast<gssize>(part.size()));
+  std::string_view valid = repaired ? std::string_view(repaired) : part;
   // A text cut for its work shows that it goes on; one cut for its lines
   // shows no more than it shaped.
   const std::size_t bounded = boundedBytes(valid);

@@ -22,6 +22,10 @@ struct TextLayout {
 std::size_t shapedBytes(std::string_view valid, const AttributedText& text, Size constraint,
                         const TextOptions& options);
 
+// The bytes of the text's start that hold more characters than the layout
+// ever shapes (see shapeablePart).
+std::size_t shapeableBytes(std::string_view text);
+
 // Whether the two texts lay out alike: the same but for the text's own
 // colour, which is the ink it is shown with.
 bool laysOutAlike(const AttributedText& one, const AttributedText& other);

@@ -51,7 +51,7 @@ void Label::setShadowOffset(Size offset) {
 }
 
 graphics::AttributedText Label::displayedText() const {
-  if (attributed_) return *attributed_;
+  if (attributed_) return graphics::shapeablePart(*attributed_);
   return graphics::AttributedText::plain(text_, style_.font, style_.textColor);
 }
 
