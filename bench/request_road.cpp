@@ -8,6 +8,7 @@
 #include "api/SrvMsgPairing.h"
 #include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
 #include "portal-sim/PortalSim.h"
 #include "support/BenchMedians.h"
 
@@ -92,7 +93,7 @@ BENCHMARK(BM_BareCurl)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("LANXI_LOG", "0", 0);
+  foundation::changeSettingIfUnset("LANXI_LOG", "0");
   foundation::RunLoop::main().bindToCurrentThread();
   registerResponseClass("SrvBenchProbeRespMsg",
                         [] { return std::make_shared<SrvBenchProbeRespMsg>(); });

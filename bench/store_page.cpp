@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/foundation/ProcessEnd.h"
+#include "platform/foundation/Settings.h"
 #include "store/MtSqlInterFace.h"
 #include "support/BenchMedians.h"
 
@@ -20,7 +21,7 @@ constexpr int kPageSize = 20;
 std::string freshHome() {
   std::string pattern = (std::filesystem::temp_directory_path() / "lanxi-bench-XXXXXX").string();
   std::string home = mkdtemp(pattern.data());
-  setenv("LANXI_HOME", home.c_str(), 1);
+  foundation::changeSetting("LANXI_HOME", home);
   return home;
 }
 
@@ -96,7 +97,7 @@ BENCHMARK(BareTransactionOf20Inserts)->Unit(benchmark::kMicrosecond);
 // The store logs each table it makes; those lines would drown the results.
 // Its work waits on the file system, so CPU time is shown beside wall time.
 int main(int argc, char** argv) {
-  setenv("LANXI_LOG", "0", 0);
+  foundation::changeSettingIfUnset("LANXI_LOG", "0");
   const auto medians = benchsupport::runBenchmarks(argc, argv);
   benchsupport::printRatio(medians, "store overhead (store page / bare transaction)",
                            "StoreWriteAndReadNewsPage", "BareTransactionOf20Inserts");

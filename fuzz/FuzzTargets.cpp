@@ -12,6 +12,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
 #include "platform/graphics/LaunchTexts.h"
 #include "platform/kits/KitConfig.h"
 #include "platform/kits/MurmelApi.h"
@@ -181,8 +182,8 @@ void setUpProcess() {
     if (!mkdtemp(path.data())) std::abort();
     return DataRoot{path};
   }();
-  setenv("LANXI_HOME", root.path.c_str(), 1);
-  setenv("LANXI_LOG", "0", 0);
+  foundation::changeSetting("LANXI_HOME", root.path);
+  foundation::changeSettingIfUnset("LANXI_LOG", "0");
   foundation::RunLoop::main().bindToCurrentThread();
   // The fuzzer ends the process by exit(): the app's threads end first. The
   // parts that register a stopper are never destroyed, so running it from

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/foundation/Settings.h"
 #include "portal-sim/PortalSim.h"
 
 namespace benchsupport {
@@ -49,10 +50,10 @@ void stopSimProcess() {
 }
 
 void useSimAt(const std::string& baseUrl) {
-  setenv("LANXI_API_BASE_URL", (baseUrl + "api/").c_str(), 1);
-  setenv("LANXI_COMMENT_BASE_URL", (baseUrl + "comment/").c_str(), 1);
-  setenv("LANXI_AD_FEED_URL", (baseUrl + "static/ad/splash.json").c_str(), 1);
-  setenv("LANXI_SERVICES_URL", (baseUrl + "services/").c_str(), 1);
+  foundation::changeSetting("LANXI_API_BASE_URL", baseUrl + "api/");
+  foundation::changeSetting("LANXI_COMMENT_BASE_URL", baseUrl + "comment/");
+  foundation::changeSetting("LANXI_AD_FEED_URL", baseUrl + "static/ad/splash.json");
+  foundation::changeSetting("LANXI_SERVICES_URL", baseUrl + "services/");
 }
 
 }  // namespace benchsupport

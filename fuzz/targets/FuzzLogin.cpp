@@ -7,6 +7,7 @@
 #include "api/MemFacade.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kits/SecretStore.h"
 #include "shell/LoginDefaults.h"
@@ -37,7 +38,7 @@ std::string loginFiles() {
 }  // namespace
 
 std::vector<std::string> loginSeeds() {
-  setenv("LANXI_SECRET_STORE", "file", 1);
+  foundation::changeSetting("LANXI_SECRET_STORE", "file");
   MemFacade& facade = MemFacade::shareInstance();
   facade.m_uin = "o0012345678";
   facade.m_vexoNum = "12345678";
@@ -65,7 +66,7 @@ int fuzzLogin(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
   const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(data[0] << 8 | data[1]), bytes.size());
-  setenv("LANXI_SECRET_STORE", "file", 1);
+  foundation::changeSetting("LANXI_SECRET_STORE", "file");
   writeStoredFile(kits::SecretStore::filePath(), bytes.substr(0, length));
   writeStoredFile(foundation::preferencesFile(), bytes.substr(length));
   foundation::UserDefaults::standard().reload();

@@ -3,6 +3,7 @@
 
 #include "FuzzTargets.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kits/SecretStore.h"
 #include "platform/net/ResponseCache.h"
@@ -24,7 +25,7 @@ int fuzzStoredFiles(const std::uint8_t* data, std::size_t size) {
       break;
     }
     case 1:
-      setenv("LANXI_SECRET_STORE", "file", 1);
+      foundation::changeSetting("LANXI_SECRET_STORE", "file");
       writeStoredFile(kits::SecretStore::filePath(), bytes);
       kits::SecretStore::read("loginKey");
       kits::SecretStore::read("");

@@ -1,16 +1,16 @@
 #include "app/PortalAddress.h"
 
-#include <stdlib.h>
+#include "platform/foundation/Settings.h"
 
 void usePortalAddress(std::string base) {
   if (base.empty() || base.back() != '/') base += '/';
-  setenv("LANXI_API_BASE_URL", (base + "api/").c_str(), 1);
-  setenv("LANXI_COMMENT_BASE_URL", (base + "comment/").c_str(), 1);
-  setenv("LANXI_AD_FEED_URL", (base + "static/ad/splash.json").c_str(), 1);
-  setenv("LANXI_SERVICES_URL", (base + "services/").c_str(), 1);
+  foundation::changeSetting("LANXI_API_BASE_URL", base + "api/");
+  foundation::changeSetting("LANXI_COMMENT_BASE_URL", base + "comment/");
+  foundation::changeSetting("LANXI_AD_FEED_URL", base + "static/ad/splash.json");
+  foundation::changeSetting("LANXI_SERVICES_URL", base + "services/");
   // The city services' pages, which the simulator plays as well.
-  setenv("LANXI_TRAFFIC_SERVICE_URL", (base + "city/traffic/").c_str(), 1);
-  setenv("LANXI_PORTAL_WEB_URL", (base + "city/portal-web/").c_str(), 1);
-  setenv("LANXI_MAKER_WEB_URL", (base + "city/maker/").c_str(), 1);
-  setenv("LANXI_PORTAL_SITE_URL", (base + "city/site/").c_str(), 1);
+  foundation::changeSetting("LANXI_TRAFFIC_SERVICE_URL", base + "city/traffic/");
+  foundation::changeSetting("LANXI_PORTAL_WEB_URL", base + "city/portal-web/");
+  foundation::changeSetting("LANXI_MAKER_WEB_URL", base + "city/maker/");
+  foundation::changeSetting("LANXI_PORTAL_SITE_URL", base + "city/site/");
 }

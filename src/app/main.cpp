@@ -2,11 +2,11 @@
 // runs without one (--headless), against the portal named by --portal or by
 // the LANXI_… settings.
 #include <signal.h>
-#include <stdlib.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -19,6 +19,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Text.h"
 #include "platform/net/HttpClient.h"
@@ -61,7 +62,7 @@ bool parse(int argc, char** argv, Options& options) {
     if (std::strcmp(arg, "--portal") == 0 && hasValue) {
       usePortalAddress(argv[++i]);
     } else if (std::strcmp(arg, "--home") == 0 && hasValue) {
-      setenv("LANXI_HOME", argv[++i], 1);
+      foundation::changeSetting("LANXI_HOME", argv[++i]);
     } else if (std::strcmp(arg, "--screen") == 0 && hasValue) {
       if (std::sscanf(argv[++i], "%lfx%lf", &options.width, &options.height) != 2 || options.width <= 0 ||
           options.height <= 0)

@@ -1,21 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "api/DES3Util.h"
 #include "platform/crypto/Aes128Cbc.h"
 #include "platform/foundation/Base64.h"
+#include "support/ScopedSetting.h"
 
 namespace {
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) { setenv(name, value, 1); }
-  ~ScopedEnv() { unsetenv(name_); }
-
- private:
-  const char* name_;
-};
 
 std::string zeros(std::size_t n) { return std::string(n, '\0'); }
 
@@ -65,11 +55,11 @@ TEST(DES3UtilTest, DecipherGivesNothingForBadInput) {
 TEST(DES3UtilTest, KeyAndIvComeFromSettingsOfTheRightLength) {
   const auto builtIn = DES3Util::AES128Encrypt("13800138000");
   {
-    ScopedEnv key("LANXI_CIPHER_KEY", "too short");
-    ScopedEnv iv("LANXI_CIPHER_IV", "0123456789abcdef0");
+    ScopedSetting key("LANXI_CIPHER_KEY", "too short");
+    ScopedSetting iv("LANXI_CIPHER_IV", "0123456789abcdef0");
     EXPECT_EQ(DES3Util::AES128Encrypt("13800138000"), builtIn);
   }
-  ScopedEnv key("LANXI_CIPHER_KEY", "ABCDEFGHIJKLMNOP");
+  ScopedSetting key("LANXI_CIPHER_KEY", "ABCDEFGHIJKLMNOP");
   auto other = DES3Util::AES128Encrypt("13800138000");
   ASSERT_TRUE(other);
   EXPECT_NE(other, builtIn);

@@ -19,6 +19,7 @@
 #include "news/FocusViewController.h"
 #include "news/LanternViewController.h"
 #include "news/NewsDetailViewController.h"
+#include "platform/foundation/Settings.h"
 #include "shell/AdHtml5ViewController.h"
 #include "shell/IntroViewController.h"
 #include "shell/LoginViewController.h"
@@ -272,7 +273,7 @@ TEST_F(DriveSteps, BackgroundAndForegroundRefreshTheTabAndCheckTheVersion) {
 namespace {
 
 TEST_F(DriveSteps, MediaStepsFeedTheCameraAndFillTheLibrary) {
-  const std::string photo = std::string(getenv("LANXI_HOME")) + "/p.png";
+  const std::string photo = foundation::setting("LANXI_HOME", "") + "/p.png";
   ASSERT_TRUE(testmedia::makePicture(photo, 40, 30));
   ASSERT_EQ(run("camera feed " + photo), "");
   EXPECT_TRUE(media::CameraFeed::shared().isAvailable());
@@ -294,7 +295,7 @@ TEST_F(DriveSteps, MediaStepsFeedTheCameraAndFillTheLibrary) {
 namespace {
 
 TEST_F(DriveSteps, MediaStepsSetTheMicrophoneAndPlayAMovieFullScreen) {
-  const std::string home = getenv("LANXI_HOME");
+  const std::string home = foundation::setting("LANXI_HOME", "");
   ASSERT_TRUE(testmedia::makeTone(home + "/voice.wav", 1));
   ASSERT_EQ(run("mic feed " + home + "/voice.wav"), "");
   auto mic = media::MicrophoneSource::open(8000, 2);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/Settings.h"
 #include "support/TempHome.h"
 
 namespace fs = std::filesystem;
@@ -27,14 +27,14 @@ TEST(DataFolderTest, ARelativeDataFolderIsMadeAbsoluteAgainstTheFolderTheProgram
            Row{"/srv/lanxi/", "/srv/lanxi"},
        }) {
     SCOPED_TRACE(row.given);
-    setenv("LANXI_HOME", row.given, 1);
+    foundation::changeSetting("LANXI_HOME", row.given);
     foundation::makeHomeDirectoryAbsolute();
     EXPECT_EQ(foundation::homeDirectory(), row.made.string());
   }
   // Without the variable the data root stays the default one.
-  unsetenv("LANXI_HOME");
+  foundation::changeSetting("LANXI_HOME", "");
   foundation::makeHomeDirectoryAbsolute();
-  EXPECT_EQ(std::getenv("LANXI_HOME"), nullptr);
+  EXPECT_EQ(foundation::setting("LANXI_HOME", ""), "");
   fs::current_path(before);
 }
 

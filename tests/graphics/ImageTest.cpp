@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Pixels.h"
+#include "platform/foundation/Settings.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Image.h"
 
@@ -97,7 +98,7 @@ class TempHome : public ::testing::Test {
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() / ("lanxi-graphics-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
-    setenv("LANXI_HOME", dir_.c_str(), 1);
+    foundation::changeSetting("LANXI_HOME", dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::filesystem::path dir_;

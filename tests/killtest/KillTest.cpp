@@ -12,6 +12,7 @@
 #include "api/MemFacade.h"
 #include "model/SrvDisCloseData.h"
 #include "model/SrvNewsData.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kits/SecretStore.h"
 #include "shell/LoginDefaults.h"
@@ -88,7 +89,7 @@ int lastGeneration(int pipeIn, int done) {
 // holding its old or its new value, and the saved login whole.
 TEST(KillTest, EveryStoreHoldsTheOldOrTheNewValueAndTheLoginIsWhole) {
   TempHome home;
-  setenv("LANXI_SECRET_STORE", "file", 1);
+  foundation::changeSetting("LANXI_SECRET_STORE", "file");
   std::mt19937 random(12);
   int done = 0;
   for (int round = 0; round < 30; ++round) {
@@ -127,7 +128,7 @@ TEST(KillTest, EveryStoreHoldsTheOldOrTheNewValueAndTheLoginIsWhole) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(fault, "") << "after generation " << done;
   }
-  unsetenv("LANXI_SECRET_STORE");
+  foundation::changeSetting("LANXI_SECRET_STORE", "");
 }
 
 }  // namespace

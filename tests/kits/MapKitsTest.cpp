@@ -9,6 +9,7 @@
 
 #include "kits/KitsFixture.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
 #include "platform/graphics/Image.h"
 #include "platform/kits/MapSearchServices.h"
 #include "platform/kits/MapSearcher.h"
@@ -152,8 +153,7 @@ TEST(ReaderLocationTest, TheSettingGivesAFixOrAFailure) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting ? c.setting : "(unset)");
-    if (c.setting) setenv("LANXI_LOCATION", c.setting, 1);
-    else unsetenv("LANXI_LOCATION");
+    foundation::changeSetting("LANXI_LOCATION", c.setting ? c.setting : "");
     const auto reading = kits::ReaderLocation::current();
     ASSERT_EQ(reading.coordinate.has_value(), c.fix.has_value());
     if (c.fix) {
@@ -164,7 +164,7 @@ TEST(ReaderLocationTest, TheSettingGivesAFixOrAFailure) {
       EXPECT_EQ(reading.error.domain, kits::ReaderLocation::kErrorDomain);
     }
   }
-  unsetenv("LANXI_LOCATION");
+  foundation::changeSetting("LANXI_LOCATION", "");
 }
 
 // What a map told its delegate; it makes reusable pins for point annotations.
@@ -201,7 +201,7 @@ class MapViewTest : public ::testing::Test {
     screen->view()->addSubview(map);
     h.advance(1);
   }
-  ~MapViewTest() override { unsetenv("LANXI_LOCATION"); }
+  ~MapViewTest() override { foundation::changeSetting("LANXI_LOCATION", ""); }
   graphics::Point onScreen(graphics::Point point) const { return map->convertPointToView(point, nullptr); }
   void turn() { foundation::RunLoop::main().runOnce(); }
 
@@ -212,7 +212,7 @@ class MapViewTest : public ::testing::Test {
 };
 
 TEST_F(MapViewTest, TheReaderIsFoundOnALaterTurnUnlessTheLocationWentOffBefore) {
-  setenv("LANXI_LOCATION", "31.5,120.25", 1);
+  foundation::changeSetting("LANXI_LOCATION", "31.5,120.25");
   map->setShowsUserLocation(true);
   EXPECT_TRUE(spy->fixes.empty());
   turn();
@@ -227,7 +227,7 @@ TEST_F(MapViewTest, TheReaderIsFoundOnALaterTurnUnlessTheLocationWentOffBefore) 
   turn();
   EXPECT_EQ(spy->fixes.size(), 1u);
 
-  setenv("LANXI_LOCATION", "denied", 1);
+  foundation::changeSetting("LANXI_LOCATION", "denied");
   map->setShowsUserLocation(true);
   turn();
   ASSERT_EQ(spy->failures.size(), 1u);

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/foundation/Settings.h"
 #include "platform/kits/SecretStore.h"
 #include "support/TempHome.h"
 
@@ -35,8 +36,8 @@ unsigned modeOf(const std::string& path) {
 
 class SecretStoreLeftoversTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("LANXI_SECRET_STORE", "file", 1); }
-  void TearDown() override { unsetenv("LANXI_SECRET_STORE"); }
+  void SetUp() override { foundation::changeSetting("LANXI_SECRET_STORE", "file"); }
+  void TearDown() override { foundation::changeSetting("LANXI_SECRET_STORE", ""); }
   TempHome home;
 };
 

@@ -1,5 +1,6 @@
 #include "kits/KitsFixture.h"
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/Settings.h"
 #include "platform/graphics/Image.h"
 #include "platform/kits/PictureFetcher.h"
 #include "platform/kits/KitConfig.h"
@@ -80,13 +81,13 @@ TEST_F(ShareKitsTest, VexoSharesReachTheVexoAppAndItsAnswerComesBack) {
 }
 
 TEST_F(ShareKitsTest, WithoutTheVexoAppNothingIsSent) {
-  setenv("LANXI_VEXO_INSTALLED", "0", 1);
+  foundation::changeSetting("LANXI_VEXO_INSTALLED", "0");
   installApps();
   kits::VexoApi::registerApp(kits::KitConfig::vexoAppId());
   EXPECT_FALSE(kits::VexoApi::isVexoInstalled());
   EXPECT_EQ(kits::VexoApi::sendReq(news()), kits::VexoSendResult::notInstalled);
   kits::VexoApi::reset();
-  setenv("LANXI_VEXO_INSTALLED", "1", 1);
+  foundation::changeSetting("LANXI_VEXO_INSTALLED", "1");
   EXPECT_EQ(kits::VexoApi::sendReq(news()), kits::VexoSendResult::appNotRegistered);
   EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
 }
@@ -121,7 +122,7 @@ TEST_F(ShareKitsTest, MurmelSharesGoToTheirSceneAndComeBack) {
 }
 
 TEST_F(ShareKitsTest, WithoutTheMurmelAppNothingIsSent) {
-  setenv("LANXI_MURMEL_INSTALLED", "0", 1);
+  foundation::changeSetting("LANXI_MURMEL_INSTALLED", "0");
   installApps();
   kits::MurmelApi::registerApp(kits::KitConfig::murmelAppId());
   kits::MurmelSendRequest request;

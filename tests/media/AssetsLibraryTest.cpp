@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/media/AssetsLibrary.h"
 #include "support/AppHarness.h"
@@ -72,7 +73,7 @@ class AssetsLibraryTest : public ::testing::Test {
     ASSERT_TRUE(testmedia::makePicture(root_ / "Zoo" / "z.JPG", 64, 64));
     writeText(root_ / "readme.txt", "not an album");
   }
-  void TearDown() override { unsetenv("LANXI_PHOTOS_PERMISSION"); }
+  void TearDown() override { foundation::changeSetting("LANXI_PHOTOS_PERMISSION", ""); }
 
   harness::AppHarness app_;
   fs::path root_;
@@ -150,7 +151,7 @@ TEST_F(AssetsLibraryTest, FiltersCountListAndPosterTheItemsInFileNameOrder) {
 }
 
 TEST_F(AssetsLibraryTest, ARefusedLibraryFailsOnTheMainLoop) {
-  setenv("LANXI_PHOTOS_PERMISSION", "denied", 1);
+  foundation::changeSetting("LANXI_PHOTOS_PERMISSION", "denied");
   auto listing = enumerate(media::kAssetsGroupSavedPhotos);
   EXPECT_TRUE(listing->failure.empty());
   runLoopUntilAnswered(listing);

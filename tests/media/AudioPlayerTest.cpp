@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "platform/foundation/FileUrl.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AudioPlayer.h"
+#include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 #include "support/TestMedia.h"
 
@@ -74,15 +74,11 @@ TEST_F(AudioPlayerTest, NothingThatHoldsNoAudioMakesAPlayer) {
   EXPECT_FALSE(media::AudioPlayer::withData(bytesOf(home.path() + "/p.png")));
 }
 
-// Real SDL2 playback through its dummy driver, which plays at real time.
-// Skipped where SDL offers no device even so.
+// Real SDL2 playback through its dummy driver (the test programs' choice),
+// which plays at real time. Skipped where SDL offers no device even so.
 TEST_F(AudioPlayerTest, PlaysToTheEndThroughAnSdlDevice) {
   // The tests' silent output comes back however this test ends.
-  struct SilentAgain {
-    ~SilentAgain() { setenv("LANXI_AUDIO_OUT", "none", 1); }
-  } silentAgain;
-  unsetenv("LANXI_AUDIO_OUT");
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ScopedSetting toDevice("LANXI_AUDIO_OUT", "");
   foundation::RunLoop::main().useManualClock(false);
   ASSERT_TRUE(testmedia::makeAudio(home.path() + "/short.wav", 0.3));
   auto output = media::AudioOutput::open(44100, 2);

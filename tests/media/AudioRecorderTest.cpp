@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
 #include "platform/media/AudioDecoder.h"
 #include "platform/media/AudioRecorder.h"
 #include "platform/media/MediaDuration.h"
@@ -155,14 +156,14 @@ TEST(RecordPermission, FollowsTheSettingAndAnswersOnAnotherThread) {
   };
   for (const Case& c : {Case{"denied", false}, Case{"granted", true}, Case{"", true}}) {
     SCOPED_TRACE(c.setting);
-    setenv("LANXI_MIC_PERMISSION", c.setting, 1);
+    foundation::changeSetting("LANXI_MIC_PERMISSION", c.setting);
     std::promise<std::pair<bool, std::thread::id>> answer;
     media::requestRecordPermission([&](bool granted) { answer.set_value({granted, std::this_thread::get_id()}); });
     auto [granted, thread] = answer.get_future().get();
     EXPECT_EQ(granted, c.granted);
     EXPECT_NE(thread, std::this_thread::get_id());
   }
-  unsetenv("LANXI_MIC_PERMISSION");
+  foundation::changeSetting("LANXI_MIC_PERMISSION", "");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,32 +16,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ViewController.h"
 #include "support/AppHarness.h"
+#include "support/ScopedSetting.h"
 #include "support/TestMedia.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets an environment variable for the test and puts back the old value.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    apply(value);
-  }
-  ~ScopedEnv() { apply(previous_); }
-
- private:
-  void apply(const std::optional<std::string>& value) {
-    if (value) {
-      setenv(name_, value->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  const char* name_;
-  std::optional<std::string> previous_;
-};
 
 // The caller's side: keeps the answers and dismisses the picker as the
 // compose screen does.
@@ -133,8 +112,8 @@ TEST_F(ImagePickerTest, CameraAvailabilityAndPermissionFollowTheFeedAndTheSettin
     SCOPED_TRACE(i);
     media::CameraFeed::shared().reset();
     if (c.queued) ASSERT_TRUE(media::CameraFeed::shared().queue(photo));
-    ScopedEnv feed("LANXI_CAMERA_FEED", c.feed);
-    ScopedEnv permission("LANXI_CAMERA_PERMISSION", c.permission);
+    ScopedSetting feed("LANXI_CAMERA_FEED", c.feed.value_or(""));
+    ScopedSetting permission("LANXI_CAMERA_PERMISSION", c.permission.value_or(""));
     EXPECT_EQ(media::ImagePickerController::isSourceTypeAvailable(media::ImagePickerSourceType::camera), c.available);
     EXPECT_EQ(media::CaptureAuthorization::cameraStatus(), c.status);
   }
@@ -272,7 +251,7 @@ TEST_F(ImagePickerTest, TheFeedFolderGivesItsItemsInNameOrderOnceEachPassingOver
   ASSERT_TRUE(testmedia::makePicture(folder + "/3.PNG", 30, 10));
   std::ofstream(folder + "/1.jpg") << "not a picture";
   std::ofstream(folder + "/0.txt") << "not media";
-  ScopedEnv feed("LANXI_CAMERA_FEED", folder);
+  ScopedSetting feed("LANXI_CAMERA_FEED", folder);
 
   std::vector<int> widths;
   for (int take = 0; take < 2; ++take) {

@@ -6,6 +6,7 @@
 #include "news/FocusNewTableViewCell.h"
 #include "news/FocusNewViewController.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Settings.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/AdHtml5ViewController.h"
@@ -27,13 +28,13 @@ class CityServices : public harness::ReaderFixture {
                                      {"LANXI_PORTAL_WEB_URL", "city/portal-web/"},
                                      {"LANXI_MAKER_WEB_URL", "city/maker/"},
                                      {"LANXI_PORTAL_SITE_URL", "city/site/"}}) {
-      setenv(name, reader.url(path).c_str(), 1);
+      foundation::changeSetting(name, reader.url(path));
     }
     stack = h.start(screen);
     h.advance(0);
   }
   void TearDown() override {
-    for (const char* name : kSettings) unsetenv(name);
+    for (const char* name : kSettings) foundation::changeSetting(name, "");
   }
   ui::TableView& table() const { return *screen->tableView(); }
 
@@ -97,16 +98,16 @@ TEST_F(CityServices, TwoGroupsOfThreeServicesEachOpenTheirPage) {
 }
 
 TEST_F(CityServices, TheSettingsOverrideTheBuiltInAddressesAndGoInEscaped) {
-  for (const char* name : kSettings) unsetenv(name);
+  for (const char* name : kSettings) foundation::changeSetting(name, "");
   EXPECT_EQ(FocusNewViewController::addressOf(0, 0), "http://jiaojing.lanzhou-gov.example/inspection?code=&ga=gh_4e1b7c9a2d53");
   const std::string transit = FocusNewViewController::addressOf(1, 0);
   EXPECT_TRUE(std::regex_match(transit, std::regex(R"(http://[^/]+/balance/index\?openid=[A-Za-z0-9_-]{28})"))) << transit;
   const std::string daily = FocusNewViewController::addressOf(0, 1);
   EXPECT_TRUE(std::regex_match(daily, std::regex(R"(http://[^/]+/citylife/weihaopc\?code=[0-9a-f]{32}&ga=.+)"))) << daily;
 
-  setenv("LANXI_TRAFFIC_SERVICE_URL", "http://traffic.test/", 1);
-  setenv("LANXI_TRAFFIC_ACCESS_CODE", "a b&ga=x#", 1);
-  setenv("LANXI_TRANSIT_OPENID", "o/../1", 1);
+  foundation::changeSetting("LANXI_TRAFFIC_SERVICE_URL", "http://traffic.test/");
+  foundation::changeSetting("LANXI_TRAFFIC_ACCESS_CODE", "a b&ga=x#");
+  foundation::changeSetting("LANXI_TRANSIT_OPENID", "o/../1");
   EXPECT_EQ(FocusNewViewController::addressOf(0, 1), "http://traffic.test/citylife/weihaopc?code=a%20b%26ga%3Dx%23&ga=gh_4e1b7c9a2d53");
   EXPECT_EQ(FocusNewViewController::addressOf(1, 0), "http://wx.app-maker.example/balance/index?openid=o%2F..%2F1");
 }

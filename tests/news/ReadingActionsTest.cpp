@@ -2,7 +2,6 @@
 // its own choices: the favourite, the share panel and the comment post.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "news/NewsDetailViewController.h"
 #include "news/NewsScreens.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Settings.h"
 #include "platform/kits/StandInApps.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -122,7 +122,7 @@ class ReadingActionsTest : public harness::ShellFixture {
 TEST_F(ReadingActionsTest, TheFavouriteFollowsTheStoreAndEachScreenStoresItsOwnRecord) {
   auto storedRows = [] { return MtSqlInterFace::shareInstance().getFavoriteNewsData().value_or(MtSqlInterFace::NewsItems{}); };
   auto& remembered = MemFacade::shareInstance().favoritedNewsArr;
-  BrokenStore breakStore(std::getenv("LANXI_HOME"));
+  BrokenStore breakStore(foundation::setting("LANXI_HOME", ""));
   struct Row {
     Kind kind;
     const char* id;

@@ -9,6 +9,7 @@
 
 #include "platform/foundation/FileUrl.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Settings.h"
 #include "platform/media/AudioPlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -65,8 +66,8 @@ class AudioViewTest : public ::testing::Test {
   }
 
   // The player's output runs silently at the app's clock.
-  void SetUp() override { setenv("LANXI_AUDIO_OUT", "none", 1); }
-  void TearDown() override { unsetenv("LANXI_AUDIO_OUT"); }
+  void SetUp() override { foundation::changeSetting("LANXI_AUDIO_OUT", "none"); }
+  void TearDown() override { foundation::changeSetting("LANXI_AUDIO_OUT", ""); }
 
   static std::shared_ptr<media::Asset> clip(const std::string& path) {
     return media::Asset::withUrl(foundation::fileUrlWithPath(path), true);

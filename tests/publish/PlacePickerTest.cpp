@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Settings.h"
 #include "platform/kits/MapSearchServices.h"
 #include "platform/kits/MapSearcher.h"
 #include "platform/kits/MapView.h"
@@ -60,9 +61,9 @@ class PlacePickerTest : public harness::ReaderFixture {
  protected:
   void SetUp() override {
     ReaderFixture::SetUp();
-    setenv("LANXI_LOCATION", kReaderAt, 1);
+    foundation::changeSetting("LANXI_LOCATION", kReaderAt);
   }
-  void TearDown() override { unsetenv("LANXI_LOCATION"); }
+  void TearDown() override { foundation::changeSetting("LANXI_LOCATION", ""); }
 
   void openCompose() { nav = h.start(compose); }
   // Waits for the searches under way to answer (but those the simulator
@@ -278,7 +279,7 @@ TEST_F(PlacePickerTest, AnEmptyFirstAnswerLeavesTheLabelBlank) {
 }
 
 TEST_F(PlacePickerTest, ARefusedLocationShowsTheAlertOnEachScreenAndSearchesNothing) {
-  setenv("LANXI_LOCATION", "denied", 1);
+  foundation::changeSetting("LANXI_LOCATION", "denied");
   openCompose();
   ASSERT_TRUE(settle());
   EXPECT_TRUE(h.findText("无法使用地理位置"));

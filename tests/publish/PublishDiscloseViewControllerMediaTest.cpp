@@ -8,6 +8,7 @@
 
 #include "platform/foundation/FileUrl.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/Settings.h"
 #include "platform/graphics/Image.h"
 #include "platform/media/AssetsLibrary.h"
 #include "platform/media/CameraFeed.h"
@@ -191,8 +192,7 @@ TEST_F(ComposeIntake, WithoutACameraOrItsPermissionTheReaderIsTold) {
   for (const Row& row : {Row{"denied", true, false}, Row{nullptr, false, false}, Row{"restricted", true, true},
                          Row{"not-determined", true, true}}) {
     SCOPED_TRACE(row.permission ? row.permission : "no camera");
-    if (row.permission) setenv("LANXI_CAMERA_PERMISSION", row.permission, 1);
-    else unsetenv("LANXI_CAMERA_PERMISSION");
+    foundation::changeSetting("LANXI_CAMERA_PERMISSION", row.permission ? row.permission : "");
     media::CameraFeed::shared().reset();
     if (row.feed) ASSERT_TRUE(media::CameraFeed::shared().queue(file("photo.jpg")));
     ASSERT_TRUE(chooseOnSheet(PublishDiscloseViewController::kPhotoSheetTag, 1));
@@ -232,7 +232,7 @@ TEST_F(ComposeIntake, AMovieFilmedWithARelativeDataFolderIsExported) {
   const fs::path home = h.home();
   const fs::path before = fs::current_path();
   fs::current_path(home.parent_path());
-  setenv("LANXI_HOME", home.filename().c_str(), 1);
+  foundation::changeSetting("LANXI_HOME", home.filename());
   foundation::makeHomeDirectoryAbsolute();
   // Made absolute at start, the folder stays the same wherever the process goes.
   fs::current_path(before);
@@ -358,7 +358,7 @@ TEST_F(ComposeIntake, ADiscardedRecordingLeavesNoClipAndNoFile) {
 }
 
 TEST_F(ComposeIntake, ARefusedMicrophoneShowsWhyAndNoRecorder) {
-  setenv("LANXI_MIC_PERMISSION", "denied", 1);
+  foundation::changeSetting("LANXI_MIC_PERMISSION", "denied");
   EXPECT_FALSE(openRecorder());
   auto shown = alert("请在iPhone的“设置-隐私-麦克风”中允许岚汐报事访问你的麦克风", "麦克风被禁用");
   ASSERT_TRUE(shown);

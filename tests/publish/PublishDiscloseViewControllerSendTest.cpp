@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/media/AssetRepresentation.h"
@@ -171,7 +172,7 @@ TEST_F(ComposeUpload, ATipWithoutAttachmentsFetchesATokenAndSaves) {
 
 TEST_F(ComposeUpload, EightPhotosAVideoAClipAndAPlaceGoOutAsTenUploadsThenTheSaveInItemOrder) {
   foundation::LogCapture logs;
-  setenv("LANXI_LOCATION", "31.234567,121.765432", 1);
+  foundation::changeSetting("LANXI_LOCATION", "31.234567,121.765432");
   compose(8);
   addVideo();
   addClip();

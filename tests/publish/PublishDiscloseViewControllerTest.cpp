@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Label.h"
 #include "publish/SelectAddressMapViewController.h"
@@ -138,7 +139,7 @@ TEST_F(ComposeScreen, TheReturnKeyAndATouchBesideTheInputsCloseTheKeyboard) {
 }
 
 TEST_F(ComposeScreen, TheHiddenMapNamesTheNearestPlaceAndThePlaceRowOpensThePicker) {
-  setenv("LANXI_LOCATION", "31.234567,121.765432", 1);
+  foundation::changeSetting("LANXI_LOCATION", "31.234567,121.765432");
   open();
   const auto& label = toolbar()->addressLbl();
   ASSERT_TRUE(h.runUntil([&] {
@@ -155,7 +156,7 @@ TEST_F(ComposeScreen, TheHiddenMapNamesTheNearestPlaceAndThePlaceRowOpensThePick
 }
 
 TEST_F(ComposeScreen, ARefusedLocationIsToldAndThePlaceStaysBlank) {
-  setenv("LANXI_LOCATION", "denied", 1);
+  foundation::changeSetting("LANXI_LOCATION", "denied");
   open();
   ASSERT_TRUE(h.runUntil([&] {
     h.advance(0.1);

@@ -13,6 +13,7 @@
 
 #include "api/MemFacade.h"
 #include "app/AppDelegate.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AssetsLibrary.h"
 #include "platform/media/CameraFeed.h"
@@ -66,13 +67,13 @@ class ComposeFixture : public harness::ReaderFixture {
   void SetUp() override {
     ReaderFixture::SetUp();
     // No place unless a test gives the reader one.
-    setenv("LANXI_LOCATION", "unavailable", 1);
+    foundation::changeSetting("LANXI_LOCATION", "unavailable");
     reader.loggedIn();
     ui::Application::shared().setDelegate(app);
     reader.installApps();
     stack = h.start(root);
   }
-  void TearDown() override { unsetenv("LANXI_LOCATION"); }
+  void TearDown() override { foundation::changeSetting("LANXI_LOCATION", ""); }
 
   // A new compose screen, pushed, its push over.
   void open() {

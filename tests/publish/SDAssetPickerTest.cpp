@@ -13,6 +13,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/media/AssetsLibrary.h"
 #include "platform/ui/AlertView.h"
@@ -238,7 +239,7 @@ TEST_F(SDAssetPickerTest, AnEmptyOrRefusedLibraryListsNothing) {
     close();
   }
   fillLibrary();
-  setenv("LANXI_PHOTOS_PERMISSION", "denied", 1);
+  foundation::changeSetting("LANXI_PHOTOS_PERMISSION", "denied");
   foundation::LogCapture log;
   open(1);
   EXPECT_TRUE(rows().empty());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Settings.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -54,8 +55,8 @@ class ShareSheetViewTest : public harness::ReaderFixture {
  protected:
   // The apps on the device, then the screen with its panel open and still.
   void open(bool vexo, bool murmel) {
-    setenv("LANXI_VEXO_INSTALLED", vexo ? "1" : "0", 1);
-    setenv("LANXI_MURMEL_INSTALLED", murmel ? "1" : "0", 1);
+    foundation::changeSetting("LANXI_VEXO_INSTALLED", vexo ? "1" : "0");
+    foundation::changeSetting("LANXI_MURMEL_INSTALLED", murmel ? "1" : "0");
     reader.installApps();
     harness.start(screen);
     ASSERT_TRUE(harness.tap(screen->shareBtn()));

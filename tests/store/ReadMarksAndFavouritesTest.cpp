@@ -3,6 +3,7 @@
 
 #include "model/SrvFeaturesData.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Settings.h"
 #include "StoreFixture.h"
 
 TEST_F(StoreTest, ReadersBeforeAnyWriteAnswerNothing) {
@@ -85,7 +86,7 @@ TEST_F(StoreTest, AnUnopenableFileFailsEveryOperationAndLogs) {
   // Documents cannot be made when the data root is a plain file.
   std::string root = home.path() + "/root-is-a-file";
   std::ofstream(root) << "x";
-  setenv("LANXI_HOME", root.c_str(), 1);
+  foundation::changeSetting("LANXI_HOME", root);
   foundation::LogCapture logs;
 
   EXPECT_FALSE(store.addToReaded(tip("1")));

@@ -7,6 +7,7 @@
 #include "api/MemFacade.h"
 #include "model/SrvUserData.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kits/Analytics.h"
 #include "platform/kits/AnalyticsConfig.h"
@@ -94,7 +95,7 @@ void resetProcessState() {
   resetPlatform();
   resetKits();
   resetFacade();
-  for (const char* name : kReaderSettings) unsetenv(name);
+  for (const char* name : kReaderSettings) foundation::changeSetting(name, "");
   foundation::UserDefaults::standard().reload();
 }
 

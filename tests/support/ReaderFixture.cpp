@@ -1,8 +1,7 @@
 #include "support/ReaderFixture.h"
 
-#include <cstdlib>
-
 #include "api/MemFacade.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kits/SecretStore.h"
 #include "platform/kits/StandInApps.h"
@@ -12,12 +11,12 @@ namespace harness {
 
 Reader::Reader(graphics::Size screen, AppHarness::Clock clock) : harness_(screen, clock) {
   started_ = sim_.start() > 0;
-  setenv("LANXI_API_BASE_URL", sim_.apiBaseUrl().c_str(), 1);
-  setenv("LANXI_COMMENT_BASE_URL", sim_.commentBaseUrl().c_str(), 1);
-  setenv("LANXI_AD_FEED_URL", sim_.adFeedUrl().c_str(), 1);
-  setenv("LANXI_SERVICES_URL", sim_.servicesUrl().c_str(), 1);
+  foundation::changeSetting("LANXI_API_BASE_URL", sim_.apiBaseUrl());
+  foundation::changeSetting("LANXI_COMMENT_BASE_URL", sim_.commentBaseUrl());
+  foundation::changeSetting("LANXI_AD_FEED_URL", sim_.adFeedUrl());
+  foundation::changeSetting("LANXI_SERVICES_URL", sim_.servicesUrl());
   // The desktop's secret service is not the test's to touch.
-  setenv("LANXI_SECRET_STORE", "file", 1);
+  foundation::changeSetting("LANXI_SECRET_STORE", "file");
 }
 
 Reader::~Reader() {

@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/TabRoots.h"
+#include "platform/foundation/Settings.h"
 #include "platform/kits/Analytics.h"
 #include "platform/kits/AnalyticsConfig.h"
 #include "platform/kits/KitConfig.h"
@@ -35,8 +36,8 @@ class ShellFixture : public ReaderFixture {
   // The outside apps on the device as the settings say, and the kits
   // registered as the launch registers them, analytics reporting at once.
   void installOutsideApps(bool vexo, bool murmel) {
-    setenv("LANXI_VEXO_INSTALLED", vexo ? "1" : "0", 1);
-    setenv("LANXI_MURMEL_INSTALLED", murmel ? "1" : "0", 1);
+    foundation::changeSetting("LANXI_VEXO_INSTALLED", vexo ? "1" : "0");
+    foundation::changeSetting("LANXI_MURMEL_INSTALLED", murmel ? "1" : "0");
     reader.installApps();
     ASSERT_TRUE(kits::MurmelApi::registerApp(kits::KitConfig::murmelAppId()));
     ASSERT_TRUE(kits::WeiboSDK::registerApp(kits::KitConfig::weiboAppKey()));

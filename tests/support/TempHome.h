@@ -1,25 +1,16 @@
 #pragma once
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
+
+#include "support/ScopedSetting.h"
 
 // A fresh LANXI_HOME for one test, removed afterwards; the previous value
 // comes back when it goes.
 class TempHome {
  public:
-  TempHome() {
-    if (const char* old = std::getenv("LANXI_HOME")) previous_ = old;
-    std::string pattern = (std::filesystem::temp_directory_path() / "lanxi-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    setenv("LANXI_HOME", path_.c_str(), 1);
-  }
+  TempHome() : path_(madeFolder()), setting_("LANXI_HOME", path_) {}
   ~TempHome() {
-    if (previous_) {
-      setenv("LANXI_HOME", previous_->c_str(), 1);
-    } else {
-      unsetenv("LANXI_HOME");
-    }
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
@@ -29,6 +20,11 @@ class TempHome {
   const std::string& path() const { return path_; }
 
  private:
+  static std::string madeFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lanxi-test-XXXXXX").string();
+    return mkdtemp(pattern.data());
+  }
+
   std::string path_;
-  std::optional<std::string> previous_;
+  ScopedSetting setting_;
 };

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "BarButtons.h"
 #include "DetailScreen.h"
+#include "platform/foundation/Settings.h"
 #include "store/MtSqlInterFace.h"
 #include "support/BrokenStore.h"
 
@@ -214,7 +214,7 @@ TEST_F(DetailPager, TheFavouriteFollowsTheStore) {
   auto remembered = [] { return MemFacade::shareInstance().favoritedArr.size(); };
   auto image = [&] { return favouriteButton(*screen)->currentImage().name(); };
   ASSERT_FALSE(screen->isFavorited());
-  BrokenStore breakStore(std::getenv("LANXI_HOME"));
+  BrokenStore breakStore(foundation::setting("LANXI_HOME", ""));
 
   EXPECT_EQ(image(), "favorite");
   breakStore(true);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/graphics/Image.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Window.h"
 #include "api/MemFacade.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kits/Analytics.h"
 #include "platform/kits/KitConfig.h"
@@ -157,8 +157,8 @@ TEST(Reader, PointsEveryAddressAtItsSimulatorAndLogsInAndOut) {
   EXPECT_EQ(MemFacade::ApiBaseUrl(), sim.apiBaseUrl());
   EXPECT_EQ(MemFacade::ArticleLookupUrl(), sim.commentBaseUrl());
   EXPECT_EQ(MemFacade::AdFeedUrl(), sim.adFeedUrl());
-  EXPECT_EQ(std::string(std::getenv("LANXI_SERVICES_URL")), sim.servicesUrl());
-  EXPECT_EQ(std::string(std::getenv("LANXI_HOME")), reader.harness().home());
+  EXPECT_EQ(foundation::setting("LANXI_SERVICES_URL", ""), sim.servicesUrl());
+  EXPECT_EQ(foundation::setting("LANXI_HOME", ""), reader.harness().home());
 
   MemFacade& facade = MemFacade::shareInstance();
   EXPECT_TRUE(facade.m_vexoNum.empty());
@@ -199,8 +199,8 @@ TEST(Reader, TheNextReaderFindsNothingTheLastOneLeft) {
     foundation::RunLoop::main().addTimer(std::chrono::hours(1), [] {});
   }
   EXPECT_FALSE(std::filesystem::exists(firstHome));
-  EXPECT_EQ(std::getenv("LANXI_API_BASE_URL"), nullptr);
-  EXPECT_EQ(std::getenv("LANXI_SERVICES_URL"), nullptr);
+  EXPECT_EQ(foundation::setting("LANXI_API_BASE_URL", ""), "");
+  EXPECT_EQ(foundation::setting("LANXI_SERVICES_URL", ""), "");
   EXPECT_FALSE(foundation::RunLoop::main().manualClock());
 
   harness::Reader next;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/graphics/Image.h"
 #include "platform/ui/LocalizedString.h"
@@ -14,12 +16,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kChild = "LANXI_TEST_INSTALLED_CHILD";
+constexpr std::string_view kChild = "LANXI_TEST_INSTALLED_CHILD";
+
+// This process's environment for the child, marked as the child, with the
+// test's data root and without a resources folder: made before the fork,
+// as the child only execs.
+std::vector<std::string> childEnvironment(const std::string& home) {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string_view name = std::string_view(*variable).substr(0, std::string_view(*variable).find('='));
+    if (name != kChild && name != "LANXI_HOME" && name != "LANXI_RESOURCES") variables.emplace_back(*variable);
+  }
+  variables.push_back(std::string(kChild) + "=1");
+  variables.push_back("LANXI_HOME=" + home);
+  return variables;
+}
 
 // Run as the installed copy: the pictures and strings come from the
 // install's share/lanxi/resources, whatever the current folder.
 TEST(ResourceLookup, ChildOfTheInstalledLayout) {
-  if (!std::getenv(kChild)) GTEST_SKIP() << "run by InstalledLayoutFindsPicturesAndStringsFromAnyFolder";
+  if (!std::getenv(kChild.data())) GTEST_SKIP() << "run by InstalledLayoutFindsPicturesAndStringsFromAnyFolder";
   EXPECT_FALSE(graphics::Image::named("back").isNull());
   EXPECT_EQ(ui::localizedString("Cancle"), "取消");
 }
@@ -28,7 +44,7 @@ TEST(ResourceLookup, ChildOfTheInstalledLayout) {
 // program started from the root folder: it finds both a picture and a
 // string beside itself, not through the current folder or the source tree.
 TEST(ResourceLookup, InstalledLayoutFindsPicturesAndStringsFromAnyFolder) {
-  if (std::getenv(kChild)) GTEST_SKIP();
+  if (std::getenv(kChild.data())) GTEST_SKIP();
   TempHome home;
   const fs::path prefix = fs::path(home.path()) / "prefix";
   fs::create_directories(prefix / "bin");
@@ -44,13 +60,17 @@ TEST(ResourceLookup, InstalledLayoutFindsPicturesAndStringsFromAnyFolder) {
   fs::create_hard_link(self, program, linked);
   if (linked) fs::copy_file(self, program);
 
+  std::string filter = "--gtest_filter=ResourceLookup.ChildOfTheInstalledLayout";
+  std::vector<char*> arguments{const_cast<char*>(program.c_str()), filter.data(), nullptr};
+  std::vector<std::string> variables = childEnvironment(home.path());
+  std::vector<char*> environment;
+  for (std::string& variable : variables) environment.push_back(variable.data());
+  environment.push_back(nullptr);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (chdir("/") != 0) _exit(3);
-    setenv(kChild, "1", 1);
-    unsetenv("LANXI_RESOURCES");
-    execl(program.c_str(), program.c_str(), "--gtest_filter=ResourceLookup.ChildOfTheInstalledLayout", nullptr);
+    execve(program.c_str(), arguments.data(), environment.data());
     _exit(4);
   }
   int status = 0;

@@ -13,6 +13,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -50,16 +51,16 @@ int main(int argc, char** argv) {
 
   // A run of its own unless told where the data lives.
   std::string made;
-  if (home.empty() && !std::getenv("LANXI_HOME")) {
+  if (home.empty() && foundation::setting("LANXI_HOME", "").empty()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "lanxi-drive-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 1;
     home = made = pattern;
   }
-  if (!home.empty()) setenv("LANXI_HOME", home.c_str(), 1);
+  if (!home.empty()) foundation::changeSetting("LANXI_HOME", home);
   // The app's own rule: a relative data folder is taken from here.
   foundation::makeHomeDirectoryAbsolute();
   // A headless run plays its sound silently on its own clock, unless asked.
-  setenv("LANXI_AUDIO_OUT", "none", 0);
+  foundation::changeSettingIfUnset("LANXI_AUDIO_OUT", "none");
 
   std::ifstream file;
   if (scriptPath != "-") {

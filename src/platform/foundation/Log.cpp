@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+
+#include "platform/foundation/Settings.h"
 
 namespace foundation {
 namespace {
@@ -18,10 +18,7 @@ std::vector<LogCapture*>& captures() {
   return list;
 }
 
-bool toStderr() {
-  const char* v = std::getenv("LANXI_LOG");
-  return !(v && std::strcmp(v, "0") == 0);
-}
+bool toStderr() { return setting("LANXI_LOG", "") != "0"; }
 
 }  // namespace
 

@@ -3,17 +3,18 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <set>
 #include <system_error>
 
+#include "platform/foundation/Settings.h"
+
 namespace foundation {
 namespace {
 
 std::string userHome() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (std::string home = setting("HOME", ""); !home.empty()) return home;
   if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
   return "/tmp";
 }
@@ -71,19 +72,19 @@ std::string createdPrivateFolder(const std::string& path) {
 }
 
 std::string homeDirectory() {
-  if (const char* home = std::getenv("LANXI_HOME"); home && *home) return home;
+  if (std::string home = setting("LANXI_HOME", ""); !home.empty()) return home;
   return userHome() + "/.local/share/lanxi";
 }
 
 void makeHomeDirectoryAbsolute() {
-  const char* home = std::getenv("LANXI_HOME");
-  if (!home || !*home) return;
+  const std::string home = setting("LANXI_HOME", "");
+  if (home.empty()) return;
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::absolute(home, ec).lexically_normal();
   if (ec) return;
   // "work/x/" names the folder "work/x".
   if (!absolute.has_filename() && absolute.has_relative_path()) absolute = absolute.parent_path();
-  setenv("LANXI_HOME", absolute.c_str(), 1);
+  changeSetting("LANXI_HOME", absolute.string());
 }
 
 std::string documentsDirectory() { return createdPrivateFolder(homeDirectory() + "/Documents"); }
@@ -95,7 +96,7 @@ std::string preferencesFile() { return homeDirectory() + "/Library/Preferences/d
 std::string resourcePath(const std::string& relative) {
   namespace fs = std::filesystem;
   if (relative.empty()) return {};
-  if (const char* dir = std::getenv("LANXI_RESOURCES"); dir && *dir) {
+  if (const std::string dir = setting("LANXI_RESOURCES", ""); !dir.empty()) {
     const fs::path path = fs::path(dir) / relative;
     if (isFile(path)) return path.string();
   }

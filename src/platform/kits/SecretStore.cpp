@@ -35,8 +35,7 @@ const SecretSchema* schema() {
 // Asked once per process: whether a Secret Service answers on the session bus.
 bool serviceAnswers() {
   static const bool answers = [] {
-    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (!bus || !*bus) return false;
+    if (foundation::setting("DBUS_SESSION_BUS_ADDRESS", "").empty()) return false;
     GError* error = nullptr;
     SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
     if (error) g_error_free(error);
