@@ -2,12 +2,18 @@
 
 namespace portalsim {
 
-std::string fillBase(std::string text, const std::string& base) {
+std::string fillBase(const std::string& text, const std::string& base) {
   static const std::string placeholder = "{base}";
-  for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + base.size())) {
-    text.replace(at, placeholder.size(), base);
+  // Built in one pass: a page of 20,000 addresses replaced in place moved
+  // the rest of its megabyte for each.
+  std::string filled;
+  filled.reserve(text.size());
+  std::size_t from = 0;
+  for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, from)) {
+    filled.append(text, from, at - from).append(base);
+    from = at + placeholder.size();
   }
-  return text;
+  return filled.append(text, from);
 }
 
 Answer jsonAnswer(const Json& body, const std::string& base, int status) {

@@ -7,7 +7,7 @@
 namespace portalsim {
 
 // "{base}" in the text as the simulator's own address.
-std::string fillBase(std::string text, const std::string& base);
+std::string fillBase(const std::string& text, const std::string& base);
 
 // Every answer passes through here so that "{base}" in the sample data
 // becomes the simulator's own address.
