@@ -22,7 +22,7 @@ CommentListView::CommentListView(Passkey, const graphics::Rect& frame)
   // No separator lines under the last row.
   tableView_->setTableFooterView(std::make_shared<ui::View>());
   // A row's height is its comment's text laid out: rows are measured as
-  // the reader nears them, taking a short comment's height until then.
+  // the reader nears them, taking an empty comment's height until then.
   tableView_->setEstimatedRowHeight(CommentCell::kEmptyTextHeight);
   addSubview(tableView_);
 }
