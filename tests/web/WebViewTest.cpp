@@ -274,6 +274,26 @@ TEST_F(WebViewTest, AWidePageIsScaledToFitAndItsPicturesAreFetched) {
   EXPECT_EQ(sim.requestsTo("/media/banner.png").size(), 1u);
 }
 
+// A page's base moves its relative addresses only within the page's own
+// origin: one naming another host would send its pictures there.
+TEST_F(WebViewTest, ABaseOfAnotherHostIsNotFollowedAndOneOfThePagesOwnIs) {
+  struct Row {
+    const char* base;
+    const char* picture;
+    const char* asked;
+  };
+  for (const Row& row : {Row{"http://127.0.0.1:1/elsewhere/", "/media/focus_1.jpg", "/media/focus_1.jpg"},
+                         Row{"HTTP://LOCALHOST.INVALID/", "/media/focus_2.jpg", "/media/focus_2.jpg"},
+                         Row{"/media/", "avatar_2.png", "/media/avatar_2.png"}}) {
+    SCOPED_TRACE(row.base);
+    sim.script("/web/based.html", {.body = std::string("<html><head><base href=\"") + row.base +
+                                           "\"></head><body><img src=\"" + row.picture + "\"></body></html>",
+                                   .contentType = "text/html"});
+    open(url("web/based.html"));
+    EXPECT_TRUE(harness.runUntil([&] { return !sim.requestsTo(row.asked).empty(); }));
+  }
+}
+
 // A page larger than a frame's reading is read and laid out off the main
 // loop, which turns meanwhile; what it shows then is what the same page
 // made on the main thread shows, its picture (in memory from the first

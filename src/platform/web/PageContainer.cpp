@@ -308,8 +308,13 @@ void PageContainer::draw_borders(litehtml::uint_ptr, const litehtml::borders& bo
 
 void PageContainer::set_caption(const litehtml::tchar_t* caption) { caption_ = caption ? caption : ""; }
 
+// A base may only move the page's relative addresses within its own
+// origin: one naming another host would send the page's pictures there.
 void PageContainer::set_base_url(const litehtml::tchar_t* base_url) {
-  if (base_url && *base_url) baseUrl_ = resolveUrl(pageUrl_, base_url);
+  if (!base_url || !*base_url) return;
+  std::string base = resolveUrl(pageUrl_, base_url);
+  const std::string origin = originOf(base);
+  if (!origin.empty() && origin == originOf(pageUrl_)) baseUrl_ = std::move(base);
 }
 
 // Outside style sheets are not fetched: the pages shown carry their own.

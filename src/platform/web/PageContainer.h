@@ -23,7 +23,8 @@ class PageContainer final : public litehtml::document_container {
   void beginDrawing(graphics::Canvas* canvas);
   void endDrawing();
 
-  // The page's address, or its <base> when it names one.
+  // The page's address, or its <base> when it names one of the page's own
+  // origin.
   const std::string& baseUrl() const { return baseUrl_; }
   const std::string& caption() const { return caption_; }
   const PageImages& images() const { return images_; }

@@ -85,4 +85,14 @@ std::string resolveUrl(std::string_view rawBase, std::string_view rawLink) {
   return origin + removeDotSegments(path) + tail;
 }
 
+std::string originOf(std::string_view rawUrl) {
+  const std::string url = trimmed(rawUrl);
+  const std::string scheme = schemeOf(url);
+  if ((scheme != "http" && scheme != "https") || url.compare(scheme.size(), 3, "://") != 0) return {};
+  const std::size_t end = url.find_first_of("/?#", scheme.size() + 3);
+  std::string origin = url.substr(0, end);
+  for (char& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return origin;
+}
+
 }  // namespace web

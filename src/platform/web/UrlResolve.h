@@ -12,4 +12,8 @@ std::string schemeOf(std::string_view url);
 // such a base a relative link stays as written.
 std::string resolveUrl(std::string_view base, std::string_view link);
 
+// "scheme://host[:port]" of an http(s) URL, lower-cased; empty for any
+// other.
+std::string originOf(std::string_view url);
+
 }  // namespace web
