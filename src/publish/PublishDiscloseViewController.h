@@ -66,6 +66,8 @@ class PublishDiscloseViewController : public BaseViewController,
   static constexpr int kVideoSheetTag = 1110;
   static constexpr int kMaxPhotos = 8;
   static constexpr int kMaxVideos = 8;
+  static constexpr const char* kSendFailed = "报料发布失败";
+  static constexpr const char* kSendFailedDraftKept = "报料发布失败，标题和内容已存为草稿";
 
   ~PublishDiscloseViewController() override;
 
@@ -133,8 +135,9 @@ class PublishDiscloseViewController : public BaseViewController,
   const std::shared_ptr<PlaceLabelLocator>& placeLabelLocator() const { return placeLabelLocator_; }
 
   // ---- Sending: "发布" (and a login that "发布" asked for). Ignored while
-  // a send runs; any failure ends in one "报料发布失败" with the tip kept,
-  // or, when the reader has left meanwhile, with its texts as the draft.
+  // a send runs; any failure ends in one kSendFailed with the tip kept,
+  // or, when the reader has left meanwhile, with its texts as the draft
+  // and kSendFailedDraftKept.
   void publishBtnclick();
   void upLoadFileWithToken(const std::string& token, std::vector<DiscloseLogic::Item> uploadDataArray);
   // fileId: the attachment ids in item order.

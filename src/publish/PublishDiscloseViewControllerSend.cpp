@@ -121,9 +121,10 @@ void PublishDiscloseViewController::sendFailed() {
   sending_ = false;
   hideLoading();
   // A reader who left during the send, whatever they answered, finds the
-  // tip's texts on the next compose screen.
-  if (!navigationController()) storeDraft(true);
-  Tools::showAlertWithMessage("报料发布失败");
+  // tip's texts on the next compose screen, and is told so.
+  if (navigationController()) return Tools::showAlertWithMessage(kSendFailed);
+  storeDraft(true);
+  Tools::showAlertWithMessage(kSendFailedDraftKept);
 }
 
 void PublishDiscloseViewController::sendSucceeded() {

@@ -114,12 +114,12 @@ class ComposeUpload : public composetest::ComposeFixture {
     h.advance(0);
     return tapped;
   }
-  // Until the send has ended with one of its two alerts.
+  // Until the send has ended with one of its alerts.
   bool waitForTheEnd() {
     return h.runUntil(
         [&] {
           h.advance(0.1);
-          return alert(kFailed) || alert(kPublished);
+          return alert(kFailed) || alert(PublishDiscloseViewController::kSendFailedDraftKept) || alert(kPublished);
         },
         60);
   }
@@ -417,7 +417,8 @@ TEST_F(ComposeUpload, ASendThatFailsAfterTheReaderLeftWithoutADraftKeepsItsTexts
   };
   constexpr auto held = std::chrono::hours(1);
   for (const Row& row : {
-           Row{"fails", {.status = 500, .delay = held, .times = 1}, kFailed, {"路灯坏了", "东街口的路灯三天没亮。"}},
+           Row{"fails", {.status = 500, .delay = held, .times = 1}, PublishDiscloseViewController::kSendFailedDraftKept,
+               {"路灯坏了", "东街口的路灯三天没亮。"}},
            Row{"succeeds", {.delay = held, .ownAnswer = true, .times = 1}, kPublished, {std::nullopt, std::nullopt}},
        }) {
     SCOPED_TRACE(row.what);
