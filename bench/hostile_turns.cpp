@@ -9,7 +9,8 @@
 // lists of 10,000 entries (longlist), entries whose fields or ids are of
 // the wrong type (wrongtypes, badids), titles, contents and names that are
 // long texts (longtext, hugetext, cjktext, tagtext, accenttext, markstext,
-// emojitext, rtltext), pictures that are PNG, GIF or progressive JPEG
+// emojitext, rtltext, and megatext: nearly eight megabytes of prose in one
+// title), pictures that are PNG, GIF or progressive JPEG
 // bombs (bombpng, bombgif, bombjpeg), and a movie of 8192 × 8192 pictures
 // (bombmovie), served for every picture and for the movie played full
 // screen as a tip's video plays (movie). From the step that opens the
@@ -57,7 +58,7 @@ std::string portal;
 constexpr const char* kKinds[] = {"deephtml",  "errorhtml", "pictureshtml", "hugefont",   "tablehtml",
                                   "floodhtml", "mathhtml",  "longlist",     "wrongtypes", "badids",
                                   "longtext",  "hugetext",  "cjktext",      "tagtext",    "accenttext",
-                                  "markstext", "emojitext", "rtltext",      "bombpng",    "bombgif",
+                                  "markstext", "emojitext", "rtltext",      "megatext",   "bombpng",    "bombgif",
                                   "bombjpeg",  "bombmovie"};
 
 bool isPictureBomb(const std::string& kind) { return kind.starts_with("bomb"); }

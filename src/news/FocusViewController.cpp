@@ -29,8 +29,8 @@ namespace {
 constexpr double kHeadingHeight = 30;
 constexpr double kFooterHeight = 1;
 
-const foundation::Json& analyticsProperties() {
-  static const foundation::Json properties{{"focusList", "聚焦列表"}};
+const kits::EventProperties& analyticsProperties() {
+  static const kits::EventProperties properties{{"focusList", "聚焦列表"}};
   return properties;
 }
 

@@ -118,7 +118,7 @@ void LanternViewController::viewWillDisappear(bool animated) {
 
 void LanternViewController::trackReading(bool begin) const {
   if (!data_) return;
-  const foundation::Json properties{{"newsTitle", data_->title}};
+  const kits::EventProperties properties{{"newsTitle", data_->title}};
   if (begin) {
     kits::Analytics::trackCustomKeyValueEventBegin(kAnalyticsEvent, properties);
   } else {

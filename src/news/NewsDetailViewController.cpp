@@ -141,7 +141,7 @@ void NewsDetailViewController::viewWillDisappear(bool animated) {
 
 void NewsDetailViewController::trackReading(bool begin) const {
   if (!data_ || data_->title.empty()) return;
-  const foundation::Json properties{{"newsTitle", data_->title}};
+  const kits::EventProperties properties{{"newsTitle", data_->title}};
   if (begin) {
     kits::Analytics::trackCustomKeyValueEventBegin(kAnalyticsEvent, properties);
   } else {

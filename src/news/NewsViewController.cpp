@@ -22,8 +22,8 @@ namespace {
 
 constexpr const char* kAnalyticsEvent = "6";
 
-const foundation::Json& analyticsProperties() {
-  static const foundation::Json properties{{"newsList", "新闻列表"}};
+const kits::EventProperties& analyticsProperties() {
+  static const kits::EventProperties properties{{"newsList", "新闻列表"}};
   return properties;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/graphics/Text.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "reading/commentListViewDelegate.h"
@@ -40,9 +42,11 @@ class CommentListView : public ui::View, public ui::TableViewDataSource, public 
   // The paging the owner sends its page requests through.
   PagedList& paged() { return paged_; }
 
-  // Shown the next time the title row is drawn.
+  // Shown the next time the title row is drawn. Only the part of the
+  // title a label could ever show is kept: the record's own may be
+  // megabytes long, and a fresh copy of it costs the main loop dearly.
   const std::string& titleLab() const { return titleLab_; }
-  void setTitleLab(std::string title) { titleLab_ = std::move(title); }
+  void setTitleLab(std::string_view title) { titleLab_ = graphics::shapeablePart(title); }
   const std::string& source() const { return source_; }
   void setSource(std::string source) { source_ = std::move(source); }
 

@@ -51,7 +51,7 @@ void CommentListViewController::createMainView() {
   if (!commentListView_) {
     commentListView_ = CommentListView::initWithFrame({0, 0, screenWidth(), screenHeight() - ui::kTopBarsHeight});
     commentListView_->setDelegate(self());
-    commentListView_->setTitleLab(titleLab_.value_or(""));
+    if (titleLab_) commentListView_->setTitleLab(*titleLab_);
     if (titleLab_) kits::Analytics::trackCustomKeyValueEventBegin(kAnalyticsEvent, {{"title", *titleLab_}});
     commentListView_->setSource(source_);
   }

@@ -3,10 +3,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "api/SrvResponseDelegate.h"
+#include "platform/graphics/Text.h"
 #include "shell/BaseViewController.h"
 #include "reading/commentListViewDelegate.h"
 #include "widgets/PagedList.h"
@@ -35,9 +37,10 @@ class CommentListViewController : public BaseViewController,
   // Set before initAll, or before the screen is pushed.
   const std::string& targetId() const { return targetId_; }
   void setTargetId(std::string targetId) { targetId_ = std::move(targetId); }
-  // Read when the table is made; no title, no analytics.
+  // Read when the table is made; no title, no analytics. As the list
+  // view, it keeps only the part of the title that could show.
   const std::optional<std::string>& titleLab() const { return titleLab_; }
-  void setTitleLab(std::optional<std::string> title) { titleLab_ = std::move(title); }
+  void setTitleLab(std::string_view title) { titleLab_ = std::string(graphics::shapeablePart(title)); }
   const std::string& source() const { return source_; }
   void setSource(std::string source) { source_ = std::move(source); }
 

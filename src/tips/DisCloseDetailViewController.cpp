@@ -258,14 +258,14 @@ void DisCloseDetailViewController::viewDidAppear(bool animated) {
 // A title that comes only with the detail begins the event once the detail
 // is there, if the screen shows by then.
 void DisCloseDetailViewController::beginAnalytics() {
-  if (analyticsTitle_ || !data_ || data_->title.empty()) return;
-  analyticsTitle_ = data_->title;
-  kits::Analytics::trackCustomKeyValueEventBegin(kAnalyticsEvent, {{"discloseTitle", *analyticsTitle_}});
+  if (analyticsProperties_ || !data_ || data_->title.empty()) return;
+  analyticsProperties_ = kits::EventProperties{{"discloseTitle", data_->title}};
+  kits::Analytics::trackCustomKeyValueEventBegin(kAnalyticsEvent, *analyticsProperties_);
 }
 
 void DisCloseDetailViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
-  if (!analyticsTitle_) return;
-  kits::Analytics::trackCustomKeyValueEventEnd(kAnalyticsEvent, {{"discloseTitle", *analyticsTitle_}});
-  analyticsTitle_.reset();
+  if (!analyticsProperties_) return;
+  kits::Analytics::trackCustomKeyValueEventEnd(kAnalyticsEvent, *analyticsProperties_);
+  analyticsProperties_.reset();
 }

@@ -8,6 +8,7 @@
 
 #include "api/SrvResponseDelegate.h"
 #include "model/TipSource.h"
+#include "platform/kits/Analytics.h"
 #include "platform/ui/BarGeometry.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "reading/DetailPagerScreen.h"
@@ -156,8 +157,8 @@ class DisCloseDetailViewController : public DetailPagerScreen,
   std::string adLinkUrl_;
   std::shared_ptr<SrvGetDiscloseDetailReqMsg> discloseDetailReqMsg_;
   bool built_ = false;
-  // The title the timed event began with, while it runs.
-  std::optional<std::string> analyticsTitle_;
+  // What the timed event began with (its title), while it runs.
+  std::optional<kits::EventProperties> analyticsProperties_;
 
   std::shared_ptr<ui::Button> favBtn_;
   std::shared_ptr<ui::Button> titleBtn_;

@@ -32,8 +32,8 @@ namespace {
 constexpr double kMenuSeconds = 0.5;
 constexpr const char* kAnalyticsEvent = "3";
 
-const foundation::Json& analyticsProperties() {
-  static const foundation::Json properties{{"discloseList", "报料列表"}};
+const kits::EventProperties& analyticsProperties() {
+  static const kits::EventProperties properties{{"discloseList", "报料列表"}};
   return properties;
 }
 
@@ -169,15 +169,16 @@ void DisCloseViewController::refreshViewWithData(bool pageOne) {
 
 // ---- Cache.
 
+// The store's queue writes the page after the pages of earlier answers:
+// written on the main loop, a tip of a few megabytes held it for as long
+// as its texts took to copy into the row and the file.
 void DisCloseViewController::saveDataToDB(const Tips& tips, int page) {
-  auto& store = MtSqlInterFace::shareInstance();
-  if (page != 1) {
-    store.insertDataToDiscloseData(tips, false);
-    return;
-  }
-  Tips firstPage = focusArr_;
-  firstPage.insert(firstPage.end(), tips.begin(), tips.end());
-  store.insertDataToDiscloseData(firstPage, true);
+  Tips rows;
+  if (page == 1) rows = focusArr_;
+  rows.insert(rows.end(), tips.begin(), tips.end());
+  const bool deleteAll = page == 1;
+  MtSqlInterFace::shareInstance().enqueue(
+      [rows = std::move(rows), deleteAll] { MtSqlInterFace::shareInstance().insertDataToDiscloseData(rows, deleteAll); });
 }
 
 void DisCloseViewController::getDataFromDB() {

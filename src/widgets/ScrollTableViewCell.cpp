@@ -20,15 +20,18 @@ constexpr double kDotSize = 6;
 constexpr double kDotPitch = 10;
 
 // What a page shows of a headline item; tips and news answer the same two.
+// The record's own texts, not copies: the portal may make them megabytes
+// long.
 struct Headline {
-  std::string imgUrl;
-  std::string title;
+  const std::string& imgUrl;
+  const std::string& title;
 };
 
-Headline headlineOf(const SrvData& item) {
-  if (const auto* tip = dynamic_cast<const SrvDisCloseData*>(&item)) return {tip->imgUrl, tip->title};
-  if (const auto* news = dynamic_cast<const SrvNewsData*>(&item)) return {news->imgUrl, news->title};
-  return {};
+Headline headlineOf(const SrvData* item) {
+  static const std::string none;
+  if (const auto* tip = dynamic_cast<const SrvDisCloseData*>(item)) return {tip->imgUrl, tip->title};
+  if (const auto* news = dynamic_cast<const SrvNewsData*>(item)) return {news->imgUrl, news->title};
+  return {none, none};
 }
 
 graphics::Color dotColor(bool lit) { return lit ? graphics::Color::white() : getColor("777777"); }
@@ -107,7 +110,7 @@ void ScrollTableViewCell::layoutSubviews() {
 }
 
 void ScrollTableViewCell::addPage(const SrvData* item, int index, const Frames::Page& frames, double width) {
-  const Headline headline = item ? headlineOf(*item) : Headline{};
+  const Headline headline = headlineOf(item);
 
   auto picture = std::make_shared<ui::ImageView>(frames.picture);
   picture->setBackgroundColor(graphics::Color::black());

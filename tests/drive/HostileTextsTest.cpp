@@ -91,9 +91,9 @@ class HostileTexts : public drivetest::DriveAppFixture, public testing::WithPara
   }
 };
 
-// Each screen opens with the long text in its records and views, whole;
-// the text engine shapes no more of it than its bound, and the screen
-// draws. (The longest turn of the main loop meanwhile is measured by
+// Each screen opens with the long text in its records, and in its views
+// as far as it could show; the text engine shapes no more of it than its
+// bound, and the screen draws. (The longest turn of the main loop meanwhile is measured by
 // bench_hostile_turns.)
 TEST_P(HostileTexts, EveryScreenShowsTheTextCutByTheEngine) {
   const std::string& kind = GetParam();
@@ -109,6 +109,9 @@ TEST_P(HostileTexts, EveryScreenShowsTheTextCutByTheEngine) {
     for (const auto& view : holders(text)) {
       const auto label = std::dynamic_pointer_cast<ui::Label>(view);
       if (!label) continue;
+      // A label keeps only what could show: a fresh copy of megabytes
+      // costs the main loop dearly.
+      EXPECT_EQ(label->text().size(), graphics::shapeablePart(text).size());
       const std::size_t shaped =
           graphics::shapedLength(label->displayedText(), {label->bounds().width(), graphics::kUnlimited},
                                  label->textOptions());

@@ -355,7 +355,7 @@ TEST_F(CommentListTest, AHugeCommentShowsInARowOfTheLimit) {
     auto cell = commentCell(1);
     ASSERT_TRUE(cell);
     const auto& label = *cell->contentLab();
-    EXPECT_EQ(label.text(), whole);
+    EXPECT_EQ(label.text(), graphics::shapeablePart(whole));  // all of it that could show
     EXPECT_EQ(label.frame().height(), 250);
     EXPECT_LT(graphics::shapedLength(label.displayedText(), {label.frame().width(), graphics::kUnlimited}),
               64u * 1024);

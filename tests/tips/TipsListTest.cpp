@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -32,7 +34,13 @@ std::vector<std::string> ids(const MtSqlInterFace::Tips& tips) {
   return out;
 }
 
-std::size_t cachedCount() { return MtSqlInterFace::shareInstance().getDiscloseData(0).value_or(MtSqlInterFace::Tips()).size(); }
+// The cache once the store's queue has written what it was given.
+MtSqlInterFace::Tips cached() {
+  MtSqlInterFace::shareInstance().waitUntilQueueIdle();
+  return MtSqlInterFace::shareInstance().getDiscloseData(0).value_or(MtSqlInterFace::Tips());
+}
+
+std::size_t cachedCount() { return cached().size(); }
 
 }  // namespace
 
@@ -53,6 +61,21 @@ TEST_F(TipsTab, TheCachePaintsBeforeAnyAnswerAndThePortalsFirstPageReplacesIt) {
   EXPECT_EQ(ids(tab->focusArr()), (std::vector<std::string>{"f1", "f2"}));
   EXPECT_EQ(tab->data().front()->m_id, "t1");
   EXPECT_EQ(cachedCount(), 22u);  // headlines and the first page, nothing else
+}
+
+// The page is cached by the store's queue, after what it was given
+// before, never on the main loop: a tip of megabytes held the loop as long
+// as its row took to write.
+TEST_F(TipsTab, ThePageIsCachedOnTheStoresQueueAfterItsEarlierWrites) {
+  std::promise<void> release;
+  MtSqlInterFace::shareInstance().enqueue([held = release.get_future().share()] { held.wait(); });
+  sim.script(kListPath, answer(listBody(20, 1, {"f1", "f2"})));
+  open();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(rows(), 22);
+  EXPECT_EQ(MtSqlInterFace::shareInstance().getDiscloseData(0).value_or(MtSqlInterFace::Tips()).size(), 0u);
+  release.set_value();
+  EXPECT_EQ(cachedCount(), 22u);
 }
 
 TEST_F(TipsTab, WhatAFirstPageAnswerHoldsIsWhatTheListShows) {
@@ -185,10 +208,10 @@ TEST_P(ShellRefresh, OvertakesAPendingSecondPage) {
   ASSERT_GE(tab->data().size(), 20u);
   EXPECT_EQ(tab->data().front()->m_id, "t101");
   for (const auto& tip : tab->data()) EXPECT_NE(tip->m_id, "t21");
-  const auto cached = MtSqlInterFace::shareInstance().getDiscloseData(0).value_or(MtSqlInterFace::Tips());
-  ASSERT_FALSE(cached.empty());
-  EXPECT_EQ(cached.front()->m_id, "t101");
-  for (const auto& tip : cached) EXPECT_NE(tip->m_id, "t21");
+  const auto kept = cached();
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(kept.front()->m_id, "t101");
+  for (const auto& tip : kept) EXPECT_NE(tip->m_id, "t21");
   EXPECT_EQ(table().contentOffset().y, offset);
   const auto pages = pagesAsked();
   EXPECT_EQ(std::vector<std::string>(pages.begin(), pages.begin() + 3), (std::vector<std::string>{"1", "2", "1"}));

@@ -184,12 +184,15 @@ constexpr LongText kLongTexts[] = {
     // A family of four, each sequence joined to the next.
     {"emojitext", "\U0001F469\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466\u200D", 50000, "岚汐"},
     {"rtltext", "\u202E", 100000, "岚汐"},
+    // Prose of nearly eight megabytes, which only one text of an answer
+    // can hold.
+    {"megatext", "岚汐记者报道，5G 网络今天开通。", 175000, ""},
 };
 
 // Where the portal's texts that show stand: titles first, then contents,
 // then names. The text goes into as many of them as fit in an answer the
-// app still reads (a few of a list of two-megabyte texts); the rest keep
-// their own.
+// app still reads (a few of a list of two-megabyte texts), and into the
+// first whatever its length; the rest keep their own.
 constexpr std::size_t kMostLongTextBytes = 6 << 20;
 const std::vector<std::vector<std::string>> kShownTextKeys = {
     {"title"}, {"content", "desc", "summary", "description"}, {"nick", "username", "column_name"}};
@@ -208,7 +211,7 @@ void putLongText(Json& value, const std::vector<std::string>& keys, const std::s
 ScriptedAnswer withLongText(std::string text) {
   return bent([text = std::move(text)](Answer& answer) {
     changeJson(answer, [&](Json& body) {
-      std::size_t room = kMostLongTextBytes;
+      std::size_t room = std::max(kMostLongTextBytes, text.size());
       for (const auto& keys : kShownTextKeys) putLongText(body, keys, text, room);
     });
   });

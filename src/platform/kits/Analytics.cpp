@@ -23,20 +23,9 @@ AnalyticsState& state() {
   return shared;
 }
 
-// An event names what the reader looked at; a title the portal made
-// megabytes long would be encoded and sent whole on the main loop each time
-// its screen opens, so each text goes at most this many UTF-16 units.
-constexpr std::size_t kLongestPropertyText = 256;
-
-std::string propertiesText(const foundation::Json& properties) {
+std::string propertiesText(const EventProperties& properties) {
   foundation::Json sent = foundation::Json::object();
-  if (properties.is_object()) {
-    for (const auto& [name, value] : properties.items()) {
-      sent[name] = value.is_string()
-                       ? foundation::Json(foundation::utf16Prefix(value.get_ref<const std::string&>(), kLongestPropertyText))
-                       : value;
-    }
-  }
+  for (const EventProperty& property : properties) sent[property.name()] = property.value();
   return sent.dump(-1, ' ', false, foundation::Json::error_handler_t::replace);
 }
 
@@ -51,6 +40,11 @@ void send(const char* kind, UrlFields fields) {
 
 }  // namespace
 
+EventProperty::EventProperty(std::string_view name, std::string_view text)
+    : name_(name), value_(foundation::utf16Prefix(text, kLongestText)) {}
+
+EventProperty::EventProperty(std::string_view name, long long number) : name_(name), value_(number) {}
+
 bool Analytics::startWithAppkey(const std::string& appKey) {
   state().appKey = appKey;
   return !appKey.empty();
@@ -58,13 +52,13 @@ bool Analytics::startWithAppkey(const std::string& appKey) {
 
 bool Analytics::isStarted() { return !state().appKey.empty(); }
 
-void Analytics::trackCustomKeyValueEventBegin(const std::string& eventId, const foundation::Json& properties) {
+void Analytics::trackCustomKeyValueEventBegin(const std::string& eventId, const EventProperties& properties) {
   if (!isStarted()) return;
   state().begun[eventId] = foundation::now();
   send("begin", {{"event_id", eventId}, {"properties", propertiesText(properties)}});
 }
 
-void Analytics::trackCustomKeyValueEventEnd(const std::string& eventId, const foundation::Json& properties) {
+void Analytics::trackCustomKeyValueEventEnd(const std::string& eventId, const EventProperties& properties) {
   if (!isStarted()) return;
   UrlFields fields = {{"event_id", eventId}, {"properties", propertiesText(properties)}};
   if (const auto begun = state().begun.find(eventId); begun != state().begun.end()) {
@@ -75,7 +69,7 @@ void Analytics::trackCustomKeyValueEventEnd(const std::string& eventId, const fo
   send("end", std::move(fields));
 }
 
-void Analytics::trackCustomKeyValueEvent(const std::string& eventId, const foundation::Json& properties) {
+void Analytics::trackCustomKeyValueEvent(const std::string& eventId, const EventProperties& properties) {
   send("event", {{"event_id", eventId}, {"properties", propertiesText(properties)}});
 }
 

@@ -9,9 +9,10 @@ using graphics::Size;
 
 Label::Label(const Rect& frame) : View(frame), TextStyleHolder(TextStyle{}) { setUserInteractionEnabled(false); }
 
-void Label::setText(std::string text) {
-  if (text == text_ && !attributed_) return;
-  text_ = std::move(text);
+void Label::setText(std::string_view text) {
+  const std::string_view kept = graphics::shapeablePart(text);
+  if (kept == text_ && !attributed_) return;
+  text_.assign(kept);
   attributed_.reset();
   setNeedsDisplay();
 }
@@ -33,8 +34,8 @@ void Label::setLineBreakMode(graphics::LineBreakMode mode) {
 }
 
 void Label::setAttributedText(const graphics::AttributedText& text) {
-  attributed_ = text;
-  text_ = text.text;
+  attributed_ = graphics::shapeablePart(text);
+  text_ = attributed_->text;
   style_.font = text.font;
   style_.textColor = text.color;
   setNeedsDisplay();
@@ -51,7 +52,7 @@ void Label::setShadowOffset(Size offset) {
 }
 
 graphics::AttributedText Label::displayedText() const {
-  if (attributed_) return graphics::shapeablePart(*attributed_);
+  if (attributed_) return *attributed_;
   return graphics::AttributedText::plain(text_, style_.font, style_.textColor);
 }
 

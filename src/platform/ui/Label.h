@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/graphics/CachedTextLayout.h"
 #include "platform/graphics/Text.h"
@@ -17,9 +18,13 @@ class Label : public View, public TextStyleHolder {
  public:
   explicit Label(const graphics::Rect& frame = {});
 
+  // The label keeps of a text only the part that could ever show (see
+  // graphics::shapeablePart): a label is given the portal's texts, which
+  // may be megabytes long, and a fresh copy of a megabyte costs the main
+  // loop milliseconds.
   const std::string& text() const { return text_; }
   // Plain text in the label's font and colour; drops any attributed text.
-  void setText(std::string text);
+  void setText(std::string_view text);
   int numberOfLines() const { return style_.numberOfLines; }
   void setNumberOfLines(int lines);
   graphics::LineBreakMode lineBreakMode() const { return style_.lineBreak; }

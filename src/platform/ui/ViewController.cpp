@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Log.h"
+#include "platform/graphics/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
@@ -87,9 +88,9 @@ void ViewController::endAppearanceTransition() {
   for (auto& child : appearanceChildren()) child->endAppearanceTransition();
 }
 
-void ViewController::setTitle(std::string title) {
-  title_ = title;
-  navigationItem()->setTitle(std::move(title));
+void ViewController::setTitle(std::string_view title) {
+  title_ = graphics::shapeablePart(title);
+  navigationItem()->setTitle(title_);
 }
 
 const std::shared_ptr<NavigationItem>& ViewController::navigationItem() {

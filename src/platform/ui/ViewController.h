@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/Responder.h"
@@ -60,9 +61,10 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   void endAppearanceTransition();
   AppearanceState appearanceState() const { return appearance_; }
 
-  // Also the navigation item's title.
+  // Also the navigation item's title. Only the part of a title that could ever show is kept (see
+  // graphics::shapeablePart): a screen may take its title from the portal.
   const std::string& title() const { return title_; }
-  void setTitle(std::string title);
+  void setTitle(std::string_view title);
   const std::shared_ptr<NavigationItem>& navigationItem();
   // Made on first use.
   virtual std::shared_ptr<TabBarItem> tabBarItem();
