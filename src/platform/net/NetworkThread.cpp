@@ -4,36 +4,43 @@
 
 namespace net {
 
-NetworkThread::NetworkThread(Ended ended) : ended_(std::move(ended)), multi_(curl_multi_init()) {
+NetworkThread::NetworkThread(Ended ended, Observer observer)
+    : ended_(std::move(ended)), observer_(std::move(observer)), multi_(curl_multi_init()) {
   thread_ = std::thread([this] { run(); });
 }
 
 NetworkThread::~NetworkThread() { stop(); }
 
+// The multi handle is freed here, once the thread is joined, never by the
+// thread itself: the thread may see the stop and end before this wake-up
+// runs, and the wake-up would then reach a freed handle (and might write to
+// a descriptor the process has since reused).
 void NetworkThread::stop() {
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
     stopping_ = true;
   }
-  curl_multi_wakeup(multi_);
+  wakeUp();
   thread_.join();
+  observe(Moment::HandleFreed);
+  curl_multi_cleanup(multi_);
 }
 
-// The wake-up is under the lock, as the thread cleans the handle up once it
-// sees the stop.
+// The wake-up is under the lock: once the lock is let go, a stop may set in
+// and free the handle.
 void NetworkThread::add(std::unique_ptr<CurlTransfer> transfer) {
   std::lock_guard lock(mutex_);
   if (stopping_) return;
   toAdd_.push_back(std::move(transfer));
-  curl_multi_wakeup(multi_);
+  wakeUp();
 }
 
 void NetworkThread::cancel(std::uint64_t id) {
   std::lock_guard lock(mutex_);
   if (stopping_) return;
   toCancel_.push_back(id);
-  curl_multi_wakeup(multi_);
+  wakeUp();
 }
 
 void NetworkThread::run() {
@@ -73,7 +80,16 @@ void NetworkThread::run() {
     curl_multi_poll(multi_, nullptr, 0, waitMs(now), nullptr);
   }
   while (!running_.empty()) drop(running_.begin());
-  curl_multi_cleanup(multi_);
+  observe(Moment::ThreadEnd);
+}
+
+void NetworkThread::wakeUp() {
+  observe(Moment::WakeUp);
+  curl_multi_wakeup(multi_);
+}
+
+void NetworkThread::observe(Moment moment) const {
+  if (observer_) observer_(moment);
 }
 
 template <class MakeOutcome>

@@ -20,8 +20,14 @@ namespace net {
 class NetworkThread {
  public:
   using Ended = std::function<void(std::uint64_t transfer, HttpRequest::Outcome outcome)>;
+  // The moments that order the multi handle's life, told to an observer
+  // (tests only) on the thread where each happens: just before each
+  // wake-up of the thread, the thread's last step, and just before the
+  // handle is freed.
+  enum class Moment { WakeUp, ThreadEnd, HandleFreed };
+  using Observer = std::function<void(Moment)>;
 
-  explicit NetworkThread(Ended ended);
+  explicit NetworkThread(Ended ended, Observer observer = {});
   // Stops it.
   ~NetworkThread();
   NetworkThread(const NetworkThread&) = delete;
@@ -32,7 +38,8 @@ class NetworkThread {
   void add(std::unique_ptr<CurlTransfer> transfer);
   void cancel(std::uint64_t id);
 
-  // Ends the thread and drops what is still running; nothing more ends.
+  // Ends the thread, drops what is still running (nothing more ends) and
+  // frees the multi handle.
   void stop();
 
  private:
@@ -40,12 +47,15 @@ class NetworkThread {
   using Running = std::map<std::uint64_t, std::unique_ptr<CurlTransfer>>;
 
   void run();
+  void wakeUp();
+  void observe(Moment moment) const;
   template <class MakeOutcome>
   void end(Running::iterator it, MakeOutcome makeOutcome);
   void drop(Running::iterator it);
   int waitMs(Clock::time_point now);
 
   Ended ended_;
+  Observer observer_;
   CURLM* multi_;
   std::mutex mutex_;
   bool stopping_ = false;
