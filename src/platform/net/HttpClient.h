@@ -9,6 +9,8 @@
 
 namespace net {
 
+class NetworkThread;
+
 // Runs every request on one network thread (libcurl's multi interface) and
 // hands each outcome to the main run loop. Requests are started and
 // cancelled on the main thread.
@@ -35,13 +37,12 @@ class HttpClient {
 
  private:
   friend class HttpRequest;
-  class Network;
   HttpClient();
   void cancel(std::uint64_t transfer);
   void deliver(std::uint64_t transfer, HttpRequest::Outcome outcome);
 
   EasyHandles easyHandles_;
-  std::unique_ptr<Network> network_;
+  std::unique_ptr<NetworkThread> network_;
   // Requests on their way, kept alive until their outcome is delivered.
   std::map<std::uint64_t, std::shared_ptr<HttpRequest>> inFlight_;
   std::uint64_t nextTransfer_ = 1;
