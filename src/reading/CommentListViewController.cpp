@@ -149,4 +149,7 @@ void CommentListViewController::applyPage(const SrvGetCommentsListRespMsg& answe
   lastCommentId_ = hasCursor ? answer.lastCommentId : std::nullopt;
   commentListView_->setIsHaveMore(hasCursor && page.size() == kPageSize);
   commentListView_->refreshViewWithData(data_);
+  // A first page replaces the rows the reader had, wherever they were: it
+  // shows from its top, where the portal lists a comment just posted.
+  if (firstPage) commentListView_->tableView()->setContentOffset({0, 0});
 }

@@ -250,3 +250,30 @@ TEST_F(Favorites, AFavouriteTipShownInTheListKeepsItsWholeTextThroughARoundTrip)
 }
 
 }  // namespace
+
+// Rows deleted at the list's end shorten it under the reader: the rows
+// above come down to the list's bottom instead of leaving it blank.
+TEST_F(Favorites, RowsDeletedAtTheEndBringTheRowsAboveDownToTheBottom) {
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(store.addFavoriteData(tip("t" + std::to_string(i), "内容")));
+  open();
+  const auto mid = ui::TouchSynthesizer::screenCenter(table());
+  for (int i = 0; i < 10 && table().contentOffset().y < table().maximumContentOffset().y; ++i) {
+    h.pan({mid.x, mid.y + 150}, {mid.x, mid.y - 150}, 10);
+    h.advance(3);
+  }
+  ASSERT_DOUBLE_EQ(table().contentOffset().y, table().maximumContentOffset().y);
+  ASSERT_GT(table().contentOffset().y, 0);
+
+  for (int left = 19; left >= 17; --left) {
+    SCOPED_TRACE(left);
+    ASSERT_TRUE(swipeDelete(left));
+    h.advance(1);
+    table().layoutIfNeeded();
+    ASSERT_EQ(table().numberOfRowsInSection(0), left);
+    const double bottom = table().contentOffset().y + table().bounds().height();
+    EXPECT_DOUBLE_EQ(bottom, table().contentSize().height);
+    auto last = table().cellForRowAtIndexPath({0, left - 1});
+    ASSERT_NE(last, nullptr);
+    EXPECT_DOUBLE_EQ(last->frame().maxY(), bottom);
+  }
+}

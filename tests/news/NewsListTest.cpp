@@ -172,6 +172,7 @@ TEST_F(NewsTab, AnAnswerOvertakenByAPullChangesNeitherTheListNorTheCache) {
   showEnd();
   ASSERT_TRUE(waitAsked(3));  // page 3, answered late
   sim.script(kListPath, answer(listBody(20, 301)));
+  table().setContentOffset({0, 0});  // back at the top, where a pull starts
   tab->reloadByPull();
   ASSERT_TRUE(waitAsked(4));
   ASSERT_TRUE(h.runUntil([&] { return !tab->data().empty() && tab->data().front()->m_id == "n301"; }));

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <string>
 #include <vector>
 
 #include "DetailScreen.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TouchSynthesizer.h"
+#include "reading/CommentCell.h"
 #include "shell/LoginViewController.h"
 
 using namespace detailscreen;
@@ -69,7 +73,7 @@ TEST_F(DetailCommentPostTest, EachAnswerOfThePostIsToldItsOwnWay) {
     open();
     if (row.answer) sim.script(kPostPath, *row.answer);
     const std::size_t before = posts();
-    const std::size_t pagesBefore = firstPagesAsked();
+  const std::size_t pagesBefore = firstPagesAsked();
     const std::string count = tip().comentCount;
     write(kText);
     ASSERT_TRUE(waitPosts(before + 1));
@@ -155,6 +159,66 @@ TEST_F(DetailCommentPostTest, ATipNotYetReviewedRefusesTheCommentAfterTheLogin) 
   ASSERT_TRUE(h.runUntilRoadIdle());
   EXPECT_EQ(posts(), 0u);
   EXPECT_EQ(boxText(), kText);
+}
+
+// The reader has read a long list of comments to its end and posts one:
+// the list comes back as its first page, which the portal heads with the
+// new comment, and the reader sees it there rather than a blank page
+// where the longer list had been.
+TEST_F(DetailCommentPostTest, APostAtTheEndOfALongListShowsTheNewCommentAtTheTop) {
+  // Other readers bring the tip's 47 comments to 150.
+  httplib::Client portal("127.0.0.1", sim.port());
+  const std::string key = "kOther";
+  for (int i = 0; i < 103; ++i) {
+    const httplib::Params form{{"targetid", kTarget},
+                               {"content", "另一位读者的第" + std::to_string(i) + "条评论"},
+                               {"uin", "o0087654321"},
+                               {"skey", key},
+                               {"g_tk", std::to_string(MemFacade::getG_tk(key))}};
+    auto answer = portal.Post(kPostPath, form);
+    ASSERT_TRUE(answer && answer->body.find("\"errCode\":0") != std::string::npos) << i;
+  }
+  reader.loggedIn();
+  open();
+  ASSERT_TRUE(h.tap(screen->commentBtn()));
+  h.advance(1);
+  auto& list = *screen->commentListViewController()->commentListView();
+
+  // Flicks down until the whole list shows and its end is in view.
+  const auto mid = ui::TouchSynthesizer::screenCenter(table());
+  const auto atEnd = [&] {
+    return !list.isHaveMore() && !list.isLoading() && table().contentOffset().y == table().maximumContentOffset().y;
+  };
+  for (int i = 0; i < 60 && !atEnd(); ++i) {
+    h.pan({mid.x, mid.y + 200}, {mid.x, mid.y - 150}, 5);
+    h.advance(1);
+    ASSERT_TRUE(h.runUntil([&] { return !list.isLoading(); }));
+    h.advance(0);
+  }
+  ASSERT_TRUE(atEnd());
+  ASSERT_EQ(list.data().size(), 150u);
+  ASSERT_GT(table().contentOffset().y, 10000);
+
+  const std::size_t pagesBefore = firstPagesAsked();
+  write(kText);
+  ASSERT_TRUE(waitPosts(1));
+  ASSERT_TRUE(h.runUntil([&] { return firstPagesAsked() == pagesBefore + 1; }));
+  ASSERT_TRUE(h.runUntilRoadIdle());
+  h.advance(1);
+  ui::Application::shared().layoutIfNeeded();
+  ASSERT_EQ(list.data().size(), 20u);
+
+  // Rows show where the list rests, within its content, the new comment first.
+  const graphics::Rect shown = table().bounds();
+  EXPECT_GE(shown.y(), table().minimumContentOffset().y);
+  EXPECT_LE(shown.y(), table().maximumContentOffset().y);
+  std::vector<std::string> texts;
+  for (int row = 0; row < table().numberOfRowsInSection(0); ++row) {
+    auto cell = std::dynamic_pointer_cast<CommentCell>(table().cellForRowAtIndexPath({0, row}));
+    if (cell && cell->frame().intersects(shown)) texts.push_back(cell->contentLab()->text());
+  }
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), kText);
 }
 
 }  // namespace

@@ -185,6 +185,8 @@ TEST_F(DetailPager, ASwipeOfThePagerSettlesThePageState) {
 }
 
 TEST_F(DetailPager, TheTitleScrollsTheShownPageToItsTop) {
+  // Every comment row measured, so that the list's end is where it rests.
+  table().rectForRowAtIndexPath({0, table().numberOfRowsInSection(0) - 1});
   const double pageDown = page().maximumContentOffset().y;
   const double tableDown = table().maximumContentOffset().y;
   ASSERT_GT(pageDown, 0);

@@ -149,3 +149,22 @@ TEST_F(UiFixture, CollectionViewKeepsTheSelectionOrderAsksBeforeSelectingAndScro
   strip->scrollToItemAtIndexPath({0, 30}, ui::CollectionViewScrollPosition::Top, false);
   EXPECT_DOUBLE_EQ(strip->contentOffset().y, 445);
 }
+
+TEST_F(UiFixture, ACollectionReloadedShorterThanWhatShowsBringsItsItemsIntoView) {
+  auto tiles = std::make_shared<Tiles>();
+  tiles->count = 30;
+  auto grid = std::make_shared<ui::CollectionView>(Rect{0, 0, 319, 175}, stripLayout());
+  grid->registerClass("tile", [] { return std::make_shared<ui::CollectionViewCell>(); });
+  grid->setDataSource(tiles);
+  window->addSubview(grid);
+  ui::Application::shared().layoutIfNeeded();
+  grid->setContentOffset(grid->maximumContentOffset());
+  ui::Application::shared().layoutIfNeeded();
+  ASSERT_GT(grid->contentOffset().y, 400);
+
+  tiles->count = 6;  // two lines, less than shows
+  grid->reloadData();
+  ui::Application::shared().layoutIfNeeded();
+  EXPECT_DOUBLE_EQ(grid->contentOffset().y, 0);
+  EXPECT_EQ(grid->visibleCells().size(), 6u);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -325,4 +326,54 @@ TEST_F(ScrollFixture, AnInsetSetOnReleaseHoldsThePulledContent) {
   // The reload is over: the inset goes and the content follows it back.
   ui::View::animate(0.3, [&] { scroll->setContentInset({}); });
   EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 0);
+}
+
+// Content that shrinks from under what shows (a list reloaded shorter)
+// takes the offset back to its new end when nothing holds it; under a
+// finger, or while it glides, the drag's or the glide's own end finds it.
+TEST_F(ScrollFixture, ContentThatShrinksBelowWhatShowsBringsTheOffsetBackWithinIt) {
+  struct Case {
+    const char* name;
+    std::function<void()> hold;   // what holds the content as it shrinks
+    std::function<void()> letGo;  // and lets it go
+  };
+  const auto press = [] {
+    touch(ui::TouchPhase::Began, {100, 300});
+    for (double y : {290.0, 280.0, 270.0}) {
+      advance(0.1);
+      touch(ui::TouchPhase::Moved, {100, y});
+    }
+  };
+  const auto lift = [] { touch(ui::TouchPhase::Ended, {100, 270}); };
+  const auto flick = [this] { pan({100, 400}, {100, 300}); };
+  const std::vector<Case> cases = {
+      {"at rest", {}, {}},
+      {"under a finger", press, lift},
+      {"gliding", flick, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto scroll = addScroll({0, 0, 320, 480}, {320, 5000});
+    scroll->setContentOffset({0, 4520});
+    if (c.hold) c.hold();
+    const bool held = scroll->isTracking() || scroll->isDecelerating();
+    EXPECT_EQ(held, c.hold != nullptr);
+    scroll->setContentSize({320, 2000});
+    // Held, it stays where the finger or the glide has it, past the new end.
+    if (held) EXPECT_GT(scroll->contentOffset().y, 4520);
+    else EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 1520);
+    if (c.letGo) c.letGo();
+    settle();
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 1520);
+    EXPECT_FALSE(scroll->isDecelerating());
+    scroll->removeFromSuperview();
+  }
+
+  // Content that grows, or shrinks and still fills what shows, leaves the offset.
+  auto scroll = addScroll({0, 0, 320, 480}, {320, 5000});
+  scroll->setContentOffset({0, 1000});
+  for (double height : {8000.0, 1480.0}) {
+    scroll->setContentSize({320, height});
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 1000);
+  }
 }

@@ -344,3 +344,56 @@ TEST_F(TableFixture, WithAnEstimateRowsAreMeasuredOnceAsTheReaderNearsThem) {
   EXPECT_EQ(table->rectForRowAtIndexPath(table->indexPathsForVisibleRows().front()).y(),
             MeasuredRows::topOf(table->indexPathsForVisibleRows().front().row));
 }
+
+// Measuring rows changes the content's height only below what shows, so
+// the reader's view stays where it was while estimates are replaced, over
+// a reload too; a reload that ends the list above what shows brings its
+// end into view.
+TEST_F(TableFixture, WithAnEstimateTheReadersViewStaysOnItsRowsAndAShorterReloadShowsTheEnd) {
+  const auto firstShown = [](ui::TableView& table) {
+    const auto paths = table.indexPathsForVisibleRows();
+    return paths.empty() ? -1 : paths.front().row;
+  };
+  for (double estimate : {20.0, 200.0}) {  // under every row's height, over it
+    SCOPED_TRACE(estimate);
+    auto rows = std::make_shared<MeasuredRows>(200);
+    auto table = std::make_shared<ui::TableView>(Rect{0, 0, 320, 480});
+    table->setEstimatedRowHeight(estimate);
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    window->addSubview(table);
+    layout();
+
+    // Down to row 150, at rest at every screen, and a reload there.
+    const double deep = MeasuredRows::topOf(150);
+    for (double y = 0; y <= deep; y += 480) {
+      scrollTo(*table, std::min(y, deep));
+      ASSERT_EQ(table->contentOffset().y, std::min(y, deep));
+    }
+    scrollTo(*table, deep);
+    table->reloadData();
+    layout();
+    EXPECT_EQ(table->contentOffset().y, deep);
+    EXPECT_EQ(firstShown(*table), 150);
+
+    // Flicked on to the end: the rows it stops at show.
+    for (int i = 0; i < 10; ++i) {
+      fingers.pan({160, 400}, {160, 100}, 5);
+      advance(5);
+      layout();
+    }
+    EXPECT_DOUBLE_EQ(table->contentSize().height, MeasuredRows::topOf(200));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, table->maximumContentOffset().y);
+    ASSERT_FALSE(table->indexPathsForVisibleRows().empty());
+    EXPECT_EQ(table->indexPathsForVisibleRows().back().row, 199);
+
+    // Reloaded with the first 30 rows: their end shows, at the bottom.
+    rows->items.resize(30);
+    table->reloadData();
+    layout();
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, MeasuredRows::topOf(30) - 480);
+    ASSERT_FALSE(table->indexPathsForVisibleRows().empty());
+    EXPECT_EQ(table->indexPathsForVisibleRows().back().row, 29);
+    table->removeFromSuperview();
+  }
+}

@@ -87,6 +87,12 @@ void ScrollView::setContentSize(Size size) {
   // The same size again changes nothing, so it asks for no layout either.
   if (size == contentSize_) return;
   contentSize_ = size;
+  // Content that shrank from under what shows takes the offset back to its
+  // new end, or the reader would look at nothing until they drag.
+  if (atRest()) {
+    const Point at = contentOffset(), high = maximumContentOffset();
+    moveTo({std::min(at.x, high.x), std::min(at.y, high.y)});
+  }
   updateIndicators();
   setNeedsLayout();
 }
@@ -149,8 +155,7 @@ void ScrollView::moveTo(Point offset) {
 
 void ScrollView::setContentInset(graphics::EdgeInsets inset) {
   inset_ = inset;
-  // While a finger holds the content or it glides, the glide finds the new edge.
-  if (!tracking_ && motion_ == Motion::None) moveTo(clamped(contentOffset()));
+  if (atRest()) moveTo(clamped(contentOffset()));
   updateIndicators();
 }
 

@@ -26,6 +26,8 @@ class ScrollView : public View {
   ~ScrollView() override;
 
   graphics::Size contentSize() const { return contentSize_; }
+  // Content that ends above what shows pulls the offset back to its end,
+  // unless a finger holds the content or it glides (as for an inset).
   void setContentSize(graphics::Size size);
   graphics::Point contentOffset() const { return bounds().origin; }
   void setContentOffset(graphics::Point offset);
@@ -110,6 +112,10 @@ class ScrollView : public View {
  private:
   enum class Motion { None, Decelerating, Settling, Animating };
 
+  // No finger holds the content and nothing moves it (a glide, a bounce,
+  // an animated scroll): only then does an edge that changes move the
+  // offset at once. A drag's release and a glide meet the new edge themselves.
+  bool atRest() const { return !tracking_ && motion_ == Motion::None; }
   bool canScrollHorizontally() const;
   bool canScrollVertically() const;
   graphics::Point clamped(graphics::Point offset) const;

@@ -181,10 +181,20 @@ void TableView::computeGeometry() {
     sections_.push_back(std::move(section));
   }
   unmeasured_ = estimated ? IndexPath{0, 0} : IndexPath{count, 0};
-  positionRows();
+  // The content size waits for the rows near what shows to be measured:
+  // estimated rows above the offset would otherwise end the content short
+  // of it and pull the offset back.
+  placeRows();
 }
 
 void TableView::positionRows() {
+  placeRows();
+  fitContentSize();
+}
+
+void TableView::fitContentSize() { setContentSize({bounds().width(), contentHeight_}); }
+
+void TableView::placeRows() {
   double y = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
   for (Section& section : sections_) {
     section.top = y;
@@ -197,7 +207,7 @@ void TableView::positionRows() {
     section.bottom = y;
   }
   if (tableFooterView_) y += tableFooterView_->frame().height();
-  setContentSize({bounds().width(), y});
+  contentHeight_ = y;
 }
 
 void TableView::measureRows(double bottom, IndexPath last) {
@@ -303,13 +313,14 @@ void TableView::layoutSubviews() {
   for (int pass = 0; pass < kMaxReloadsPerLayout && !loaded_; ++pass) {
     computeGeometry();
     measureRows(bottomAhead());
+    fitContentSize();
     placeTableViews();
     tileRows(bounds().unionWith(shownBounds()));
   }
   if (loaded_) {
-    // Rows are as wide as the table, so a table never scrolls sideways.
-    if (contentSize().width != bounds().width()) setContentSize({bounds().width(), contentSize().height});
     measureRows(bottomAhead());
+    // Rows are as wide as the table, so a table never scrolls sideways.
+    fitContentSize();
     placeTableViews();
     tileRows(bounds().unionWith(shownBounds()));
     tileSectionViews(bounds());

@@ -110,8 +110,12 @@ class TableView : public ScrollView {
   };
 
   void computeGeometry();
-  // Tops and bottoms from the heights, and the content size.
+  // Tops and bottoms from the heights, and the content's height.
+  void placeRows();
+  // Those and the content size.
   void positionRows();
+  // The content size from the placed rows: as wide as the table.
+  void fitContentSize();
   // Measures the rows not yet measured, from the first down, through
   // `last` and every row whose top is above `bottom`.
   void measureRows(double bottom, IndexPath last = {-1, 0});
@@ -148,6 +152,7 @@ class TableView : public ScrollView {
   // answer is noticed by the layout pass that asked.
   std::uint64_t reloads_ = 0;
   std::vector<Section> sections_;
+  double contentHeight_ = 0;
   // The first row not yet measured.
   IndexPath unmeasured_;
   std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
