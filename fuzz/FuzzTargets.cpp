@@ -188,7 +188,7 @@ void setUpProcess() {
   // The fuzzer ends the process by exit(): the app's threads end first. The
   // parts that register a stopper are never destroyed, so running it from
   // exit is safe whenever they were made.
-  static const bool ending = std::atexit(foundation::endThreads) == 0;
+  static const bool ending = std::atexit([] { foundation::endThreads(); }) == 0;
   (void)ending;
 }
 
