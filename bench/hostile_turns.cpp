@@ -4,7 +4,8 @@
 // of 90,000 nested elements (deephtml) or 20,000 parse errors (errorhtml),
 // HTML of 20,000 elements whose 50 pictures each come 300 ms late
 // (pictureshtml), HTML in a font of 100,000 pixels (hugefont), tables
-// spanning millions of columns (tablehtml), 20,000 pictures of their own
+// spanning millions of columns (tablehtml), tables nested 1,000 deep
+// (tablenest), 20,000 pictures of their own
 // addresses (floodhtml), a picture hidden in a style under math (mathhtml),
 // lists of 10,000 entries (longlist), entries whose fields or ids are of
 // the wrong type (wrongtypes, badids), titles, contents and names that are
@@ -56,7 +57,7 @@ using Ms = std::chrono::duration<double, std::milli>;
 std::string portal;
 
 constexpr const char* kKinds[] = {"deephtml",  "errorhtml", "pictureshtml", "hugefont",   "tablehtml",
-                                  "floodhtml", "mathhtml",  "longlist",     "wrongtypes", "badids",
+                                  "tablenest", "floodhtml", "mathhtml",     "longlist",   "wrongtypes", "badids",
                                   "longtext",  "hugetext",  "cjktext",      "tagtext",    "accenttext",
                                   "markstext", "emojitext", "rtltext",      "megatext",   "bombpng",    "bombgif",
                                   "bombjpeg",  "bombmovie"};

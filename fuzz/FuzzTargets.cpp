@@ -145,7 +145,22 @@ std::string repeated(const std::string& piece, int times) {
   return out;
 }
 
-// The simulator's web pages, and pages as hostile as its failure kinds.
+// Pages as hostile as the simulator's failure kinds: deep, broken, and
+// nested boxes the page engine lays out more than once (tables, by their
+// tags or a style, floats, inline-blocks).
+std::vector<std::string> hostilePages() {
+  return {
+      repeated("<div>", 20000) + "深处" + "<a href=\"after.html\">之后</a>",
+      repeated("<b>", 5000) + "未闭合",
+      repeated("<span>", 3000) + "内联",
+      "<svg><style>&lt;img src=x onerror=alert(1)&gt;</style></svg><table><td><p><i>x</table>",
+      repeated("<table><tr><td>", 18) + "表格深处" + repeated("</td></tr></table>", 18) + "<p>之后</p>",
+      "<style>@media screen{.c{display:table-cell}}</style>" + repeated("<div class=\"c\">格 ", 40) + "格深处",
+      repeated("<div style=\"float:left\">浮 ", 40) + repeated("<span style=\"display:inline-block\">块 ", 40),
+  };
+}
+
+// The simulator's web pages, and the hostile ones.
 std::vector<std::string> webPages() {
   std::vector<std::string> pages;
   for (const auto& answer : simulatorAnswers()) {
@@ -153,10 +168,7 @@ std::vector<std::string> webPages() {
   }
   if (auto agreement = foundation::readWholeFile(portalsim::PortalSim::sampleDataDir() + "/agreement.html"))
     pages.push_back(*agreement);
-  pages.push_back(repeated("<div>", 20000) + "深处" + "<a href=\"after.html\">之后</a>");
-  pages.push_back(repeated("<b>", 5000) + "未闭合");
-  pages.push_back(repeated("<span>", 3000) + "内联");
-  pages.push_back("<svg><style>&lt;img src=x onerror=alert(1)&gt;</style></svg><table><td><p><i>x</table>");
+  for (std::string& page : hostilePages()) pages.push_back(std::move(page));
   return pages;
 }
 
@@ -188,7 +200,7 @@ void setUpProcess() {
   // The fuzzer ends the process by exit(): the app's threads end first. The
   // parts that register a stopper are never destroyed, so running it from
   // exit is safe whenever they were made.
-  static const bool ending = std::atexit(foundation::endThreads) == 0;
+  static const bool ending = std::atexit([] { foundation::endThreads(); }) == 0;
   (void)ending;
 }
 
@@ -263,8 +275,7 @@ std::vector<std::string> seeds(const std::string& target) {
         if (article.contains(field) && article[field].is_string()) out.push_back(article[field].get<std::string>());
       }
     }
-    const auto pages = webPages();
-    out.insert(out.end(), pages.end() - 4, pages.end());
+    for (std::string& page : hostilePages()) out.push_back(std::move(page));
   } else if (target == "launchtexts") {
     using graphics::detail::LaunchTexts;
     graphics::AttributedText text = graphics::AttributedText::plain("岚汐报事 Cancel", graphics::Font::systemFont(15));

@@ -184,6 +184,6 @@ int main(int argc, char** argv) {
   const int status = run(options);
   // However the app ended (window closed, a signal, a screenshot taken),
   // no thread of it outlives main.
-  foundation::endThreads();
+  foundation::endThreads(status);
   return status;
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -106,6 +109,36 @@ TEST_F(ProcessEnd, LongWorkIsToldToStopAndPartsStopLatestFirstAfterTheWorkers) {
         std::exit(*order != "second,first" ? 1 : threadCount() != threads ? 2 : 0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// Work that never ends (a page whose layout would run for ever) holds the
+// end only so long: the parts still stop and save, and the process ends
+// with the status it was given, its statics never destroyed under the
+// worker. The worker waits on what the test never gives: past the wait it
+// would let go, and an end that waited for it would then destroy the
+// statics (exit code 3) or return (exit code 4).
+TEST_F(ProcessEnd, AWorkerThatNeverFinishesHoldsTheEndOnlyForTheWaitAndThePartsStillStop) {
+  EXPECT_EXIT(
+      {
+        static struct DestroyedLast {
+          ~DestroyedLast() { _exit(3); }
+        } destroyedLast;
+        auto never = std::make_shared<std::promise<void>>();
+        auto running = std::make_shared<std::promise<void>>();
+        foundation::dispatchGlobal([never, running] {
+          running->set_value();
+          never->get_future().wait_for(60s);
+        });
+        running->get_future().wait();
+        auto finished = std::make_shared<std::atomic<int>>(0);
+        for (int i = 0; i < 4; ++i) foundation::dispatchGlobal([finished] { ++*finished; });
+        foundation::atProcessEnd([finished] {
+          std::fprintf(stderr, "saved after %d tasks\n", finished->load());
+        });
+        foundation::endThreads(0, 50ms);
+        std::exit(4);
+      },
+      ::testing::ExitedWithCode(0), "saved after 4 tasks");
 }
 
 }  // namespace

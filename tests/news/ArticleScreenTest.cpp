@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -15,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/web/BoundedHtml.h"
 #include "platform/web/WebView.h"
 #include "portal-sim/SimControl.h"
 #include "shell/AdHtml5ViewController.h"
@@ -121,6 +123,37 @@ TEST_F(ArticleScreenTest, HostileHtmlBuildsABoundedPageThatKeepsWhatFollowsTheDe
     EXPECT_GT(screen->mainWebView()->scrollView()->contentSize().height, 0);
   }
   EXPECT_TRUE(screen->mainWebView()->followLink("深处之后"));
+}
+
+// Tables nested deep lay out what they hold several times over a level:
+// 18 held the main loop half a minute, 1,000 for ever. The page read holds
+// two at most, and shows what follows them.
+TEST_F(ArticleScreenTest, DeeplyNestedTablesShowAsTwoAtMostWithWhatFollowsThem) {
+  std::string nested;
+  for (int i = 0; i < 18; ++i) nested += "<table><tr><td>";
+  nested += "表格深处";
+  for (int i = 0; i < 18; ++i) nested += "</td></tr></table>";
+  nested += "<p><a href=\"after.html\">嵌套表格之后</a></p>";
+  const Json article{{"id", kPictures}, {"title", "表格"},      {"source", "岚州日报"},     {"pubtime", "2025-04-01 08:00:00"},
+                     {"content", nested}, {"html", ""}, {"targetid", "2741101"}, {"targetid_num", "3"}};
+  const std::vector<portalsim::ScriptedAnswer> answers = {
+      {.body = Json{{"sys_param", {{"ret_code", 0}}}, {"data", article}}.dump()},
+      *portalsim::failureAnswer({.kind = "tablenest"})};
+  for (const auto& answer : answers) {
+    sim.script(kNewsDetail, answer);
+    openShown(kPictures);
+    const auto& data = screen->data();
+    const std::string read =
+        web::boundedHtml(articleHtml({data->title, data->source, data->create_time, data->content, data->html, 0}, 20, 375));
+    int open = 0, deepest = 0;
+    for (std::size_t at = read.find("table>"); at != std::string::npos; at = read.find("table>", at + 1)) {
+      open += read[at - 1] == '/' ? -1 : 1;
+      deepest = std::max(deepest, open);
+    }
+    EXPECT_EQ(deepest, web::HtmlBounds::kMaxMeasuredDepth);
+    EXPECT_NE(read.find("表格深处"), std::string::npos);
+    EXPECT_TRUE(screen->mainWebView()->followLink("嵌套表格之后"));
+  }
 }
 
 // The page is cleaned and read off the main loop; a reader who leaves

@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
   foundation::RunLoop::main().bindToCurrentThread();
   ::testing::InitGoogleTest(&argc, argv);
   const int status = RUN_ALL_TESTS();
-  foundation::endThreads();
+  foundation::endThreads(status);
   return status;
 }

@@ -85,6 +85,83 @@ TEST(BoundedHtmlTest, HostileNestingAndErrorsComeOutBoundedWithTheirTextAndWellF
   }
 }
 
+// The deepest nesting of the written elements whose start tag holds one
+// of the marks, counting those elements only.
+int markedNesting(const std::string& html, const std::vector<std::string>& marks) {
+  std::vector<bool> open;
+  int marked = 0, deepest = 0;
+  for (std::size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+    const std::string tag = html.substr(at, html.find('>', at) + 1 - at);
+    if (tag.starts_with("</")) {
+      marked -= open.back();
+      open.pop_back();
+    } else if (!tag.starts_with("<!") && !tag.starts_with("<img")) {
+      open.push_back(std::any_of(marks.begin(), marks.end(), [&](const std::string& m) { return tag.find(m) != std::string::npos; }));
+      deepest = std::max(deepest, marked += open.back());
+    }
+  }
+  return deepest;
+}
+
+// Boxes the page engine lays out more than once to find their width (a
+// table's cells, floats, inline-blocks), nested, multiply its work by two
+// or three a level: 18 nested tables held the main loop half a minute,
+// 1,000 never let it go.
+TEST(BoundedHtmlTest, BoxesLaidOutMoreThanOnceNestPastTheBoundFlattenedWithTheirText) {
+  struct Row {
+    const char* name;
+    std::string html;
+    std::vector<std::string> marks;
+  };
+  const Row rows[] = {
+      {"18 nested tables", repeated("<table><tr><td>字 ", 18) + "深处" + repeated("</td></tr></table>", 18), {"<table"}},
+      {"1,000 nested tables", repeated("<table><tr><td>字 ", 1000) + "深处", {"<table"}},
+      {"tables in captions", repeated("<table><caption>字 ", 50) + "深处", {"<table"}},
+      {"cells by their style", repeated("<div style=\"DISPLAY : Table-Cell\">字 ", 50) + "深处", {"style="}},
+      {"floats by a style sheet's class", "<style>@media screen { p > .f:hover { float: left !important } }</style>" +
+       repeated("<div class=\"a f\">字 ", 50) + "深处", {"class="}},
+      {"inline-blocks by an id and by default",
+       "<style>/* { */ #i { display: inline-block }</style>" + repeated("<div id=\"I\"><button>字 ", 50) + "深处",
+       {"id=", "<button"}},
+      {"anything by a rule for all", "<style>[title]{display:inline-table}</style>" + repeated("<span>字 ", 50) + "深处",
+       {"<span"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string out = web::boundedHtml(row.html);
+    EXPECT_EQ(markedNesting(out, row.marks), HtmlBounds::kMaxMeasuredDepth) << out.substr(0, 600);
+    EXPECT_EQ(count(out, "字"), count(row.html, "字"));
+    EXPECT_NE(out.find("深处"), std::string::npos);
+    EXPECT_TRUE(web::boundedHtml(out) == out);  // well-formed
+  }
+}
+
+// Two tables one in the other, as an article may hold, are kept, and a
+// third within them goes flat with all its parts, which would otherwise
+// close the cell it stands in. Boxes that nest nothing stay whatever their
+// depth: a picture, a generated box; an absolutely placed box is laid out
+// once.
+TEST(BoundedHtmlTest, OrdinaryTablesAndBoxesThatNestNothingAreKept) {
+  const std::string inner = "<table><tbody><tr><td>甲</td><td>乙</td></tr></tbody></table>";
+  const std::string outer = "<table><tbody><tr><td>" + inner + "</td><td>丙</td></tr></tbody></table>";
+  EXPECT_EQ(web::boundedHtml(outer, {.fragment = true}), outer);
+
+  const std::string third = "<table><caption>题</caption><colgroup><col></colgroup><thead><tr><th>头</th></tr></thead>"
+                            "<tbody><tr><td>甲</td><td>乙</td></tr></tbody></table>";
+  EXPECT_EQ(web::boundedHtml("<table><tr><td><table><tr><td>" + third + "</td><td>丁</td></tr></table>",
+                             {.fragment = true}),
+            "<table><tbody><tr><td><table><tbody><tr><td>题头甲乙</td><td>丁</td></tr></tbody></table></td></tr></tbody>"
+            "</table>");
+
+  const std::string leaves = "<style>p::before{float:left}</style><table><tbody><tr><td><table><tbody><tr><td>"
+                             "<p style=\"position:absolute\"><img style=\"float:left\" src=\"a.png\">字</p>"
+                             "</td></tr></tbody></table></td></tr></tbody></table>";
+  const std::string written = web::boundedHtml(leaves);
+  EXPECT_NE(written.find("<p style=\"position:absolute\"><img style=\"float:left\" src=\"a.png\">字</p>"),
+            std::string::npos)
+      << written;
+}
+
 TEST(BoundedHtmlTest, InputPastTheCapIsNotRead) {
   const std::string big = std::string(HtmlBounds::kMaxInputBytes - 1, 'a') + "bcd";
   EXPECT_EQ(web::boundedHtml(big, {.fragment = true}), std::string(HtmlBounds::kMaxInputBytes - 1, 'a') + "b");

@@ -223,7 +223,7 @@ bool picturesSettled(const web::WebView& webView);
 // A picture hidden in a style under math is never fetched; a flood of
 // pictures is fetched only near what shows.
 TEST_F(WebViewTest, HostilePagesOfTheSimulatorLoadAndShowTheirTextAfterTheHostilePart) {
-  for (const char* kind : {"deephtml", "errorhtml", "tablehtml", "floodhtml", "mathhtml"}) {
+  for (const char* kind : {"deephtml", "errorhtml", "tablehtml", "tablenest", "floodhtml", "mathhtml"}) {
     SCOPED_TRACE(kind);
     sim.script("/api/mobile/agreement", *portalsim::failureAnswer({.kind = kind}));
     recorder->events.clear();

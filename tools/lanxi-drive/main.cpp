@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   }
   stopDriveApp();
   // Every thread ends before the app is let go and the data folder removed.
-  foundation::endThreads();
+  foundation::endThreads(failedLine == 0 ? 0 : 1);
   ui::AlertView::reset();
   ui::Application::shared().reset();
   loop.reset();

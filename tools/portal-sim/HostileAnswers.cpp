@@ -59,6 +59,17 @@ std::string tableHtml() {
   return html + "</tr></table><p>表格之后</p>";
 }
 
+// Tables nested 1,000 deep, each in the one cell of the one above (some
+// 33 KB): each level lays out all it holds several times over.
+std::string tableNestHtml() {
+  constexpr int kNested = 1000;
+  std::string html;
+  for (int i = 0; i < kNested; ++i) html += "<table><tr><td>";
+  html += "表格深处";
+  for (int i = 0; i < kNested; ++i) html += "</td></tr></table>";
+  return html + "<p><a href=\"after.html\">嵌套表格之后</a></p>";
+}
+
 // 20,000 pictures, each at an address of its own (some 900 KB).
 std::string floodHtml() {
   constexpr int kFlood = 20000;
@@ -226,6 +237,7 @@ const std::vector<std::pair<std::string, std::function<ScriptedAnswer()>>>& shap
       {"pictureshtml", [] { return withHtml(picturesHtml()); }},
       {"hugefont", [] { return withHtml(hugeFontHtml()); }},
       {"tablehtml", [] { return withHtml(tableHtml()); }},
+      {"tablenest", [] { return withHtml(tableNestHtml()); }},
       {"floodhtml", [] { return withHtml(floodHtml()); }},
       {"mathhtml", [] { return withHtml(mathHtml()); }},
       {"longlist",

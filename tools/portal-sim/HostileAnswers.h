@@ -21,6 +21,8 @@ namespace portalsim {
 //   tablehtml  the HTML is tables whose cells span 99,999,999 and a
 //              million columns, and a table of 3,000 rows beside a row of
 //              3,000 cells, then "表格之后"
+//   tablenest  the HTML is tables nested 1,000 deep, each in the one cell
+//              of the one above (some 33 KB), then a link "嵌套表格之后"
 //   floodhtml  the HTML is 20,000 pictures (some 900 KB), each of an
 //              address of its own, then "图片之后"
 //   mathhtml   the HTML hides a picture of {base}outside/mark.png in a

@@ -50,14 +50,15 @@ class WorkerPool {
     return queue_.empty() && free_ == started_;
   }
 
-  void end() {
-    {
-      std::lock_guard lock(mutex_);
-      ending_ = true;
-    }
+  bool end(TimePoint deadline) {
+    std::unique_lock lock(mutex_);
+    ending_ = true;
     ready_.notify_all();
     // No worker is added once ending is set.
+    if (!gone_.wait_until(lock, deadline, [&] { return finished_ == started_; })) return false;
+    lock.unlock();
     for (std::thread& worker : workers_) worker.join();
+    return true;
   }
 
  private:
@@ -67,7 +68,11 @@ class WorkerPool {
       {
         std::unique_lock lock(mutex_);
         ready_.wait(lock, [&] { return !queue_.empty() || ending_; });
-        if (queue_.empty()) return;
+        if (queue_.empty()) {
+          ++finished_;
+          gone_.notify_all();
+          return;
+        }
         task = std::move(queue_.front());
         queue_.pop_front();
         --free_;
@@ -81,9 +86,10 @@ class WorkerPool {
   const unsigned most_;
   unsigned started_ = 0;
   std::size_t free_ = 0;  // started workers not running a task
+  unsigned finished_ = 0;  // workers that have left, the process ending
   bool ending_ = false;
   std::mutex mutex_;
-  std::condition_variable ready_;
+  std::condition_variable ready_, gone_;
   std::deque<Task> queue_;
   std::vector<std::thread> workers_;
 };
@@ -111,9 +117,11 @@ class OwnThreads {
           it = next;
         }
         auto done = std::make_shared<std::atomic<bool>>(false);
-        running_.push_back({std::thread([task = std::move(task), done] {
+        running_.push_back({std::thread([this, task = std::move(task), done] {
                               task();
+                              std::lock_guard lock(mutex_);
                               *done = true;
+                              gone_.notify_all();
                             }),
                             std::move(stop), done});
       }
@@ -128,7 +136,7 @@ class OwnThreads {
         std::count_if(running_.begin(), running_.end(), [](const Running& r) { return !*r.done; }));
   }
 
-  void end() {
+  bool end(TimePoint deadline) {
     std::list<Running> running;
     {
       std::lock_guard lock(mutex_);
@@ -138,7 +146,18 @@ class OwnThreads {
     for (Running& r : running) {
       if (r.stop) r.stop();
     }
+    std::unique_lock lock(mutex_);
+    const auto allDone = [&] {
+      return std::all_of(running.begin(), running.end(), [](const Running& r) { return r.done->load(); });
+    };
+    if (!gone_.wait_until(lock, deadline, allDone)) {
+      // Left running, never joined: the process ends without them.
+      for (Running& r : running) r.thread.detach();
+      return false;
+    }
+    lock.unlock();
     for (Running& r : running) r.thread.join();
+    return true;
   }
 
  private:
@@ -148,6 +167,7 @@ class OwnThreads {
     std::shared_ptr<std::atomic<bool>> done;
   };
   std::mutex mutex_;
+  std::condition_variable gone_;
   bool ending_ = false;
   std::list<Running> running_;
 };
@@ -197,9 +217,9 @@ std::size_t threadsOfTheirOwnRunning() { return ownThreads().unfinished(); }
 
 namespace detail {
 
-void endWorkers() { pool().end(); }
+bool endWorkers(TimePoint deadline) { return pool().end(deadline); }
 
-void endOwnThreads() { ownThreads().end(); }
+bool endOwnThreads(TimePoint deadline) { return ownThreads().end(deadline); }
 
 }  // namespace detail
 }  // namespace foundation

@@ -1,10 +1,15 @@
 #include "platform/foundation/ProcessEnd.h"
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
+#include <iostream>
 #include <mutex>
 #include <vector>
 
 #include "platform/foundation/DispatchThreads.h"
+#include "platform/foundation/Log.h"
 
 namespace foundation {
 namespace {
@@ -31,12 +36,13 @@ void atProcessEnd(Task stopAndJoin) {
   s.tasks.push_back(std::move(stopAndJoin));
 }
 
-void endThreads() {
+void endThreads(int exitStatus, Duration wait) {
   if (ending.exchange(true)) return;
   RunLoop& loop = RunLoop::main();
   loop.end();
-  detail::endWorkers();
-  detail::endOwnThreads();
+  const TimePoint deadline = Clock::now() + wait;
+  const bool workersEnded = detail::endWorkers(deadline);
+  const bool allEnded = detail::endOwnThreads(deadline) && workersEnded;
   std::vector<Task> tasks;
   {
     Stoppers& s = stoppers();
@@ -45,6 +51,12 @@ void endThreads() {
   }
   for (auto it = tasks.rbegin(); it != tasks.rend(); ++it) (*it)();
   loop.reset();
+  if (allEnded) return;
+  log("process end: a thread was still running after the wait; ending without it");
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  _exit(exitStatus);
 }
 
 }  // namespace foundation

@@ -16,12 +16,20 @@ bool processEnding();
 // have gone (their last work may still hand something to the part).
 void atProcessEnd(Task stopAndJoin);
 
+// How long endThreads waits for the workers and the threads of their own,
+// far longer than any work the app gives them takes.
+constexpr Duration kEndWait = std::chrono::seconds(5);
+
 // Ends every thread, on the main thread, once; later calls do nothing. The
 // main loop turns no more (what is posted from now on never runs; a thread
 // waiting on dispatchMainSync is let go), the workers finish what they were
 // given and are joined, threads of their own are told to stop and joined,
 // then the parts' stoppers run, and what the main loop still held is
-// dropped here, on the main thread.
-void endThreads();
+// dropped here, on the main thread. A worker or thread still running after
+// the wait (work that would never end) is left: the stoppers run all the
+// same, so what the parts keep is saved, and the process ends here with
+// exitStatus, its output flushed, without destroying the statics the
+// thread may still use.
+void endThreads(int exitStatus = 0, Duration wait = kEndWait);
 
 }  // namespace foundation

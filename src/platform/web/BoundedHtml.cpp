@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/web/MeasuredBoxes.h"
 #include "platform/web/TableGrids.h"
 
 namespace web {
@@ -111,6 +112,17 @@ TablePart tablePartOf(GumboTag tag) {
   }
 }
 
+// What a box gone flat keeps of what it holds besides its text: elements
+// that hold nothing and read alike wherever they stand. Any other would be
+// read again elsewhere than it was: a paragraph in a cell of a paragraph,
+// for one, closes the outer paragraph once the cell has gone.
+bool keptFlat(GumboTag tag) { return tag == GUMBO_TAG_IMG || tag == GUMBO_TAG_BR; }
+
+std::string_view attributeOf(const GumboElement& element, const char* name) {
+  const GumboAttribute* attribute = gumbo_get_attribute(&element.attributes, name);
+  return attribute ? attribute->value : "";
+}
+
 bool equalsNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -141,14 +153,15 @@ void escapeInto(std::string& out, std::string_view text, bool attribute) {
 
 class Writer {
  public:
-  Writer(std::string& out, const HtmlRules& rules) : out_(out), rules_(rules) {}
+  Writer(std::string& out, const HtmlRules& rules, const MeasuredBoxes& boxes)
+      : out_(out), rules_(rules), boxes_(boxes) {}
 
   void writeChildrenOf(const GumboVector& children) {
     open_.push_back({&children, 0, nullptr, RawText::none});
     while (!open_.empty()) {
       Open& top = open_.back();
       if (top.next == top.children->length) {
-        if (top.closeTag) close(top);
+        leave(top);
         open_.pop_back();
         continue;
       }
@@ -173,18 +186,25 @@ class Writer {
     RawText raw;
     bool foreign = false;  // an svg or math element
     TablePart part = TablePart::none;
+    bool measured = false;  // a box the engine may lay out more than once, written
+    bool flat = false;      // such a box nested too deep, gone flat
   };
 
   void enter(const GumboElement& element) {
     const char* name = gumbo_normalized_tagname(element.tag);
     if (element.tag != GUMBO_TAG_UNKNOWN && rules_.drops(name)) return;
-    const TablePart part = tablePartOf(element.tag);
-    const bool writable = !unwrapped(element.tag) && depth_ < HtmlBounds::kMaxDepth &&
-                          elements_ < HtmlBounds::kMaxElements && fitsTheGrids(element, part);
     const bool raw = keepsRawText(element);
+    const bool measured = !isVoid(element.tag) && mayBeMeasured(element, name);
+    const bool writable = !unwrapped(element.tag) && depth_ < HtmlBounds::kMaxDepth &&
+                          elements_ < HtmlBounds::kMaxElements && (flat_ == 0 || keptFlat(element.tag)) &&
+                          !(measured && measured_ >= HtmlBounds::kMaxMeasuredDepth) &&
+                          fitsTheGrids(element, tablePartOf(element.tag));
     if (!writable) {
       // Raw text read out of its element would show as words, so it goes.
-      if (!raw) open_.push_back({&element.children, 0, nullptr, RawText::none});
+      if (raw) return;
+      const bool goesFlat = measured && flat_ == 0 && measured_ >= HtmlBounds::kMaxMeasuredDepth;
+      if (goesFlat) ++flat_;
+      open_.push_back({&element.children, 0, nullptr, RawText::none, false, TablePart::none, false, goesFlat});
       return;
     }
     ++elements_;
@@ -194,8 +214,10 @@ class Writer {
     out_ += '>';
     if (isVoid(element.tag)) return;
     ++depth_;
+    if (measured) ++measured_;
     const bool foreign = element.tag_namespace != GUMBO_NAMESPACE_HTML;
     if (foreign) ++foreign_;
+    const TablePart part = tablePartOf(element.tag);
     if (part == TablePart::table) grids_.openTable();
     // A style in svg or math is read as a style sheet all the same. Under
     // svg or math, raw text is escaped: read again, the element may come
@@ -205,14 +227,23 @@ class Writer {
     const RawText kind = element.tag == GUMBO_TAG_STYLE ? (writtenRaw ? RawText::style : RawText::foreignStyle)
                          : writtenRaw                   ? RawText::other
                                                         : RawText::none;
-    open_.push_back({&element.children, 0, name, kind, foreign, part});
+    open_.push_back({&element.children, 0, name, kind, foreign, part, measured});
   }
 
-  void close(const Open& element) {
+  // The page's root and body, one of each, nest nothing of their kind.
+  bool mayBeMeasured(const GumboElement& element, const char* name) const {
+    return element.tag != GUMBO_TAG_HTML && element.tag != GUMBO_TAG_BODY &&
+           boxes_.mayBe(name, attributeOf(element, "id"), attributeOf(element, "class"), attributeOf(element, "style"));
+  }
+
+  void leave(const Open& element) {
+    if (element.flat) --flat_;
+    if (!element.closeTag) return;
     out_ += "</";
     out_ += element.closeTag;
     out_ += '>';
     --depth_;
+    if (element.measured) --measured_;
     if (element.foreign) --foreign_;
     if (element.part == TablePart::table) grids_.closeTable();
     if (element.part == TablePart::row) grids_.closeRow();
@@ -263,6 +294,9 @@ class Writer {
   std::size_t elements_ = 0;
   int foreign_ = 0;  // svg and math elements open
   TableGrids grids_;
+  const MeasuredBoxes& boxes_;
+  int measured_ = 0;  // boxes the engine may lay out more than once, written and open
+  int flat_ = 0;      // such boxes gone flat, open
 };
 
 bool isVoidName(std::string_view name) {
@@ -466,6 +500,28 @@ class NestingCap {
   std::size_t openFormatting_ = 0;
 };
 
+// The page's style sheets, wherever their elements stand: as written
+// (the rules may keep less of them, never more).
+MeasuredBoxes measuredBoxesOf(const GumboNode& document) {
+  MeasuredBoxes boxes;
+  std::vector<const GumboNode*> stack{&document};
+  while (!stack.empty()) {
+    const GumboNode& node = *stack.back();
+    stack.pop_back();
+    const GumboVector& children =
+        node.type == GUMBO_NODE_DOCUMENT ? node.v.document.children : node.v.element.children;
+    const bool style = node.type != GUMBO_NODE_DOCUMENT && node.v.element.tag == GUMBO_TAG_STYLE;
+    for (unsigned i = 0; i < children.length; ++i) {
+      const auto* child = static_cast<const GumboNode*>(children.data[i]);
+      if (child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) stack.push_back(child);
+      if (style && (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE ||
+                    child->type == GUMBO_NODE_CDATA))
+        boxes.addStyleSheet(child->v.text.text);
+    }
+  }
+  return boxes;
+}
+
 const GumboNode* bodyOf(const GumboNode& root) {
   const GumboVector& children = root.v.element.children;
   for (unsigned i = 0; i < children.length; ++i) {
@@ -494,7 +550,8 @@ std::string boundedHtml(std::string_view html, const HtmlRules& rules) {
   parsed = gumbo_parse_with_options(&options, source.data(), source.size());
   std::string out;
   if (!parsed || !parsed->root || !parsed->document) return out;
-  Writer writer(out, rules);
+  const MeasuredBoxes boxes = measuredBoxesOf(*parsed->document);
+  Writer writer(out, rules, boxes);
   if (rules.fragment) {
     if (const GumboNode* body = bodyOf(*parsed->root)) writer.writeChildrenOf(body->v.element.children);
     return out;

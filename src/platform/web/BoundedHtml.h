@@ -12,7 +12,10 @@ namespace web {
 // meets no parse errors to pile up and no nesting deeper than kMaxDepth.
 // Elements past the depth or the element count are flattened: their text
 // stays in their parent's text, their tags go; so are table rows and cells
-// past the page's table budget (TableGrids). Every colspan and rowspan is
+// past the page's table budget (TableGrids). A table, float or
+// inline-block nested in kMaxMeasuredDepth others (MeasuredBoxes) goes
+// flat with all it holds: its text and pictures stay. Every colspan and
+// rowspan is
 // written as the number HTML reads, within HTML's caps. Input past
 // kMaxInputBytes is not read, and markup that makes the parser build more
 // than kMaxParseBytes gives nothing. No step recurses over the tree, so no
@@ -23,6 +26,11 @@ struct HtmlBounds {
   static constexpr std::size_t kMaxParseBytes = 64 << 20;
   static constexpr int kMaxDepth = 256;
   static constexpr std::size_t kMaxElements = 20000;
+  // Each such box lays out what it holds two to three times over: a page
+  // of 32 KB, the most laid out on the main loop, takes three times as
+  // long inside one table, five to six inside two and eleven inside
+  // three. An ordinary article holds a table, at times one in another.
+  static constexpr int kMaxMeasuredDepth = 2;
 };
 
 // What the writer keeps. Tag names come lower-case; an element the rules
