@@ -7,7 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/web/CssText.h"
+
 namespace {
+
+using web::css::lowered;
+using web::css::trimmed;
+using web::css::withoutComments;
 
 constexpr std::array<std::string_view, 16> kFamilies{
     "background", "border", "font", "list-style", "margin", "padding", "text-", "word-",
@@ -16,18 +22,6 @@ constexpr std::array<std::string_view, 16> kFamilies{
 constexpr std::array<std::string_view, 15> kProperties{
     "color", "width", "height", "display", "float", "clear", "direction", "visibility", "position",
     "border-collapse", "border-spacing", "caption-side", "table-layout", "empty-cells", "zoom"};
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
 
 bool safeProperty(const std::string& name) {
   if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)) || c == '-'; }))
@@ -150,21 +144,6 @@ std::string boundedLengths(const std::string& name, const std::string& value) {
   return out;
 }
 
-std::string withoutComments(std::string_view css) {
-  std::string out;
-  for (std::size_t i = 0; i < css.size(); ++i) {
-    if (css.compare(i, 2, "/*") == 0) {
-      const std::size_t end = css.find("*/", i + 2);
-      if (end == std::string_view::npos) break;
-      i = end + 1;
-      out += ' ';
-    } else {
-      out += css[i];
-    }
-  }
-  return out;
-}
-
 // The end of a block that opens at `open`, past blocks inside it.
 std::size_t blockEnd(std::string_view css, std::size_t open) {
   int depth = 0;
@@ -179,20 +158,12 @@ std::size_t blockEnd(std::string_view css, std::size_t open) {
 
 std::string safeDeclarations(std::string_view declarations) {
   std::string out;
-  const std::string text = withoutComments(declarations);
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const std::size_t end = std::min(rest.find(';'), rest.size());
-    const std::string_view declaration = rest.substr(0, end);
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-    const std::size_t colon = declaration.find(':');
-    if (colon == std::string_view::npos) continue;
-    const std::string name = lowered(trimmed(declaration.substr(0, colon)));
-    const std::string value = lowered(trimmed(declaration.substr(colon + 1)));
-    if (!safeProperty(name) || !safeValue(name, value)) continue;
+  web::css::eachDeclaration(declarations, [&](std::string_view rawName, std::string_view rawValue) {
+    const std::string name = lowered(rawName), value = lowered(rawValue);
+    if (!safeProperty(name) || !safeValue(name, value)) return;
     if (!out.empty()) out += ';';
-    out += name + ':' + boundedLengths(name, std::string(trimmed(declaration.substr(colon + 1))));
-  }
+    out += name + ':' + boundedLengths(name, std::string(rawValue));
+  });
   return out;
 }
 

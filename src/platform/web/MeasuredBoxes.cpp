@@ -3,35 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/web/CssText.h"
+
 namespace web {
 
 namespace {
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
-std::string withoutComments(std::string_view css) {
-  std::string out;
-  for (std::size_t at = 0; at < css.size();) {
-    const std::size_t open = css.find("/*", at);
-    out.append(css.substr(at, open == std::string_view::npos ? std::string_view::npos : open - at));
-    if (open == std::string_view::npos) break;
-    const std::size_t close = css.find("*/", open + 2);
-    if (close == std::string_view::npos) break;
-    out += ' ';
-    at = close + 2;
-  }
-  return out;
-}
 
 bool identifierChar(char c) {
   const auto u = static_cast<unsigned char>(c);
@@ -62,33 +38,26 @@ bool generatesABox(const std::string& compound) {
 }  // namespace
 
 bool MeasuredBoxes::makeOne(std::string_view declarations) {
-  const std::string text = lowered(withoutComments(declarations));
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const std::size_t end = std::min(rest.find(';'), rest.size());
-    const std::string_view declaration = rest.substr(0, end);
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-    const std::size_t colon = declaration.find(':');
-    if (colon == std::string_view::npos) continue;
-    const std::string_view name = trimmed(declaration.substr(0, colon));
-    std::string_view value = declaration.substr(colon + 1);
-    value = trimmed(value.substr(0, value.find('!')));
-    if (name == "display" && (value.starts_with("table") || value.starts_with("inline-table") ||
-                              value.starts_with("inline-block") || value == "inherit"))
-      return true;
-    if (name == "float" && !value.empty() && value != "none") return true;
-  }
-  return false;
+  bool makes = false;
+  css::eachDeclaration(declarations, [&](std::string_view rawName, std::string_view rawValue) {
+    const std::string name = css::lowered(rawName);
+    const std::string value = css::lowered(css::trimmed(rawValue.substr(0, rawValue.find('!'))));
+    makes = makes ||
+            (name == "display" && (value.starts_with("table") || value.starts_with("inline-table") ||
+                                   value.starts_with("inline-block") || value == "inherit")) ||
+            (name == "float" && !value.empty() && value != "none");
+  });
+  return makes;
 }
 
-void MeasuredBoxes::addStyleSheet(std::string_view css) {
-  const std::string text = withoutComments(css);
+void MeasuredBoxes::addStyleSheet(std::string_view styleSheet) {
+  const std::string text = css::withoutComments(styleSheet);
   const std::string_view sheet = text;
   std::size_t start = 0;  // of the selectors or at-rule before the next block
   for (std::size_t i = 0; i < sheet.size(); ++i) {
     if (sheet[i] == ';' || sheet[i] == '}') start = i + 1;
     if (sheet[i] != '{') continue;
-    const std::string_view prelude = trimmed(sheet.substr(start, i - start));
+    const std::string_view prelude = css::trimmed(sheet.substr(start, i - start));
     start = i + 1;
     const std::size_t close = sheet.find_first_of("{}", i + 1);
     // A block of rules (@media and the like) is read on inside.
@@ -102,7 +71,7 @@ void MeasuredBoxes::addStyleSheet(std::string_view css) {
 void MeasuredBoxes::addSelectors(std::string_view selectors) {
   while (!selectors.empty()) {
     const std::size_t comma = std::min(selectors.find(','), selectors.size());
-    const std::string compound = lowered(trimmed(lastCompound(trimmed(selectors.substr(0, comma)))));
+    const std::string compound = css::lowered(css::trimmed(lastCompound(css::trimmed(selectors.substr(0, comma)))));
     selectors.remove_prefix(std::min(comma + 1, selectors.size()));
     if (compound.empty() || generatesABox(compound)) continue;
     std::string tag, id, className;
@@ -136,8 +105,8 @@ bool MeasuredBoxes::mayBe(std::string_view tag, std::string_view id, std::string
   // A table, whose cells are its own measures, and a button, an
   // inline-block by the engine's defaults.
   if (tag == "table" || tag == "button" || anyElement_ || makeOne(style)) return true;
-  if (tags_.contains(tag) || (!id.empty() && ids_.contains(lowered(id)))) return true;
-  const std::string names = lowered(classes);
+  if (tags_.contains(tag) || (!id.empty() && ids_.contains(css::lowered(id)))) return true;
+  const std::string names = css::lowered(classes);
   std::string_view rest = names;
   while (!rest.empty()) {
     const std::size_t space = std::min(rest.find_first_of(" \t\n\f\r"), rest.size());

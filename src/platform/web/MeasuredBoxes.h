@@ -17,7 +17,7 @@ namespace web {
 class MeasuredBoxes {
  public:
   // A style sheet of the page, as the engine reads it.
-  void addStyleSheet(std::string_view css);
+  void addStyleSheet(std::string_view styleSheet);
   // `classes` and `style` as written in the element's attributes.
   bool mayBe(std::string_view tag, std::string_view id, std::string_view classes, std::string_view style) const;
   // Whether declarations (a style attribute's, a rule's) make such a box:
