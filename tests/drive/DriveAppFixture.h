@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -10,7 +11,10 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/web/WebView.h"
 #include "shell/IntroViewController.h"
+#include "support/FindView.h"
 #include "support/ReaderFixture.h"
 
 namespace drivetest {
@@ -26,6 +30,12 @@ inline std::size_t inkPixels() {
     }
   }
   return dark;
+}
+
+// The screen's web page (a page, an article, the rules) has loaded.
+inline bool pageShown(const std::shared_ptr<ui::ViewController>& screen) {
+  const auto page = harness::firstOf<web::WebView>(*screen);
+  return page && !page->isLoading() && !page->url().empty();
 }
 
 // The driver's app, launched a second time (its splash gone) against a

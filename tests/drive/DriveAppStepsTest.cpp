@@ -182,31 +182,35 @@ TEST_F(DriveSteps, HostileAnswersLeaveEachScreenShowingItsContent) {
   struct Row {
     const char* endpoint;
     const char* kind;
-    std::vector<std::string> steps;
+    std::string open;
+    // What shows once the answer is handled; the screen's page when empty.
+    std::string shows = {};
   };
   const std::string page = sim.baseUrl() + "web/ad.html";
   const std::vector<Row> rows = {
-      {"/api/news/getindexlist", "longlist", {"open news", "waitfor 岚州发布今年首个高温预警 最高气温将达37℃ 20"}},
-      {"/api/report/GetReportsListForMobile/of/json", "longlist",
-       {"open tips", "waitfor 滨江路与学院路口红绿灯坏了两天没人修 20"}},
+      {"/api/news/getindexlist", "longlist", "open news", "岚州发布今年首个高温预警 最高气温将达37℃"},
+      {"/api/report/GetReportsListForMobile/of/json", "longlist", "open tips", "滨江路与学院路口红绿灯坏了两天没人修"},
       // Past the answer cap: the topic offers its reload.
-      {"/api/news/GetSubject", "longlist", {"open topic 301", "waitfor 重新加载 20"}},
-      {"/api/comment/GetCommentsList/targetid/{}/of/json", "longlist",
-       {"open comments 2741001 评论", "waitfor 支持！早就该这样了。 20"}},
-      {"/api/news/Getnews", "longlist", {"open gallery 610104", "waitfor 1/200 20"}},
-      {"/api/news/Getnews", "deephtml", {"open article 610101", "wait 3", "advance 1"}},
-      {"/api/news/Getnews", "errorhtml", {"open article 610101", "wait 3", "advance 1"}},
-      {"/api/news/Getnews", "pictureshtml", {"open article 610101", "wait 3", "advance 1"}},
-      {"/web/{}", "deephtml", {"open web " + page, "wait 3", "advance 1"}},
-      {"/api/mobile/agreement", "errorhtml", {"open rules", "wait 3", "advance 1"}},
-      {"/api/comment/GetCommentsByCommentids/of/json", "badids",
-       {"open my-comments", "waitfor 回复 岚州土著：同意，晚上确实看不清。 20"}},
+      {"/api/news/GetSubject", "longlist", "open topic 301", "重新加载"},
+      {"/api/comment/GetCommentsList/targetid/{}/of/json", "longlist", "open comments 2741001 评论",
+       "支持！早就该这样了。"},
+      {"/api/news/Getnews", "longlist", "open gallery 610104", "1/200"},
+      {"/api/news/Getnews", "deephtml", "open article 610101"},
+      {"/api/news/Getnews", "errorhtml", "open article 610101"},
+      {"/api/news/Getnews", "pictureshtml", "open article 610101"},
+      {"/web/{}", "deephtml", "open web " + page},
+      {"/api/mobile/agreement", "errorhtml", "open rules"},
+      {"/api/comment/GetCommentsByCommentids/of/json", "badids", "open my-comments",
+       "回复 岚州土著：同意，晚上确实看不清。"},
   };
   reader.loggedIn();  // my comments would ask for the login first
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.endpoint) + " " + row.kind);
     sim.script(row.endpoint, *portalsim::failureAnswer({.kind = row.kind}));
-    for (const auto& step : row.steps) ASSERT_EQ(run(step), "") << step;
+    ASSERT_EQ(run(row.open), "");
+    EXPECT_TRUE(h.runUntilDoneOrIdle(
+        [&] { return row.shows.empty() ? drivetest::pageShown(top()) : run("expect " + row.shows).empty(); }));
+    ASSERT_EQ(run("advance 1"), "");
     sim.clearScripts();
   }
 }

@@ -71,7 +71,7 @@ class MyComments : public harness::ReaderFixture {
   }
   // Until the texts are in and the lookups have ended.
   bool settle() {
-    const bool done = h.runUntil([&] { return !screen->isReloading() && !screen->isLookingUp(); }, 30);
+    const bool done = h.runUntilDoneOrIdle([&] { return !screen->isReloading() && !screen->isLookingUp(); });
     h.advance(0);
     screen->tableView()->layoutIfNeeded();
     return done;

@@ -575,10 +575,10 @@ class SDAssetPickerPreviewTest : public SDAssetPickerTest {
   static bool waits(const SDZoomScrollView& page) { return pictureOf(page).name() == SDAssetThumbnail::kPlaceholder; }
   // Until the page's picture has come from the workers.
   bool untilShown(std::size_t page) {
-    return h.runUntil([&] { return page < pages().size() && !waits(*pages()[page]); });
+    return h.runUntilDoneOrIdle([&] { return page < pages().size() && !waits(*pages()[page]); });
   }
   bool untilEveryPageShown() {
-    return h.runUntil([&] {
+    return h.runUntilDoneOrIdle([&] {
       const auto shown = pages();
       return std::none_of(shown.begin(), shown.end(), [](const auto& page) { return waits(*page); });
     });

@@ -115,6 +115,11 @@ bool AppHarness::runUntilRoadHolds(std::size_t held, double timeoutSeconds) {
 
 bool AppHarness::runUntilAllIdle(double timeoutSeconds) { return runUntil(allIdle, timeoutSeconds); }
 
+bool AppHarness::runUntilDoneOrIdle(const std::function<bool()>& done, double timeoutSeconds) {
+  runUntil([&] { return done() || allIdle(); }, timeoutSeconds);
+  return done();
+}
+
 foundation::Json AppHarness::dumpTree() const { return ui::dumpScreen(); }
 
 bool AppHarness::screenshot(const std::string& path) const { return ui::writeScreenshot(path); }

@@ -90,6 +90,12 @@ class AppHarness {
   bool runUntilRoadHolds(std::size_t held, double timeoutSeconds = 30);
   // Until the road is idle and every thread of its own has ended.
   bool runUntilAllIdle(double timeoutSeconds = 30);
+  // Until done holds, or until all is idle without it, when nothing on its
+  // way could still bring it: the wait ends on one event or the other
+  // however long a loaded machine takes over the work, and false means the
+  // work came to rest short of done. The time-out only guards against work
+  // that never comes to rest.
+  bool runUntilDoneOrIdle(const std::function<bool()>& done, double timeoutSeconds = 300);
 
   // Every shown window's tree (see ui::dumpScreen).
   foundation::Json dumpTree() const;

@@ -66,7 +66,7 @@ class WebViewTest : public harness::ReaderFixture {
 
   std::string url(const std::string& path) const { return sim.baseUrl() + path; }
   bool settle() {
-    return harness.runUntil([&] { return !webView->isLoading(); });
+    return harness.runUntilDoneOrIdle([&] { return !webView->isLoading(); });
   }
   void open(const std::string& address) {
     webView->loadRequest(address);
@@ -230,7 +230,7 @@ TEST_F(WebViewTest, HostilePagesOfTheSimulatorLoadAndShowTheirTextAfterTheHostil
     open(url("api/mobile/agreement"));
     EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "finish"}));
     EXPECT_GT(webView->scrollView()->contentSize().height, 0);
-    ASSERT_TRUE(harness.runUntil([&] { return picturesSettled(*webView); }));
+    ASSERT_TRUE(harness.runUntilDoneOrIdle([&] { return picturesSettled(*webView); }));
   }
   EXPECT_TRUE(sim.requestsTo("/outside/mark.png").empty());
   EXPECT_EQ(sim.requestsTo("/media/banner.png").size(), 1u);  // the math page's own

@@ -55,7 +55,11 @@ class WorkerPool {
     ending_ = true;
     ready_.notify_all();
     // No worker is added once ending is set.
-    if (!gone_.wait_until(lock, deadline, [&] { return finished_ == started_; })) return false;
+    if (!gone_.wait_until(lock, deadline, [&] { return finished_ == started_; })) {
+      // Left running, never joined: the process ends without them.
+      for (std::thread& worker : workers_) worker.detach();
+      return false;
+    }
     lock.unlock();
     for (std::thread& worker : workers_) worker.join();
     return true;

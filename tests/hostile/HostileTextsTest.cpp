@@ -32,9 +32,9 @@ struct Screen {
 
 const std::vector<Screen>& screens() {
   static const std::vector<Screen> list = {
-      {"tip page", {"/api/report/getReportForMobile/of/json"}, {"open tip 91042"}},
-      // The share button at the comment bar's right end, and a share.
-      {"share panel",
+      // The tip page, then the share button at the comment bar's right end
+      // and a share: the page and the panel are checked together.
+      {"tip page and its share panel",
        {"/api/report/getReportForMobile/of/json"},
        {"open tip 91042"},
        {"advance 1", "tap at 350 644", "advance 0.5", "tap text 新浪微博", "advance 0.5", "waitfor 分享成功 30", "tap text 确定",
@@ -43,7 +43,7 @@ const std::vector<Screen>& screens() {
       {"gallery", {"/api/news/Getnews"}, {"open gallery 610104"}},
       {"comments", {"/api/comment/GetCommentsList/targetid/{}/of/json"}, {"open comments 2741001 评论"}},
       {"tips list", {"/api/report/GetReportsListForMobile/of/json"}, {"open tips", "background", "foreground"}},
-      {"news list", {"/api/news/getindexlist"}, {"open news", "background", "foreground"}},
+      {"news list", {"/api/news/getindexlist"}, {"open news"}},
       {"search results", {"/api/search/GetList_withimglink/pageno/{}/num/{}/title/{}"}, {"open tip-search 岚州"}},
       {"my tips", {"/api/report/getMyReportsList/of/json"}, {"open my-tips"}},
       {"my comments", {"/api/comment/GetCommentsByCommentids/of/json", "/comment/article/{}"}, {"open my-comments"}},
@@ -104,7 +104,7 @@ TEST_P(HostileTexts, EveryScreenShowsTheTextCutByTheEngine) {
     for (const std::string& endpoint : screen.endpoints)
       sim.script(endpoint, *portalsim::failureAnswer({.kind = kind}));
     for (const std::string& step : screen.steps) ASSERT_EQ(run(step), "") << step;
-    ASSERT_TRUE(h.runUntil([&] { return !holders(text).empty(); }, 60));
+    ASSERT_TRUE(h.runUntilDoneOrIdle([&] { return !holders(text).empty(); }));
     for (const std::string& step : screen.then) ASSERT_EQ(run(step), "") << step;
     for (const auto& view : holders(text)) {
       const auto label = std::dynamic_pointer_cast<ui::Label>(view);

@@ -5,8 +5,6 @@
 #include "drive/DriveAppFixture.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
-#include "platform/ui/ViewFinder.h"
-#include "platform/web/WebView.h"
 #include "portal-sim/SimControl.h"
 #include "shell/HXTabBarController.h"
 
@@ -21,17 +19,12 @@ TEST_F(HugeFont, AnArticleInAHugeFontLeavesEveryScreenDrawing) {
   reader.loggedIn();
   sim.script("/api/news/Getnews", *portalsim::failureAnswer({.kind = "hugefont"}));
   ASSERT_EQ(run("open article 610101"), "");
-  const auto pageShown = [] {
-    const auto page = std::dynamic_pointer_cast<web::WebView>(
-        ui::ViewFinder().first([](const ui::View& view) { return dynamic_cast<const web::WebView*>(&view); }));
-    return page && !page->isLoading() && !page->url().empty();
-  };
-  ASSERT_TRUE(h.runUntil(pageShown, 30));
+  auto shell = AppDelegate::shareInstanceTabBarController();
+  auto stack = std::dynamic_pointer_cast<ui::NavigationController>(shell->selectedViewController());
+  ASSERT_TRUE(h.runUntilDoneOrIdle([&] { return drivetest::pageShown(stack->topViewController()); }));
   EXPECT_GT(drivetest::inkPixels(), 200u);
   sim.clearScripts();
-  auto shell = AppDelegate::shareInstanceTabBarController();
-  std::dynamic_pointer_cast<ui::NavigationController>(shell->selectedViewController())
-      ->popToRootViewControllerAnimated(false);
+  stack->popToRootViewControllerAnimated(false);
   for (const auto& screen : {std::pair{"open news", "岚州发布今年首个高温预警 最高气温将达37℃"},
                              std::pair{"open mine", "我的报料"}}) {
     SCOPED_TRACE(screen.first);
