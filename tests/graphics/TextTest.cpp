@@ -348,7 +348,7 @@ TEST(Text, EveryTextIsShapedWithinABoundAndEndsInAnEllipsisWhereCut) {
     SCOPED_TRACE(row.name);
     const AttributedText text = AttributedText::plain(row.text, font);
     // A plain text keeps some kilobytes of it, which lay out as the whole.
-    EXPECT_LE(text.text.size(), 16u * 1024);
+    EXPECT_LE(text.text.size(), 64u * 1024);
     EXPECT_TRUE(row.text.starts_with(text.text));
     AttributedText whole = text;
     whole.text = row.text;
@@ -357,7 +357,7 @@ TEST(Text, EveryTextIsShapedWithinABoundAndEndsInAnEllipsisWhereCut) {
       EXPECT_EQ(shapedLength(whole, box, wrapped), shaped);
       EXPECT_EQ(measureText(whole, box, wrapped), measureText(text, box, wrapped));
       ASSERT_LT(shaped, row.text.size());
-      EXPECT_LE(characters(std::string_view(row.text).substr(0, shaped)), 4000u);
+      EXPECT_LE(characters(std::string_view(row.text).substr(0, shaped)), 13000u);
       const std::string part = row.text.substr(0, shaped);
       EXPECT_TRUE(foundation::isValidUtf8(part));
       EXPECT_FALSE(part.ends_with("\u200D"));
@@ -379,6 +379,37 @@ TEST(Text, EveryTextIsShapedWithinABoundAndEndsInAnEllipsisWhereCut) {
   for (const char* end : {"\n", "\r\n"}) {
     const std::string paragraphs = repeated(sentence + sentence.substr(0, 7 * 3) + end, 60);
     EXPECT_EQ(shapedLength(AttributedText::plain(paragraphs, font), {355, kUnlimited}), paragraphs.size()) << end;
+  }
+}
+
+// A reader's own tip is one paragraph, as the return key ends the typing:
+// in the tip page's box (10,000 points at the default size) it shows
+// whole, or fills the box, in any mix of scripts.
+TEST(Text, OneParagraphOfProseShowsWholeOrFillsItsBox) {
+  const Font font = Font::systemFont(20);
+  const Size box{351, 10000};
+  struct Row {
+    const char* name;
+    std::string text;
+    bool fillsTheBox;
+  };
+  const std::vector<Row> rows = {
+      {"4,500 characters with a Latin word in each dozen",
+       repeated("今天小区的WiFi又断了，物业说要等5G基站修好，APP也打不开，", 4500 / 32), false},
+      {"4,000 characters of Chinese", repeated(kSentence, 4000 / 36), false},
+      {"9,000 characters of English", repeated("Readers can send the newsroom a tip with a photo. ", 180), false},
+      {"20,000 characters of Chinese", repeated(kSentence, 20000 / 36), true},
+      {"12,000 characters of Chinese and English", repeated(kParagraph, 140), true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const AttributedText text = AttributedText::plain(row.text, font);
+    const std::size_t shaped = shapedLength(text, box);
+    if (!row.fillsTheBox) {
+      EXPECT_EQ(shaped, row.text.size());
+      continue;
+    }
+    EXPECT_GT(measureText(row.text.substr(0, shaped), font, {box.width, kUnlimited}).height, box.height);
   }
 }
 

@@ -138,6 +138,34 @@ TEST_F(ComposeScreen, TheReturnKeyAndATouchBesideTheInputsCloseTheKeyboard) {
   EXPECT_FALSE(titleField()->isFirstResponder());
 }
 
+// However long the text grows, what is typed shows: the box lays out the
+// end, where the caret is, and follows it.
+TEST_F(ComposeScreen, ALongTextShowsItsEndWhereTheCaretIs) {
+  open();
+  ASSERT_TRUE(h.tap(contentBox()));
+  const std::string sentence = "今天小区的WiFi又断了，物业说要等5G基站修好，APP也打不开，";  // 32 characters
+  std::string pasted;
+  for (int i = 0; i < 140; ++i) pasted += sentence;
+  contentBox()->insertText(pasted);
+  const double before = contentBox()->contentSize().height;
+  const std::string last = "最后这几句话写得长一些，好让它们另起一行，读者要看得到。";
+  ASSERT_TRUE(h.type(last));
+  EXPECT_EQ(contentBox()->shownText(), pasted + last);
+  EXPECT_GT(contentBox()->contentSize().height, before + contentBox()->font().lineHeight() / 2);
+  EXPECT_NEAR(contentBox()->contentOffset().y, contentBox()->maximumContentOffset().y, 0.001);
+
+  // Past what any box lays out, the start gives way to the end.
+  for (int i = 0; i < 5; ++i) contentBox()->insertText(pasted);
+  ASSERT_TRUE(h.type("末尾"));
+  const std::string& shown = contentBox()->shownText();
+  EXPECT_TRUE(shown.starts_with(graphics::kCutTextEnd));
+  EXPECT_TRUE(shown.ends_with(sentence + "末尾"));
+  EXPECT_EQ(graphics::shapedLength(graphics::AttributedText::plain(shown, contentBox()->font()),
+                                   {contentBox()->bounds().width(), graphics::kUnlimited}),
+            shown.size());
+  EXPECT_NEAR(contentBox()->contentOffset().y, contentBox()->maximumContentOffset().y, 0.001);
+}
+
 TEST_F(ComposeScreen, TheHiddenMapNamesTheNearestPlaceAndThePlaceRowOpensThePicker) {
   foundation::changeSetting("LANXI_LOCATION", "31.234567,121.765432");
   open();

@@ -236,6 +236,22 @@ TEST_F(TipDetailTest, TheTextFallsIntoParagraphs) {
   }
 }
 
+// A reader's tip is one paragraph (the return key closes the keyboard);
+// thousands of characters of it, Latin words among the Chinese, read to
+// the last words.
+TEST_F(TipDetailTest, AOneParagraphTipOfLongMixedProseReadsToItsLastWords) {
+  std::string text;
+  while (text.size() < 4000 * 3) text += "今天小区的WiFi又断了，物业说要等5G基站修好，APP也打不开，";
+  text += "最后几个字";
+  openAnswer({{"content", text}});
+  ASSERT_EQ(paragraphs().size(), 1u);
+  const auto label = paragraphs().front();
+  const graphics::AttributedText shown = label->displayedText();
+  EXPECT_EQ(shown.text, text);
+  EXPECT_EQ(graphics::shapedLength(shown, label->bounds().size, label->textOptions()), text.size());
+  EXPECT_GE(label->bounds().height(), graphics::measureText(shown, {label->bounds().width(), graphics::kUnlimited}).height);
+}
+
 TEST_F(TipDetailTest, TheFontSizePreferenceSetsTheParagraphsOnly) {
   const struct {
     const char* preference;

@@ -5,6 +5,7 @@
 #include "platform/graphics/FontSet.h"
 #include "platform/graphics/LaunchTexts.h"
 #include "platform/graphics/MeasuredTexts.h"
+#include "platform/graphics/ShapingWork.h"
 #include "platform/graphics/TextLayout.h"
 
 namespace graphics {
@@ -58,6 +59,29 @@ std::string_view shapeablePart(std::string_view text) { return text.substr(0, de
 
 AttributedText shapeablePart(const AttributedText& text) {
   return {std::string(shapeablePart(text.text)), text.font, text.color, text.lineSpacing, text.runs};
+}
+
+std::string shapeableEnd(std::string_view text) {
+  // No more than its last characters could ever be shaped; broken bytes
+  // among them are repaired as the layout repairs them.
+  constexpr std::size_t kMostBytes = 4 * detail::kMostShapingWork;
+  std::string_view last = text.substr(text.size() - std::min(text.size(), kMostBytes));
+  while (last.size() < text.size() && !last.empty() && (static_cast<unsigned char>(last[0]) & 0xc0) == 0x80)
+    last.remove_prefix(1);
+  gchar* repaired = g_utf8_make_valid(last.data(), static_cast<gssize>(last.size()));
+  const std::string valid(repaired);
+  g_free(repaired);
+  std::size_t start = detail::startOfEndWithinWork(valid);
+  if (start == 0 && last.size() == text.size()) return valid;
+  // Where the end's first run goes on from the ellipsis, it costs a little
+  // more than it did in the text; a few characters less make up for it.
+  constexpr std::size_t kStep = 16;
+  std::string shown;
+  do {
+    shown.assign(kCutTextEnd).append(std::string_view(valid).substr(start));
+    start += detail::afterCharacters(std::string_view(valid).substr(start), kStep);
+  } while (detail::charactersWithinWork(shown) != SIZE_MAX && start < valid.size());
+  return shown;
 }
 
 std::size_t shapedLength(const AttributedText& text, Size constraint, const TextOptions& options) {

@@ -93,18 +93,23 @@ void prepareText();
 // text, however long and whatever box it is measured or drawn in, holds a
 // thread for long: shaping a long text to its end would take minutes.
 // Every text is cut, at a character, where the engine's work for it would
-// pass a bound (some four thousand characters of ordinary text, fewer where
-// long runs have no place to break a line, as their work grows with the
-// square of their length); it is then measured and drawn as that part
-// followed by kCutTextEnd. Where the number of lines or the height bounds
-// what a limited width can show, the text is also cut after the most
-// characters those lines could hold (at the narrowest advance a glyph can
-// have) plus a line of slack, so a truncated cut still shows its ellipsis;
-// texts truncated at the head or the middle show their end and are not cut
-// for their lines.
+// pass a bound (some 12,000 characters of prose, 7,000 where a Latin word
+// stands in every dozen Chinese characters, far fewer where long runs have no place to break a line, as their work
+// grows with the square of their length, or where lines are thousands);
+// it is then measured and drawn as that part followed by kCutTextEnd.
+// Where the number of lines or the height bounds what a limited width can
+// show, the text is also cut after the most characters those lines could
+// hold (at the narrowest advance each could have) plus a line of slack, so
+// a truncated cut still shows its ellipsis; texts truncated at the head or
+// the middle show their end and are not cut for their lines.
 std::size_t shapedLength(const AttributedText& text, Size constraint, const TextOptions& options = {});
 
 // What a text cut for its length ends in where it shows.
 inline constexpr std::string_view kCutTextEnd = "\u2026";
+
+// The text as a text being typed shows it: whole when the layout shapes it
+// whole, or else kCutTextEnd and as much of its end as the layout shapes,
+// since the caret is at its end and what is typed must show.
+std::string shapeableEnd(std::string_view text);
 
 }  // namespace graphics

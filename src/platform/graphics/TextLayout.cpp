@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <pango/pangocairo.h>
 
 #include "platform/graphics/FontSet.h"
+#include "platform/graphics/ShapingWork.h"
 
 namespace graphics::detail {
 namespace {
@@ -130,10 +130,7 @@ Size sizeOfLines(PangoLayout* layout, int lines) {
   return {width, bottom};
 }
 
-// The smallest advance and line height of any glyph, against its font size:
-// hair spaces and marks are narrower than letters, but shaping stops well
-// before a line could hold anything narrower.
-constexpr double kNarrowestAdvance = 0.1;
+// The smallest line height of any glyph, against its font size.
 constexpr double kSmallestLineHeight = 0.9;
 
 double smallestFontSize(const AttributedText& text) {
@@ -143,105 +140,16 @@ double smallestFontSize(const AttributedText& text) {
   return std::max(smallest, 1.0);
 }
 
-// Where the text may be cut: the byte offset after `characters` code points.
-std::size_t afterCharacters(std::string_view text, std::size_t characters) {
-  std::size_t at = 0;
-  for (; at < text.size(); ++at) {
-    const bool lead = (static_cast<unsigned char>(text[at]) & 0xc0) != 0x80;
-    if (lead && characters-- == 0) break;
-  }
-  return at;
-}
-
-// What shaping a text costs, in units of one character of text that breaks
-// often: each character costs one, and one more for every kRunWeight
-// characters since the last place a line may break, since the engine
-// shapes what is left of a run without breaks again for each line it
-// wraps (quadratic, the more so the narrower the box: a list row's line
-// holds a few dozen letters), where text that breaks is near linear; each
-// paragraph costs kParagraphWork more, as the engine lays each out on its
-// own (3,000 lines of a character each took 44 ms, as long as some 50,000
-// characters of prose), and each change of script kScriptWork, as the
-// engine shapes each run of one script (and its font) on its own (markup
-// of Latin letters around a Chinese character every few words took two and
-// a half times as long as prose). The bound is set for a page of twenty
-// list rows, each measured in the same turn: with every row's text one of
-// the worst (a run of one letter, of tags, stacked accents, joined emoji,
-// thousands of short lines, markup), the page stays within the 100 ms a
-// turn may take, and a page's ordinary text, as long as the longest sample
-// tip (2,600 characters in 60 paragraphs), is still shaped whole.
-constexpr std::size_t kMostShapingWork = 4000;
-constexpr std::size_t kRunWeight = 50;
-constexpr std::size_t kParagraphWork = 15;
-constexpr std::size_t kScriptWork = 15;
-// Marks and joiners that could only be cut off their character are left
-// out with it, as long as no more than this many characters go.
-constexpr std::size_t kMostCharactersToACluster = 32;
-
-// The work of a run of `characters` without a break, in kRunWeight-ths.
-constexpr std::size_t unbrokenWork(std::size_t characters) {
-  return characters * kRunWeight + characters * (characters + 1) / 2;
-}
-
-// Counts the changes from one script to another along a text, a character
-// at a time; characters of every script (spaces, digits, punctuation,
-// marks) take the script they stand in.
-class ScriptChanges {
- public:
-  // Whether the character starts a run of another script.
-  bool changesAt(gunichar c) {
-    const GUnicodeScript script = g_unichar_get_script(c);
-    if (script == G_UNICODE_SCRIPT_COMMON || script == G_UNICODE_SCRIPT_INHERITED ||
-        script == G_UNICODE_SCRIPT_UNKNOWN)
-      return false;
-    const bool changes = script_ != G_UNICODE_SCRIPT_INVALID_CODE && script != script_;
-    script_ = script;
-    return changes;
-  }
-
- private:
-  GUnicodeScript script_ = G_UNICODE_SCRIPT_INVALID_CODE;
-};
-
-// Whether a text fits the work whatever its breaks: as one unbroken run,
-// with every paragraph's and every change of script's cost. Valid UTF-8.
-bool fitsWithoutItsBreaks(std::string_view text) {
-  std::size_t characters = 0, runWork = 0;
-  ScriptChanges scripts;
-  for (const char* at = text.data(); at < text.data() + text.size(); at = g_utf8_next_char(at)) {
-    const gunichar c = g_utf8_get_char(at);
-    ++characters;
-    if (c == '\n' || c == '\r') runWork += kParagraphWork * kRunWeight;
-    else if (scripts.changesAt(c)) runWork += kScriptWork * kRunWeight;
-    if (unbrokenWork(characters) + runWork > kMostShapingWork * kRunWeight) return false;
-  }
-  return true;
-}
-
-// The characters of the text (at most kMostShapingWork of them) that fit
-// the work, backed off to the start of a cluster where one is near.
-std::size_t charactersWithinWork(std::string_view text) {
-  if (fitsWithoutItsBreaks(text)) return SIZE_MAX;
-  const std::string_view most = text.substr(0, afterCharacters(text, kMostShapingWork));
-  const auto count = static_cast<std::size_t>(g_utf8_strlen(most.data(), static_cast<gssize>(most.size())));
-  std::vector<PangoLogAttr> breaks(count + 1);
-  pango_get_log_attrs(most.data(), static_cast<int>(most.size()), -1, pango_language_from_string("zh-cn"),
-                      breaks.data(), static_cast<int>(breaks.size()));
-  std::size_t run = 0, work = 0, fitting = 0;
-  ScriptChanges scripts;
-  const char* at = most.data();
-  for (; fitting < count; ++fitting, at = g_utf8_next_char(at)) {
-    run = breaks[fitting].is_line_break ? 1 : run + 1;
-    work += kRunWeight + run;
-    if (breaks[fitting].is_mandatory_break) work += kParagraphWork * kRunWeight;
-    else if (scripts.changesAt(g_utf8_get_char(at))) work += kScriptWork * kRunWeight;
-    if (work > kMostShapingWork * kRunWeight) break;
-  }
-  if (fitting == count && most.size() == text.size()) return SIZE_MAX;
-  for (std::size_t at = fitting; at > 0 && fitting - at < kMostCharactersToACluster; --at) {
-    if (breaks[at].is_cursor_position) return at;
-  }
-  return fitting;
+// The narrowest advance a character may have, against its font size. An
+// ideograph, kana, hangul or full-width form is never narrower than 0.74
+// (a glyph no face of the app's has draws as a box that wide); hair spaces
+// and marks are far narrower than letters, but shaping stops well before a
+// line could hold anything narrower than a tenth.
+double narrowestAdvance(gunichar c) {
+  constexpr double kIdeograph = 0.7, kAny = 0.1;
+  const bool wide = (c >= 0x3001 && c <= 0x30ff) || (c >= 0x3400 && c <= 0x4dbf) || (c >= 0x4e00 && c <= 0x9fff) ||
+                    (c >= 0xac00 && c <= 0xd7a3) || (c >= 0xf900 && c <= 0xfaff) || (c >= 0xff01 && c <= 0xff60);
+  return wide ? kIdeograph : kAny;
 }
 
 // A joiner left last would join the ellipsis to what it followed.
@@ -260,7 +168,9 @@ std::size_t boundedBytes(std::string_view valid) {
   return withoutTrailingJoiner(valid, afterCharacters(valid, characters));
 }
 
-// The bytes that the number of lines or the height let show.
+// The bytes that the number of lines or the height let show: those whose
+// narrowest advances fill the lines and a line more, with a character more
+// on each.
 std::size_t bytesTheLinesShow(std::string_view valid, const AttributedText& text, Size constraint,
                               const TextOptions& options) {
   if (!isLimited(constraint.width) || options.lineBreak == LineBreakMode::TruncateHead ||
@@ -273,8 +183,12 @@ std::size_t bytesTheLinesShow(std::string_view valid, const AttributedText& text
     lines = std::min(lines, std::floor(constraint.height / lineHeight) + 1);
   }
   if (lines == kUnlimited) return valid.size();
-  const double perLine = std::ceil(constraint.width / (fontSize * kNarrowestAdvance)) + 1;
-  return afterCharacters(valid, static_cast<std::size_t>((lines + 1) * perLine));
+  const double room = (lines + 1) * (constraint.width + fontSize);
+  double taken = 0;
+  const char* at = valid.data();
+  const char* const end = valid.data() + valid.size();
+  for (; at < end && taken <= room; at = g_utf8_next_char(at)) taken += narrowestAdvance(g_utf8_get_char(at)) * fontSize;
+  return static_cast<std::size_t>(std::min(at, end) - valid.data());
 }
 
 }  // namespace

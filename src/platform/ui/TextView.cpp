@@ -36,8 +36,10 @@ void TextView::textStyleDidChange(Part part) {
 }
 
 void TextView::setEditable(bool editable) {
+  if (editable == editable_) return;
   editable_ = editable;
   if (!editable && isFirstResponder()) resignFirstResponder();
+  changed();
 }
 
 Rect TextView::textRect() const {
@@ -45,12 +47,13 @@ Rect TextView::textRect() const {
   return {in.left, in.top, std::max(bounds().width() - in.left - in.right, 0.0), textHeight()};
 }
 
+graphics::AttributedText TextView::laidOutText() const { return {shown_, style_.font, style_.textColor, 0, {}}; }
+
 double TextView::textHeight() const {
   const double line = style_.font.lineHeight();
   if (text_.empty()) return line;
   const double width = std::max(bounds().width() - kTextInsets.left - kTextInsets.right, 1.0);
-  return std::max(graphics::measureText(text_, style_.font, {width, graphics::kUnlimited}, style_.options()).height,
-                  line);
+  return std::max(layout_.layout(laidOutText(), {width, graphics::kUnlimited}, style_.options()).height, line);
 }
 
 void TextView::updateContentSize() {
@@ -109,6 +112,7 @@ void TextView::replace(TextRange range, const std::string& replacement) {
 }
 
 void TextView::changed() {
+  shown_ = editable_ ? graphics::shapeableEnd(text_) : std::string(graphics::shapeablePart(text_));
   textDidChange();
   updateContentSize();
   setNeedsDisplay();
@@ -124,7 +128,9 @@ void TextView::layoutSubviews() {
 
 void TextView::draw(graphics::Canvas& canvas, const Rect&) const {
   if (text_.empty()) return;
-  canvas.drawText(text_, style_.font, style_.textColor, textRect(), style_.options());
+  const Rect rect = textRect();
+  layout_.layout(laidOutText(), {std::max(rect.width(), 1.0), graphics::kUnlimited}, style_.options());
+  canvas.drawText(layout_, rect.origin);
 }
 
 bool TextView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/graphics/CachedTextLayout.h"
 #include "platform/graphics/Text.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/ScrollView.h"
@@ -15,7 +16,9 @@ namespace ui {
 // begin), which brings the keyboard up; typing goes through the delegate
 // one key at a time, so a change it refuses leaves the text as it was.
 // The content grows with the text, measured as it is drawn, and the view
-// follows the end of the text while it is typed.
+// follows the end of the text while it is typed. A text too long to lay
+// out whole shows its end while it can be edited, where the caret is, and
+// its start when it is only read.
 class TextView : public ScrollView, public KeyInput, public TextStyleHolder {
  public:
   // Room around the text inside the content, as the phone leaves it.
@@ -25,6 +28,9 @@ class TextView : public ScrollView, public KeyInput, public TextStyleHolder {
 
   std::string text() const override { return text_; }
   void setText(std::string text);
+  // What the view lays out of its text: all of it, or the part that shows
+  // (see graphics::shapeableEnd and graphics::shapeablePart).
+  const std::string& shownText() const { return shown_; }
   bool isEditable() const { return editable_; }
   // A view that is not editable resigns and takes no typing.
   void setEditable(bool editable);
@@ -74,8 +80,13 @@ class TextView : public ScrollView, public KeyInput, public TextStyleHolder {
   void changed();
   void scrollToEnd();
 
+  graphics::AttributedText laidOutText() const;
+
   std::string text_;
+  std::string shown_;
   bool editable_ = true;
+  // Laid out once for each text, width and style; measured and drawn.
+  mutable graphics::CachedTextLayout layout_;
   std::weak_ptr<TextViewDelegate> delegate_;
 };
 
