@@ -28,10 +28,11 @@ std::shared_ptr<ui::Label> CommentCell::makeLabel(const graphics::Rect& frame, d
 }
 
 double CommentCell::textHeight(const std::string& text, const graphics::Font& font, double width, double limit) {
-  // Measured whole, then stopped: a box of the limit's height would count
-  // only the lines that fit in it.
-  constexpr double kWhole = 1e6;
-  return std::min(sizeWithFontt(text, font, {width, kWhole}, 0).height, limit);
+  // Measured in a box two lines taller than the limit, then stopped: a box
+  // of the limit's height would count only the lines that fit in it, and
+  // one without a height would lay out all of a long comment, of which the
+  // row shows the limit's worth.
+  return std::min(sizeWithFontt(text, font, {width, limit + 2 * font.lineHeight()}, 0).height, limit);
 }
 
 std::string CommentCell::avatarUrl(const std::string& headUrl) {
