@@ -413,6 +413,36 @@ TEST(Text, OneParagraphOfProseShowsWholeOrFillsItsBox) {
   }
 }
 
+// A text being typed shows its end, where the caret is: whole when the
+// engine shapes it whole, else an ellipsis and as much of its end as the
+// engine shapes, starting at a character of its own.
+TEST(Text, ATextBeingTypedShowsItsEnd) {
+  const Font font = Font::systemFont(16);
+  EXPECT_EQ(shapeableEnd("岚汐报事"), "岚汐报事");
+  EXPECT_EQ(shapeableEnd("岚汐\xff"), "岚汐\uFFFD");
+  const struct {
+    const char* name;
+    std::string text;
+  } rows[] = {
+      {"100,000 x", repeated("x", 100000, "尾")},
+      {"100,000 ideographs", repeated("岚", 100000, "尾")},
+      {"stacked accents", repeated("岚\u0301\u0302\u0303\u0304\u0305\u0306\u0307\u0308", 30000, "尾")},
+      {"joined emoji", repeated("\U0001F469\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466\u200D", 50000, "尾")},
+      {"30,000 short lines", repeated("行\n", 30000, "尾")},
+      {"broken bytes", repeated("岚\xe5", 30000, "尾")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string shown = shapeableEnd(row.text);
+    ASSERT_TRUE(shown.starts_with(kCutTextEnd));
+    EXPECT_TRUE(shown.ends_with("尾"));
+    EXPECT_TRUE(foundation::isValidUtf8(shown));
+    const std::string_view end = std::string_view(shown).substr(kCutTextEnd.size());
+    EXPECT_FALSE(end.starts_with("\u200D") || end.starts_with("\u0301"));
+    EXPECT_EQ(shapedLength(AttributedText::plain(shown, font), {355, kUnlimited}), shown.size());
+  }
+}
+
 // A huge text draws what the engine shapes of it: pixel for pixel what its
 // cut part and an ellipsis draw.
 TEST(Text, AHugeTextDrawsItsCutAndEllipsis) {

@@ -144,13 +144,14 @@ std::size_t charactersWithinWork(std::string_view valid) {
 
 std::size_t startOfEndWithinWork(std::string_view valid) {
   if (fitsWithoutItsBreaks(valid)) return 0;
-  // The character before the end is an ellipsis, a place to break.
+  // The ellipsis that stands before the end costs a character.
   constexpr std::size_t kBefore = kRunWeight + 1;
   const std::size_t from = beforeLastCharacters(valid, kMostShapingWork - 1);
   const std::string_view most = valid.substr(from);
   const Stretch stretch(most);
   // A character's run is counted from before where the end starts, and its
-  // change of script from the one before it: more work than the end takes.
+  // change of script from the one before it, which mostly comes to more
+  // work than the end takes once it follows the ellipsis.
   std::size_t work = kBefore, first = stretch.count;
   while (first > 0 && work + stretch.work[first - 1] <= kMostWork) work += stretch.work[--first];
   if (first == 0 && from == 0) return 0;

@@ -20,7 +20,9 @@ std::size_t charactersWithinWork(std::string_view valid);
 
 // The byte where the end of `valid` (valid UTF-8) that fits the work
 // together with one character before it starts, at the start of a
-// cluster where one is near: 0 when all of it fits.
+// cluster where one is near: 0 when all of it fits. Where the end's first
+// run goes on from that character, it may cost a little more than it did
+// in the text.
 std::size_t startOfEndWithinWork(std::string_view valid);
 
 // The byte offset in `text` (UTF-8) after `characters` code points.
