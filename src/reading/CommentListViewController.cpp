@@ -51,8 +51,10 @@ void CommentListViewController::createMainView() {
   if (!commentListView_) {
     commentListView_ = CommentListView::initWithFrame({0, 0, screenWidth(), screenHeight() - ui::kTopBarsHeight});
     commentListView_->setDelegate(self());
-    if (titleLab_) commentListView_->setTitleLab(*titleLab_);
-    if (titleLab_) kits::Analytics::trackCustomKeyValueEventBegin(kAnalyticsEvent, {{"title", *titleLab_}});
+    if (titleLab_) {
+      commentListView_->setTitleLab(*titleLab_);
+      kits::Analytics::trackCustomKeyValueEventBegin(kAnalyticsEvent, {{"title", *titleLab_}});
+    }
     commentListView_->setSource(source_);
   }
   view()->addSubview(commentListView_);

@@ -94,9 +94,10 @@ void prepareText();
 // thread for long: shaping a long text to its end would take minutes.
 // Every text is cut, at a character, where the engine's work for it would
 // pass a bound (some 12,000 characters of prose, 7,000 where a Latin word
-// stands in every dozen Chinese characters, far fewer where long runs have no place to break a line, as their work
-// grows with the square of their length, or where lines are thousands);
-// it is then measured and drawn as that part followed by kCutTextEnd.
+// stands in every dozen Chinese characters, far fewer where long runs have
+// no place to break a line, as their work grows with the square of their
+// length, or where lines are thousands); it is then measured and drawn as
+// that part followed by kCutTextEnd.
 // Where the number of lines or the height bounds what a limited width can
 // show, the text is also cut after the most characters those lines could
 // hold (at the narrowest advance each could have) plus a line of slack, so

@@ -187,7 +187,8 @@ std::size_t bytesTheLinesShow(std::string_view valid, const AttributedText& text
   double taken = 0;
   const char* at = valid.data();
   const char* const end = valid.data() + valid.size();
-  for (; at < end && taken <= room; at = g_utf8_next_char(at)) taken += narrowestAdvance(g_utf8_get_char(at)) * fontSize;
+  for (; at < end && taken <= room; at = g_utf8_next_char(at))
+    taken += narrowestAdvance(g_utf8_get_char(at)) * fontSize;
   return static_cast<std::size_t>(std::min(at, end) - valid.data());
 }
 
