@@ -1,7 +1,8 @@
 // An article page of 5,000 characters with 10 pictures, styled as the
 // article screen styles it, on a phone-wide page: a new page's first layout
-// (parse, measure, lay out), one drawn frame of its first screen at @2x,
-// and a layout again of a page already laid out. The pictures come from the
+// (parse, measure, lay out) on the page's thread, one drawn frame of its
+// first screen at @2x on the main loop (from the drawing the page's thread
+// wrote down), and a layout again of a page already laid out. The pictures come from the
 // portal simulator through the image loader once, before timing, and new
 // pages find them in its memory cache as a reader's second article would.
 #include <benchmark/benchmark.h>
@@ -14,7 +15,7 @@
 #include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/web/Page.h"
+#include "platform/web/PageDocument.h"
 #include "portal-sim/PortalSim.h"
 #include "support/BenchMedians.h"
 #include "support/TempHome.h"
@@ -77,17 +78,28 @@ const Article* loadedArticle() {
     if (sim.start() <= 0) return nullptr;
     foundation::RunLoop::main().reset();
     auto made = std::make_unique<Article>(Article{articleHtml(sim.baseUrl() + "media/"), sim.baseUrl() + "web/article.html"});
-    web::Page page(made->html, made->url, [] {});
+    auto images = std::make_shared<web::PageImages>(nullptr);
+    web::PageDocument page(made->html, made->url, images);
     page.layout(kWidth, kScreenHeight);
+    images->fetchNear();
     const bool arrived =
-        foundation::RunLoop::main().runUntil([&] { return !page.isLoadingImages(); }, std::chrono::seconds(10));
+        foundation::RunLoop::main().runUntil([&] { return !images->isLoading(); }, std::chrono::seconds(10));
     return arrived ? std::move(made) : nullptr;
   }();
   return article.get();
 }
 
-std::unique_ptr<web::Page> newPage(const Article& article) {
-  return std::make_unique<web::Page>(article.html, article.url, [] {});
+// Its pictures found in the loader's memory, as a second article's are.
+struct NewPage {
+  std::shared_ptr<web::PageImages> images = std::make_shared<web::PageImages>(nullptr);
+  std::unique_ptr<web::PageDocument> document;
+};
+
+std::unique_ptr<NewPage> newPage(const Article& article) {
+  auto page = std::make_unique<NewPage>();
+  page->document = std::make_unique<web::PageDocument>(article.html, article.url, page->images);
+  page->images->fetchNear();
+  return page;
 }
 
 void BM_ArticleFirstLayout(benchmark::State& state) {
@@ -99,7 +111,7 @@ void BM_ArticleFirstLayout(benchmark::State& state) {
   double height = 0;
   for (auto _ : state) {
     auto page = newPage(*article);
-    height = page->layout(kWidth, kScreenHeight).height;
+    height = page->document->layout(kWidth, kScreenHeight).height;
     state.PauseTiming();
     page.reset();
     state.ResumeTiming();
@@ -121,11 +133,12 @@ void BM_ArticleFirstScreenFrame(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto page = newPage(*article);
-    page->layout(kWidth, kScreenHeight);
+    page->document->layout(kWidth, kScreenHeight);
+    const web::PageDrawing drawing = page->document->drawing();
     state.ResumeTiming();
     graphics::Canvas canvas(screen.size, kScale, std::move(frame));
     canvas.fillRect(screen, graphics::Color::white());
-    page->draw(canvas, screen);
+    drawing.draw(canvas, screen, [&](const std::string& url) { return page->images->image(url); });
     frame = canvas.takeImage();
     benchmark::DoNotOptimize(frame);
     state.PauseTiming();
@@ -142,8 +155,8 @@ void BM_ArticleRelayout(benchmark::State& state) {
     return;
   }
   auto page = newPage(*article);
-  page->layout(kWidth, kScreenHeight);
-  for (auto _ : state) benchmark::DoNotOptimize(page->layout(kWidth, kScreenHeight));
+  page->document->layout(kWidth, kScreenHeight);
+  for (auto _ : state) benchmark::DoNotOptimize(page->document->layout(kWidth, kScreenHeight));
 }
 BENCHMARK(BM_ArticleRelayout)->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,7 @@
 
 #include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SerialThread.h"
 
 namespace {
 
@@ -139,6 +140,39 @@ TEST_F(ProcessEnd, AWorkerThatNeverFinishesHoldsTheEndOnlyForTheWaitAndThePartsS
         std::exit(4);
       },
       ::testing::ExitedWithCode(0), "saved after 4 tasks");
+}
+
+// A serial thread whose task does not end (a page's layout) is given a
+// moment, not the wait: the parts stop and save while it still runs, and
+// the process ends with its status, its statics left to the thread. One
+// that has nothing to do is joined with the rest. The wait is long, so an
+// end that waited for the task would find it finished (exit code 1), and
+// one that destroyed the statics under it would exit with 3.
+TEST_F(ProcessEnd, ASerialThreadAtWorkIsLeftAndIdleOnesEndWithTheRest) {
+  EXPECT_EXIT(
+      {
+        static struct DestroyedLast {
+          ~DestroyedLast() { _exit(3); }
+        } destroyedLast;
+        auto idle = std::make_unique<foundation::SerialThread>();
+        idle->post([] {});
+        auto finished = std::make_shared<std::atomic<bool>>(false);
+        auto running = std::make_shared<std::promise<void>>();
+        static foundation::SerialThread atWork;
+        atWork.post([finished, running] {
+          running->set_value();
+          std::this_thread::sleep_for(3s);
+          *finished = true;
+        });
+        running->get_future().wait();
+        foundation::atProcessEnd([finished] {
+          if (*finished) _exit(1);
+          std::fprintf(stderr, "saved while the page was at work\n");
+        });
+        foundation::endThreads(0, 30s);
+        std::exit(4);
+      },
+      ::testing::ExitedWithCode(0), "saved while the page was at work");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SerialThread.h"
 #include "platform/net/HttpClient.h"
 
 namespace harness {
@@ -11,6 +12,7 @@ bool roadIdle(std::size_t held) {
   // In the road's order: an outcome waits in the client until the main loop
   // delivers it, and a worker posts what it read before it counts as free.
   return net::HttpClient::shared().requestsInFlight() == held && foundation::globalQueueIdle() &&
+         foundation::serialThreadsAtWork() == 0 &&
          !foundation::RunLoop::main().hasReadyWork();
 }
 

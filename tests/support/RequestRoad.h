@@ -9,8 +9,8 @@
 namespace harness {
 
 // Whether the request road is idle: no request of the HTTP client is on its
-// way or has its outcome waiting, the workers that read answers hold
-// nothing, and the main loop has nothing ready to run. Then every answer
+// way or has its outcome waiting, the workers that read answers and the
+// pages' threads hold nothing, and the main loop has nothing ready to run. Then every answer
 // that was coming has been handled, and a request the app meant to send has
 // gone out, reached the simulator and come back: what the simulator
 // received is all that will come of what happened so far.

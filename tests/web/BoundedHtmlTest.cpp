@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/web/BoundedHtml.h"
-#include "platform/web/Page.h"
+#include "platform/web/PageDocument.h"
 #include "platform/web/TableGrids.h"
 
 namespace {
@@ -242,11 +242,11 @@ TEST(BoundedHtmlTest, ThePageEngineLaysOutHostilePagesAndFindsTheLinkAfterThem) 
   };
   for (const std::string& hostile : hostilePages) {
     SCOPED_TRACE(hostile.substr(0, 60));
-    web::Page page("<html><body>" + hostile + "<a href=\"http://x.test/after\">之后</a></body></html>",
-                   "http://x.test/", [] {});
+    web::PageDocument page("<html><body>" + hostile + "<a href=\"http://x.test/after\">之后</a></body></html>",
+                           "http://x.test/", std::make_shared<web::PageImages>(nullptr));
     const graphics::Size size = page.layout(375, 600);
     EXPECT_GT(size.height, 0);
-    EXPECT_EQ(page.findLink("之后"), std::optional<std::string>("http://x.test/after"));
+    EXPECT_EQ(page.links().find("之后"), std::optional<std::string>("http://x.test/after"));
   }
 }
 

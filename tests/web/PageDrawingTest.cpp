@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "platform/graphics/Canvas.h"
-#include "platform/web/Page.h"
+#include "platform/web/PageDocument.h"
+#include "platform/web/PageDrawing.h"
 #include "support/ProcessState.h"
 
 namespace {
@@ -18,10 +19,10 @@ const char* kPage =
     "<p style=\"margin:0;color:#0000ff\">岚汐 news</p>"
     "<p style=\"margin:0;color:#ff0000\">岚汐 news 岚汐 news</p></body></html>";
 
-graphics::Image drawn(web::Page& page, int width) {
+graphics::Image drawn(web::PageDocument& page, int width) {
   const graphics::Size size = page.layout(width, 300);
   graphics::Canvas canvas(size, 2);
-  page.draw(canvas, {{0, 0}, size});
+  page.drawing().draw(canvas, {{0, 0}, size}, [](const std::string&) { return graphics::Image{}; });
   return canvas.takeImage();
 }
 
@@ -53,11 +54,11 @@ std::pair<int, int> inks(const graphics::Image& image, int top, int bottom) {
 // word in its own paragraph's colour.
 TEST(PageDrawingTest, KeptWordsDrawAsANewPageDoesInEachParagraphsColour) {
   harness::resetProcessState();
-  web::Page page(kPage, "about:blank", [] {});
+  web::PageDocument page(kPage, "about:blank", std::make_shared<web::PageImages>(nullptr));
   const graphics::Image first = drawn(page, 300);
   EXPECT_TRUE(samePixels(drawn(page, 300), first));
   for (const int width : {120, 300}) {
-    web::Page fresh(kPage, "about:blank", [] {});
+    web::PageDocument fresh(kPage, "about:blank", std::make_shared<web::PageImages>(nullptr));
     EXPECT_TRUE(samePixels(drawn(page, width), drawn(fresh, width))) << width;
   }
   // Rows of the first two paragraphs, a 40-point line each at 2 pixels a point.
@@ -88,9 +89,36 @@ TEST(PageDrawingTest, TextIsTransformedAsItsNearestAncestorSays) {
        "<div><p>NEWS</p><div>day</div></div>"},
   };
   for (const auto& [styled, written] : pages) {
-    web::Page transformed(body + styled + "</body></html>", "about:blank", [] {});
-    web::Page plain(body + written + "</body></html>", "about:blank", [] {});
+    web::PageDocument transformed(body + styled + "</body></html>", "about:blank",
+                                  std::make_shared<web::PageImages>(nullptr));
+    web::PageDocument plain(body + written + "</body></html>", "about:blank", std::make_shared<web::PageImages>(nullptr));
     EXPECT_TRUE(samePixels(drawn(transformed, 300), drawn(plain, 300))) << styled;
   }
   harness::resetProcessState();
+}
+
+// A frame draws the items near what shows and no more than kMostDrawn of
+// them, however many a page piles in one place; each keeps its clip.
+TEST(PageDrawingTest, AFrameDrawsWhatMeetsItWithinItsBudgetEachItemInItsClip) {
+  web::PageDrawing drawing;
+  drawing.pushClip({0, 0, 50, 50});
+  drawing.fill({0, 0, 100, 100}, 0, {1, 0, 0, 1});
+  drawing.popClip();
+  drawing.fill({0, 5000, 100, 100}, 0, {0, 0, 1, 1});
+  drawing.pushClip({0, 0, 10, 10});
+  drawing.fill({20, 20, 10, 10}, 0, {0, 1, 0, 1});  // wholly clipped away
+  drawing.popClip();
+  EXPECT_EQ(drawing.items(), 2u);
+  const auto nothing = [](const std::string&) { return graphics::Image{}; };
+  graphics::Canvas canvas({100, 100});
+  EXPECT_TRUE(drawing.draw(canvas, {0, 0, 100, 100}, nothing));
+  const graphics::Image shown = canvas.takeImage();
+  EXPECT_EQ(shown.pixelAt(25, 25), (graphics::Color{1, 0, 0, 1}));
+  EXPECT_EQ(shown.pixelAt(75, 75).alpha, 0);
+
+  web::PageDrawing piled;
+  for (std::size_t i = 0; i < web::PageDrawing::kMostDrawn + 10; ++i) piled.fill({0, 0, 10, 10}, 0, {0, 0, 0, 1});
+  graphics::Canvas another({100, 100});
+  EXPECT_FALSE(piled.draw(another, {0, 0, 100, 100}, nothing));
+  EXPECT_TRUE(piled.draw(another, {0, 50, 100, 100}, nothing));  // none meets it
 }

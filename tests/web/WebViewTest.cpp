@@ -16,7 +16,9 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Window.h"
+#include "platform/foundation/SerialThread.h"
 #include "platform/web/Page.h"
+#include "platform/web/PageDocument.h"
 #include "platform/web/PageImages.h"
 #include "platform/web/PageView.h"
 #include "platform/web/WebView.h"
@@ -27,6 +29,9 @@
 namespace {
 
 using web::NavigationType;
+
+// How long a page waits for the engine before showing its plain text.
+const double kPlainAfter = std::chrono::duration<double>(web::Page::kPlainAfter).count();
 
 // Writes down what the web view tells it; refuses addresses containing
 // `refuse` when set.
@@ -294,11 +299,10 @@ TEST_F(WebViewTest, ABaseOfAnotherHostIsNotFollowedAndOneOfThePagesOwnIs) {
   }
 }
 
-// A page larger than a frame's reading is read and laid out off the main
-// loop, which turns meanwhile; what it shows then is what the same page
-// made on the main thread shows, its picture (in memory from the first
-// showing) in its first layout.
-TEST_F(WebViewTest, APageMadeOffTheMainLoopShowsAsOneMadeOnIt) {
+// A page is read and laid out on a thread of its own while the main loop
+// turns; what it shows is what the engine draws, its picture (in memory
+// from the first showing) in its first layout.
+TEST_F(WebViewTest, APageMadeOnItsThreadShowsWhatTheEngineDraws) {
   std::string more;
   while (more.size() < 40 * 1024) more += "more words below ";
   const std::string html =
@@ -309,8 +313,10 @@ TEST_F(WebViewTest, APageMadeOffTheMainLoopShowsAsOneMadeOnIt) {
   ASSERT_TRUE(harness.runUntil([] { return ui::ImageLoader::shared().loadsUnderWay() == 0; }));
   recorder->events.clear();
 
-  web::Page onMain(html, url("web/"), [] {});
-  const graphics::Size expected = onMain.layout(375, 600);
+  auto images = std::make_shared<web::PageImages>(nullptr);
+  web::PageDocument direct(html, url("web/"), images);
+  images->fetchNear();  // the picture is in memory
+  const graphics::Size expected = direct.layout(375, 600);
   bool turned = false;
   webView->loadHTMLString(html, url("web/"));
   foundation::dispatchMain([&] { turned = webView->isLoading(); });
@@ -320,10 +326,10 @@ TEST_F(WebViewTest, APageMadeOffTheMainLoopShowsAsOneMadeOnIt) {
   EXPECT_EQ(webView->scrollView()->contentSize(), expected);
   EXPECT_GT(expected.height, 100);  // the text, the picture and the link
 
-  auto drawnOnMain = std::make_shared<web::PageView>(graphics::Rect{0, 0, 375, 600});
-  drawnOnMain->setBackgroundColor(graphics::Color::white());
-  drawnOnMain->setPage(std::shared_ptr<web::Page>(&onMain, [](web::Page*) {}));
-  const graphics::Image want = ui::capture(*drawnOnMain, 1);
+  graphics::Canvas canvas({375, 600}, 1);
+  canvas.fillRect({0, 0, 375, 600}, graphics::Color::white());
+  direct.drawing().draw(canvas, {0, 0, 375, 600}, [&](const std::string& url) { return images->image(url); });
+  const graphics::Image want = canvas.takeImage();
   const graphics::Image got = ui::capture(*webView, 1);
   int ink = 0;
   for (int y = 0; y < 600; ++y) {
@@ -380,42 +386,42 @@ std::shared_ptr<web::PageView> pageViewOf(const web::WebView& webView) {
   return nullptr;
 }
 
-// Work for a screen that went stops: a page still being made when its
-// owner goes is neither read nor laid out, asks for none of its pictures,
-// and goes itself.
-TEST_F(WebViewTest, APageWhoseOwnerWentIsNeitherReadNorLaidOut) {
-  auto owner = std::make_shared<int>(0);
+// Work for a screen that went stops: a page still being made when it is
+// let go goes at once, its thread is left behind and reads nothing more,
+// asks for none of its pictures and never shows.
+TEST_F(WebViewTest, APageLetGoWhileBeingMadeIsNeitherReadNorShown) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   std::atomic<bool> making{false};
-  auto held = std::make_shared<int>(0);
-  const std::weak_ptr<int> pageHeld = held;
-  bool ready = false;
+  bool shown = false;
   const std::string html = largePage("<img src=\"" + url("media/banner.png") + "\">");
-  web::Page::make(
+  auto page = web::Page::make(
       [&making, released, html] {
         making = true;
         released.wait();
         return html;
       },
-      url("web/large.html"), {375, 600}, [held = std::move(held)] {}, owner,
-      [&ready](std::shared_ptr<web::Page>) { ready = true; });
+      url("web/large.html"), {375, 600}, [&shown](web::Page&) { shown = true; });
   ASSERT_TRUE(harness.runUntil([&] { return making.load(); }));
-  owner.reset();
+  const std::weak_ptr<web::Page> gone = page;
+  page.reset();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_EQ(foundation::serialThreadsAtWork(), 0u);  // left behind: nobody waits for it
   release.set_value();
-  ASSERT_TRUE(harness.runUntil([&] { return pageHeld.expired(); }));
-  EXPECT_FALSE(ready);
+  harness.advance(kPlainAfter);
+  ASSERT_TRUE(harness.runUntilAllIdle());
+  EXPECT_FALSE(shown);
   EXPECT_TRUE(sim.requestsTo("/media/banner.png").empty());
 }
 
 bool picturesSettled(const web::WebView& webView) {
-  return !webView.isLoading() && ui::ImageLoader::shared().loadsUnderWay() == 0 && !pageViewOf(webView)->isFrozen();
+  return !webView.isLoading() && ui::ImageLoader::shared().loadsUnderWay() == 0 &&
+         !pageViewOf(webView)->page()->isLayingOut();
 }
 
-// A large page would hold the main loop while it is laid out, so a page
-// shown is never laid out there: when its picture comes in late, it stays
-// drawn as it was until a worker has laid it out again, with the picture.
-TEST_F(WebViewTest, ALargePageShownIsLaidOutAgainOffTheMainLoop) {
+// A page shown is laid out again on its thread when its picture comes in
+// late: until that layout is in, the last one shows, its links answering.
+TEST_F(WebViewTest, APageShownShowsItsLastLayoutWhileLaidOutAgain) {
   // The picture is held until the page shows.
   sim.script("/media/banner.png", *portalsim::failureAnswer({.kind = "delay"}));
   webView->loadHTMLString(largePage("<p><a href=\"ad.html\">Next page</a></p><img src=\"/media/banner.png?late\">"), url("web/"));
@@ -428,9 +434,10 @@ TEST_F(WebViewTest, ALargePageShownIsLaidOutAgainOffTheMainLoop) {
   // The turn the picture comes in lays nothing out.
   sim.clearScripts();
   ASSERT_TRUE(harness.runUntil([&] { return !page->isLoadingImages(); }));
+  EXPECT_TRUE(page->isLayingOut());
   EXPECT_EQ(webView->scrollView()->contentSize().height, before);
   EXPECT_EQ(differingPixels(ui::capture(*webView), drawn), 0);
-  EXPECT_FALSE(webView->followLink("Next page"));
+  EXPECT_TRUE(page->findLink("Next page"));
 
   ASSERT_TRUE(harness.runUntil([&] { return webView->scrollView()->contentSize().height > before; }));
   EXPECT_EQ(pageViewOf(*webView)->page(), page);
@@ -438,6 +445,61 @@ TEST_F(WebViewTest, ALargePageShownIsLaidOutAgainOffTheMainLoop) {
   EXPECT_NE(differingPixels(ui::capture(*webView), drawn), 0);  // the picture shows
   EXPECT_EQ(sim.requestsTo("/media/banner.png").size(), 1u);
   EXPECT_TRUE(webView->followLink("Next page"));
+}
+
+// A page whose engine does not finish shows its text, read plainly, once
+// kPlainAfter has passed, and the load finishes with it; the reader can
+// follow no link in it, and can leave: nothing waits for the engine. One
+// whose engine then finishes shows the engine's layout in its place.
+TEST_F(WebViewTest, APageTheEngineIsLateWithShowsItsPlainTextMeanwhile) {
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  web::Page::holdEngineForTests([released] { released.wait(); });
+  const std::string html =
+      "<html><head><title>标题</title><style>p{color:red}</style></head><body style=\"margin:0\">"
+      "<h1>岚汐报事</h1><p>第一段 &amp; more</p><script>hidden()</script><img width=\"100\" height=\"50\" src=\"x.png\">"
+      "<p><a href=\"ad.html\">Next page</a></p></body></html>";
+  webView->loadHTMLString(html, url("web/"));
+  harness.advance(kPlainAfter / 2);
+  EXPECT_TRUE(webView->isLoading());
+  EXPECT_EQ(recorder->events, std::vector<std::string>{"start"});
+
+  harness.advance(kPlainAfter / 2);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "finish"}));
+  const web::Page* page = pageViewOf(*webView)->page();
+  EXPECT_TRUE(page->isPlain());
+  EXPECT_GT(webView->scrollView()->contentSize().height, 100);
+  int ink = 0;
+  const graphics::Image shot = ui::capture(*webView, 1);
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 375; ++x) ink += isInk(shot.pixelAt(x, y));
+  }
+  EXPECT_GT(ink, 100);
+  EXPECT_FALSE(webView->followLink("Next page"));
+
+  release->set_value();
+  ASSERT_TRUE(harness.runUntil([&] { return !page->isPlain(); }));
+  EXPECT_EQ(webView->title(), "标题");
+  EXPECT_TRUE(webView->followLink("Next page"));
+  ASSERT_TRUE(settle());
+
+  // Left while the engine reads: the view goes at once.
+  release = std::make_shared<std::promise<void>>();
+  released = release->get_future().share();
+  web::Page::holdEngineForTests([released] { released.wait(); });
+  webView->loadHTMLString(html, url("web/"));
+  harness.advance(kPlainAfter);
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(pageViewOf(*webView)->page()->isPlain());
+  std::weak_ptr<web::WebView> gone = webView;
+  webView->removeFromSuperview();
+  webView.reset();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_EQ(foundation::serialThreadsAtWork(), 0u);
+  web::Page::holdEngineForTests(nullptr);
+  release->set_value();
+  ASSERT_TRUE(harness.runUntilAllIdle());
 }
 
 // A large page laid out off the main loop is laid out again at the width

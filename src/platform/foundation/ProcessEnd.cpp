@@ -10,6 +10,7 @@
 
 #include "platform/foundation/DispatchThreads.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SerialThread.h"
 
 namespace foundation {
 namespace {
@@ -41,8 +42,9 @@ void endThreads(int exitStatus, Duration wait) {
   RunLoop& loop = RunLoop::main();
   loop.end();
   const TimePoint deadline = Clock::now() + wait;
+  const bool serialEnded = detail::endSerialThreads(std::min(deadline, Clock::now() + kSerialEndWait));
   const bool workersEnded = detail::endWorkers(deadline);
-  const bool allEnded = detail::endOwnThreads(deadline) && workersEnded;
+  const bool allEnded = detail::endOwnThreads(deadline) && workersEnded && serialEnded;
   std::vector<Task> tasks;
   {
     Stoppers& s = stoppers();

@@ -291,6 +291,27 @@ void Canvas::drawImage(const Image& image, const Rect& rect, double alpha) {
   cairo_restore(cr_);
 }
 
+void Canvas::drawTiledImage(const Image& image, const Rect& tile, const Rect& area) {
+  const Rect t = tile.standardized();
+  const Rect a = area.standardized();
+  if (spent() || image.isNull() || t.isEmpty() || a.isEmpty()) return;
+  cairo_save(cr_);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, a.x(), a.y(), a.width(), a.height());
+  cairo_clip(cr_);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.surface());
+  cairo_matrix_t matrix;
+  cairo_matrix_init_scale(&matrix, image.pixelWidth() / t.width(), image.pixelHeight() / t.height());
+  cairo_matrix_translate(&matrix, -t.x(), -t.y());
+  cairo_pattern_set_matrix(pattern, &matrix);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+  cairo_set_source(cr_, pattern);
+  cairo_paint(cr_);
+  cairo_pattern_destroy(pattern);
+  cairo_restore(cr_);
+}
+
 void Canvas::drawImage(const Image& image, const Rect& bounds, ContentMode mode, bool clip, double alpha) {
   if (spent() || image.isNull()) return;
   if (clip) {

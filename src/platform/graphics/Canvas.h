@@ -91,6 +91,9 @@ class Canvas {
 
   // The picture scaled into the rect.
   void drawImage(const Image& image, const Rect& rect, double alpha = 1);
+  // The picture scaled into tile and repeated from there across the area,
+  // in one fill however many tiles it takes.
+  void drawTiledImage(const Image& image, const Rect& tile, const Rect& area);
   // The picture placed in bounds by the mode, cut at the bounds when clip.
   void drawImage(const Image& image, const Rect& bounds, ContentMode mode, bool clip, double alpha = 1);
 

@@ -1,61 +1,62 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/foundation/SerialThread.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Geometry.h"
 
 namespace web {
 
-class PageContainer;
+class PageDrawing;
+class PageImages;
+class PageLinks;
 
-// One parsed page: laid out to a width, drawn onto a canvas in page
-// pixels, and asked for its links. Scripts are never run. The page is read
-// within HtmlBounds (BoundedHtml.h): deeper elements lose their tags, so
-// layout and drawing never follow more levels than that. Main thread only,
-// but for make and layOutOffMain, whose reading and layout run on a worker.
-class Page {
+// One page of a web view. The page engine's work grows faster than the
+// page in ways no bound of its shapes holds (nested boxes laid out again
+// and again, selectors that backtrack), so the main loop never runs it:
+// each page is made, read and laid out on a thread of its own
+// (foundation::SerialThread), which hands the main loop a drawing and the
+// links of each layout, and the main loop shows those. A page the engine
+// has not laid out within kPlainAfter shows its text meanwhile, read in
+// one pass by PlainPage, until the engine's layout replaces it; a layout
+// that never ends is left behind when the page goes. Main thread only.
+class Page : public std::enable_shared_from_this<Page> {
  public:
-  using Ready = std::function<void(std::shared_ptr<Page> page)>;
+  // What shows is new: the first showing, the engine's layout in place of
+  // the plain text, or a layout again.
+  using Shown = std::function<void(Page& page)>;
 
-  // onImageArrival: a picture came in; the page wants laying out again.
-  // Read on the main loop, the page asks at once for its first pictures
-  // (PageImages), so those in memory are there for its first layout.
-  Page(const std::string& html, std::string url, std::function<void()> onImageArrival);
-  // Makes the HTML off the main loop, reads the page and lays it out at
-  // the viewport's width; ready gets it on the main loop. A page larger
-  // than a frame's reading is read and laid out off the main loop too,
-  // which waits for none of it, however hostile the page; one with
-  // pictures comes back once between reading and layout, to ask for its
-  // first ones (those in memory are there at once), so its first layout
-  // has their sizes. A smaller one is read on the main loop in one turn,
-  // where it shows sooner than after a worker's hand-offs. Once the owner
-  // (the load that wants the page) is gone, nothing more is made, read,
-  // fetched or laid out for it, and ready is never called.
-  static void make(std::function<std::string()> html, std::string url, graphics::Size viewport,
-                   std::function<void()> onImageArrival, std::weak_ptr<const void> owner, Ready ready);
+  static constexpr std::chrono::milliseconds kPlainAfter{1000};
+
+  // Makes the HTML, reads the page and lays it out at the viewport's width
+  // on the page's thread. The caller holds the page while it wants it: its
+  // going stops the work, and shown is not called after it.
+  static std::shared_ptr<Page> make(std::function<std::string()> html, std::string url, graphics::Size viewport,
+                                    Shown shown);
   ~Page();
   Page(const Page&) = delete;
   Page& operator=(const Page&) = delete;
 
   const std::string& url() const { return url_; }
-  std::string title() const;
-  // The size of the laid-out page; at least the width asked for.
-  graphics::Size layout(int width, int viewportHeight);
+  const std::string& title() const { return title_; }
+  // The size of what shows; at least the width it was laid out at.
   graphics::Size size() const;
-  // The width of the last layout; -1 before the first.
+  // The width of the layout shown; -1 before the first.
   int laidOutWidth() const { return laidOutWidth_; }
-  // Larger than a frame's reading, as make decides: laying it out would
-  // hold the main loop, so it is laid out again by layOutOffMain.
-  bool isLarge() const { return large_; }
-  // Lays the page out on a worker, again while pictures come in meanwhile
-  // and the owner is there; ready gets it on the main loop. Until then
-  // nothing may use the page there (draw it, ask its size or links): the
-  // engine's page is never used by two threads at once.
-  static void layOutOffMain(const std::shared_ptr<Page>& page, int width, int height, std::weak_ptr<const void> owner,
-                            Ready ready);
+  // Whether what shows is the plain text, the engine's layout not yet in.
+  bool isPlain() const { return plain_; }
+  // Whether a layout is under way on the page's thread.
+  bool isLayingOut() const { return layingOut_; }
+
+  // Lays the page out again at the width, on its thread; shown tells when
+  // it shows. One asked for while another is under way follows it, at the
+  // latest width asked for. A picture that arrives lays the page out again
+  // by itself.
+  void layOut(int width, int viewportHeight);
   void draw(graphics::Canvas& canvas, const graphics::Rect& clip) const;
 
   // The resolved address of the link under the point (page pixels).
@@ -67,16 +68,49 @@ class Page {
   // fetched, as the reader scrolls.
   void show(const graphics::Rect& shown);
 
+  // Tests only: each page's thread runs this once it has the page's plain
+  // reading and before the engine reads the page, as a page whose reading
+  // never ends would hold it there. None to run nothing.
+  static void holdEngineForTests(std::function<void()> hold);
+
  private:
-  struct Document;
-  Page(std::string url, std::function<void()> onImageArrival);
-  void read(const std::string& html);
+  struct Engine;
+  struct Plain;
+  struct Width {
+    int width, height;
+    friend bool operator==(const Width&, const Width&) = default;
+  };
+  struct LaidOut;
+
+  Page(std::string url, Width viewport, Shown shown);
+  void start(std::function<std::string()> html);
+  void read(std::string title, bool hasPictures);
+  void startLayout();
+  void laidOut(LaidOut& result, Width width, std::size_t arrivals);
+  void wantPlain();
+  // Lays the plain reading out on a worker, for showPlain.
+  static void layOutPlain(std::shared_ptr<Plain> plain, std::weak_ptr<Page> weak);
+  void showPlain(std::shared_ptr<const PageDrawing> drawing);
+  void imageArrived();
 
   std::string url_;
-  bool large_ = false;
+  std::string title_;
+  Shown shown_;
+  std::shared_ptr<PageImages> images_;
+  std::shared_ptr<const PageDrawing> drawing_;
+  std::shared_ptr<const PageLinks> links_;
   int laidOutWidth_ = -1;
-  std::unique_ptr<PageContainer> container_;
-  std::unique_ptr<Document> document_;
+  Width wanted_;
+  bool read_ = false;
+  bool layingOut_ = false;
+  bool laidOutOnce_ = false;
+  bool plain_ = false;
+  // Only the page's thread uses what these hold; the page hands them to it
+  // as it goes, so that they go there.
+  std::shared_ptr<Engine> engine_;
+  std::shared_ptr<Plain> plainReading_;
+  // Last, so that it closes before anything it runs could miss.
+  foundation::SerialThread thread_;
 };
 
 }  // namespace web

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/graphics/CachedTextLayout.h"
+#include "platform/foundation/SerialThread.h"
 #include "platform/graphics/Text.h"
 #include "platform/web/KeptWords.h"
 #include "platform/web/UrlResolve.h"
@@ -121,13 +121,13 @@ class KeptTextTransform final : public Element {
 
 }  // namespace
 
-PageContainer::PageContainer(std::string pageUrl, std::function<void()> onImageArrival)
-    : pageUrl_(std::move(pageUrl)), baseUrl_(pageUrl_), images_(std::move(onImageArrival)) {}
+PageContainer::PageContainer(std::string pageUrl, std::shared_ptr<PageImages> images)
+    : pageUrl_(std::move(pageUrl)), baseUrl_(pageUrl_), images_(std::move(images)) {}
 
 void PageContainer::setViewport(int width, int height) {
   viewportWidth_ = width;
   viewportHeight_ = height;
-  images_.setViewportHeight(height);
+  images_->setViewportHeight(height);
 }
 
 void PageContainer::placeImages(const litehtml::element::ptr& root) {
@@ -145,18 +145,12 @@ void PageContainer::placeImages(const litehtml::element::ptr& root) {
     for (std::size_t i = 0; i < el->get_children_count(); ++i) self(self, el->get_child(static_cast<int>(i)), top);
   };
   if (root) visit(visit, root, 0);
-  images_.place(tops);
+  images_->place(tops);
 }
 
-void PageContainer::beginDrawing(graphics::Canvas* canvas) {
-  canvas_ = canvas;
-  clipDepth_ = 0;
-}
+void PageContainer::beginRecording(PageDrawing* drawing) { drawing_ = drawing; }
 
-void PageContainer::endDrawing() {
-  for (; clipDepth_ > 0; --clipDepth_) canvas_->restore();
-  canvas_ = nullptr;
-}
+void PageContainer::endRecording() { drawing_ = nullptr; }
 
 litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* faceName, int size, int weight,
                                               litehtml::font_style italic, unsigned int decoration,
@@ -167,10 +161,13 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* faceName,
   auto font = std::make_unique<PageFont>();
   font->font = graphics::Font::named(firstFamily(faceName) + (style.empty() ? "" : "-" + style), size);
   font->decoration = decoration;
-  font->ascent = static_cast<int>(std::ceil(font->font.ascender()));
+  // Left behind, the page guesses the metrics rather than ask the text
+  // engine, whose lock the app shares.
+  const bool guessed = foundation::SerialThread::leftBehind();
+  font->ascent = guessed ? size : static_cast<int>(std::ceil(font->font.ascender()));
   if (fm) {
     fm->ascent = font->ascent;
-    fm->descent = static_cast<int>(std::ceil(font->font.descender()));
+    fm->descent = guessed ? size / 4 : static_cast<int>(std::ceil(font->font.descender()));
     fm->height = fm->ascent + fm->descent;
     fm->x_height = static_cast<int>(std::lround(font->font.ascender() * 0.55));
     fm->draw_spaces = italic == litehtml::fontStyleItalic || decoration != 0;
@@ -181,28 +178,24 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* faceName,
 void PageContainer::delete_font(litehtml::uint_ptr hFont) { delete reinterpret_cast<PageFont*>(hFont); }
 
 int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) {
+  if (foundation::SerialThread::leftBehind()) return static_cast<int>(std::strlen(text)) * 8;
   return wordWidth(text, fontOf(hFont).font);
 }
 
 void PageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
                               litehtml::web_color color, const litehtml::position& pos) {
-  if (!canvas_) return;
+  if (!drawing_) return;
   PageFont& font = fontOf(hFont);
   const graphics::Color ink = colorOf(color);
   // Widths are rounded for layout; the word is drawn on one line of its own
   // width, so its last glyph stays whole.
-  const graphics::Point origin{static_cast<double>(pos.x), static_cast<double>(pos.y)};
-  if (graphics::CachedTextLayout* kept = drawnWord(text, font.font, ink)) {
-    canvas_->drawText(*kept, origin);
-  } else {
-    canvas_->drawText(text, font.font, ink, {origin, {graphics::kUnlimited, graphics::kUnlimited}}, kWordLine);
-  }
+  drawing_->word(text, font.font, ink, {static_cast<double>(pos.x), static_cast<double>(pos.y)}, rectOf(pos));
   const double thickness = std::max(1.0, font.font.pointSize() / 16);
   if (font.decoration & litehtml::font_decoration_underline) {
-    canvas_->fillRect({rectOf(pos).origin.x, pos.y + font.ascent + thickness, double(pos.width), thickness}, ink);
+    drawing_->fill({double(pos.x), pos.y + font.ascent + thickness, double(pos.width), thickness}, 0, ink);
   }
   if (font.decoration & litehtml::font_decoration_linethrough) {
-    canvas_->fillRect({rectOf(pos).origin.x, pos.y + font.ascent * 0.65, double(pos.width), thickness}, ink);
+    drawing_->fill({double(pos.x), pos.y + font.ascent * 0.65, double(pos.width), thickness}, 0, ink);
   }
 }
 
@@ -213,20 +206,20 @@ int PageContainer::get_default_font_size() const { return 16; }
 const litehtml::tchar_t* PageContainer::get_default_font_name() const { return "sans-serif"; }
 
 void PageContainer::draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker& marker) {
-  if (!canvas_) return;
+  if (!drawing_) return;
   const graphics::Rect box = rectOf(marker.pos);
   const graphics::Color ink = colorOf(marker.color);
   switch (marker.marker_type) {
     case litehtml::list_style_type_none:
       return;
     case litehtml::list_style_type_disc:
-      canvas_->fillRoundedRect(box, box.size.width / 2, ink);
+      drawing_->fill(box, box.size.width / 2, ink);
       return;
     case litehtml::list_style_type_circle:
-      canvas_->strokeBorder(box, 1, box.size.width / 2, ink);
+      drawing_->stroke(box, 1, box.size.width / 2, ink);
       return;
     case litehtml::list_style_type_square:
-      canvas_->fillRect(box, ink);
+      drawing_->fill(box, 0, ink);
       return;
     default:
       break;
@@ -237,8 +230,8 @@ void PageContainer::draw_list_marker(litehtml::uint_ptr, const litehtml::list_ma
   const auto& font = fontOf(marker.font).font;
   const double width = graphics::measureText(number, font, {graphics::kUnlimited, graphics::kUnlimited}).width;
   const double top = box.origin.y + box.size.height - font.lineHeight();
-  canvas_->drawText(number, font, ink, {box.origin.x + box.size.width - width, top, width + 4, font.lineHeight() + 2},
-                    {graphics::TextAlignment::Left, graphics::LineBreakMode::Clip, 1});
+  const graphics::Point origin{box.origin.x + box.size.width - width, top};
+  drawing_->word(number, font, ink, origin, {origin, {width, font.lineHeight()}});
 }
 
 std::string PageContainer::imageUrl(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl) const {
@@ -247,62 +240,46 @@ std::string PageContainer::imageUrl(const litehtml::tchar_t* src, const litehtml
 }
 
 void PageContainer::load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, bool) {
-  images_.want(imageUrl(src, baseurl));
+  if (!foundation::SerialThread::leftBehind()) images_->want(imageUrl(src, baseurl));
 }
 
 void PageContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,
                                    litehtml::size& sz) {
-  const graphics::Image image = images_.image(imageUrl(src, baseurl));
+  const graphics::Image image = images_->image(imageUrl(src, baseurl));
   sz.width = static_cast<int>(std::lround(image.size().width));
   sz.height = static_cast<int>(std::lround(image.size().height));
 }
 
 void PageContainer::draw_background(litehtml::uint_ptr, const litehtml::background_paint& bg) {
-  if (!canvas_) return;
+  if (!drawing_) return;
   const graphics::Rect clip = rectOf(bg.clip_box);
-  if (bg.color.alpha > 0) {
-    const double radius = bg.border_radius.top_left_x;
-    canvas_->fillRoundedRect(clip, radius, colorOf(bg.color));
-  }
-  if (bg.image.empty()) return;
-  const graphics::Image image = images_.image(imageUrl(bg.image.c_str(), bg.baseurl.c_str()));
-  if (!image || bg.image_size.width <= 0 || bg.image_size.height <= 0) return;
-  const double w = bg.image_size.width;
-  const double h = bg.image_size.height;
+  if (bg.color.alpha > 0) drawing_->fill(clip, bg.border_radius.top_left_x, colorOf(bg.color));
+  if (bg.image.empty() || bg.image_size.width <= 0 || bg.image_size.height <= 0) return;
   const bool repeatX =
       bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
   const bool repeatY =
       bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
-  // Tiles start a whole number of tiles before the clip so they line up with the origin.
-  double startX = bg.position_x;
-  double startY = bg.position_y;
-  if (repeatX) startX -= std::ceil((startX - clip.origin.x) / w) * w;
-  if (repeatY) startY -= std::ceil((startY - clip.origin.y) / h) * h;
-  const double endX = repeatX ? clip.origin.x + clip.size.width : startX + w;
-  const double endY = repeatY ? clip.origin.y + clip.size.height : startY + h;
-  canvas_->save();
-  canvas_->clipToRect(clip);
-  for (double y = startY; y < endY; y += h) {
-    for (double x = startX; x < endX; x += w) canvas_->drawImage(image, {x, y, w, h});
-  }
-  canvas_->restore();
+  drawing_->picture(imageUrl(bg.image.c_str(), bg.baseurl.c_str()), clip,
+                    {double(bg.position_x), double(bg.position_y), double(bg.image_size.width),
+                     double(bg.image_size.height)},
+                    repeatX, repeatY);
 }
 
 void PageContainer::draw_borders(litehtml::uint_ptr, const litehtml::borders& borders,
                                  const litehtml::position& draw_pos, bool) {
-  if (!canvas_) return;
+  if (!drawing_) return;
   const auto shows = [](const litehtml::border& b) {
     return b.width > 0 && b.style != litehtml::border_style_none && b.style != litehtml::border_style_hidden;
   };
   const double x = draw_pos.x, y = draw_pos.y, w = draw_pos.width, h = draw_pos.height;
-  if (shows(borders.top)) canvas_->fillRect({x, y, w, double(borders.top.width)}, colorOf(borders.top.color));
+  if (shows(borders.top)) drawing_->fill({x, y, w, double(borders.top.width)}, 0, colorOf(borders.top.color));
   if (shows(borders.bottom)) {
-    canvas_->fillRect({x, y + h - borders.bottom.width, w, double(borders.bottom.width)},
-                      colorOf(borders.bottom.color));
+    drawing_->fill({x, y + h - borders.bottom.width, w, double(borders.bottom.width)}, 0,
+                   colorOf(borders.bottom.color));
   }
-  if (shows(borders.left)) canvas_->fillRect({x, y, double(borders.left.width), h}, colorOf(borders.left.color));
+  if (shows(borders.left)) drawing_->fill({x, y, double(borders.left.width), h}, 0, colorOf(borders.left.color));
   if (shows(borders.right)) {
-    canvas_->fillRect({x + w - borders.right.width, y, double(borders.right.width), h}, colorOf(borders.right.color));
+    drawing_->fill({x + w - borders.right.width, y, double(borders.right.width), h}, 0, colorOf(borders.right.color));
   }
 }
 
@@ -341,20 +318,16 @@ void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_trans
 
 void PageContainer::set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool valid_x,
                              bool valid_y) {
-  if (!canvas_) return;
+  if (!drawing_) return;
   constexpr double kOpen = 1e7;
   graphics::Rect clip = rectOf(pos);
   if (!valid_x) clip = {-kOpen, clip.origin.y, 2 * kOpen, clip.size.height};
   if (!valid_y) clip = {clip.origin.x, -kOpen, clip.size.width, 2 * kOpen};
-  canvas_->save();
-  canvas_->clipToRect(clip);
-  ++clipDepth_;
+  drawing_->pushClip(clip);
 }
 
 void PageContainer::del_clip() {
-  if (!canvas_ || clipDepth_ == 0) return;
-  canvas_->restore();
-  --clipDepth_;
+  if (drawing_) drawing_->popClip();
 }
 
 void PageContainer::get_client_rect(litehtml::position& client) const {

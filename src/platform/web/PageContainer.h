@@ -1,34 +1,36 @@
 #pragma once
 #include <litehtml/litehtml.h>
 
-#include <functional>
+#include <memory>
 #include <string>
 
-#include "platform/graphics/Canvas.h"
+#include "platform/web/PageDrawing.h"
 #include "platform/web/PageImages.h"
 
 namespace web {
 
 // What the layout engine asks of the platform for one page: fonts and text
-// through the app's pinned fonts, boxes, borders and pictures onto a
-// canvas, the page's pictures over http(s), and the viewport.
+// through the app's pinned fonts, boxes, borders, text and pictures written
+// down in a drawing, the page's pictures over http(s), and the viewport.
+// Used by the one thread that reads and lays the page out. Left behind
+// (SerialThread), it answers from nothing the app shares: what it lays out
+// then is never shown.
 class PageContainer final : public litehtml::document_container {
  public:
-  PageContainer(std::string pageUrl, std::function<void()> onImageArrival);
+  PageContainer(std::string pageUrl, std::shared_ptr<PageImages> images);
 
   void setViewport(int width, int height);
   // Tells the page's pictures where they stand, after a layout.
   void placeImages(const litehtml::element::ptr& root);
-  // The canvas the next draw goes to (in page pixels); null after it.
-  void beginDrawing(graphics::Canvas* canvas);
-  void endDrawing();
+  // The drawing the next draw is written in (page pixels); null after it.
+  void beginRecording(PageDrawing* drawing);
+  void endRecording();
 
   // The page's address, or its <base> when it names one of the page's own
   // origin.
   const std::string& baseUrl() const { return baseUrl_; }
   const std::string& caption() const { return caption_; }
-  const PageImages& images() const { return images_; }
-  PageImages& images() { return images_; }
+  PageImages& images() { return *images_; }
 
   litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight,
                                  litehtml::font_style italic, unsigned int decoration,
@@ -74,9 +76,8 @@ class PageContainer final : public litehtml::document_container {
   std::string pageUrl_;
   std::string baseUrl_;
   std::string caption_;
-  PageImages images_;
-  graphics::Canvas* canvas_ = nullptr;
-  int clipDepth_ = 0;
+  std::shared_ptr<PageImages> images_;
+  PageDrawing* drawing_ = nullptr;
   int viewportWidth_ = 0;
   int viewportHeight_ = 0;
 };

@@ -38,6 +38,7 @@ struct PageImages::State : std::enable_shared_from_this<State> {
   double shownTop = 0;
   double shownHeight = 0;
   bool shown = false;
+  bool stopped = false;
   std::size_t underWay = 0;
   std::size_t arrivals = 0;
   std::function<void()> onArrival;
@@ -49,7 +50,7 @@ struct PageImages::State : std::enable_shared_from_this<State> {
 
   // Under the lock: the next picture to fetch, if any, marked under way.
   std::optional<std::size_t> takeNext() {
-    if (underWay >= kAtOnce) return std::nullopt;
+    if (stopped || underWay >= kAtOnce) return std::nullopt;
     const auto take = [&](std::size_t index) {
       entries[index].stage = Stage::underWay;
       ++underWay;
@@ -140,6 +141,18 @@ PageImages::PageImages(std::function<void()> onArrival) : state_(std::make_share
 }
 
 PageImages::~PageImages() = default;
+
+void PageImages::stop() {
+  std::vector<std::shared_ptr<ui::ImageView>> holders;
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->stopped = true;
+    for (Entry& entry : state_->entries) {
+      if (entry.holder) holders.push_back(std::move(entry.holder));
+    }
+  }
+  state_->onArrival = nullptr;
+}
 
 void PageImages::want(const std::string& url) {
   if (url.empty()) return;

@@ -16,11 +16,11 @@ namespace web {
 // within a screen's height of it, those in it first, at most kNear of
 // them from its top, and at most kAtOnce under way; before the page's
 // first layout places them, the first kNear in the page's order. The rest
-// wait until the reader scrolls near them, and a page that goes fetches
-// no more and cancels what is under way. A page read off the main loop
-// says there which pictures it holds, and its layout may read them and
-// place them there while the main loop takes them in; fetching is the main
-// loop's.
+// wait until the reader scrolls near them, and a page that goes stops
+// them: it fetches no more and cancels what is under way. The page's
+// thread says which pictures it holds, and its layout reads them and
+// places them there while the main loop takes them in; fetching is the
+// main loop's.
 class PageImages {
  public:
   static constexpr std::size_t kAtOnce = 6;
@@ -45,6 +45,9 @@ class PageImages {
   // Those the loader has in memory arrive at once: true when one did. Once
   // the page is placed, the page is told of them on a later turn.
   bool fetchNear();
+  // Main loop: nothing more is fetched or told, and what is under way is
+  // let go here; the page's thread may still ask what it holds.
+  void stop();
   // No image until it has arrived (or when it never will).
   graphics::Image image(const std::string& url) const;
   bool hasPictures() const;

@@ -84,8 +84,7 @@ void WebView::goForward() {
 
 void WebView::setScalesPageToFit(bool scales) {
   scalesPageToFit_ = scales;
-  // A page being laid out is placed when it is back.
-  if (pageView_->page() && !pageView_->isFrozen()) placePage(pageView_->page()->size());
+  if (pageView_->page()) placePage(pageView_->page()->size());
 }
 
 double WebView::pageScale() const { return pageView_->scale(); }
@@ -95,7 +94,7 @@ std::string WebView::url() const { return pageView_->page() ? pageView_->page()-
 std::string WebView::title() const { return pageView_->page() ? pageView_->page()->title() : std::string(); }
 
 bool WebView::followLink(const std::string& textOrHref) {
-  const Page* page = pageView_->isFrozen() ? nullptr : pageView_->page();
+  const Page* page = pageView_->page();
   const auto link = page ? page->findLink(textOrHref) : std::nullopt;
   if (!link) return false;
   navigate({*link, {}}, NavigationType::LinkClicked, std::nullopt);
@@ -169,24 +168,21 @@ void WebView::fetch(const Entry& entry, std::optional<std::size_t> historyIndex,
 
 void WebView::commit(std::function<std::string()> html, const Entry& entry, std::optional<std::size_t> historyIndex) {
   std::weak_ptr<View> weak = weak_from_this();
-  // The page is wanted while this load is the view's latest: a newer load
-  // or the view's going lets the token go, and with it the page's making.
-  auto load = std::make_shared<const int>(0);
-  makingLoad_ = load;
   if (filter_) html = [made = std::move(html), filter = filter_] { return filter(made()); };
-  Page::make(
-      std::move(html), entry.url, bounds().size,
-      [weak] {
-        if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->layoutPage();
-      },
-      load, [weak, entry, historyIndex](std::shared_ptr<Page> page) {
-        if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->show(std::move(page), entry, historyIndex);
-      });
+  making_ = Page::make(std::move(html), entry.url, bounds().size, [weak, entry, historyIndex](Page& page) {
+    if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->pageShown(page, entry, historyIndex);
+  });
+}
+
+void WebView::pageShown(Page& page, const Entry& entry, std::optional<std::size_t> historyIndex) {
+  if (&page == making_.get()) return show(std::move(making_), entry, historyIndex);
+  if (&page != pageView_->page()) return;
+  placePage(page.size());
+  if (page.laidOutWidth() != static_cast<int>(bounds().size.width)) layoutPage();
 }
 
 void WebView::show(std::shared_ptr<Page> page, const Entry& entry, std::optional<std::size_t> historyIndex) {
   const int width = page->laidOutWidth();
-  ++layouts_;
   pageView_->setPage(std::move(page));
   scrollView_->setContentOffset({0, 0});
   placePage(pageView_->page()->size());
@@ -215,7 +211,7 @@ void WebView::fail(LoadError error) {
 
 void WebView::cancelPending() {
   ++generation_;
-  makingLoad_.reset();
+  making_.reset();
   if (pending_) pending_->cancel();
   pending_.reset();
   loading_ = false;
@@ -224,24 +220,7 @@ void WebView::cancelPending() {
 void WebView::layoutPage() {
   const graphics::Size viewport = bounds().size;
   laidOutWidth_ = viewport.width;
-  Page* page = pageView_->page();
-  if (!page) return;
-  const int width = static_cast<int>(viewport.width);
-  const int height = static_cast<int>(viewport.height);
-  if (!page->isLarge()) return placePage(page->layout(width, height));
-  // Laying out a large page would hold the main loop. One under way takes
-  // in the pictures that arrive meanwhile, and a new width after it.
-  if (pageView_->isFrozen()) return;
-  pageView_->freeze(scrollView_->bounds());
-  const std::uint64_t layout = ++layouts_;
-  std::weak_ptr<View> weak = weak_from_this();
-  Page::layOutOffMain(pageView_->sharedPage(), width, height, weak, [weak, layout](std::shared_ptr<Page> laidOut) {
-    auto self = std::static_pointer_cast<WebView>(weak.lock());
-    if (!self || self->layouts_ != layout) return;
-    self->pageView_->thaw();
-    self->placePage(laidOut->size());
-    if (laidOut->laidOutWidth() != static_cast<int>(self->bounds().size.width)) self->layoutPage();
-  });
+  if (Page* page = pageView_->page()) page->layOut(static_cast<int>(viewport.width), static_cast<int>(viewport.height));
 }
 
 void WebView::placePage(graphics::Size size) {
@@ -264,7 +243,7 @@ void WebView::showPart() {
 }
 
 void WebView::handleTap(ui::GestureRecognizer& tap) {
-  const Page* page = pageView_->isFrozen() ? nullptr : pageView_->page();
+  const Page* page = pageView_->page();
   if (!page || tap.state() != ui::GestureState::Ended) return;
   const graphics::Point at = tap.locationInView(pageView_.get());
   const double scale = pageView_->scale();

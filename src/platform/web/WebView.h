@@ -26,14 +26,15 @@ class PageView;
 // HTML string, laid out and drawn by the layout engine in a scroll view.
 // No script ever runs. Every load asks the delegate's policy first; after
 // the policy allows it, an address that is not http(s) still loads nothing.
-// A page that fails to load leaves the page shown before; a page is read
-// and first laid out off the main loop (Page::make), and one that a newer
-// load or the view's going overtakes meanwhile is dropped. A large page is
-// laid out again (a picture in, a new width) off the main loop too, drawn
-// meanwhile from a picture of it; a tap on it then finds no link. The page
-// is told what shows of it at each scroll, and fetches the pictures near
-// that (PageImages). A tap on a link, or followLink, is a "link clicked"
-// load. Main thread only.
+// A page that fails to load leaves the page shown before. A page is made,
+// read and laid out on a thread of its own (Page), never on the main loop,
+// and one that a newer load or the view's going overtakes meanwhile is
+// dropped; a page laid out again (a picture in, a new width) shows its last
+// layout, links and all, until the next is in. A load finishes when its
+// page first shows, as laid out or, when the engine is late, as plain text
+// (Page::kPlainAfter). The page is told what shows of it at each scroll,
+// and fetches the pictures near that (PageImages). A tap on a link, or
+// followLink, is a "link clicked" load. Main thread only.
 class WebView : public ui::View {
  public:
   explicit WebView(const graphics::Rect& frame = {});
@@ -89,9 +90,12 @@ class WebView : public ui::View {
   void navigate(const Entry& entry, NavigationType type, std::optional<std::size_t> historyIndex);
   bool allows(const Entry& entry, NavigationType type);
   void fetch(const Entry& entry, std::optional<std::size_t> historyIndex, int redirectsLeft);
-  // Has the page read and laid out off the main loop, then shows it,
-  // unless another load has begun meanwhile.
+  // Has the page made on its thread, then shows it, unless another load
+  // has begun meanwhile.
   void commit(std::function<std::string()> html, const Entry& entry, std::optional<std::size_t> historyIndex);
+  // What the page shows is new: the load's page first shown, or the page
+  // shown laid out again.
+  void pageShown(Page& page, const Entry& entry, std::optional<std::size_t> historyIndex);
   void show(std::shared_ptr<Page> page, const Entry& entry, std::optional<std::size_t> historyIndex);
   void fail(LoadError error);
   void cancelPending();
@@ -108,14 +112,11 @@ class WebView : public ui::View {
   std::shared_ptr<PageView> pageView_;
   std::shared_ptr<net::HttpRequest> pending_;
   std::uint64_t generation_ = 0;
-  // The load whose page is being made; its going stops the making.
-  std::shared_ptr<const int> makingLoad_;
+  // The load's page being made; its going stops the making.
+  std::shared_ptr<Page> making_;
   bool loading_ = false;
   bool scalesPageToFit_ = false;
   double laidOutWidth_ = -1;
-  // Counts the layouts begun off the main loop and the pages shown: one
-  // that a page shown since overtook is not taken.
-  std::uint64_t layouts_ = 0;
   std::vector<Entry> history_;
   std::size_t current_ = 0;  // index into history_ when it is not empty
 };

@@ -1,0 +1,184 @@
+#include "platform/foundation/SerialThread.h"
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <list>
+#include <mutex>
+#include <thread>
+
+namespace foundation {
+
+struct SerialThread::State {
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::deque<Task> queue;
+  bool closed = false;
+  bool running = false;
+  std::atomic<bool> leftBehind{false};
+  pid_t tid = 0;
+  std::thread thread;
+  bool exited = false;  // under the registry's lock
+};
+
+namespace {
+
+thread_local SerialThread::State* current = nullptr;
+
+// Every serial thread not yet joined. Never destroyed: threads left behind
+// may still end while statics go.
+struct Registry {
+  std::mutex mutex;
+  std::condition_variable exited;
+  std::list<std::shared_ptr<SerialThread::State>> threads;
+  bool ending = false;
+};
+
+Registry& registry() {
+  static auto* r = new Registry();
+  return *r;
+}
+
+// Lowest of all: the thread runs only on a core nothing else wants.
+void lowerPriority(pid_t tid) {
+  setpriority(PRIO_PROCESS, static_cast<id_t>(tid), 19);
+  const sched_param none{};
+  sched_setscheduler(tid, SCHED_IDLE, &none);
+}
+
+void run(const std::shared_ptr<SerialThread::State>& state) {
+  current = state.get();
+  for (;;) {
+    Task task;
+    {
+      std::unique_lock lock(state->mutex);
+      state->ready.wait(lock, [&] { return state->closed || !state->queue.empty(); });
+      if (state->closed) break;
+      task = std::move(state->queue.front());
+      state->queue.pop_front();
+      state->running = true;
+    }
+    task();
+    task = nullptr;  // its captures go here, before the thread counts as free
+    std::lock_guard lock(state->mutex);
+    state->running = false;
+  }
+  // What the owner left waits here, and goes on this thread: a page's
+  // document is let go where it was used.
+  std::deque<Task> dropped;
+  {
+    std::lock_guard lock(state->mutex);
+    dropped.swap(state->queue);
+  }
+  dropped.clear();
+  current = nullptr;
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  state->exited = true;
+  r.exited.notify_all();
+}
+
+// Closes the thread; one at work is left behind. Under the state's lock, so
+// the thread is still there when its priority is lowered.
+void close(SerialThread::State& state) {
+  std::lock_guard lock(state.mutex);
+  if (state.closed) return;
+  state.closed = true;
+  state.ready.notify_all();
+  if (!state.running) return;
+  state.leftBehind = true;
+  lowerPriority(state.tid);
+}
+
+}  // namespace
+
+SerialThread::SerialThread() : state_(std::make_shared<State>()) {
+  std::list<std::shared_ptr<State>> finished;
+  Registry& r = registry();
+  {
+    std::lock_guard lock(r.mutex);
+    for (auto it = r.threads.begin(); it != r.threads.end();) {
+      auto next = std::next(it);
+      if ((*it)->exited) finished.splice(finished.end(), r.threads, it);
+      it = next;
+    }
+    if (r.ending) {
+      state_->closed = true;
+      state_->exited = true;
+    } else {
+      // The thread learns its id before any task can be given to it.
+      std::promise<pid_t> started;
+      auto tid = started.get_future();
+      state_->thread = std::thread([state = state_, started = std::move(started)]() mutable {
+        started.set_value(gettid());
+        run(state);
+      });
+      state_->tid = tid.get();
+      r.threads.push_back(state_);
+    }
+  }
+  for (const auto& state : finished) state->thread.join();
+}
+
+SerialThread::~SerialThread() { close(*state_); }
+
+void SerialThread::post(Task task) {
+  {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->closed) {
+      state_->queue.push_back(std::move(task));
+      state_->ready.notify_one();
+      return;
+    }
+  }
+  task = nullptr;  // the process is ending
+}
+
+bool SerialThread::leftBehind() { return current && current->leftBehind; }
+
+std::size_t serialThreadsAtWork() {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  std::size_t atWork = 0;
+  for (const auto& state : r.threads) {
+    std::lock_guard stateLock(state->mutex);
+    atWork += !state->closed && (state->running || !state->queue.empty());
+  }
+  return atWork;
+}
+
+namespace detail {
+
+bool endSerialThreads(TimePoint deadline) {
+  Registry& r = registry();
+  std::list<std::shared_ptr<SerialThread::State>> threads;
+  {
+    std::lock_guard lock(r.mutex);
+    r.ending = true;
+    threads = r.threads;
+  }
+  for (const auto& state : threads) close(*state);
+  std::unique_lock lock(r.mutex);
+  const bool allEnded = r.exited.wait_until(lock, deadline, [&] {
+    for (const auto& state : r.threads)
+      if (!state->exited) return false;
+    return true;
+  });
+  for (const auto& state : r.threads) {
+    if (state->exited) {
+      state->thread.join();
+    } else {
+      state->thread.detach();  // left running: the process ends without it
+    }
+  }
+  r.threads.clear();
+  return allEnded;
+}
+
+}  // namespace detail
+}  // namespace foundation

@@ -1,0 +1,181 @@
+#include "platform/web/PageDrawing.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/web/KeptWords.h"
+
+namespace web {
+
+namespace {
+
+// A clip that holds everything.
+constexpr double kOpen = 1e9;
+
+graphics::Rect clipRect(const std::vector<graphics::Rect>& clips, std::uint32_t index) {
+  return index == 0 ? graphics::Rect{-kOpen, -kOpen, 2 * kOpen, 2 * kOpen} : clips[index];
+}
+
+}  // namespace
+
+void PageDrawing::pushClip(const graphics::Rect& rect) {
+  const std::uint32_t open = openClips_.empty() ? 0 : openClips_.back();
+  clips_.push_back(clipRect(clips_, open).intersection(rect.standardized()));
+  openClips_.push_back(static_cast<std::uint32_t>(clips_.size() - 1));
+}
+
+void PageDrawing::popClip() {
+  if (!openClips_.empty()) openClips_.pop_back();
+}
+
+bool PageDrawing::add(Kind kind, std::uint32_t data, const graphics::Rect& inked) {
+  const std::uint32_t clip = openClips_.empty() ? 0 : openClips_.back();
+  const graphics::Rect shows = clipRect(clips_, clip).intersection(inked.standardized());
+  if (shows.isEmpty()) return false;
+  const Box box{static_cast<float>(shows.minX()), static_cast<float>(shows.minY()), static_cast<float>(shows.maxX()),
+                static_cast<float>(shows.maxY())};
+  if (items_.size() % kChunk == 0) {
+    chunks_.push_back(box);
+  } else {
+    Box& chunk = chunks_.back();
+    chunk = {std::min(chunk.left, box.left), std::min(chunk.top, box.top), std::max(chunk.right, box.right),
+             std::max(chunk.bottom, box.bottom)};
+  }
+  items_.push_back({kind, clip, data, box});
+  return true;
+}
+
+std::uint32_t PageDrawing::keep(std::string_view text) {
+  const auto offset = static_cast<std::uint32_t>(strings_.size());
+  strings_.append(text);
+  return offset;
+}
+
+std::uint32_t PageDrawing::fontIndex(const graphics::Font& font) {
+  const auto [found, added] = fontIndexes_.try_emplace(
+      std::make_tuple(font.family(), font.pointSize(), font.isBold(), font.isItalic()),
+      static_cast<std::uint32_t>(fonts_.size()));
+  if (added) fonts_.push_back(font);
+  return found->second;
+}
+
+void PageDrawing::fill(const graphics::Rect& rect, double radius, graphics::Color color) {
+  if (color.alpha <= 0) return;
+  if (add(Kind::fill, static_cast<std::uint32_t>(shapes_.size()), rect)) shapes_.push_back({rect, radius, 0, color});
+}
+
+void PageDrawing::stroke(const graphics::Rect& rect, double width, double radius, graphics::Color color) {
+  if (color.alpha <= 0 || width <= 0) return;
+  if (add(Kind::stroke, static_cast<std::uint32_t>(shapes_.size()), rect))
+    shapes_.push_back({rect, radius, width, color});
+}
+
+void PageDrawing::word(std::string_view text, const graphics::Font& font, graphics::Color color,
+                       graphics::Point origin, const graphics::Rect& bounds) {
+  if (text.empty() || color.alpha <= 0) return;
+  // Glyphs may reach past the room the layout gave the word (an italic's
+  // slant, a tall accent): half the font's size around it holds them.
+  const double reach = font.pointSize() / 2;
+  const graphics::Rect inked{bounds.x() - reach, bounds.y() - reach, bounds.width() + 2 * reach,
+                             bounds.height() + 2 * reach};
+  if (!add(Kind::word, static_cast<std::uint32_t>(texts_.size()), inked)) return;
+  texts_.push_back({keep(text), static_cast<std::uint32_t>(text.size()), fontIndex(font), color, {origin, {}}});
+}
+
+void PageDrawing::paragraph(std::string_view text, const graphics::Font& font, graphics::Color color,
+                            const graphics::Rect& rect) {
+  if (text.empty() || color.alpha <= 0) return;
+  if (!add(Kind::paragraph, static_cast<std::uint32_t>(texts_.size()), rect)) return;
+  texts_.push_back({keep(text), static_cast<std::uint32_t>(text.size()), fontIndex(font), color, rect});
+}
+
+void PageDrawing::picture(std::string_view url, const graphics::Rect& area, const graphics::Rect& tile, bool repeatX,
+                          bool repeatY) {
+  const graphics::Rect t = tile.standardized();
+  if (url.empty() || t.isEmpty()) return;
+  // Where the tiles can land: a picture that repeats along neither axis
+  // covers its tile only.
+  const graphics::Rect band{repeatX ? -kOpen : t.x(), repeatY ? -kOpen : t.y(), repeatX ? 2 * kOpen : t.width(),
+                            repeatY ? 2 * kOpen : t.height()};
+  const graphics::Rect covered = area.standardized().intersection(band);
+  if (!add(Kind::picture, static_cast<std::uint32_t>(pictures_.size()), covered)) return;
+  pictures_.push_back({keep(url), static_cast<std::uint32_t>(url.size()), covered, t, repeatX, repeatY});
+}
+
+bool PageDrawing::draw(graphics::Canvas& canvas, const graphics::Rect& shown, const Pictures& pictures) const {
+  const graphics::Rect s = shown.standardized();
+  const Box wanted{static_cast<float>(s.minX()), static_cast<float>(s.minY()), static_cast<float>(s.maxX()),
+                   static_cast<float>(s.maxY())};
+  std::uint32_t clip = 0;
+  std::size_t drawn = 0;
+  bool whole = true;
+  for (std::size_t chunk = 0; chunk < chunks_.size() && whole; ++chunk) {
+    if (!chunks_[chunk].meets(wanted)) continue;
+    const std::size_t end = std::min(items_.size(), (chunk + 1) * kChunk);
+    for (std::size_t i = chunk * kChunk; i < end; ++i) {
+      const Item& item = items_[i];
+      if (!item.box.meets(wanted)) continue;
+      if (drawn++ == kMostDrawn) {
+        whole = false;
+        break;
+      }
+      if (item.clip != clip) {
+        if (clip != 0) canvas.restore();
+        clip = item.clip;
+        if (clip != 0) {
+          canvas.save();
+          canvas.clipToRect(clips_[clip]);
+        }
+      }
+      drawItem(canvas, item, pictures);
+    }
+  }
+  if (clip != 0) canvas.restore();
+  return whole;
+}
+
+void PageDrawing::drawItem(graphics::Canvas& canvas, const Item& item, const Pictures& pictures) const {
+  switch (item.kind) {
+    case Kind::fill: {
+      const Shape& shape = shapes_[item.data];
+      canvas.fillRoundedRect(shape.rect, shape.radius, shape.color);
+      return;
+    }
+    case Kind::stroke: {
+      const Shape& shape = shapes_[item.data];
+      canvas.strokeBorder(shape.rect, shape.width, shape.radius, shape.color);
+      return;
+    }
+    case Kind::word: {
+      const Text& text = texts_[item.data];
+      const std::string_view word(strings_.data() + text.offset, text.length);
+      const graphics::Font& font = fonts_[text.font];
+      if (graphics::CachedTextLayout* kept = drawnWord(word, font, text.color)) {
+        canvas.drawText(*kept, text.rect.origin);
+      } else {
+        canvas.drawText(word, font, text.color, {text.rect.origin, {graphics::kUnlimited, graphics::kUnlimited}},
+                        kWordLine);
+      }
+      return;
+    }
+    case Kind::paragraph: {
+      const Text& text = texts_[item.data];
+      canvas.drawText(std::string_view(strings_.data() + text.offset, text.length), fonts_[text.font], text.color,
+                      {text.rect.origin, {text.rect.width(), graphics::kUnlimited}});
+      return;
+    }
+    case Kind::picture: {
+      const Picture& picture = pictures_[item.data];
+      const graphics::Image image = pictures(std::string(strings_.data() + picture.offset, picture.length));
+      if (!image) return;
+      if (picture.repeatX || picture.repeatY) return canvas.drawTiledImage(image, picture.tile, picture.area);
+      canvas.save();
+      canvas.clipToRect(picture.area);
+      canvas.drawImage(image, picture.tile);
+      canvas.restore();
+      return;
+    }
+  }
+}
+
+}  // namespace web

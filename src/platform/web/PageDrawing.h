@@ -1,0 +1,117 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
+
+namespace web {
+
+// What a laid-out page draws, written down on the thread that laid it out
+// and drawn on the main loop, which so never runs the page engine: how
+// long the engine takes to draw a page is the page's to decide (its
+// stacking orders, its clips), while drawing this list costs the items
+// near what shows, and never more than kMostDrawn of them. Each item keeps
+// the clip it was drawn in. Pictures are named, and found when drawn, so
+// one that arrives later shows without the page being drawn again. Made
+// on one thread, then only read, and drawn on the main loop (its words
+// through the kept layouts of KeptWords).
+class PageDrawing {
+ public:
+  // Far more than a screen of any page a reader can read holds (a screen
+  // of small Chinese text is some 1,500 items); a page that piles more in
+  // one place shows the first of them.
+  static constexpr std::size_t kMostDrawn = 6000;
+
+  using Pictures = std::function<graphics::Image(const std::string& url)>;
+
+  // Recording. Clips nest; each item is drawn within all those open.
+  void pushClip(const graphics::Rect& rect);
+  void popClip();
+  void fill(const graphics::Rect& rect, double radius, graphics::Color color);
+  void stroke(const graphics::Rect& rect, double width, double radius, graphics::Color color);
+  // A word on one line of its own, its top-left at origin; bounds is the
+  // room the layout gave it.
+  void word(std::string_view text, const graphics::Font& font, graphics::Color color, graphics::Point origin,
+            const graphics::Rect& bounds);
+  // Text wrapped within the rect's width, as many lines as it needs.
+  void paragraph(std::string_view text, const graphics::Font& font, graphics::Color color,
+                 const graphics::Rect& rect);
+  // The picture at the address drawn into tile, and repeated across the
+  // area along the axes asked for; nothing outside the area.
+  void picture(std::string_view url, const graphics::Rect& area, const graphics::Rect& tile, bool repeatX,
+               bool repeatY);
+  void setSize(graphics::Size size) { size_ = size; }
+
+  graphics::Size size() const { return size_; }
+  std::size_t items() const { return items_.size(); }
+  // Draws the items that meet the part shown (page pixels), in order, at
+  // most kMostDrawn; false when some were left out for it.
+  bool draw(graphics::Canvas& canvas, const graphics::Rect& shown, const Pictures& pictures) const;
+
+ private:
+  enum class Kind : std::uint8_t { fill, stroke, word, paragraph, picture };
+  // Where an item may put ink, as floats: a page is never so large that
+  // their precision matters to which items are drawn.
+  struct Box {
+    float left, top, right, bottom;
+    bool meets(const Box& other) const {
+      return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+  };
+  struct Item {
+    Kind kind;
+    std::uint32_t clip;  // into clips_; 0 for none
+    std::uint32_t data;  // into the kind's own list
+    Box box;
+  };
+  struct Shape {
+    graphics::Rect rect;
+    double radius;
+    double width;
+    graphics::Color color;
+  };
+  struct Text {
+    std::uint32_t offset, length;  // in strings_
+    std::uint32_t font;            // into fonts_
+    graphics::Color color;
+    graphics::Rect rect;  // a word's origin and no size, or a paragraph's box
+  };
+  struct Picture {
+    std::uint32_t offset, length;
+    graphics::Rect area;
+    graphics::Rect tile;
+    bool repeatX, repeatY;
+  };
+
+  // Adds the item where it can show within the clip; false when it cannot.
+  bool add(Kind kind, std::uint32_t data, const graphics::Rect& inked);
+  std::uint32_t keep(std::string_view text);
+  std::uint32_t fontIndex(const graphics::Font& font);
+  void drawItem(graphics::Canvas& canvas, const Item& item, const Pictures& pictures) const;
+
+  // Items are grouped in runs of kChunk, each with the box of all it holds,
+  // so that a frame skips whole runs that show nowhere near it.
+  static constexpr std::size_t kChunk = 64;
+  std::vector<Item> items_;
+  std::vector<Box> chunks_;
+  std::vector<Shape> shapes_;
+  std::vector<Text> texts_;
+  std::vector<Picture> pictures_;
+  std::string strings_;
+  std::vector<graphics::Font> fonts_;
+  std::map<std::tuple<std::string, double, bool, bool>, std::uint32_t> fontIndexes_;
+  std::vector<graphics::Rect> clips_{graphics::Rect{}};
+  std::vector<std::uint32_t> openClips_;
+  graphics::Size size_;
+};
+
+}  // namespace web

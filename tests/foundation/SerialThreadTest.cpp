@@ -1,0 +1,92 @@
+#include "platform/foundation/SerialThread.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using foundation::SerialThread;
+
+// Tells the thread it went on.
+struct Marker {
+  std::promise<std::thread::id> wentOn;
+  ~Marker() { wentOn.set_value(std::this_thread::get_id()); }
+};
+
+bool eventually(const std::function<bool()>& holds) {
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+// Tasks run in the order given, one after the other, on the thread; while
+// one runs or waits the thread is at work.
+TEST(SerialThreadTest, TasksRunInOrderOnTheThreadAndCountAsWorkUntilDone) {
+  ASSERT_TRUE(eventually([] { return foundation::serialThreadsAtWork() == 0; }));
+  std::promise<void> goOn;
+  std::shared_future<void> released = goOn.get_future().share();
+  auto order = std::make_shared<std::vector<int>>();
+  std::promise<std::thread::id> ranOn;
+  {
+    SerialThread thread;
+    thread.post([released, &ranOn] {
+      ranOn.set_value(std::this_thread::get_id());
+      released.wait();
+    });
+    for (int i = 0; i < 5; ++i) thread.post([order, i] { order->push_back(i); });
+    EXPECT_EQ(foundation::serialThreadsAtWork(), 1u);
+    EXPECT_NE(ranOn.get_future().get(), std::this_thread::get_id());
+    goOn.set_value();
+    ASSERT_TRUE(eventually([] { return foundation::serialThreadsAtWork() == 0; }));
+    EXPECT_EQ(*order, (std::vector<int>{0, 1, 2, 3, 4}));
+  }
+}
+
+// An owner that goes while a task runs leaves it behind: the task learns
+// it, runs at the lowest priority, counts as nobody's work, and what waited
+// behind it never runs and goes on the thread itself.
+TEST(SerialThreadTest, ATaskItsOwnerLeftRunsOnAtTheLowestPriorityAndWhatWaitedGoesOnTheThread) {
+  std::promise<void> running, goOn, done;
+  std::shared_future<void> released = goOn.get_future().share();
+  std::atomic<bool> leftBehind{false}, ranAfter{false};
+  std::atomic<int> policy{-1};
+  auto waiting = std::make_shared<Marker>();
+  auto wentOn = waiting->wentOn.get_future();
+  std::thread::id taskThread;
+  {
+    SerialThread thread;
+    thread.post([&] {
+      taskThread = std::this_thread::get_id();
+      EXPECT_FALSE(SerialThread::leftBehind());
+      running.set_value();
+      released.wait();
+      leftBehind = SerialThread::leftBehind();
+      policy = sched_getscheduler(0);
+      done.set_value();
+    });
+    thread.post([&ranAfter, marker = std::move(waiting)] { ranAfter = true; });
+    EXPECT_FALSE(waiting);
+    running.get_future().wait();
+  }
+  EXPECT_EQ(foundation::serialThreadsAtWork(), 0u);
+  EXPECT_FALSE(SerialThread::leftBehind());  // not a serial thread
+  goOn.set_value();
+  done.get_future().wait();
+  EXPECT_TRUE(leftBehind);
+  EXPECT_EQ(policy, SCHED_IDLE);
+  EXPECT_EQ(wentOn.get(), taskThread);
+  EXPECT_FALSE(ranAfter);
+}
+
+}  // namespace
