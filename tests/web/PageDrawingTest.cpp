@@ -97,8 +97,8 @@ TEST(PageDrawingTest, TextIsTransformedAsItsNearestAncestorSays) {
   harness::resetProcessState();
 }
 
-// A frame draws the items near what shows and no more than kMostDrawn of
-// them, however many a page piles in one place; each keeps its clip.
+// A frame draws the items near what shows, within its work however many a
+// page piles in one place; each keeps its clip.
 TEST(PageDrawingTest, AFrameDrawsWhatMeetsItWithinItsBudgetEachItemInItsClip) {
   web::PageDrawing drawing;
   drawing.pushClip({0, 0, 50, 50});
@@ -116,9 +116,10 @@ TEST(PageDrawingTest, AFrameDrawsWhatMeetsItWithinItsBudgetEachItemInItsClip) {
   EXPECT_EQ(shown.pixelAt(25, 25), (graphics::Color{1, 0, 0, 1}));
   EXPECT_EQ(shown.pixelAt(75, 75).alpha, 0);
 
+  // A fill of the whole 100-point frame is some three units of work.
   web::PageDrawing piled;
-  for (std::size_t i = 0; i < web::PageDrawing::kMostDrawn + 10; ++i) piled.fill({0, 0, 10, 10}, 0, {0, 0, 0, 1});
+  for (int i = 0; i < web::PageDrawing::kFrameWork; ++i) piled.fill({0, 0, 100, 100}, 0, {0, 0, 0, 1});
   graphics::Canvas another({100, 100});
   EXPECT_FALSE(piled.draw(another, {0, 0, 100, 100}, nothing));
-  EXPECT_TRUE(piled.draw(another, {0, 50, 100, 100}, nothing));  // none meets it
+  EXPECT_TRUE(piled.draw(another, {0, 150, 100, 100}, nothing));  // none meets it
 }

@@ -295,13 +295,34 @@ void Canvas::drawTiledImage(const Image& image, const Rect& tile, const Rect& ar
   const Rect t = tile.standardized();
   const Rect a = area.standardized();
   if (spent() || image.isNull() || t.isEmpty() || a.isEmpty()) return;
+  // A tile smaller on the pixels than its picture is made once at its own
+  // size: the fill then copies it, rather than filtering the whole picture
+  // down for every pixel it paints.
+  cairo_matrix_t device;
+  cairo_get_matrix(cr_, &device);
+  const int width = std::max(1, static_cast<int>(std::ceil(t.width() * std::hypot(device.xx, device.yx))));
+  const int height = std::max(1, static_cast<int>(std::ceil(t.height() * std::hypot(device.xy, device.yy))));
+  cairo_surface_t* source = image.surface();
+  int sourceWidth = image.pixelWidth(), sourceHeight = image.pixelHeight();
+  const bool shrunk = width < sourceWidth || height < sourceHeight;
+  if (shrunk) {
+    source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* shrink = cairo_create(source);
+    cairo_scale(shrink, double(width) / sourceWidth, double(height) / sourceHeight);
+    cairo_set_source_surface(shrink, image.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(shrink), CAIRO_FILTER_GOOD);
+    cairo_paint(shrink);
+    cairo_destroy(shrink);
+    sourceWidth = width;
+    sourceHeight = height;
+  }
   cairo_save(cr_);
   cairo_new_path(cr_);
   cairo_rectangle(cr_, a.x(), a.y(), a.width(), a.height());
   cairo_clip(cr_);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.surface());
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
   cairo_matrix_t matrix;
-  cairo_matrix_init_scale(&matrix, image.pixelWidth() / t.width(), image.pixelHeight() / t.height());
+  cairo_matrix_init_scale(&matrix, sourceWidth / t.width(), sourceHeight / t.height());
   cairo_matrix_translate(&matrix, -t.x(), -t.y());
   cairo_pattern_set_matrix(pattern, &matrix);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
@@ -310,6 +331,7 @@ void Canvas::drawTiledImage(const Image& image, const Rect& tile, const Rect& ar
   cairo_paint(cr_);
   cairo_pattern_destroy(pattern);
   cairo_restore(cr_);
+  if (shrunk) cairo_surface_destroy(source);
 }
 
 void Canvas::drawImage(const Image& image, const Rect& bounds, ContentMode mode, bool clip, double alpha) {

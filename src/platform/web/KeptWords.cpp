@@ -38,11 +38,13 @@ int wordWidth(std::string_view word, const graphics::Font& font) {
   return static_cast<int>(std::lround(size.width));
 }
 
-graphics::CachedTextLayout* drawnWord(std::string_view word, const graphics::Font& font, graphics::Color ink) {
+graphics::CachedTextLayout* drawnWord(std::string_view word, const graphics::Font& font, graphics::Color ink,
+                                      bool* laidOutAnew) {
   if (word.size() > kLongestDrawnWord) return nullptr;
   thread_local std::string key;
   keyOf(key, word, font);
   auto found = layouts().find(key);
+  if (laidOutAnew) *laidOutAnew = found == layouts().end();
   if (found == layouts().end()) {
     if (layouts().size() >= kMostDrawnWords) layouts().clear();
     found = layouts().try_emplace(key).first;

@@ -24,12 +24,14 @@ inline constexpr std::size_t kLongestDrawnWord = 256;
 // How a page lays a word out: on one line of its own, nothing cut.
 inline const graphics::TextOptions kWordLine{graphics::TextAlignment::Left, graphics::LineBreakMode::Clip, 1};
 
-// Thread-safe: pages are laid out on workers too.
+// Thread-safe: pages are laid out on threads of their own.
 int wordWidth(std::string_view word, const graphics::Font& font);
 // The word laid out on one line in the font and ink, for drawing; null for
-// a word too long to keep. Main thread only, where pages are drawn; the
-// layout is good until the next call.
-graphics::CachedTextLayout* drawnWord(std::string_view word, const graphics::Font& font, graphics::Color ink);
+// a word too long to keep. laidOutAnew, when given, tells whether it was
+// not kept before. Main thread only, where pages are drawn; the layout is
+// good until the next call.
+graphics::CachedTextLayout* drawnWord(std::string_view word, const graphics::Font& font, graphics::Color ink,
+                                      bool* laidOutAnew = nullptr);
 
 // How many layouts are kept.
 std::size_t keptDrawnWords();

@@ -1,6 +1,7 @@
 #include "platform/web/PageDrawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/web/KeptWords.h"
@@ -106,8 +107,10 @@ bool PageDrawing::draw(graphics::Canvas& canvas, const graphics::Rect& shown, co
   const graphics::Rect s = shown.standardized();
   const Box wanted{static_cast<float>(s.minX()), static_cast<float>(s.minY()), static_cast<float>(s.maxX()),
                    static_cast<float>(s.maxY())};
+  const graphics::AffineTransform transform = canvas.transform();
+  const double pixelScale = canvas.scale() * std::hypot(transform.a, transform.b);
   std::uint32_t clip = 0;
-  std::size_t drawn = 0;
+  double work = 0;
   bool whole = true;
   for (std::size_t chunk = 0; chunk < chunks_.size() && whole; ++chunk) {
     if (!chunks_[chunk].meets(wanted)) continue;
@@ -115,7 +118,7 @@ bool PageDrawing::draw(graphics::Canvas& canvas, const graphics::Rect& shown, co
     for (std::size_t i = chunk * kChunk; i < end; ++i) {
       const Item& item = items_[i];
       if (!item.box.meets(wanted)) continue;
-      if (drawn++ == kMostDrawn) {
+      if (work >= kFrameWork) {
         whole = false;
         break;
       }
@@ -127,55 +130,100 @@ bool PageDrawing::draw(graphics::Canvas& canvas, const graphics::Rect& shown, co
           canvas.clipToRect(clips_[clip]);
         }
       }
-      drawItem(canvas, item, pictures);
+      work += drawItem(canvas, item, wanted, pixelScale, pictures);
     }
   }
   if (clip != 0) canvas.restore();
   return whole;
 }
 
-void PageDrawing::drawItem(graphics::Canvas& canvas, const Item& item, const Pictures& pictures) const {
+namespace {
+
+// The work of drawing, in microseconds of this machine (a release build),
+// as measured item by item: every item costs a little, painting costs by
+// the pixels it covers, and text by its length, by whether its layout is
+// made anew, and by its glyphs' pixels, which a huge font makes many.
+constexpr double kItemWork = 2;
+constexpr double kPixelsPerWork = 3000;
+constexpr double kPictureWork = 80;
+constexpr double kPicturePixelsPerWork = 500;
+constexpr double kGlyphPixelsPerWork = 6000;
+constexpr double kNewLayoutWork = 30;
+constexpr double kWorkPerByte = 2;
+
+double pixelsOf(const graphics::Rect& rect, double pixelScale) {
+  return std::max(0.0, rect.width()) * std::max(0.0, rect.height()) * pixelScale * pixelScale;
+}
+
+// Characters, by their first bytes: more than the layout shapes of a text
+// past its bound, which only reckons the work high.
+std::size_t charactersOf(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+double textWork(std::string_view text, const graphics::Font& font, double pixelScale, bool laidOutAnew) {
+  const double glyph = font.pointSize() * pixelScale;
+  const double characters = static_cast<double>(charactersOf(text));
+  return kItemWork + (laidOutAnew ? kNewLayoutWork + static_cast<double>(text.size()) * kWorkPerByte : 0) +
+         characters * glyph * glyph / kGlyphPixelsPerWork;
+}
+
+}  // namespace
+
+double PageDrawing::drawItem(graphics::Canvas& canvas, const Item& item, const Box& shown, double pixelScale,
+                             const Pictures& pictures) const {
+  const Box& b = item.box;
+  const graphics::Rect painted{std::max(b.left, shown.left), std::max(b.top, shown.top),
+                               std::min(b.right, shown.right) - std::max(b.left, shown.left),
+                               std::min(b.bottom, shown.bottom) - std::max(b.top, shown.top)};
   switch (item.kind) {
     case Kind::fill: {
       const Shape& shape = shapes_[item.data];
       canvas.fillRoundedRect(shape.rect, shape.radius, shape.color);
-      return;
+      return kItemWork + pixelsOf(painted, pixelScale) / kPixelsPerWork;
     }
     case Kind::stroke: {
       const Shape& shape = shapes_[item.data];
       canvas.strokeBorder(shape.rect, shape.width, shape.radius, shape.color);
-      return;
+      return kItemWork + pixelsOf(painted, pixelScale) / kPixelsPerWork;
     }
     case Kind::word: {
       const Text& text = texts_[item.data];
       const std::string_view word(strings_.data() + text.offset, text.length);
       const graphics::Font& font = fonts_[text.font];
-      if (graphics::CachedTextLayout* kept = drawnWord(word, font, text.color)) {
+      bool laidOutAnew = true;
+      if (graphics::CachedTextLayout* kept = drawnWord(word, font, text.color, &laidOutAnew)) {
         canvas.drawText(*kept, text.rect.origin);
       } else {
         canvas.drawText(word, font, text.color, {text.rect.origin, {graphics::kUnlimited, graphics::kUnlimited}},
                         kWordLine);
       }
-      return;
+      return textWork(word, font, pixelScale, laidOutAnew);
     }
     case Kind::paragraph: {
       const Text& text = texts_[item.data];
-      canvas.drawText(std::string_view(strings_.data() + text.offset, text.length), fonts_[text.font], text.color,
+      const std::string_view paragraph(strings_.data() + text.offset, text.length);
+      canvas.drawText(paragraph, fonts_[text.font], text.color,
                       {text.rect.origin, {text.rect.width(), graphics::kUnlimited}});
-      return;
+      return textWork(paragraph, fonts_[text.font], pixelScale, true);
     }
     case Kind::picture: {
       const Picture& picture = pictures_[item.data];
       const graphics::Image image = pictures(std::string(strings_.data() + picture.offset, picture.length));
-      if (!image) return;
-      if (picture.repeatX || picture.repeatY) return canvas.drawTiledImage(image, picture.tile, picture.area);
-      canvas.save();
-      canvas.clipToRect(picture.area);
-      canvas.drawImage(image, picture.tile);
-      canvas.restore();
-      return;
+      if (!image) return kItemWork;
+      if (picture.repeatX || picture.repeatY) {
+        canvas.drawTiledImage(image, picture.tile, picture.area);
+      } else {
+        canvas.save();
+        canvas.clipToRect(picture.area);
+        canvas.drawImage(image, picture.tile);
+        canvas.restore();
+      }
+      return kPictureWork + pixelsOf(painted, pixelScale) / kPicturePixelsPerWork;
     }
   }
+  return kItemWork;
 }
 
 }  // namespace web

@@ -18,18 +18,20 @@ namespace web {
 // What a laid-out page draws, written down on the thread that laid it out
 // and drawn on the main loop, which so never runs the page engine: how
 // long the engine takes to draw a page is the page's to decide (its
-// stacking orders, its clips), while drawing this list costs the items
-// near what shows, and never more than kMostDrawn of them. Each item keeps
-// the clip it was drawn in. Pictures are named, and found when drawn, so
-// one that arrives later shows without the page being drawn again. Made
-// on one thread, then only read, and drawn on the main loop (its words
-// through the kept layouts of KeptWords).
+// stacking orders, its clips), while a frame of this list draws the items
+// near what shows, in their order, until their work reaches kFrameWork.
+// Each item keeps the clip it was drawn in. Pictures are named, and found
+// when drawn, so one that arrives later shows without the page being drawn
+// again. Made on one thread, then only read, and drawn on the main loop
+// (its words through the kept layouts of KeptWords).
 class PageDrawing {
  public:
-  // Far more than a screen of any page a reader can read holds (a screen
-  // of small Chinese text is some 1,500 items); a page that piles more in
-  // one place shows the first of them.
-  static constexpr std::size_t kMostDrawn = 6000;
+  // The most work a frame of a page does, in microseconds of this
+  // machine's drawing, as reckoned from what each item draws (its pixels,
+  // its text, and the glyphs' sizes): some fifteen times a screen of small
+  // Chinese text, far more than any page a reader can read puts on one
+  // screen. A page that piles more in one place shows the first of it.
+  static constexpr double kFrameWork = 50000;
 
   using Pictures = std::function<graphics::Image(const std::string& url)>;
 
@@ -53,8 +55,8 @@ class PageDrawing {
 
   graphics::Size size() const { return size_; }
   std::size_t items() const { return items_.size(); }
-  // Draws the items that meet the part shown (page pixels), in order, at
-  // most kMostDrawn; false when some were left out for it.
+  // Draws the items that meet the part shown (page pixels), in order,
+  // within kFrameWork; false when some were left out for it.
   bool draw(graphics::Canvas& canvas, const graphics::Rect& shown, const Pictures& pictures) const;
 
  private:
@@ -96,7 +98,9 @@ class PageDrawing {
   bool add(Kind kind, std::uint32_t data, const graphics::Rect& inked);
   std::uint32_t keep(std::string_view text);
   std::uint32_t fontIndex(const graphics::Font& font);
-  void drawItem(graphics::Canvas& canvas, const Item& item, const Pictures& pictures) const;
+  // Draws the item; the work it took, by its pixels at the scale.
+  double drawItem(graphics::Canvas& canvas, const Item& item, const Box& shown, double pixelScale,
+                  const Pictures& pictures) const;
 
   // Items are grouped in runs of kChunk, each with the box of all it holds,
   // so that a frame skips whole runs that show nowhere near it.
