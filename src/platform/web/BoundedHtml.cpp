@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/web/MeasuredBoxes.h"
+#include "platform/web/CssSelector.h"
+#include "platform/web/CssText.h"
+#include "platform/web/PageShape.h"
+#include "platform/web/PageStyles.h"
+#include "platform/web/SelectorBudget.h"
 #include "platform/web/TableGrids.h"
 
 namespace web {
@@ -83,12 +87,9 @@ bool isVoid(GumboTag tag) {
 }
 
 // Elements whose text the parser takes as written, so it is written back
-// so. Only in the HTML namespace: inside svg or math a "style" is an
-// ordinary element whose text was unescaped, and written raw it would
-// become markup.
-bool keepsRawText(const GumboElement& element) {
-  if (element.tag_namespace != GUMBO_NAMESPACE_HTML) return false;
-  switch (element.tag) {
+// so (a style element's, its sheet as read).
+bool keepsRawText(GumboTag tag) {
+  switch (tag) {
     case GUMBO_TAG_STYLE: case GUMBO_TAG_SCRIPT: case GUMBO_TAG_XMP: case GUMBO_TAG_IFRAME:
     case GUMBO_TAG_NOEMBED: case GUMBO_TAG_NOFRAMES:
       return true;
@@ -112,16 +113,23 @@ TablePart tablePartOf(GumboTag tag) {
   }
 }
 
+// A table or an element that HTML places only in one.
+bool isTableBox(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_TABLE: case GUMBO_TAG_CAPTION: case GUMBO_TAG_COLGROUP: case GUMBO_TAG_COL:
+    case GUMBO_TAG_TBODY: case GUMBO_TAG_THEAD: case GUMBO_TAG_TFOOT: case GUMBO_TAG_TR: case GUMBO_TAG_TD:
+    case GUMBO_TAG_TH:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // What a box gone flat keeps of what it holds besides its text: elements
 // that hold nothing and read alike wherever they stand. Any other would be
 // read again elsewhere than it was: a paragraph in a cell of a paragraph,
 // for one, closes the outer paragraph once the cell has gone.
 bool keptFlat(GumboTag tag) { return tag == GUMBO_TAG_IMG || tag == GUMBO_TAG_BR; }
-
-std::string_view attributeOf(const GumboElement& element, const char* name) {
-  const GumboAttribute* attribute = gumbo_get_attribute(&element.attributes, name);
-  return attribute ? attribute->value : "";
-}
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -129,8 +137,9 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
          });
 }
 
-// A name the writer can give without it changing the markup around.
-bool plainName(const char* name) {
+// An attribute name the writer can give without it changing the markup
+// around.
+bool plainAttributeName(const char* name) {
   if (!*name) return false;
   for (const char* c = name; *c; ++c) {
     const auto u = static_cast<unsigned char>(*c);
@@ -151,10 +160,40 @@ void escapeInto(std::string& out, std::string_view text, bool attribute) {
   }
 }
 
+// An element's attributes as kept and read: class and id names that read
+// alike everywhere, its style's declarations.
+struct Reading {
+  std::vector<std::pair<const char*, std::string>> attributes;  // as written
+  std::vector<std::string> classes;  // lower-case
+  std::string id;                    // lower-case
+  std::vector<css::Declaration> style;
+};
+
+// Class names are split as HTML splits them; the engine splits at spaces
+// alone, so they are written one space apart. An element keeps its first
+// kMaxClasses: the engine compares each with each class of a selector.
+constexpr std::size_t kMaxClasses = 16;
+
+std::string plainClasses(std::string_view value, std::vector<std::string>& names) {
+  std::string out;
+  while (!value.empty() && names.size() < kMaxClasses) {
+    std::size_t end = 0;
+    while (end < value.size() && !css::isSpace(value[end])) ++end;
+    const std::string_view name = value.substr(0, end);
+    value.remove_prefix(end);
+    while (!value.empty() && css::isSpace(value.front())) value.remove_prefix(1);
+    if (!css::plainName(name)) continue;
+    if (!out.empty()) out += ' ';
+    out += name;
+    names.push_back(css::lowered(name));
+  }
+  return out;
+}
+
 class Writer {
  public:
-  Writer(std::string& out, const HtmlRules& rules, const MeasuredBoxes& boxes)
-      : out_(out), rules_(rules), boxes_(boxes) {}
+  Writer(std::string& out, const HtmlRules& rules, const PageStyles& styles, PageShape& shape)
+      : out_(out), rules_(rules), styles_(styles), shape_(shape) {}
 
   void writeChildrenOf(const GumboVector& children) {
     open_.push_back({&children, 0, nullptr, RawText::none});
@@ -168,7 +207,7 @@ class Writer {
       const auto& node = *static_cast<const GumboNode*>(top.children->data[top.next++]);
       const RawText raw = top.raw;
       if (node.type == GUMBO_NODE_ELEMENT || node.type == GUMBO_NODE_TEMPLATE) {
-        enter(node.v.element);  // may move the frames: `top` is stale after it
+        enter(node);  // may move the frames: `top` is stale after it
       } else if (node.type == GUMBO_NODE_TEXT || node.type == GUMBO_NODE_WHITESPACE ||
                  node.type == GUMBO_NODE_CDATA) {
         writeText(node.v.text.text, raw);
@@ -176,75 +215,141 @@ class Writer {
     }
   }
 
+  // Where each style element's sheet goes in the page, in its order.
+  struct Sheet {
+    std::size_t at;
+    const void* key;
+  };
+  const std::vector<Sheet>& sheets() const { return sheets_; }
+
  private:
-  enum class RawText { none, style, foreignStyle, other };
+  enum class RawText { none, style, other };
 
   struct Open {
     const GumboVector* children;
     unsigned next;
     const char* closeTag;  // null for a flattened or unwrapped element
     RawText raw;
-    bool foreign = false;  // an svg or math element
     TablePart part = TablePart::none;
     bool measured = false;  // a box the engine may lay out more than once, written
     bool flat = false;      // such a box nested too deep, gone flat
+    bool words = false;     // inside a formula, which keeps its words only
   };
 
-  void enter(const GumboElement& element) {
+  void enter(const GumboNode& node) {
+    const GumboElement& element = node.v.element;
     const char* name = gumbo_normalized_tagname(element.tag);
     if (element.tag != GUMBO_TAG_UNKNOWN && rules_.drops(name)) return;
-    const bool raw = keepsRawText(element);
-    const bool measured = !isVoid(element.tag) && mayBeMeasured(element, name);
+    // The engine draws neither drawings nor formulas, and reads their
+    // parts by their names alone: a row group there is a table to it. A
+    // formula's words stay; a drawing's pictures never showed.
+    if (element.tag_namespace == GUMBO_NAMESPACE_SVG) return;
+    const bool raw = keepsRawText(element.tag);
+    if (words_ > 0 || element.tag_namespace == GUMBO_NAMESPACE_MATHML) {
+      if (raw) return;
+      ++words_;
+      open_.push_back({&element.children, 0, nullptr, RawText::none, TablePart::none, false, false, true});
+      return;
+    }
+    const Reading reading = readingOf(element);
+    const unsigned kind = boxKindOf(element, name, reading);
+    const bool measured = kind & MeasuredBoxes::measured;
+    const bool tooDeep = measured && measured_ >= HtmlBounds::kMaxMeasuredDepth;
+    const bool tooMany = (kind & MeasuredBoxes::floating) && floats_ >= HtmlBounds::kMaxFloats;
     const bool writable = !unwrapped(element.tag) && depth_ < HtmlBounds::kMaxDepth &&
                           elements_ < HtmlBounds::kMaxElements && (flat_ == 0 || keptFlat(element.tag)) &&
-                          !(measured && measured_ >= HtmlBounds::kMaxMeasuredDepth) &&
-                          fitsTheGrids(element, tablePartOf(element.tag));
+                          !tooDeep && !tooMany && fitsTheGrids(element, tablePartOf(element.tag));
     if (!writable) {
       // Raw text read out of its element would show as words, so it goes.
       if (raw) return;
-      const bool goesFlat = measured && flat_ == 0 && measured_ >= HtmlBounds::kMaxMeasuredDepth;
+      const bool goesFlat = (tooDeep || tooMany) && flat_ == 0;
       if (goesFlat) ++flat_;
-      open_.push_back({&element.children, 0, nullptr, RawText::none, false, TablePart::none, false, goesFlat});
+      open_.push_back({&element.children, 0, nullptr, RawText::none, TablePart::none, false, goesFlat});
       return;
     }
     ++elements_;
+    if (kind & MeasuredBoxes::floating) ++floats_;
     out_ += '<';
     out_ += name;
-    writeAttributes(element.attributes);
+    for (const auto& [attribute, value] : reading.attributes) {
+      out_ += ' ';
+      out_ += attribute;
+      out_ += "=\"";
+      escapeInto(out_, value, true);
+      out_ += '"';
+    }
     out_ += '>';
-    if (isVoid(element.tag)) return;
+    shape_.open(keysOf(name, reading));
+    if (isVoid(element.tag)) {
+      shape_.close();
+      return;
+    }
     ++depth_;
     if (measured) ++measured_;
-    const bool foreign = element.tag_namespace != GUMBO_NAMESPACE_HTML;
-    if (foreign) ++foreign_;
+    tableBoxes_.push_back(isTableBox(element.tag));
     const TablePart part = tablePartOf(element.tag);
     if (part == TablePart::table) grids_.openTable();
-    // A style in svg or math is read as a style sheet all the same. Under
-    // svg or math, raw text is escaped: read again, the element may come
-    // out in their namespace (the parser moves elements out of tables),
-    // where raw text would be markup; escaped, it is words either way.
-    const bool writtenRaw = raw && foreign_ == 0;
-    const RawText kind = element.tag == GUMBO_TAG_STYLE ? (writtenRaw ? RawText::style : RawText::foreignStyle)
-                         : writtenRaw                   ? RawText::other
-                                                        : RawText::none;
-    open_.push_back({&element.children, 0, name, kind, foreign, part, measured});
+    const RawText text = element.tag == GUMBO_TAG_STYLE ? RawText::style : raw ? RawText::other : RawText::none;
+    if (text == RawText::style) sheets_.push_back({out_.size(), &node});
+    open_.push_back({&element.children, 0, name, text, part, measured});
   }
 
-  // The page's root and body, one of each, nest nothing of their kind.
-  bool mayBeMeasured(const GumboElement& element, const char* name) const {
-    return element.tag != GUMBO_TAG_HTML && element.tag != GUMBO_TAG_BODY &&
-           boxes_.mayBe(name, attributeOf(element, "id"), attributeOf(element, "class"), attributeOf(element, "style"));
+  Reading readingOf(const GumboElement& element) const {
+    Reading reading;
+    for (unsigned i = 0; i < element.attributes.length; ++i) {
+      const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
+      if (!plainAttributeName(attribute->name)) continue;
+      auto value = rules_.attribute(attribute->name, attribute->value);
+      if (!value) continue;
+      const std::string_view name = attribute->name;
+      if (equalsNoCase(name, "class")) {
+        value = plainClasses(*value, reading.classes);
+      } else if (equalsNoCase(name, "id")) {
+        if (!css::plainName(*value)) continue;
+        reading.id = css::lowered(*value);
+      } else if (equalsNoCase(name, "style")) {
+        reading.style = styles_.declarations(*value);
+        value = css::written(reading.style);
+      } else if (equalsNoCase(name, "colspan")) {
+        // The engine reads a span as far as it goes, a cell a column.
+        value = std::to_string(TableGrids::span(*value, TableGrids::kMaxColumnSpan));
+      } else if (equalsNoCase(name, "rowspan")) {
+        value = std::to_string(TableGrids::span(*value, TableGrids::kMaxRowSpan));
+      }
+      if (value->empty() && (equalsNoCase(name, "class") || equalsNoCase(name, "style"))) continue;
+      reading.attributes.emplace_back(attribute->name, std::move(*value));
+    }
+    return reading;
+  }
+
+  // The page's root and body, one of each, nest nothing of their kind; a
+  // table's parts are their table's box where they stand in it.
+  unsigned boxKindOf(const GumboElement& element, const char* name, const Reading& reading) const {
+    if (isVoid(element.tag) || element.tag == GUMBO_TAG_HTML || element.tag == GUMBO_TAG_BODY)
+      return MeasuredBoxes::none;
+    const bool inItsTable = isTableBox(element.tag) && element.tag != GUMBO_TAG_TABLE && !tableBoxes_.empty() &&
+                            tableBoxes_.back();
+    return styles_.boxes().mayBe({name, reading.id, &reading.classes, &reading.style, inItsTable});
+  }
+
+  static std::vector<std::string> keysOf(const char* name, const Reading& reading) {
+    std::vector<std::string> keys{std::string("t") + name};
+    for (const std::string& className : reading.classes) keys.push_back("." + className);
+    if (!reading.id.empty()) keys.push_back("#" + reading.id);
+    return keys;
   }
 
   void leave(const Open& element) {
     if (element.flat) --flat_;
+    if (element.words) --words_;
     if (!element.closeTag) return;
     out_ += "</";
     out_ += element.closeTag;
     out_ += '>';
+    shape_.close();
     --depth_;
+    tableBoxes_.pop_back();
     if (element.measured) --measured_;
-    if (element.foreign) --foreign_;
     if (element.part == TablePart::table) grids_.closeTable();
     if (element.part == TablePart::row) grids_.closeRow();
   }
@@ -261,42 +366,29 @@ class Writer {
     return grids_.addCell(spanOf("colspan", TableGrids::kMaxColumnSpan), spanOf("rowspan", TableGrids::kMaxRowSpan));
   }
 
-  void writeAttributes(const GumboVector& attributes) {
-    for (unsigned i = 0; i < attributes.length; ++i) {
-      const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
-      if (!plainName(attribute->name)) continue;
-      auto value = rules_.attribute(attribute->name, attribute->value);
-      if (!value) continue;
-      // The engine reads a span as far as it goes, a cell a column.
-      if (equalsNoCase(attribute->name, "colspan")) value = std::to_string(TableGrids::span(*value, TableGrids::kMaxColumnSpan));
-      if (equalsNoCase(attribute->name, "rowspan")) value = std::to_string(TableGrids::span(*value, TableGrids::kMaxRowSpan));
-      out_ += ' ';
-      out_ += attribute->name;
-      out_ += "=\"";
-      escapeInto(out_, *value, true);
-      out_ += '"';
-    }
-  }
-
   void writeText(const char* text, RawText raw) {
     switch (raw) {
       case RawText::none: escapeInto(out_, text, false); break;
-      case RawText::style: out_ += rules_.styleSheet(text); break;
-      case RawText::foreignStyle: escapeInto(out_, rules_.styleSheet(text), false); break;
+      case RawText::style: return;  // its sheet is written from its reading
       case RawText::other: out_ += text; break;
     }
+    shape_.text(text);
   }
 
   std::string& out_;
   const HtmlRules& rules_;
+  const PageStyles& styles_;
+  PageShape& shape_;
   std::vector<Open> open_;
+  std::vector<Sheet> sheets_;
   int depth_ = 0;
   std::size_t elements_ = 0;
-  int foreign_ = 0;  // svg and math elements open
   TableGrids grids_;
-  const MeasuredBoxes& boxes_;
+  std::vector<bool> tableBoxes_;  // whether each written element open is a table or a part of one
   int measured_ = 0;  // boxes the engine may lay out more than once, written and open
+  std::size_t floats_ = 0;  // floats written
   int flat_ = 0;      // such boxes gone flat, open
+  int words_ = 0;     // formula elements open
 };
 
 bool isVoidName(std::string_view name) {
@@ -500,10 +592,10 @@ class NestingCap {
   std::size_t openFormatting_ = 0;
 };
 
-// The page's style sheets, wherever their elements stand: as written
-// (the rules may keep less of them, never more).
-MeasuredBoxes measuredBoxesOf(const GumboNode& document) {
-  MeasuredBoxes boxes;
+// The page's style sheets, wherever their elements stand, but in a
+// drawing or a formula, which keep none: as read, before the page is
+// written.
+void readStyleSheets(const GumboNode& document, const HtmlRules& rules, PageStyles& styles) {
   std::vector<const GumboNode*> stack{&document};
   while (!stack.empty()) {
     const GumboNode& node = *stack.back();
@@ -511,15 +603,37 @@ MeasuredBoxes measuredBoxesOf(const GumboNode& document) {
     const GumboVector& children =
         node.type == GUMBO_NODE_DOCUMENT ? node.v.document.children : node.v.element.children;
     const bool style = node.type != GUMBO_NODE_DOCUMENT && node.v.element.tag == GUMBO_TAG_STYLE;
+    std::string sheet;
     for (unsigned i = 0; i < children.length; ++i) {
       const auto* child = static_cast<const GumboNode*>(children.data[i]);
-      if (child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) stack.push_back(child);
+      if ((child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) &&
+          child->v.element.tag_namespace == GUMBO_NAMESPACE_HTML &&
+          (child->v.element.tag == GUMBO_TAG_UNKNOWN || !rules.drops(gumbo_normalized_tagname(child->v.element.tag))))
+        stack.push_back(child);
       if (style && (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE ||
                     child->type == GUMBO_NODE_CDATA))
-        boxes.addStyleSheet(child->v.text.text);
+        sheet += child->v.text.text;
     }
+    if (style) styles.addSheet(&node, sheet);
   }
-  return boxes;
+}
+
+// The page with each style element's sheet written in, from its reading,
+// within the budget of the page's shape.
+std::string withSheets(const std::string& page, const std::vector<Writer::Sheet>& sheets, const PageStyles& styles,
+                       PageShape& shape) {
+  if (sheets.empty()) return page;
+  shape.finish();
+  SelectorBudget budget(shape);
+  std::string out;
+  std::size_t at = 0;
+  for (const Writer::Sheet& sheet : sheets) {
+    out.append(page, at, sheet.at - at);
+    out += styles.written(sheet.key, budget);
+    at = sheet.at;
+  }
+  out.append(page, at);
+  return out;
 }
 
 const GumboNode* bodyOf(const GumboNode& root) {
@@ -550,15 +664,17 @@ std::string boundedHtml(std::string_view html, const HtmlRules& rules) {
   parsed = gumbo_parse_with_options(&options, source.data(), source.size());
   std::string out;
   if (!parsed || !parsed->root || !parsed->document) return out;
-  const MeasuredBoxes boxes = measuredBoxesOf(*parsed->document);
-  Writer writer(out, rules, boxes);
+  PageStyles styles(rules);
+  readStyleSheets(*parsed->document, rules, styles);
+  PageShape shape;
+  Writer writer(out, rules, styles, shape);
   if (rules.fragment) {
     if (const GumboNode* body = bodyOf(*parsed->root)) writer.writeChildrenOf(body->v.element.children);
-    return out;
+  } else {
+    if (parsed->document->v.document.has_doctype) out += "<!DOCTYPE html>";
+    writer.writeChildrenOf(parsed->document->v.document.children);
   }
-  if (parsed->document->v.document.has_doctype) out += "<!DOCTYPE html>";
-  writer.writeChildrenOf(parsed->document->v.document.children);
-  return out;
+  return withSheets(out, writer.sheets(), styles, shape);
 }
 
 }  // namespace web
