@@ -86,6 +86,42 @@ TEST(BoundedHtmlTest, HostileNestingAndErrorsComeOutBoundedWithTheirTextAndWellF
   }
 }
 
+// The engine's work by depth, as the bounds reckon it: each element's
+// depth, some 16 times a character's, and each character's.
+double depthWork(const std::string& html) {
+  double work = 0;
+  int depth = 0;
+  for (std::size_t at = 0; at < html.size(); ++at) {
+    if (html[at] == '<') {
+      const std::size_t end = html.find('>', at);
+      if (html[at + 1] == '/') {
+        --depth;
+      } else if (html[at + 1] != '!') {
+        work += HtmlBounds::kElementWork * depth;
+        if (!html.substr(at, end - at).starts_with("<img")) ++depth;
+      }
+      at = end;
+    } else if ((static_cast<unsigned char>(html[at]) & 0xC0) != 0x80) {
+      work += depth;
+    }
+  }
+  return work;
+}
+
+// The engine's work grows with the sum of every node's depth: 19,000
+// paragraphs 250 deep took it 8 s to read and lay out. Such a page is
+// written shallower, its words kept; a deep page of few nodes is not.
+TEST(BoundedHtmlTest, APageDeepAndWideIsWrittenShallowerWithAllItsWords) {
+  for (const bool fragment : {false, true}) {
+    SCOPED_TRACE(fragment);
+    const std::string out =
+        web::boundedHtml(repeated("<div>", 250) + repeated("<p>字</p>", 19000), {.fragment = fragment});
+    EXPECT_LE(depthWork(fragment ? "<html><body>" + out + "</body></html>" : out), HtmlBounds::kMaxDepthWork);
+    EXPECT_EQ(count(out, "字"), 19000u);
+  }
+  EXPECT_EQ(count(web::boundedHtml(repeated("<div>", 250) + repeated("<p>字</p>", 20)), "<p>"), 20u);
+}
+
 // The deepest nesting of the written elements whose start tag holds one
 // of the marks, counting those elements only.
 int markedNesting(const std::string& html, const std::vector<std::string>& marks) {

@@ -192,8 +192,10 @@ std::string plainClasses(std::string_view value, std::vector<std::string>& names
 
 class Writer {
  public:
-  Writer(std::string& out, const HtmlRules& rules, const PageStyles& styles, PageShape& shape)
-      : out_(out), rules_(rules), styles_(styles), shape_(shape) {}
+  // `depth` is that of what is written first: a piece stands in a page's
+  // root and body.
+  Writer(std::string& out, const HtmlRules& rules, const PageStyles& styles, PageShape& shape, int depth, int maxDepth)
+      : out_(out), rules_(rules), styles_(styles), shape_(shape), maxDepth_(maxDepth), depth_(depth) {}
 
   void writeChildrenOf(const GumboVector& children) {
     open_.push_back({&children, 0, nullptr, RawText::none});
@@ -256,7 +258,7 @@ class Writer {
     const bool measured = kind & MeasuredBoxes::measured;
     const bool tooDeep = measured && measured_ >= HtmlBounds::kMaxMeasuredDepth;
     const bool tooMany = (kind & MeasuredBoxes::floating) && floats_ >= HtmlBounds::kMaxFloats;
-    const bool writable = !unwrapped(element.tag) && depth_ < HtmlBounds::kMaxDepth &&
+    const bool writable = !unwrapped(element.tag) && depth_ < maxDepth_ &&
                           elements_ < HtmlBounds::kMaxElements && (flat_ == 0 || keptFlat(element.tag)) &&
                           !tooDeep && !tooMany && fitsTheGrids(element, tablePartOf(element.tag));
     if (!writable) {
@@ -379,9 +381,10 @@ class Writer {
   const HtmlRules& rules_;
   const PageStyles& styles_;
   PageShape& shape_;
+  const int maxDepth_;
   std::vector<Open> open_;
   std::vector<Sheet> sheets_;
-  int depth_ = 0;
+  int depth_;
   std::size_t elements_ = 0;
   TableGrids grids_;
   std::vector<bool> tableBoxes_;  // whether each written element open is a table or a part of one
@@ -415,6 +418,41 @@ void readStyleSheets(const GumboNode& document, const HtmlRules& rules, PageStyl
     }
     if (style) styles.addSheet(&node, sheet);
   }
+}
+
+// The deepest the page is written: as deep as the bound of depth lets
+// it, or as keeps the engine's work within HtmlBounds::kMaxDepthWork, each
+// element past the depth going and its words staying at that depth.
+int depthWithinWork(const GumboNode& document) {
+  constexpr int kDeepest = HtmlBounds::kMaxDepth;
+  std::vector<double> elements(kDeepest + 1), words(kDeepest + 1);  // by depth
+  std::vector<std::pair<const GumboNode*, int>> stack{{&document, 0}};
+  while (!stack.empty()) {
+    const auto [node, depth] = stack.back();
+    stack.pop_back();
+    const GumboVector& children =
+        node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+    for (unsigned i = 0; i < children.length; ++i) {
+      const auto* child = static_cast<const GumboNode*>(children.data[i]);
+      if (child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) {
+        elements[std::min(depth, kDeepest)] += 1;
+        stack.emplace_back(child, depth + 1);
+      } else if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE ||
+                 child->type == GUMBO_NODE_CDATA) {
+        for (const char* c = child->v.text.text; *c; ++c)
+          if ((static_cast<unsigned char>(*c) & 0xC0) != 0x80) words[std::min(depth, kDeepest)] += 1;
+      }
+    }
+  }
+  for (int deepest = kDeepest; deepest > HtmlBounds::kMinDepth; --deepest) {
+    double work = 0;
+    for (int depth = 0; depth <= kDeepest; ++depth) {
+      if (depth < deepest) work += elements[depth] * HtmlBounds::kElementWork * depth;
+      work += words[depth] * std::min(depth, deepest);
+    }
+    if (work <= HtmlBounds::kMaxDepthWork) return deepest;
+  }
+  return HtmlBounds::kMinDepth;
 }
 
 // The page with each style element's sheet written in, from its reading,
@@ -466,7 +504,7 @@ std::string boundedHtml(std::string_view html, const HtmlRules& rules) {
   PageStyles styles(rules);
   readStyleSheets(*parsed->document, rules, styles);
   PageShape shape;
-  Writer writer(out, rules, styles, shape);
+  Writer writer(out, rules, styles, shape, rules.fragment ? 2 : 0, depthWithinWork(*parsed->document));
   if (rules.fragment) {
     if (const GumboNode* body = bodyOf(*parsed->root)) writer.writeChildrenOf(body->v.element.children);
   } else {

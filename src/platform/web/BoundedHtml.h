@@ -33,6 +33,15 @@ struct HtmlBounds {
   static constexpr std::size_t kMaxInputBytes = 1 << 20;
   static constexpr std::size_t kMaxParseBytes = 64 << 20;
   static constexpr int kMaxDepth = 256;
+  // The engine looks up an element's inherited styles, and lays out each
+  // word, through every element around it, so its work grows with the sum
+  // of every node's depth: 19,000 paragraphs 250 deep took it 8 s, 400,000
+  // words 18 s. A page whose sum, an element counting kElementWork words
+  // and a character a word, passes kMaxDepthWork is written no deeper than
+  // keeps it within, and no shallower than kMinDepth.
+  static constexpr double kMaxDepthWork = 6e6;
+  static constexpr double kElementWork = 16;
+  static constexpr int kMinDepth = 16;
   static constexpr std::size_t kMaxElements = 20000;
   // Each such box lays out what it holds two to three times over: a page
   // of 32 KB, the most laid out on the main loop, takes three times as
