@@ -230,6 +230,8 @@ TEST(BoundedHtmlTest, TheEngineIsHandedOnlyWhatTheBoundRead) {
       {"comments, at-rules and an unclosed block",
        "<style>/* } */ .a { color : red } @media screen{.b{color:blue}} @import \"x.css\"; .c{color:green</style>",
        {"<style>.a{color:red}.c{color:green}</style>"}, {"@", ".b"}},
+      {"strings hold what they hold", "<style>p{font-family:\"a/*b\";color:red}q{font:12px \"黑 体\"}</style>",
+       {"<style>p{color:red}q{font:12px \"黑 体\"}</style>"}, {"a/*b"}},
       {"escapes and what could end the element",
        "<style>.a\\62{color:red} p{content:\"\\7d\";color:blue} q{content:\"&lt;/style&gt;\"}</style>",
        {"<style>p{color:blue}</style>"}, {"62", "7d", "q{"}},

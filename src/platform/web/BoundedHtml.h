@@ -35,10 +35,11 @@ struct HtmlBounds {
   static constexpr int kMaxDepth = 256;
   // The engine looks up an element's inherited styles, and lays out each
   // word, through every element around it, so its work grows with the sum
-  // of every node's depth: 19,000 paragraphs 250 deep took it 8 s, 400,000
-  // words 18 s. A page whose sum, an element counting kElementWork words
-  // and a character a word, passes kMaxDepthWork is written no deeper than
-  // keeps it within, and no shallower than kMinDepth.
+  // of every node's depth: 19,000 paragraphs 250 deep took it 7.7 s,
+  // 400,000 words 17.9 s (under a load of 30 on 8 cores). A page whose
+  // sum, an element counting kElementWork words and a character a word,
+  // passes kMaxDepthWork is written no deeper than keeps it within, and no
+  // shallower than kMinDepth.
   static constexpr double kMaxDepthWork = 6e6;
   static constexpr double kElementWork = 16;
   static constexpr int kMinDepth = 16;

@@ -21,9 +21,11 @@ namespace web {
 // past the page's.
 class SelectorBudget {
  public:
-  // Tries of a compound, some 100 to 200 ns each on this machine: a page
-  // of 20,000 elements holds some 250 selectors, an article of 1,000
-  // elements thousands.
+  // Tries of a compound, some 80 ns of CPU each on this machine (110 ns
+  // of time under a load of 30 on its 8 cores): the page's budget is some
+  // 0.25 s, 150 selectors tried on each of 20,000 elements or 3,000 on an
+  // article of 1,000, beside 0.6 s for the engine to read and lay out
+  // 20,000 elements without a rule.
   static constexpr double kSelector = 1e6;
   static constexpr double kPage = 3e6;
 
