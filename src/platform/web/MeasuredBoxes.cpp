@@ -5,46 +5,25 @@
 
 namespace web {
 
-namespace {
-
-bool isTablePart(std::string_view display) { return display.starts_with("table-"); }
-
-}  // namespace
-
 MeasuredBoxes::MeasuredBoxes() {
   static const MeasuredBoxes defaults(masterStyleSheet());
   *this = defaults;
 }
 
 MeasuredBoxes::MeasuredBoxes(std::string_view defaults) {
-  for (const css::Rule& rule : css::readSheet(defaults)) {
-    for (const css::Declaration& declaration : rule.declarations) {
-      if (declaration.name != "display" || !isTablePart(css::lowered(declaration.value))) continue;
-      for (const css::Selector& selector : rule.selectors) {
-        const css::Compound& last = selector.compounds.back();
-        if (!last.tag.empty()) tableParts_.insert(last.tag);
-      }
-    }
-    const unsigned kind = made(rule.declarations);
-    for (const css::Selector& selector : rule.selectors) {
-      const css::Compound& last = selector.compounds.back();
-      if (last.generated) continue;
-      // The defaults' table parts are measured as their table is.
-      if (kind != none && !tableParts_.contains(last.tag)) {
-        if (kind & measured) measured_.add(last);
-        if (kind & floating) floating_.add(last);
-      }
-    }
-  }
+  for (const css::Rule& rule : css::readSheet(defaults)) addRule(rule);
 }
 
 unsigned MeasuredBoxes::made(const std::vector<css::Declaration>& declarations) {
   unsigned kind = none;
   for (const css::Declaration& declaration : declarations) {
     const std::string value = css::lowered(declaration.value);
-    if (declaration.name == "display" && (value.starts_with("table") || value.starts_with("inline-table") ||
-                                          value.starts_with("inline-block") || value == "inherit"))
+    if (declaration.name == "display" && value.starts_with("table-")) {
+      kind |= tablePart;
+    } else if (declaration.name == "display" && (value.starts_with("table") || value.starts_with("inline-table") ||
+                                                 value.starts_with("inline-block") || value == "inherit")) {
       kind |= measured;
+    }
     if (declaration.name == "float" && value != "none") kind |= measured | floating;
   }
   return kind;
@@ -59,6 +38,7 @@ void MeasuredBoxes::addRule(const css::Rule& rule) {
     if (last.generated) continue;
     if (kind & measured) measured_.add(last);
     if (kind & floating) floating_.add(last);
+    if (kind & tablePart) tableParts_.add(last);
   }
 }
 
@@ -85,8 +65,9 @@ unsigned MeasuredBoxes::mayBe(const Element& element) const {
   unsigned kind = made(*element.style);
   if (measured_.has(element)) kind |= measured;
   if (floating_.has(element)) kind |= floating;
-  if (!element.inItsTable && tableParts_.contains(element.tag)) kind |= measured;
-  return kind;
+  if (tableParts_.has(element)) kind |= tablePart;
+  if ((kind & tablePart) && !element.inItsTable) kind |= measured;
+  return kind & ~tablePart;
 }
 
 }  // namespace web

@@ -21,22 +21,24 @@ namespace web {
 // such boxes, all as read once and written.
 class MeasuredBoxes {
  public:
-  enum Kind : unsigned { none = 0, measured = 1, floating = 2 };
+  enum Kind : unsigned { none = 0, measured = 1, floating = 2, tablePart = 4 };
 
   struct Element {
     std::string_view tag;
     std::string_view id;                       // lower-case
     const std::vector<std::string>* classes;   // lower-case
     const std::vector<css::Declaration>* style;
-    // A table's own part (a row, a cell) in its table: the table's box.
+    // A table's own part (a row, a cell) in its table, whose box it is;
+    // out of one, the engine makes a table around it.
     bool inItsTable = false;
   };
 
-  // The engine's defaults (MasterStyleSheet) read.
+  // From the engine's defaults (MasterStyleSheet), or another sheet.
   MeasuredBoxes();
   explicit MeasuredBoxes(std::string_view defaults);
   // A rule of the page, as read and written.
   void addRule(const css::Rule& rule);
+  // Measured, floating, both or none.
   unsigned mayBe(const Element& element) const;
   // What declarations (a style attribute's, a rule's) make.
   static unsigned made(const std::vector<css::Declaration>& declarations);
@@ -52,10 +54,7 @@ class MeasuredBoxes {
   // Rules are told apart by one part of their last compound, the rarest:
   // an id, else a class, else a tag; a compound of none of them (`*`,
   // `[title]`) may be any element.
-  Selected measured_, floating_;
-  // The tags the defaults make table parts: a box of their own only out
-  // of their table.
-  std::set<std::string, std::less<>> tableParts_;
+  Selected measured_, floating_, tableParts_;
 };
 
 }  // namespace web
