@@ -15,16 +15,11 @@ bool isEventAttribute(std::string_view name) {
 
 std::optional<std::string> keptAttribute(std::string_view name, std::string_view value) {
   if (isEventAttribute(name)) return std::nullopt;
-  if (name == "style") {
-    std::string kept = safeDeclarations(value);
-    if (kept.empty()) return std::nullopt;
-    return kept;
-  }
   return std::string(value);
 }
 
 web::HtmlRules portalRules(bool fragment) {
-  return {.fragment = fragment, .drops = dropped, .attribute = keptAttribute, .styleSheet = safeStyleSheet};
+  return {.fragment = fragment, .drops = dropped, .attribute = keptAttribute, .declaration = safeDeclaration};
 }
 
 }  // namespace

@@ -13,7 +13,6 @@ namespace {
 
 using web::css::lowered;
 using web::css::trimmed;
-using web::css::withoutComments;
 
 constexpr std::array<std::string_view, 16> kFamilies{
     "background", "border", "font", "list-style", "margin", "padding", "text-", "word-",
@@ -144,50 +143,11 @@ std::string boundedLengths(const std::string& name, const std::string& value) {
   return out;
 }
 
-// The end of a block that opens at `open`, past blocks inside it.
-std::size_t blockEnd(std::string_view css, std::size_t open) {
-  int depth = 0;
-  for (std::size_t i = open; i < css.size(); ++i) {
-    if (css[i] == '{') ++depth;
-    if (css[i] == '}' && --depth == 0) return i;
-  }
-  return css.size();
-}
-
 }  // namespace
 
-std::string safeDeclarations(std::string_view declarations) {
-  std::string out;
-  web::css::eachDeclaration(declarations, [&](std::string_view rawName, std::string_view rawValue) {
-    const std::string name = lowered(rawName), value = lowered(rawValue);
-    if (!safeProperty(name) || !safeValue(name, value)) return;
-    if (!out.empty()) out += ';';
-    out += name + ':' + boundedLengths(name, std::string(rawValue));
-  });
-  return out;
-}
-
-std::string safeStyleSheet(std::string_view css) {
-  const std::string text = withoutComments(css);
-  const std::string_view sheet = text;
-  std::string out;
-  std::size_t at = 0;
-  while (at < sheet.size()) {
-    const std::size_t open = sheet.find('{', at);
-    const std::size_t semicolon = sheet.find(';', at);
-    const std::string_view head = trimmed(sheet.substr(at, std::min(open, sheet.size()) - at));
-    if (!head.empty() && head.front() == '@' && semicolon < open) {  // @import and its kind
-      at = semicolon + 1;
-      continue;
-    }
-    if (open == std::string_view::npos) break;
-    const std::size_t close = blockEnd(sheet, open);
-    const std::string_view body = sheet.substr(open + 1, close - open - 1);
-    at = close + 1;
-    // At-rules with a block go whole; a selector never carries markup.
-    if (head.empty() || head.find_first_of("<\\{}@;") != std::string_view::npos) continue;
-    const std::string kept = safeDeclarations(body);
-    if (!kept.empty()) out += std::string(head) + '{' + kept + '}';
-  }
-  return out;
+std::optional<web::css::Declaration> safeDeclaration(web::css::Declaration declaration) {
+  const std::string value = lowered(declaration.value);
+  if (!safeProperty(declaration.name) || !safeValue(declaration.name, value)) return std::nullopt;
+  declaration.value = boundedLengths(declaration.name, declaration.value);
+  return declaration;
 }

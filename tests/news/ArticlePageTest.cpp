@@ -58,7 +58,7 @@ TEST(ArticlePageTest, SanitisingDropsWhatRunsAndKeepsWhatReads) {
            Row{"</div></div></body><b>粗", "<b>粗</b>"},
            Row{"a &lt; b &amp; <!-- 注释 -->c", "a &lt; b &amp; c"},
            Row{"<p title='\"&quot;'>x</p>", "<p title=\"&quot;&quot;\">x</p>"},
-           Row{"<style>p > b {color:red}</style><x-tag>留下</x-tag>", "<style>p > b{color:red}</style>留下"},
+           Row{"<style>p > b {color:red}</style><x-tag>留下</x-tag>", "<style>p>b{color:red}</style>留下"},
            Row{"", ""},
        }) {
     SCOPED_TRACE(row.in);
@@ -66,16 +66,21 @@ TEST(ArticlePageTest, SanitisingDropsWhatRunsAndKeepsWhatReads) {
   }
 }
 
-TEST(ArticlePageTest, TextInSvgOrMathStaysTextAndNoStyleLeavesThePageFlowOrFetchesMore) {
+// A drawing goes whole and a formula keeps its words: no style sheet in
+// either reaches the page, where the engine would read it as any other.
+TEST(ArticlePageTest, DrawingsGoFormulasKeepTheirWordsAndNoStyleLeavesThePageFlowOrFetchesMore) {
   struct Row {
     const char* in;
     const char* out;
   };
   for (const Row& row : {
-           Row{"<svg><style>&lt;img src=x onerror=alert(1)&gt;</style></svg>", "<svg><style></style></svg>"},
-           Row{"<math><style>&lt;script&gt;alert(2)&lt;/script&gt;</style></math>", "<math><style></style></math>"},
-           Row{"<svg><style>p{position:fixed;color:red}</style></svg>", "<svg><style>p{color:red}</style></svg>"},
-           Row{"<svg><xmp>&lt;img src=x&gt;</xmp></svg>", "<svg><xmp>&lt;img src=x&gt;</xmp></svg>"},
+           Row{"<svg><style>&lt;img src=x onerror=alert(1)&gt;</style></svg>", ""},
+           Row{"<math><style>&lt;script&gt;alert(2)&lt;/script&gt;</style></math>", ""},
+           Row{"<svg><style>p{position:fixed;color:red}</style></svg>", ""},
+           Row{"<svg><style>div{background:url(http://other.test/a.png)}</style><text>图</text></svg><div>x</div>",
+               "<div>x</div>"},
+           Row{"<svg><xmp>&lt;img src=x&gt;</xmp></svg>", ""},
+           Row{"<math><mi>x</mi><mo>=</mo><mtext><b>2</b><style>p{color:red}</style></mtext></math>", "x=2"},
            Row{"<div style=\"position:fixed;top:0;width:100%;height:100%;color:red\">盖</div>",
                "<div style=\"width:100%;height:100%;color:red\">盖</div>"},
            Row{"<p style=\"POSITION: absolute\">x</p>", "<p>x</p>"},

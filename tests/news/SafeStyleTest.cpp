@@ -4,6 +4,14 @@
 
 namespace {
 
+// A style attribute as the page's reading keeps it.
+std::string safeDeclarations(std::string_view style) {
+  std::vector<web::css::Declaration> kept;
+  for (web::css::Declaration& declaration : web::css::readDeclarations(style))
+    if (auto safe = safeDeclaration(std::move(declaration))) kept.push_back(std::move(*safe));
+  return web::css::written(kept);
+}
+
 // Lengths the portal's styles give are kept within a sane range: a font
 // size of 100,000 pixels made the text engine fail for the whole app.
 TEST(SafeStyle, LengthsStayWithinASaneRange) {
@@ -26,7 +34,6 @@ TEST(SafeStyle, LengthsStayWithinASaneRange) {
     SCOPED_TRACE(row.in);
     EXPECT_EQ(safeDeclarations(row.in), row.out);
   }
-  EXPECT_EQ(safeStyleSheet("p{font-size:100000px}"), "p{font-size:200px}");
 }
 
 }  // namespace

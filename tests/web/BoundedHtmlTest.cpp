@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/web/BoundedHtml.h"
+#include "platform/web/MeasuredBoxes.h"
 #include "platform/web/PageDocument.h"
 #include "platform/web/TableGrids.h"
 
@@ -85,6 +86,42 @@ TEST(BoundedHtmlTest, HostileNestingAndErrorsComeOutBoundedWithTheirTextAndWellF
   }
 }
 
+// The engine's work by depth, as the bounds reckon it: each element's
+// depth, some 16 times a character's, and each character's.
+double depthWork(const std::string& html) {
+  double work = 0;
+  int depth = 0;
+  for (std::size_t at = 0; at < html.size(); ++at) {
+    if (html[at] == '<') {
+      const std::size_t end = html.find('>', at);
+      if (html[at + 1] == '/') {
+        --depth;
+      } else if (html[at + 1] != '!') {
+        work += HtmlBounds::kElementWork * depth;
+        if (!html.substr(at, end - at).starts_with("<img")) ++depth;
+      }
+      at = end;
+    } else if ((static_cast<unsigned char>(html[at]) & 0xC0) != 0x80) {
+      work += depth;
+    }
+  }
+  return work;
+}
+
+// The engine's work grows with the sum of every node's depth: 19,000
+// paragraphs 250 deep took it 8 s to read and lay out. Such a page is
+// written shallower, its words kept; a deep page of few nodes is not.
+TEST(BoundedHtmlTest, APageDeepAndWideIsWrittenShallowerWithAllItsWords) {
+  for (const bool fragment : {false, true}) {
+    SCOPED_TRACE(fragment);
+    const std::string out =
+        web::boundedHtml(repeated("<div>", 250) + repeated("<p>字</p>", 19000), {.fragment = fragment});
+    EXPECT_LE(depthWork(fragment ? "<html><body>" + out + "</body></html>" : out), HtmlBounds::kMaxDepthWork);
+    EXPECT_EQ(count(out, "字"), 19000u);
+  }
+  EXPECT_EQ(count(web::boundedHtml(repeated("<div>", 250) + repeated("<p>字</p>", 20)), "<p>"), 20u);
+}
+
 // The deepest nesting of the written elements whose start tag holds one
 // of the marks, counting those elements only.
 int markedNesting(const std::string& html, const std::vector<std::string>& marks) {
@@ -118,7 +155,7 @@ TEST(BoundedHtmlTest, BoxesLaidOutMoreThanOnceNestPastTheBoundFlattenedWithTheir
       {"1,000 nested tables", repeated("<table><tr><td>字 ", 1000) + "深处", {"<table"}},
       {"tables in captions", repeated("<table><caption>字 ", 50) + "深处", {"<table"}},
       {"cells by their style", repeated("<div style=\"DISPLAY : Table-Cell\">字 ", 50) + "深处", {"style="}},
-      {"floats by a style sheet's class", "<style>@media screen { p > .f:hover { float: left !important } }</style>" +
+      {"floats by a style sheet's class", "<style>@media print { p { color: red } } p > .f:hover { float: left !important }</style>" +
        repeated("<div class=\"a f\">字 ", 50) + "深处", {"class="}},
       {"inline-blocks by an id and by default",
        "<style>/* { */ #i { display: inline-block }</style>" + repeated("<div id=\"I\"><button>字 ", 50) + "深处",
@@ -160,6 +197,134 @@ TEST(BoundedHtmlTest, OrdinaryTablesAndBoxesThatNestNothingAreKept) {
   EXPECT_NE(written.find("<p style=\"position:absolute\"><img style=\"float:left\" src=\"a.png\">字</p>"),
             std::string::npos)
       << written;
+}
+
+// The page engine reads the page as written, so what it is handed holds
+// only what the bound read: no drawing or formula whose parts it would lay
+// out as tables, no class or id name it splits otherwise than CSS, and
+// style sheets written rule by rule from their reading, so that no brace,
+// comment, escape or at-rule is read two ways.
+TEST(BoundedHtmlTest, TheEngineIsHandedOnlyWhatTheBoundRead) {
+  struct Row {
+    const char* name;
+    std::string html;
+    std::vector<std::string> holds;
+    std::vector<std::string> lacks;
+  };
+  const std::string nested = repeated("<div class=\"t\">字 ", 16);
+  const Row rows[] = {
+      {"row groups in a drawing", "<svg>" + repeated("<tbody>图 ", 16), {}, {"<svg", "<tbody", "图"}},
+      {"row groups in a formula", "<math>" + repeated("<tbody><tr><td>式 ", 16), {"式 式 式"}, {"<math", "<tbody", "<td"}},
+      {"a style sheet in a drawing", "<svg><style>.t{display:table}</style></svg>" + nested, {}, {"display"}},
+      {"a class with a bang", "<style>.t!x{display:table}.ok{color:red}</style><div class=\"t!x ok\">字</div>",
+       {"<style>.ok{color:red}</style>", "<div class=\"ok\">"}, {"t!x"}},
+      {"a class with a slash", "<style>.a/b,.c{display:table}</style><p class=\"a/b\">字</p>",
+       {"<style>.c{display:table}</style>", "<p>字"}, {"a/b"}},
+      {"sixteen classes at most, of 64 letters at most",
+       "<style>." + std::string(65, 'n') + "{color:red}</style><p class=\"" + std::string(65, 'n') +
+           " c1 c2 c3 c4 c5 c6 c7 c8 c9 c10 c11 c12 c13 c14 c15 c16 c17\">字</p>",
+       {"<style></style>", "<p class=\"c1 c2 c3 c4 c5 c6 c7 c8 c9 c10 c11 c12 c13 c14 c15 c16\">"}, {"nnn", "c17"}},
+      {"ids read alike or none", "<p id=\"1x\">甲</p><p id=\"--y\">乙</p><p id=\"main-2\">丙</p>",
+       {"<p>甲", "<p>乙", "<p id=\"main-2\">丙"}, {"1x", "--y"}},
+      {"a brace in a rule", "<style>.t{display:table;x{}</style>" + nested, {"<style>.t{display:table}</style>"}, {"x{"}},
+      {"comments, at-rules and an unclosed block",
+       "<style>/* } */ .a { color : red } @media screen{.b{color:blue}} @import \"x.css\"; .c{color:green</style>",
+       {"<style>.a{color:red}.c{color:green}</style>"}, {"@", ".b"}},
+      {"strings hold what they hold", "<style>p{font-family:\"a/*b\";color:red}q{font:12px \"黑 体\"}</style>",
+       {"<style>p{color:red}q{font:12px \"黑 体\"}</style>"}, {"a/*b"}},
+      {"escapes and what could end the element",
+       "<style>.a\\62{color:red} p{content:\"\\7d\";color:blue} q{content:\"&lt;/style&gt;\"}</style>",
+       {"<style>p{color:blue}</style>"}, {"62", "7d", "q{"}},
+      {"a style attribute", "<p style=\"color:red/*;display:table*/;margin : 0  2px ! IMPORTANT;x{}\">字</p>",
+       {"<p style=\"color:red;margin:0 2px!important\">"}, {"table", "x{"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string out = web::boundedHtml(row.html);
+    for (const std::string& held : row.holds) EXPECT_NE(out.find(held), std::string::npos) << held << "\n" << out;
+    for (const std::string& lacked : row.lacks) EXPECT_EQ(out.find(lacked), std::string::npos) << lacked << "\n" << out;
+    // A rule that reaches the engine is one the bound reckoned with.
+    if (out.find(".t{display:table}") != std::string::npos)
+      EXPECT_EQ(markedNesting(out, {"class=\"t\""}), HtmlBounds::kMaxMeasuredDepth);
+    EXPECT_EQ(web::boundedHtml(out), out);  // read again, alike
+  }
+}
+
+// Matching a selector walks every ancestor at a descendant step and every
+// earlier sibling at a general sibling one, at each step again from each
+// element the last matched: one rule over 100 nested divs or 500
+// paragraphs held a page screen over a minute. Such a rule goes; what a
+// newsroom's pages use stays, and the page's selectors all told stay
+// within one budget.
+TEST(BoundedHtmlTest, CostlySelectorsGoAndANewsroomsStay) {
+  const std::string ordinary = ".content p{line-height:1.6}.article img{width:100%}div.caption > span{color:#666}"
+                               "h1 + p{font-weight:bold}.main .content .text p:first-child{margin:0}"
+                               "ul li a:hover,.nav>li:nth-child(2n+1){color:red}";
+  std::string article = "<div class=\"main\"><div class=\"article\"><h1>题</h1><p>导语</p><div class=\"content\">"
+                        "<div class=\"text\">";
+  for (int i = 0; i < 60; ++i)
+    article += "<p>段落<b>粗</b></p><div class=\"caption\"><span>图注</span></div><ul class=\"nav\"><li><a>链</a></li></ul>";
+  article += "</div></div></div></div>";
+  const std::string written = web::boundedHtml("<style>" + ordinary + "</style>" + repeated("<div>", 12) + article);
+  EXPECT_NE(written.find("<style>.content p{line-height:1.6}.article img{width:100%}div.caption>span{color:#666}"
+                         "h1+p{font-weight:bold}.main .content .text p:first-child{margin:0}"
+                         "ul li a:hover,.nav>li:nth-child(2n+1){color:red}</style>"),
+            std::string::npos)
+      << written.substr(0, 600);
+
+  struct Row {
+    const char* name;
+    std::string html;
+    std::string dropped;
+  };
+  const Row rows[] = {
+      {"descendant steps over nested divs", repeated("<div>", 100) + "字", ".x div div div div div"},
+      {"sibling steps over paragraphs", "<div>" + repeated("<p>字</p>", 500) + "</div>", ".x~p~p~p"},
+      {"two sibling steps over more", "<div>" + repeated("<p>字</p>", 1000) + "</div>", ".x~p~p"},
+      {"a place among many siblings", "<div>" + repeated("<p>字</p>", 20000) + "</div>", "p:nth-child(2n)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string out = web::boundedHtml("<style>.content p{color:red}" + row.dropped + "{color:red}</style>" + row.html);
+    EXPECT_NE(out.find("<style>.content p{color:red}</style>"), std::string::npos) << out.substr(0, 200);
+  }
+
+  // 20,000 rules, each tried on every element: the first ones stay.
+  std::string rules;
+  for (int i = 0; i < 20000; ++i) rules += ".c" + std::to_string(i) + " div{color:red}";
+  const std::string out = web::boundedHtml("<style>" + rules + "</style>" + repeated("<div class=\"c0\">", 200) + "字");
+  EXPECT_EQ(out.find("<style>.c0 div{color:red}.c1 div{color:red}"), out.find("<style>"));
+  EXPECT_LT(count(out, "{color:red}"), 2000u);
+}
+
+// Which tags the engine lays out more than once comes from its defaults:
+// a select or a button is an inline-block there, a table's parts are their
+// table's box within it and one of their own out of it.
+TEST(BoundedHtmlTest, MeasuredTagsComeFromTheEnginesDefaults) {
+  const web::MeasuredBoxes boxes;
+  const std::vector<std::string> none;
+  const std::vector<web::css::Declaration> plain;
+  struct Row {
+    const char* tag;
+    bool inItsTable;
+    unsigned kind;
+  };
+  for (const Row& row : {Row{"table", false, web::MeasuredBoxes::measured}, Row{"select", false, web::MeasuredBoxes::measured},
+                         Row{"button", false, web::MeasuredBoxes::measured}, Row{"textarea", false, web::MeasuredBoxes::measured},
+                         Row{"td", true, web::MeasuredBoxes::none}, Row{"tbody", false, web::MeasuredBoxes::measured},
+                         Row{"caption", false, web::MeasuredBoxes::measured}, Row{"div", false, web::MeasuredBoxes::none},
+                         Row{"span", false, web::MeasuredBoxes::none}}) {
+    SCOPED_TRACE(row.tag);
+    EXPECT_EQ(boxes.mayBe({row.tag, "", &none, &plain, row.inItsTable}), row.kind);
+  }
+}
+
+// Floats side by side in one box cost the engine the cube of their number:
+// past the page's bound they go flat, their text kept.
+TEST(BoundedHtmlTest, FloatsPastThePagesBoundGoFlatWithTheirText) {
+  const std::string out = web::boundedHtml(repeated("<div style=\"float:left\"><b>字</b></div>", 2000));
+  EXPECT_EQ(count(out, "float:left"), HtmlBounds::kMaxFloats);
+  EXPECT_EQ(count(out, "字"), 2000u);
 }
 
 TEST(BoundedHtmlTest, InputPastTheCapIsNotRead) {

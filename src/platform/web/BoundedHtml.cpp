@@ -6,11 +6,15 @@
 #include <cctype>
 #include <csetjmp>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "platform/web/MeasuredBoxes.h"
+#include "platform/web/CssSelector.h"
+#include "platform/web/CssText.h"
+#include "platform/web/NestingCap.h"
+#include "platform/web/PageShape.h"
+#include "platform/web/PageStyles.h"
+#include "platform/web/SelectorBudget.h"
 #include "platform/web/TableGrids.h"
 
 namespace web {
@@ -83,12 +87,9 @@ bool isVoid(GumboTag tag) {
 }
 
 // Elements whose text the parser takes as written, so it is written back
-// so. Only in the HTML namespace: inside svg or math a "style" is an
-// ordinary element whose text was unescaped, and written raw it would
-// become markup.
-bool keepsRawText(const GumboElement& element) {
-  if (element.tag_namespace != GUMBO_NAMESPACE_HTML) return false;
-  switch (element.tag) {
+// so (a style element's, its sheet as read).
+bool keepsRawText(GumboTag tag) {
+  switch (tag) {
     case GUMBO_TAG_STYLE: case GUMBO_TAG_SCRIPT: case GUMBO_TAG_XMP: case GUMBO_TAG_IFRAME:
     case GUMBO_TAG_NOEMBED: case GUMBO_TAG_NOFRAMES:
       return true;
@@ -112,16 +113,23 @@ TablePart tablePartOf(GumboTag tag) {
   }
 }
 
+// A table or an element that HTML places only in one.
+bool isTableBox(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_TABLE: case GUMBO_TAG_CAPTION: case GUMBO_TAG_COLGROUP: case GUMBO_TAG_COL:
+    case GUMBO_TAG_TBODY: case GUMBO_TAG_THEAD: case GUMBO_TAG_TFOOT: case GUMBO_TAG_TR: case GUMBO_TAG_TD:
+    case GUMBO_TAG_TH:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // What a box gone flat keeps of what it holds besides its text: elements
 // that hold nothing and read alike wherever they stand. Any other would be
 // read again elsewhere than it was: a paragraph in a cell of a paragraph,
 // for one, closes the outer paragraph once the cell has gone.
 bool keptFlat(GumboTag tag) { return tag == GUMBO_TAG_IMG || tag == GUMBO_TAG_BR; }
-
-std::string_view attributeOf(const GumboElement& element, const char* name) {
-  const GumboAttribute* attribute = gumbo_get_attribute(&element.attributes, name);
-  return attribute ? attribute->value : "";
-}
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -129,8 +137,9 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
          });
 }
 
-// A name the writer can give without it changing the markup around.
-bool plainName(const char* name) {
+// An attribute name the writer can give without it changing the markup
+// around.
+bool plainAttributeName(const char* name) {
   if (!*name) return false;
   for (const char* c = name; *c; ++c) {
     const auto u = static_cast<unsigned char>(*c);
@@ -151,10 +160,42 @@ void escapeInto(std::string& out, std::string_view text, bool attribute) {
   }
 }
 
+// An element's attributes as kept and read: class and id names that read
+// alike everywhere, its style's declarations.
+struct Reading {
+  std::vector<std::pair<const char*, std::string>> attributes;  // as written
+  std::vector<std::string> classes;  // lower-case
+  std::string id;                    // lower-case
+  std::vector<css::Declaration> style;
+};
+
+// Class names are split as HTML splits them; the engine splits at spaces
+// alone, so they are written one space apart. An element keeps its first
+// kMaxClasses: the engine compares each with each class of a selector.
+constexpr std::size_t kMaxClasses = 16;
+
+std::string plainClasses(std::string_view value, std::vector<std::string>& names) {
+  std::string out;
+  while (!value.empty() && names.size() < kMaxClasses) {
+    std::size_t end = 0;
+    while (end < value.size() && !css::isSpace(value[end])) ++end;
+    const std::string_view name = value.substr(0, end);
+    value.remove_prefix(end);
+    while (!value.empty() && css::isSpace(value.front())) value.remove_prefix(1);
+    if (!css::plainName(name)) continue;
+    if (!out.empty()) out += ' ';
+    out += name;
+    names.push_back(css::lowered(name));
+  }
+  return out;
+}
+
 class Writer {
  public:
-  Writer(std::string& out, const HtmlRules& rules, const MeasuredBoxes& boxes)
-      : out_(out), rules_(rules), boxes_(boxes) {}
+  // `depth` is that of what is written first: a piece stands in a page's
+  // root and body.
+  Writer(std::string& out, const HtmlRules& rules, const PageStyles& styles, PageShape& shape, int depth, int maxDepth)
+      : out_(out), rules_(rules), styles_(styles), shape_(shape), maxDepth_(maxDepth), depth_(depth) {}
 
   void writeChildrenOf(const GumboVector& children) {
     open_.push_back({&children, 0, nullptr, RawText::none});
@@ -168,7 +209,7 @@ class Writer {
       const auto& node = *static_cast<const GumboNode*>(top.children->data[top.next++]);
       const RawText raw = top.raw;
       if (node.type == GUMBO_NODE_ELEMENT || node.type == GUMBO_NODE_TEMPLATE) {
-        enter(node.v.element);  // may move the frames: `top` is stale after it
+        enter(node);  // may move the frames: `top` is stale after it
       } else if (node.type == GUMBO_NODE_TEXT || node.type == GUMBO_NODE_WHITESPACE ||
                  node.type == GUMBO_NODE_CDATA) {
         writeText(node.v.text.text, raw);
@@ -176,75 +217,141 @@ class Writer {
     }
   }
 
+  // Where each style element's sheet goes in the page, in its order.
+  struct Sheet {
+    std::size_t at;
+    const void* key;
+  };
+  const std::vector<Sheet>& sheets() const { return sheets_; }
+
  private:
-  enum class RawText { none, style, foreignStyle, other };
+  enum class RawText { none, style, other };
 
   struct Open {
     const GumboVector* children;
     unsigned next;
     const char* closeTag;  // null for a flattened or unwrapped element
     RawText raw;
-    bool foreign = false;  // an svg or math element
     TablePart part = TablePart::none;
     bool measured = false;  // a box the engine may lay out more than once, written
     bool flat = false;      // such a box nested too deep, gone flat
+    bool words = false;     // inside a formula, which keeps its words only
   };
 
-  void enter(const GumboElement& element) {
+  void enter(const GumboNode& node) {
+    const GumboElement& element = node.v.element;
     const char* name = gumbo_normalized_tagname(element.tag);
     if (element.tag != GUMBO_TAG_UNKNOWN && rules_.drops(name)) return;
-    const bool raw = keepsRawText(element);
-    const bool measured = !isVoid(element.tag) && mayBeMeasured(element, name);
-    const bool writable = !unwrapped(element.tag) && depth_ < HtmlBounds::kMaxDepth &&
+    // The engine draws neither drawings nor formulas, and reads their
+    // parts by their names alone: a row group there is a table to it. A
+    // formula's words stay; a drawing's pictures never showed.
+    if (element.tag_namespace == GUMBO_NAMESPACE_SVG) return;
+    const bool raw = keepsRawText(element.tag);
+    if (words_ > 0 || element.tag_namespace == GUMBO_NAMESPACE_MATHML) {
+      if (raw) return;
+      ++words_;
+      open_.push_back({&element.children, 0, nullptr, RawText::none, TablePart::none, false, false, true});
+      return;
+    }
+    const Reading reading = readingOf(element);
+    const unsigned kind = boxKindOf(element, name, reading);
+    const bool measured = kind & MeasuredBoxes::measured;
+    const bool tooDeep = measured && measured_ >= HtmlBounds::kMaxMeasuredDepth;
+    const bool tooMany = (kind & MeasuredBoxes::floating) && floats_ >= HtmlBounds::kMaxFloats;
+    const bool writable = !unwrapped(element.tag) && depth_ < maxDepth_ &&
                           elements_ < HtmlBounds::kMaxElements && (flat_ == 0 || keptFlat(element.tag)) &&
-                          !(measured && measured_ >= HtmlBounds::kMaxMeasuredDepth) &&
-                          fitsTheGrids(element, tablePartOf(element.tag));
+                          !tooDeep && !tooMany && fitsTheGrids(element, tablePartOf(element.tag));
     if (!writable) {
       // Raw text read out of its element would show as words, so it goes.
       if (raw) return;
-      const bool goesFlat = measured && flat_ == 0 && measured_ >= HtmlBounds::kMaxMeasuredDepth;
+      const bool goesFlat = (tooDeep || tooMany) && flat_ == 0;
       if (goesFlat) ++flat_;
-      open_.push_back({&element.children, 0, nullptr, RawText::none, false, TablePart::none, false, goesFlat});
+      open_.push_back({&element.children, 0, nullptr, RawText::none, TablePart::none, false, goesFlat});
       return;
     }
     ++elements_;
+    if (kind & MeasuredBoxes::floating) ++floats_;
     out_ += '<';
     out_ += name;
-    writeAttributes(element.attributes);
+    for (const auto& [attribute, value] : reading.attributes) {
+      out_ += ' ';
+      out_ += attribute;
+      out_ += "=\"";
+      escapeInto(out_, value, true);
+      out_ += '"';
+    }
     out_ += '>';
-    if (isVoid(element.tag)) return;
+    shape_.open(keysOf(name, reading));
+    if (isVoid(element.tag)) {
+      shape_.close();
+      return;
+    }
     ++depth_;
     if (measured) ++measured_;
-    const bool foreign = element.tag_namespace != GUMBO_NAMESPACE_HTML;
-    if (foreign) ++foreign_;
+    tableBoxes_.push_back(isTableBox(element.tag));
     const TablePart part = tablePartOf(element.tag);
     if (part == TablePart::table) grids_.openTable();
-    // A style in svg or math is read as a style sheet all the same. Under
-    // svg or math, raw text is escaped: read again, the element may come
-    // out in their namespace (the parser moves elements out of tables),
-    // where raw text would be markup; escaped, it is words either way.
-    const bool writtenRaw = raw && foreign_ == 0;
-    const RawText kind = element.tag == GUMBO_TAG_STYLE ? (writtenRaw ? RawText::style : RawText::foreignStyle)
-                         : writtenRaw                   ? RawText::other
-                                                        : RawText::none;
-    open_.push_back({&element.children, 0, name, kind, foreign, part, measured});
+    const RawText text = element.tag == GUMBO_TAG_STYLE ? RawText::style : raw ? RawText::other : RawText::none;
+    if (text == RawText::style) sheets_.push_back({out_.size(), &node});
+    open_.push_back({&element.children, 0, name, text, part, measured});
   }
 
-  // The page's root and body, one of each, nest nothing of their kind.
-  bool mayBeMeasured(const GumboElement& element, const char* name) const {
-    return element.tag != GUMBO_TAG_HTML && element.tag != GUMBO_TAG_BODY &&
-           boxes_.mayBe(name, attributeOf(element, "id"), attributeOf(element, "class"), attributeOf(element, "style"));
+  Reading readingOf(const GumboElement& element) const {
+    Reading reading;
+    for (unsigned i = 0; i < element.attributes.length; ++i) {
+      const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
+      if (!plainAttributeName(attribute->name)) continue;
+      auto value = rules_.attribute(attribute->name, attribute->value);
+      if (!value) continue;
+      const std::string_view name = attribute->name;
+      if (equalsNoCase(name, "class")) {
+        value = plainClasses(*value, reading.classes);
+      } else if (equalsNoCase(name, "id")) {
+        if (!css::plainName(*value)) continue;
+        reading.id = css::lowered(*value);
+      } else if (equalsNoCase(name, "style")) {
+        reading.style = styles_.declarations(*value);
+        value = css::written(reading.style);
+      } else if (equalsNoCase(name, "colspan")) {
+        // The engine reads a span as far as it goes, a cell a column.
+        value = std::to_string(TableGrids::span(*value, TableGrids::kMaxColumnSpan));
+      } else if (equalsNoCase(name, "rowspan")) {
+        value = std::to_string(TableGrids::span(*value, TableGrids::kMaxRowSpan));
+      }
+      if (value->empty() && (equalsNoCase(name, "class") || equalsNoCase(name, "style"))) continue;
+      reading.attributes.emplace_back(attribute->name, std::move(*value));
+    }
+    return reading;
+  }
+
+  // The page's root and body, one of each, nest nothing of their kind; a
+  // table's parts are their table's box where they stand in it.
+  unsigned boxKindOf(const GumboElement& element, const char* name, const Reading& reading) const {
+    if (isVoid(element.tag) || element.tag == GUMBO_TAG_HTML || element.tag == GUMBO_TAG_BODY)
+      return MeasuredBoxes::none;
+    const bool inItsTable = isTableBox(element.tag) && element.tag != GUMBO_TAG_TABLE && !tableBoxes_.empty() &&
+                            tableBoxes_.back();
+    return styles_.boxes().mayBe({name, reading.id, &reading.classes, &reading.style, inItsTable});
+  }
+
+  static std::vector<std::string> keysOf(const char* name, const Reading& reading) {
+    std::vector<std::string> keys{std::string("t") + name};
+    for (const std::string& className : reading.classes) keys.push_back("." + className);
+    if (!reading.id.empty()) keys.push_back("#" + reading.id);
+    return keys;
   }
 
   void leave(const Open& element) {
     if (element.flat) --flat_;
+    if (element.words) --words_;
     if (!element.closeTag) return;
     out_ += "</";
     out_ += element.closeTag;
     out_ += '>';
+    shape_.close();
     --depth_;
+    tableBoxes_.pop_back();
     if (element.measured) --measured_;
-    if (element.foreign) --foreign_;
     if (element.part == TablePart::table) grids_.closeTable();
     if (element.part == TablePart::row) grids_.closeRow();
   }
@@ -261,249 +368,36 @@ class Writer {
     return grids_.addCell(spanOf("colspan", TableGrids::kMaxColumnSpan), spanOf("rowspan", TableGrids::kMaxRowSpan));
   }
 
-  void writeAttributes(const GumboVector& attributes) {
-    for (unsigned i = 0; i < attributes.length; ++i) {
-      const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
-      if (!plainName(attribute->name)) continue;
-      auto value = rules_.attribute(attribute->name, attribute->value);
-      if (!value) continue;
-      // The engine reads a span as far as it goes, a cell a column.
-      if (equalsNoCase(attribute->name, "colspan")) value = std::to_string(TableGrids::span(*value, TableGrids::kMaxColumnSpan));
-      if (equalsNoCase(attribute->name, "rowspan")) value = std::to_string(TableGrids::span(*value, TableGrids::kMaxRowSpan));
-      out_ += ' ';
-      out_ += attribute->name;
-      out_ += "=\"";
-      escapeInto(out_, *value, true);
-      out_ += '"';
-    }
-  }
-
   void writeText(const char* text, RawText raw) {
     switch (raw) {
       case RawText::none: escapeInto(out_, text, false); break;
-      case RawText::style: out_ += rules_.styleSheet(text); break;
-      case RawText::foreignStyle: escapeInto(out_, rules_.styleSheet(text), false); break;
+      case RawText::style: return;  // its sheet is written from its reading
       case RawText::other: out_ += text; break;
     }
+    shape_.text(text);
   }
 
   std::string& out_;
   const HtmlRules& rules_;
+  const PageStyles& styles_;
+  PageShape& shape_;
+  const int maxDepth_;
   std::vector<Open> open_;
-  int depth_ = 0;
+  std::vector<Sheet> sheets_;
+  int depth_;
   std::size_t elements_ = 0;
-  int foreign_ = 0;  // svg and math elements open
   TableGrids grids_;
-  const MeasuredBoxes& boxes_;
+  std::vector<bool> tableBoxes_;  // whether each written element open is a table or a part of one
   int measured_ = 0;  // boxes the engine may lay out more than once, written and open
+  std::size_t floats_ = 0;  // floats written
   int flat_ = 0;      // such boxes gone flat, open
+  int words_ = 0;     // formula elements open
 };
 
-bool isVoidName(std::string_view name) {
-  for (const char* v : {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source",
-                        "track", "wbr", "keygen"}) {
-    if (name == v) return true;
-  }
-  return false;
-}
-
-// Elements whose text runs to their end tag, tags or not.
-bool isRawTextName(std::string_view name) {
-  for (const char* r : {"script", "style", "xmp", "iframe", "noembed", "noframes", "textarea", "title"}) {
-    if (name == r) return true;
-  }
-  return false;
-}
-
-// Elements that a sibling of their name closes: a page full of unclosed
-// paragraphs is not deep.
-bool closedBySibling(std::string_view name) {
-  for (const char* c : {"p", "li", "dt", "dd", "option", "tr", "td", "th"}) {
-    if (name == c) return true;
-  }
-  return false;
-}
-
-// Elements the parser reopens at each text while they are left unclosed.
-bool isFormatting(std::string_view name) {
-  for (const char* f : {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt",
-                        "u"}) {
-    if (name == f) return true;
-  }
-  return false;
-}
-
-// Gumbo checks the scope of the open elements at every start tag, so a
-// nesting of n costs it n * n steps however few errors it records. This
-// pass reads the tags as a tokenizer would, roughly, and leaves out the
-// start and end tags of whatever opens deeper than kPreDepth, keeping every
-// text; what gumbo then builds stays about that shallow. Formatting
-// elements open at once are held to kOpenFormatting, and one that its
-// parent's end closes is closed first: gumbo opens each formatting element
-// left open again at every text that follows. Roughly is enough: it bounds
-// the parser's work, and the writer holds the exact limit.
-class NestingCap {
- public:
-  static constexpr std::size_t kPreDepth = 2 * HtmlBounds::kMaxDepth;
-  static constexpr std::size_t kOpenFormatting = 32;
-
-  explicit NestingCap(std::string_view html) : html_(html) { out_.reserve(html.size()); }
-
-  std::string run() && {
-    while (at_ < html_.size()) {
-      const std::size_t open = html_.find('<', at_);
-      if (open == std::string_view::npos) break;
-      out_.append(html_.substr(at_, open - at_));
-      at_ = open;
-      if (html_.compare(at_, 4, "<!--") == 0) {
-        copyThrough("-->", 4);
-      } else if (at_ + 1 < html_.size() && (html_[at_ + 1] == '!' || html_[at_ + 1] == '?')) {
-        copyThrough(">", 2);
-      } else if (!tag()) {
-        out_ += '<';
-        ++at_;
-      }
-    }
-    out_.append(html_.substr(std::min(at_, html_.size())));
-    return std::move(out_);
-  }
-
- private:
-  void copyThrough(std::string_view end, std::size_t from) {
-    const std::size_t found = html_.find(end, at_ + from);
-    const std::size_t stop = found == std::string_view::npos ? html_.size() : found + end.size();
-    out_.append(html_.substr(at_, stop - at_));
-    at_ = stop;
-  }
-
-  // A tag at at_: copied or left out, and true; false when none starts here.
-  bool tag() {
-    const bool closing = html_.compare(at_, 2, "</") == 0;
-    std::size_t i = at_ + (closing ? 2 : 1);
-    const std::size_t nameStart = i;
-    while (i < html_.size() && std::isalnum(static_cast<unsigned char>(html_[i]))) ++i;
-    if (i == nameStart || !std::isalpha(static_cast<unsigned char>(html_[nameStart]))) return false;
-    std::string name(html_.substr(nameStart, i - nameStart));
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::size_t end = tagEnd(i);
-    const std::string_view text = html_.substr(at_, end - at_);
-    at_ = end;
-    if (closing) {
-      closeTag(name, text);
-      return true;
-    }
-    const bool selfClosing = text.size() >= 2 && text[text.size() - 2] == '/';
-    if (isVoidName(name) || selfClosing) {
-      out_.append(text);
-    } else {
-      openTag(name, text);
-    }
-    if (isRawTextName(name) && !inForeignContent()) copyRawText(name);
-    if (name == "plaintext" && !inForeignContent()) {
-      out_.append(html_.substr(at_));
-      at_ = html_.size();
-    }
-    return true;
-  }
-
-  // Past the tag's ">", skipping quoted attribute values.
-  std::size_t tagEnd(std::size_t i) const {
-    char quote = 0;
-    bool afterEquals = false;
-    for (; i < html_.size(); ++i) {
-      const char c = html_[i];
-      if (quote) {
-        if (c == quote) quote = 0;
-      } else if (c == '>') {
-        return i + 1;
-      } else if ((c == '"' || c == '\'') && afterEquals) {
-        quote = c;
-      }
-      if (!std::isspace(static_cast<unsigned char>(c))) afterEquals = c == '=';
-    }
-    return html_.size();
-  }
-
-  void openTag(const std::string& name, std::string_view text) {
-    if (closedBySibling(name)) {
-      for (std::size_t k = 0; k < std::min<std::size_t>(open_.size(), 8); ++k) {
-        if (open_[open_.size() - 1 - k] == name) {
-          popTo(open_.size() - 1 - k);
-          break;
-        }
-      }
-    }
-    const bool formatting = isFormatting(name);
-    if (open_.size() >= kPreDepth || (formatting && openFormatting_ >= kOpenFormatting)) {
-      ++leftOut_[name];
-      return;
-    }
-    if (formatting) ++openFormatting_;
-    open_.push_back(name);
-    out_.append(text);
-  }
-
-  void closeTag(const std::string& name, std::string_view text) {
-    if (auto found = leftOut_.find(name); found != leftOut_.end() && found->second > 0) {
-      --found->second;
-      return;
-    }
-    for (std::size_t k = open_.size(); k > 0; --k) {
-      if (open_[k - 1] == name) {
-        popTo(k);
-        popTo(k - 1, false);
-        break;
-      }
-    }
-    out_.append(text);
-  }
-
-  // Closes what is open above `size`. A formatting element closed only by
-  // its parent's end tag stays on gumbo's list to be opened again at every
-  // text that follows, so it is closed in so many words.
-  void popTo(std::size_t size, bool writeEnds = true) {
-    while (open_.size() > size) {
-      if (isFormatting(open_.back())) {
-        if (writeEnds) out_ += "</" + open_.back() + ">";
-        --openFormatting_;
-      }
-      open_.pop_back();
-    }
-  }
-
-  // Inside svg or math a style or script holds markup, as gumbo reads it.
-  bool inForeignContent() const {
-    return std::any_of(open_.begin(), open_.end(), [](const std::string& name) { return name == "svg" || name == "math"; });
-  }
-
-  void copyRawText(const std::string& name) {
-    for (std::size_t i = html_.find("</", at_); i != std::string_view::npos; i = html_.find("</", i + 2)) {
-      std::size_t j = 0;
-      while (j < name.size() && i + 2 + j < html_.size() &&
-             std::tolower(static_cast<unsigned char>(html_[i + 2 + j])) == name[j])
-        ++j;
-      if (j == name.size()) {
-        out_.append(html_.substr(at_, i - at_));
-        at_ = i;
-        return;
-      }
-    }
-    out_.append(html_.substr(at_));
-    at_ = html_.size();
-  }
-
-  std::string_view html_;
-  std::size_t at_ = 0;
-  std::string out_;
-  std::vector<std::string> open_;
-  std::map<std::string, std::size_t> leftOut_;
-  std::size_t openFormatting_ = 0;
-};
-
-// The page's style sheets, wherever their elements stand: as written
-// (the rules may keep less of them, never more).
-MeasuredBoxes measuredBoxesOf(const GumboNode& document) {
-  MeasuredBoxes boxes;
+// The page's style sheets, wherever their elements stand, but in a
+// drawing or a formula, which keep none: as read, before the page is
+// written.
+void readStyleSheets(const GumboNode& document, const HtmlRules& rules, PageStyles& styles) {
   std::vector<const GumboNode*> stack{&document};
   while (!stack.empty()) {
     const GumboNode& node = *stack.back();
@@ -511,15 +405,72 @@ MeasuredBoxes measuredBoxesOf(const GumboNode& document) {
     const GumboVector& children =
         node.type == GUMBO_NODE_DOCUMENT ? node.v.document.children : node.v.element.children;
     const bool style = node.type != GUMBO_NODE_DOCUMENT && node.v.element.tag == GUMBO_TAG_STYLE;
+    std::string sheet;
     for (unsigned i = 0; i < children.length; ++i) {
       const auto* child = static_cast<const GumboNode*>(children.data[i]);
-      if (child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) stack.push_back(child);
+      if ((child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) &&
+          child->v.element.tag_namespace == GUMBO_NAMESPACE_HTML &&
+          (child->v.element.tag == GUMBO_TAG_UNKNOWN || !rules.drops(gumbo_normalized_tagname(child->v.element.tag))))
+        stack.push_back(child);
       if (style && (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE ||
                     child->type == GUMBO_NODE_CDATA))
-        boxes.addStyleSheet(child->v.text.text);
+        sheet += child->v.text.text;
+    }
+    if (style) styles.addSheet(&node, sheet);
+  }
+}
+
+// The deepest the page is written: as deep as the bound of depth lets
+// it, or as keeps the engine's work within HtmlBounds::kMaxDepthWork, each
+// element past the depth going and its words staying at that depth.
+int depthWithinWork(const GumboNode& document) {
+  constexpr int kDeepest = HtmlBounds::kMaxDepth;
+  std::vector<double> elements(kDeepest + 1), words(kDeepest + 1);  // by depth
+  std::vector<std::pair<const GumboNode*, int>> stack{{&document, 0}};
+  while (!stack.empty()) {
+    const auto [node, depth] = stack.back();
+    stack.pop_back();
+    const GumboVector& children =
+        node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+    for (unsigned i = 0; i < children.length; ++i) {
+      const auto* child = static_cast<const GumboNode*>(children.data[i]);
+      if (child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) {
+        elements[std::min(depth, kDeepest)] += 1;
+        stack.emplace_back(child, depth + 1);
+      } else if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE ||
+                 child->type == GUMBO_NODE_CDATA) {
+        for (const char* c = child->v.text.text; *c; ++c)
+          if ((static_cast<unsigned char>(*c) & 0xC0) != 0x80) words[std::min(depth, kDeepest)] += 1;
+      }
     }
   }
-  return boxes;
+  for (int deepest = kDeepest; deepest > HtmlBounds::kMinDepth; --deepest) {
+    double work = 0;
+    for (int depth = 0; depth <= kDeepest; ++depth) {
+      if (depth < deepest) work += elements[depth] * HtmlBounds::kElementWork * depth;
+      work += words[depth] * std::min(depth, deepest);
+    }
+    if (work <= HtmlBounds::kMaxDepthWork) return deepest;
+  }
+  return HtmlBounds::kMinDepth;
+}
+
+// The page with each style element's sheet written in, from its reading,
+// within the budget of the page's shape.
+std::string withSheets(const std::string& page, const std::vector<Writer::Sheet>& sheets, const PageStyles& styles,
+                       PageShape& shape) {
+  if (sheets.empty()) return page;
+  shape.finish();
+  SelectorBudget budget(shape);
+  std::string out;
+  std::size_t at = 0;
+  for (const Writer::Sheet& sheet : sheets) {
+    out.append(page, at, sheet.at - at);
+    out += styles.written(sheet.key, budget);
+    at = sheet.at;
+  }
+  out.append(page, at);
+  return out;
 }
 
 const GumboNode* bodyOf(const GumboNode& root) {
@@ -537,7 +488,7 @@ std::string boundedHtml(std::string_view html, const HtmlRules& rules) {
   if (html.size() > HtmlBounds::kMaxInputBytes) html = html.substr(0, HtmlBounds::kMaxInputBytes);
   // A piece is read as the body of a page, where it will stand.
   const std::string page = rules.fragment ? "<body>" + std::string(html) : std::string(html);
-  const std::string source = NestingCap(page).run();
+  const std::string source = cappedNesting(page);
   std::jmp_buf overBudget;
   GumboArena arena(HtmlBounds::kMaxParseBytes, overBudget);
   GumboOptions options = kGumboDefaultOptions;
@@ -550,15 +501,17 @@ std::string boundedHtml(std::string_view html, const HtmlRules& rules) {
   parsed = gumbo_parse_with_options(&options, source.data(), source.size());
   std::string out;
   if (!parsed || !parsed->root || !parsed->document) return out;
-  const MeasuredBoxes boxes = measuredBoxesOf(*parsed->document);
-  Writer writer(out, rules, boxes);
+  PageStyles styles(rules);
+  readStyleSheets(*parsed->document, rules, styles);
+  PageShape shape;
+  Writer writer(out, rules, styles, shape, rules.fragment ? 2 : 0, depthWithinWork(*parsed->document));
   if (rules.fragment) {
     if (const GumboNode* body = bodyOf(*parsed->root)) writer.writeChildrenOf(body->v.element.children);
-    return out;
+  } else {
+    if (parsed->document->v.document.has_doctype) out += "<!DOCTYPE html>";
+    writer.writeChildrenOf(parsed->document->v.document.children);
   }
-  if (parsed->document->v.document.has_doctype) out += "<!DOCTYPE html>";
-  writer.writeChildrenOf(parsed->document->v.document.children);
-  return out;
+  return withSheets(out, writer.sheets(), styles, shape);
 }
 
 }  // namespace web

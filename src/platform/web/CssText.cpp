@@ -5,44 +5,75 @@
 
 namespace web::css {
 
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
 std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
   return text;
 }
 
 std::string lowered(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(out.begin(), out.end(), out.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
   return out;
+}
+
+std::size_t pastString(std::string_view css, std::size_t at) {
+  const char quote = css[at];
+  for (std::size_t i = at + 1; i < css.size(); ++i) {
+    if (css[i] == '\\') {
+      ++i;
+    } else if (css[i] == quote) {
+      return i + 1;
+    } else if (css[i] == '\n' || css[i] == '\r' || css[i] == '\f') {
+      return i;
+    }
+  }
+  return css.size();
 }
 
 std::string withoutComments(std::string_view css) {
   std::string out;
+  out.reserve(css.size());
   for (std::size_t at = 0; at < css.size();) {
-    const std::size_t open = css.find("/*", at);
-    out.append(css.substr(at, open == std::string_view::npos ? std::string_view::npos : open - at));
-    if (open == std::string_view::npos) break;
-    const std::size_t close = css.find("*/", open + 2);
-    if (close == std::string_view::npos) break;
-    out += ' ';
-    at = close + 2;
+    if (css[at] == '"' || css[at] == '\'') {
+      const std::size_t end = pastString(css, at);
+      out.append(css.substr(at, end - at));
+      at = end;
+    } else if (css[at] == '\\') {
+      out.append(css.substr(at, 2));
+      at += 2;
+    } else if (css.compare(at, 2, "/*") == 0) {
+      const std::size_t close = css.find("*/", at + 2);
+      if (close == std::string_view::npos) break;
+      out += ' ';
+      at = close + 2;
+    } else {
+      out += css[at++];
+    }
   }
   return out;
 }
 
-void eachDeclaration(std::string_view declarations,
-                     const std::function<void(std::string_view name, std::string_view value)>& each) {
-  const std::string text = withoutComments(declarations);
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const std::size_t end = std::min(rest.find(';'), rest.size());
-    const std::string_view declaration = rest.substr(0, end);
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-    const std::size_t colon = declaration.find(':');
-    if (colon == std::string_view::npos) continue;
-    each(trimmed(declaration.substr(0, colon)), trimmed(declaration.substr(colon + 1)));
+std::size_t blockEnd(std::string_view css, std::size_t open) {
+  std::string awaited;  // the closers of the blocks open, the innermost last
+  for (std::size_t i = open; i < css.size(); ++i) {
+    const char c = css[i];
+    if (c == '\\') {
+      ++i;
+    } else if (c == '"' || c == '\'') {
+      i = pastString(css, i) - 1;
+    } else if (c == '{' || c == '(' || c == '[') {
+      awaited += c == '{' ? '}' : c == '(' ? ')' : ']';
+    } else if (!awaited.empty() && c == awaited.back()) {
+      awaited.pop_back();
+      if (awaited.empty()) return i;
+    }
   }
+  return css.size();
 }
 
 }  // namespace web::css

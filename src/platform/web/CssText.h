@@ -1,21 +1,26 @@
 #pragma once
-#include <functional>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-// Reading CSS as written: what the page engine's own reader and the app's
-// style filter both need of a style sheet or a style attribute.
+// Reading CSS as written: the pieces of text the style sheet reader, the
+// selector reader and the app's style filter share.
 namespace web::css {
 
 std::string_view trimmed(std::string_view text);
 // ASCII letters made lower-case, as CSS names compare.
 std::string lowered(std::string_view text);
-// Each comment made one space; an unclosed one takes the rest with it.
+bool isSpace(char c);
+// Each comment made one space; an unclosed one takes the rest with it. A
+// "/*" inside a string is the string's.
 std::string withoutComments(std::string_view css);
-// Each `name: value` of a declaration block (a style attribute, a rule's
-// body), comments gone, both trimmed and as written; pieces without a
-// colon are skipped.
-void eachDeclaration(std::string_view declarations,
-                     const std::function<void(std::string_view name, std::string_view value)>& each);
+// Past the string whose quote stands at `at`: past its closing quote, or
+// at the line's end or the text's, where an unclosed string ends.
+std::size_t pastString(std::string_view css, std::size_t at);
+// Where the block that `css[open]` opens ("{", "(" or "[") closes, past
+// the blocks, strings and escapes inside it; a closer of another kind is
+// the block's own text, as CSS reads it. The text's size when the block
+// never closes, which ends it there.
+std::size_t blockEnd(std::string_view css, std::size_t open);
 
 }  // namespace web::css

@@ -2,6 +2,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/web/CssSheet.h"
 
 namespace web {
 
@@ -10,28 +13,48 @@ namespace web {
 // and a float or an inline-block is laid out to find how wide it is, then
 // again at that width. Nested, each such box does so again for every pass
 // of the one around it, so the work grows with a power of their depth,
-// whatever the page's size. Whether an element is one is the cascade's
-// to say, which only the engine runs; this tells the elements that may be
-// (never fewer), from the tag, the style attribute and the last compound
-// selector of each rule of the page's style sheets that makes such boxes.
+// whatever the page's size; floats side by side in one box cost the cube
+// of their number. Whether an element is one is the cascade's to say,
+// which only the engine runs; this tells the elements that may be (never
+// fewer), from the tag by the engine's defaults, the style attribute and
+// the last compound of each rule of the page's style sheets that makes
+// such boxes, all as read once and written.
 class MeasuredBoxes {
  public:
-  // A style sheet of the page, as the engine reads it.
-  void addStyleSheet(std::string_view styleSheet);
-  // `classes` and `style` as written in the element's attributes.
-  bool mayBe(std::string_view tag, std::string_view id, std::string_view classes, std::string_view style) const;
-  // Whether declarations (a style attribute's, a rule's) make such a box:
-  // a table or a part of one, an inline-block, an inline table or a float.
-  static bool makeOne(std::string_view declarations);
+  enum Kind : unsigned { none = 0, measured = 1, floating = 2, tablePart = 4 };
+
+  struct Element {
+    std::string_view tag;
+    std::string_view id;                       // lower-case
+    const std::vector<std::string>* classes;   // lower-case
+    const std::vector<css::Declaration>* style;
+    // A table's own part (a row, a cell) in its table, whose box it is;
+    // out of one, the engine makes a table around it.
+    bool inItsTable = false;
+  };
+
+  // From the engine's defaults (MasterStyleSheet), or another sheet.
+  MeasuredBoxes();
+  explicit MeasuredBoxes(std::string_view defaults);
+  // A rule of the page, as read and written.
+  void addRule(const css::Rule& rule);
+  // Measured, floating, both or none.
+  unsigned mayBe(const Element& element) const;
+  // What declarations (a style attribute's, a rule's) make.
+  static unsigned made(const std::vector<css::Declaration>& declarations);
 
  private:
-  void addSelectors(std::string_view selectors);
+  struct Selected {
+    bool anyElement = false;
+    std::set<std::string, std::less<>> ids, classes, tags;
+    void add(const css::Compound& compound);
+    bool has(const Element& element) const;
+  };
 
-  // Rules are told apart by one part of their last compound selector, the
-  // rarest: an id, else a class, else a tag; a compound of none of them
-  // (`*`, `[title]`) may be any element.
-  bool anyElement_ = false;
-  std::set<std::string, std::less<>> ids_, classes_, tags_;
+  // Rules are told apart by one part of their last compound, the rarest:
+  // an id, else a class, else a tag; a compound of none of them (`*`,
+  // `[title]`) may be any element.
+  Selected measured_, floating_, tableParts_;
 };
 
 }  // namespace web
