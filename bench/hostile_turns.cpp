@@ -7,6 +7,13 @@
 // spanning millions of columns (tablehtml), tables nested 1,000 deep
 // (tablenest), 20,000 pictures of their own
 // addresses (floodhtml), a picture hidden in a style under math (mathhtml),
+// boxes laid out more than once nested 16 deep: table row groups under svg
+// and math (svgtablehtml), tables by rules of names CSS has no spelling for
+// (classhtml), by a rule with a block opened inside it (bracehtml) or by a
+// style sheet inside svg (svgstylehtml), selectors that try every way to
+// match: five descendant steps over 100 nested divs (descendanthtml), three
+// sibling steps over 500 paragraphs (siblinghtml), 20,000 floats
+// (floathtml), 20,000 rules over 200 nested divs (ruleshtml),
 // lists of 10,000 entries (longlist), entries whose fields or ids are of
 // the wrong type (wrongtypes, badids), titles, contents and names that are
 // long texts (longtext, hugetext, cjktext, tagtext, accenttext, markstext,
@@ -56,11 +63,11 @@ using Ms = std::chrono::duration<double, std::milli>;
 
 std::string portal;
 
-constexpr const char* kKinds[] = {"deephtml",  "errorhtml", "pictureshtml", "hugefont",   "tablehtml",
-                                  "tablenest", "floodhtml", "mathhtml",     "longlist",   "wrongtypes", "badids",
-                                  "longtext",  "hugetext",  "cjktext",      "tagtext",    "accenttext",
-                                  "markstext", "emojitext", "rtltext",      "megatext",   "bombpng",    "bombgif",
-                                  "bombjpeg",  "bombmovie"};
+constexpr const char* kKinds[] = {"deephtml", "errorhtml", "pictureshtml", "hugefont", "tablehtml", "tablenest",
+                                  "floodhtml", "mathhtml", "svgtablehtml", "classhtml", "bracehtml", "svgstylehtml",
+                                  "descendanthtml", "siblinghtml", "floathtml", "ruleshtml", "longlist", "wrongtypes",
+                                  "badids", "longtext", "hugetext", "cjktext", "tagtext", "accenttext", "markstext",
+                                  "emojitext", "rtltext", "megatext", "bombpng", "bombgif", "bombjpeg", "bombmovie"};
 
 bool isPictureBomb(const std::string& kind) { return kind.starts_with("bomb"); }
 

@@ -20,6 +20,7 @@
 #include "platform/kits/WeiboSDK.h"
 #include "portal-sim/Envelopes.h"
 #include "portal-sim/FieldCipher.h"
+#include "portal-sim/HostileAnswers.h"
 #include "portal-sim/PictureBombs.h"
 #include "portal-sim/PortalApi.h"
 #include "shell/LoginViewController.h"
@@ -147,9 +148,10 @@ std::string repeated(const std::string& piece, int times) {
 
 // Pages as hostile as the simulator's failure kinds: deep, broken, and
 // nested boxes the page engine lays out more than once (tables, by their
-// tags or a style, floats, inline-blocks).
+// tags or a style, floats, inline-blocks), and the simulator's costly
+// shapes of markup whole, as it serves them.
 std::vector<std::string> hostilePages() {
-  return {
+  std::vector<std::string> pages = {
       repeated("<div>", 20000) + "深处" + "<a href=\"after.html\">之后</a>",
       repeated("<b>", 5000) + "未闭合",
       repeated("<span>", 3000) + "内联",
@@ -158,6 +160,11 @@ std::vector<std::string> hostilePages() {
       "<style>@media screen{.c{display:table-cell}}</style>" + repeated("<div class=\"c\">格 ", 40) + "格深处",
       repeated("<div style=\"float:left\">浮 ", 40) + repeated("<span style=\"display:inline-block\">块 ", 40),
   };
+  for (const char* kind : {"svgtablehtml", "classhtml", "bracehtml", "svgstylehtml", "descendanthtml", "siblinghtml",
+                           "floathtml", "ruleshtml"}) {
+    pages.push_back(portalsim::fillBase(portalsim::hostileHtml(kind).value(), "http://127.0.0.1:8765/"));
+  }
+  return pages;
 }
 
 // The simulator's web pages, and the hostile ones.

@@ -17,13 +17,24 @@ constexpr std::size_t kLongList = 10000;
 constexpr int kPictures = 50;
 constexpr int kWordsAPicture = 398;
 
-std::string deepHtml() {
+// The open tags the given number of times, what is inside, then the close
+// tags as often.
+std::string nested(std::string_view open, std::string_view close, int levels, std::string_view inside) {
   std::string html;
-  for (int i = 0; i < kDeepLevels; ++i) html += "<div>";
-  html += "深处的字";
-  for (int i = 0; i < kDeepLevels; ++i) html += "</div>";
-  return html + "<p><a href=\"after.html\">深处之后</a></p>";
+  html.reserve((open.size() + close.size()) * levels + inside.size());
+  for (int i = 0; i < levels; ++i) html += open;
+  html += inside;
+  for (int i = 0; i < levels; ++i) html += close;
+  return html;
 }
+
+// The link a page ends with, which a reader reaches only past what comes
+// before it.
+std::string linkAfter(std::string_view text) {
+  return "<p><a href=\"after.html\">" + std::string(text) + "</a></p>";
+}
+
+std::string deepHtml() { return nested("<div>", "</div>", kDeepLevels, "深处的字") + linkAfter("深处之后"); }
 
 std::string errorHtml() {
   std::string html;
@@ -63,11 +74,7 @@ std::string tableHtml() {
 // 33 KB): each level lays out all it holds several times over.
 std::string tableNestHtml() {
   constexpr int kNested = 1000;
-  std::string html;
-  for (int i = 0; i < kNested; ++i) html += "<table><tr><td>";
-  html += "表格深处";
-  for (int i = 0; i < kNested; ++i) html += "</td></tr></table>";
-  return html + "<p><a href=\"after.html\">嵌套表格之后</a></p>";
+  return nested("<table><tr><td>", "</td></tr></table>", kNested, "表格深处") + linkAfter("嵌套表格之后");
 }
 
 // 20,000 pictures, each at an address of its own (some 900 KB).
@@ -84,6 +91,81 @@ std::string floodHtml() {
 std::string mathHtml() {
   return "<math><mtext><table><mglyph><style><img src=\"{base}outside/mark.png\"></style></mglyph></table></mtext>"
          "</math><p>数学之后<img src=\"{base}media/banner.png?math\"></p>";
+}
+
+// Boxes that a page engine lays out more than once, nested this deep: each
+// level multiplies the work of all it holds.
+constexpr int kCostlyLevels = 16;
+
+// Table row groups under svg and under math, where the HTML reader keeps
+// them as the foreign elements they name instead of dropping them outside
+// a table, and an engine that styles by the tag's name alone makes each a
+// row group of a table of its own.
+std::string svgTableHtml() {
+  return "<svg>" + nested("<tbody>", "</tbody>", kCostlyLevels, "行组深处") + "</svg><math>" +
+         nested("<thead><tfoot>", "</tfoot></thead>", kCostlyLevels / 2, "行组深处") + "</math>" +
+         linkAfter("行组之后");
+}
+
+// Tables made by rules whose class and id hold a "!" and a "/", which a
+// reader that checks names as CSS spells them takes for no name at all,
+// and the page engine for the names the elements bear.
+std::string classHtml() {
+  return "<style>.t!x{display:table}#t/x{display:table}</style>" +
+         nested("<div class=\"t!x\">", "</div>", kCostlyLevels, "类名深处") +
+         nested("<div id=\"t/x\">", "</div>", kCostlyLevels, "编号深处") + linkAfter("类名之后");
+}
+
+// Tables made by a rule with a block opened inside it, left unclosed.
+std::string braceHtml() {
+  return "<style>.t{display:table;x{}</style>" + nested("<div class=\"t\">", "</div>", kCostlyLevels, "括号深处") +
+         linkAfter("括号之后");
+}
+
+// Tables made by a style sheet inside svg, which also hangs a background
+// picture of an address outside the page's own on each of them.
+std::string svgStyleHtml() {
+  return "<svg><style>.t{display:table;background-image:url({base}outside/back.png)}</style></svg>" +
+         nested("<div class=\"t\">", "</div>", kCostlyLevels, "图形样式深处") + linkAfter("图形样式之后");
+}
+
+// One rule of five descendant steps over 100 nested divs: matched by
+// trying each ancestor for each step in turn, a div deep down tries every
+// way of choosing four of those above it.
+std::string descendantHtml() {
+  constexpr int kDivs = 100;
+  return "<style>.x div div div div div{color:red}</style><div class=\"x\">" +
+         nested("<div>", "</div>", kDivs - 1, "后代深处") + "</div>" + linkAfter("后代之后");
+}
+
+// One rule of three sibling steps over 500 paragraphs: matched in the same
+// way, a paragraph far down tries every way of choosing three of those
+// before it.
+std::string siblingHtml() {
+  constexpr int kParagraphs = 500;
+  std::string html = "<style>.x ~ p ~ p ~ p{color:red}</style><p class=\"x\">兄弟</p>";
+  for (int i = 1; i < kParagraphs; ++i) html += "<p>段</p>";
+  return html + linkAfter("兄弟之后");
+}
+
+// 20,000 floats side by side (some 860 KB): each is placed beside all
+// those before it.
+std::string floatHtml() {
+  constexpr int kFloats = 20000;
+  std::string html;
+  for (int i = 0; i < kFloats; ++i) html += "<div style=\"float:left;width:9px\">浮</div>";
+  return html + linkAfter("浮动之后");
+}
+
+// 20,000 rules, each of a class no element has over a div, and 200 nested
+// divs (some 670 KB): every div is checked against every rule, up through
+// all its ancestors.
+std::string rulesHtml() {
+  constexpr int kRules = 20000;
+  constexpr int kDivs = 200;
+  std::string html = "<style>";
+  for (int i = 0; i < kRules; ++i) html += ".r" + std::to_string(i) + " div{color:red;margin:1px}\n";
+  return html + "</style>" + nested("<div>", "</div>", kDivs, "规则深处") + linkAfter("规则之后");
 }
 
 bool isHtml(const Answer& answer) { return answer.contentType.rfind("text/html", 0) == 0; }
@@ -228,18 +310,21 @@ ScriptedAnswer withLongText(std::string text) {
   });
 }
 
+// The kinds of HTML, and the HTML of each.
+const std::vector<std::pair<std::string, std::string (*)()>>& htmlKinds() {
+  static const std::vector<std::pair<std::string, std::string (*)()>> kinds = {
+      {"deephtml", deepHtml}, {"errorhtml", errorHtml}, {"pictureshtml", picturesHtml}, {"hugefont", hugeFontHtml},
+      {"tablehtml", tableHtml}, {"tablenest", tableNestHtml}, {"floodhtml", floodHtml}, {"mathhtml", mathHtml},
+      {"svgtablehtml", svgTableHtml}, {"classhtml", classHtml}, {"bracehtml", braceHtml}, {"svgstylehtml", svgStyleHtml},
+      {"descendanthtml", descendantHtml}, {"siblinghtml", siblingHtml}, {"floathtml", floatHtml}, {"ruleshtml", rulesHtml},
+  };
+  return kinds;
+}
 
-// The kinds bent from the answer's own shape, longtext and the rest aside.
-const std::vector<std::pair<std::string, std::function<ScriptedAnswer()>>>& shapedKinds() {
+// The kinds bent from a JSON answer's own shape, longtext and the rest
+// aside.
+const std::vector<std::pair<std::string, std::function<ScriptedAnswer()>>>& jsonKinds() {
   static const std::vector<std::pair<std::string, std::function<ScriptedAnswer()>>> kinds = {
-      {"deephtml", [] { return withHtml(deepHtml()); }},
-      {"errorhtml", [] { return withHtml(errorHtml()); }},
-      {"pictureshtml", [] { return withHtml(picturesHtml()); }},
-      {"hugefont", [] { return withHtml(hugeFontHtml()); }},
-      {"tablehtml", [] { return withHtml(tableHtml()); }},
-      {"tablenest", [] { return withHtml(tableNestHtml()); }},
-      {"floodhtml", [] { return withHtml(floodHtml()); }},
-      {"mathhtml", [] { return withHtml(mathHtml()); }},
       {"longlist",
        [] { return bent([](Answer& answer) { changeJson(answer, [](Json& body) { eachOutermostList(body, growList); }); }); }},
       {"wrongtypes",
@@ -263,15 +348,23 @@ const std::vector<std::pair<std::string, std::function<ScriptedAnswer()>>>& shap
 }  // namespace
 
 std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind) {
-  for (const auto& [name, make] : shapedKinds())
+  if (auto html = hostileHtml(kind)) return withHtml(std::move(*html));
+  for (const auto& [name, make] : jsonKinds())
     if (kind == name) return make();
   if (auto text = longText(kind)) return withLongText(std::move(*text));
   return std::nullopt;
 }
 
+std::optional<std::string> hostileHtml(const std::string& kind) {
+  for (const auto& [name, html] : htmlKinds())
+    if (kind == name) return html();
+  return std::nullopt;
+}
+
 std::vector<std::string> hostileKinds() {
   std::vector<std::string> kinds;
-  for (const auto& [name, make] : shapedKinds()) kinds.push_back(name);
+  for (const auto& [name, html] : htmlKinds()) kinds.push_back(name);
+  for (const auto& [name, make] : jsonKinds()) kinds.push_back(name);
   for (std::string& kind : longTextKinds()) kinds.push_back(std::move(kind));
   return kinds;
 }

@@ -28,6 +28,27 @@ namespace portalsim {
 //   mathhtml   the HTML hides a picture of {base}outside/mark.png in a
 //              style under math, then "数学之后" and a picture of its own
 //              ({base}media/banner.png?math)
+//   svgtablehtml the HTML is table row groups (tbody, thead, tfoot) nested
+//              16 deep under svg and again under math, then a link
+//              "行组之后"
+//   classhtml  the HTML's style sheet makes tables of a class "t!x" and an
+//              id "t/x", and elements of each nest 16 deep, then a link
+//              "类名之后"
+//   bracehtml  the HTML's style sheet makes tables of a class "t" in a
+//              rule with a block opened inside it ".t{display:table;x{}",
+//              and elements of it nest 16 deep, then a link "括号之后"
+//   svgstylehtml a style sheet inside svg makes tables of a class "t", with
+//              a background picture of {base}outside/back.png, and
+//              elements of it nest 16 deep, then a link "图形样式之后"
+//   descendanthtml one rule ".x div div div div div" over 100 nested divs,
+//              then a link "后代之后"
+//   siblinghtml one rule ".x ~ p ~ p ~ p" over 500 paragraphs (some 5 KB),
+//              then a link "兄弟之后"
+//   floathtml  the HTML is 20,000 floats side by side (some 860 KB), then
+//              a link "浮动之后"
+//   ruleshtml  the HTML's style sheet is 20,000 rules of a class no
+//              element has over a div, over 200 nested divs (some 670 KB),
+//              then a link "规则之后"
 //   longlist   each outermost list of entries in a JSON answer grows to
 //              10,000
 //   wrongtypes each member of each entry of those lists is of a kind the
@@ -48,6 +69,9 @@ namespace portalsim {
 //              followed by two characters
 // Nothing for another kind.
 std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind);
+// The HTML of a kind of HTML above, deephtml to ruleshtml, with "{base}"
+// standing for the simulator's address; nothing for another kind.
+std::optional<std::string> hostileHtml(const std::string& kind);
 // Every kind above, in this order.
 std::vector<std::string> hostileKinds();
 
