@@ -44,6 +44,7 @@ void PublishDiscloseViewController::viewDidLoad() {
 void PublishDiscloseViewController::initMainView() {
   const double W = screenWidth();
   auto& cache = UserDataCache::sharedInstance();
+  draftGeneration_ = cache.discloseDraftGeneration();
 
   titleTextField_ = std::make_shared<ui::TextField>(graphics::Rect{20, 0, W - 40, 45});
   titleTextField_->setPlaceholder(" 标题");
@@ -148,9 +149,19 @@ void PublishDiscloseViewController::clickedButtonAtIndex(ui::AlertView& alertVie
 }
 
 void PublishDiscloseViewController::storeDraft(bool keep) {
-  auto& cache = UserDataCache::sharedInstance();
-  cache.setDiscloseTitleStr(keep ? titleTextField_->text() : std::string());
-  cache.setDiscloseContentStr(keep ? contentTextView_->text() : std::string());
+  draftGeneration_ = UserDataCache::sharedInstance().setDiscloseDraft(keep ? titleTextField_->text() : std::string(),
+                                                                       keep ? contentTextView_->text() : std::string());
+}
+
+bool PublishDiscloseViewController::laterDraftStands() const {
+  const auto& cache = UserDataCache::sharedInstance();
+  if (cache.discloseDraftGeneration() == draftGeneration_) return false;
+  // An empty draft holds nothing to lose, and one of this tip's very texts
+  // (the reader saved it again on a later screen) is this tip's own.
+  const std::string title = cache.discloseTitleStr().value_or("");
+  const std::string content = cache.discloseContentStr().value_or("");
+  if (title.empty() && content.empty()) return false;
+  return title != titleTextField_->text() || content != contentTextView_->text();
 }
 
 void PublishDiscloseViewController::hiddenKeyBoard() {

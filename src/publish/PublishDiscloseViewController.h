@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -68,6 +69,7 @@ class PublishDiscloseViewController : public BaseViewController,
   static constexpr int kMaxVideos = 8;
   static constexpr const char* kSendFailed = "报料发布失败";
   static constexpr const char* kSendFailedDraftKept = "报料发布失败，标题和内容已存为草稿";
+  static constexpr const char* kSendFailedLaterDraftKept = "报料发布失败，已有更新的草稿，本条未保存";
 
   ~PublishDiscloseViewController() override;
 
@@ -137,7 +139,9 @@ class PublishDiscloseViewController : public BaseViewController,
   // ---- Sending: "发布" (and a login that "发布" asked for). Ignored while
   // a send runs; any failure ends in one kSendFailed with the tip kept,
   // or, when the reader has left meanwhile, with its texts as the draft
-  // and kSendFailedDraftKept.
+  // and kSendFailedDraftKept, unless a later draft stands, which stays
+  // (kSendFailedLaterDraftKept). A success clears the draft unless a later
+  // one stands.
   void publishBtnclick();
   void upLoadFileWithToken(const std::string& token, std::vector<DiscloseLogic::Item> uploadDataArray);
   // fileId: the attachment ids in item order.
@@ -164,6 +168,10 @@ class PublishDiscloseViewController : public BaseViewController,
   void askAboutDraft();
   // The draft is the inputs' texts (keep) or two empty texts.
   void storeDraft(bool keep);
+  // Whether the stored draft was written after this screen last read or
+  // wrote it and holds texts of the reader's other than this tip's: the
+  // draft an ending send leaves as it is.
+  bool laterDraftStands() const;
   void showSheet(int tag, const std::string& destructive, const std::string& other);
   void dismissPicker(ui::ViewController& picker);
   void takeCameraPhoto(const graphics::Image& original);
@@ -190,6 +198,8 @@ class PublishDiscloseViewController : public BaseViewController,
 
   std::shared_ptr<ui::TextField> titleTextField_;
   std::shared_ptr<ui::PlaceholderTextView> contentTextView_;
+  // The draft's count of writes when this screen last read or wrote it.
+  std::uint64_t draftGeneration_ = 0;
   std::shared_ptr<SetoutMediaView> setoutMediaView_;
   std::shared_ptr<SetoutMediaLoadView> mediaLoadView_;
   std::shared_ptr<TipMedia> media_ = std::make_shared<TipMedia>();

@@ -121,8 +121,10 @@ void PublishDiscloseViewController::sendFailed() {
   sending_ = false;
   hideLoading();
   // A reader who left during the send, whatever they answered, finds the
-  // tip's texts on the next compose screen, and is told so.
+  // tip's texts on the next compose screen, and is told so; but a draft
+  // saved since on a later screen is theirs too, and stays.
   if (navigationController()) return Tools::showAlertWithMessage(kSendFailed);
+  if (laterDraftStands()) return Tools::showAlertWithMessage(kSendFailedLaterDraftKept);
   storeDraft(true);
   Tools::showAlertWithMessage(kSendFailedDraftKept);
 }
@@ -130,11 +132,12 @@ void PublishDiscloseViewController::sendFailed() {
 void PublishDiscloseViewController::sendSucceeded() {
   sending_ = false;
   hideLoading();
+  // The draft this tip was written from, or left as, is spent; a later one is not.
+  if (!laterDraftStands()) {
+    draftGeneration_ = UserDataCache::sharedInstance().setDiscloseDraft(std::nullopt, std::nullopt);
+  }
   titleTextField_->setText("");
   contentTextView_->setText("");
-  auto& cache = UserDataCache::sharedInstance();
-  cache.setDiscloseTitleStr(std::nullopt);
-  cache.setDiscloseContentStr(std::nullopt);
   auto alert = std::make_shared<ui::AlertView>("", "报料发布成功", self(), "确定");
   alert->setTag(kPublishSuccessTag);
   alert->show();

@@ -9,6 +9,7 @@ namespace {
 constexpr const char* kTitleKey = "discloseTitleStr";
 constexpr const char* kContentKey = "discloseContentStr";
 constexpr const char* kFontSizeKey = "FontSizeSetting";
+constexpr const char* kDraftGenerationKey = "discloseDraftGeneration";
 
 std::optional<std::string> get(const char* key) {
   return foundation::UserDefaults::standard().stringForKey(key);
@@ -18,6 +19,18 @@ void set(const char* key, std::optional<std::string> value) {
   auto& defaults = foundation::UserDefaults::standard();
   defaults.setString(key, std::move(value));
   defaults.synchronize();
+}
+
+// The stored text as a whole number of the type, digits alone.
+template <typename Number>
+std::optional<Number> wholeNumber(const std::optional<std::string>& stored) {
+  if (!stored || stored->empty()) return std::nullopt;
+  Number number{};
+  const char* first = stored->data();
+  const char* last = first + stored->size();
+  const auto [end, error] = std::from_chars(first, last, number);
+  if (error != std::errc() || end != last) return std::nullopt;
+  return number;
 }
 
 }  // namespace
@@ -32,20 +45,30 @@ std::optional<std::string> UserDataCache::discloseContentStr() const { return ge
 std::optional<std::string> UserDataCache::discloseFontSizeStr() const { return get(kFontSizeKey); }
 
 int UserDataCache::fontSize() const {
-  const auto stored = discloseFontSizeStr();
-  if (!stored || stored->empty()) return kDefaultFontSize;
-  int size = 0;
-  const char* first = stored->data();
-  const char* last = first + stored->size();
-  const auto [end, error] = std::from_chars(first, last, size);
-  return error == std::errc() && end == last && size > 0 ? size : kDefaultFontSize;
+  const auto size = wholeNumber<int>(discloseFontSizeStr());
+  return size && *size > 0 ? *size : kDefaultFontSize;
+}
+
+std::uint64_t UserDataCache::discloseDraftGeneration() const {
+  return wholeNumber<std::uint64_t>(get(kDraftGenerationKey)).value_or(0);
+}
+
+std::uint64_t UserDataCache::setDiscloseDraft(std::optional<std::string> title,
+                                              std::optional<std::string> content) {
+  const std::uint64_t generation = discloseDraftGeneration() + 1;
+  auto& defaults = foundation::UserDefaults::standard();
+  defaults.setString(kTitleKey, std::move(title));
+  defaults.setString(kContentKey, std::move(content));
+  defaults.setString(kDraftGenerationKey, std::to_string(generation));
+  defaults.synchronize();
+  return generation;
 }
 
 void UserDataCache::setDiscloseTitleStr(std::optional<std::string> value) {
-  set(kTitleKey, std::move(value));
+  setDiscloseDraft(std::move(value), discloseContentStr());
 }
 void UserDataCache::setDiscloseContentStr(std::optional<std::string> value) {
-  set(kContentKey, std::move(value));
+  setDiscloseDraft(discloseTitleStr(), std::move(value));
 }
 void UserDataCache::setDiscloseFontSizeStr(std::optional<std::string> value) {
   set(kFontSizeKey, std::move(value));

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,16 @@ class UserDataCache {
   void setDiscloseTitleStr(std::optional<std::string> value);
   void setDiscloseContentStr(std::optional<std::string> value);
   void setDiscloseFontSizeStr(std::optional<std::string> value);
+
+  // Every write of the draft, by any of these setters, counts one more,
+  // kept beside its texts: a compose screen keeps the count it last read
+  // or wrote, and its send tells by it, when it ends, whether a later
+  // draft stands. A missing or unreadable count is 0, as a draft stored
+  // before there was a count reads.
+  std::uint64_t discloseDraftGeneration() const;
+  // Writes both texts (nothing removes a key) and the next count at once;
+  // returns that count.
+  std::uint64_t setDiscloseDraft(std::optional<std::string> title, std::optional<std::string> content);
 
  private:
   UserDataCache() = default;

@@ -35,6 +35,20 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 
 constexpr const char* kFailed = "报料发布失败";
 constexpr const char* kPublished = "报料发布成功";
+// A failure after the reader left: the tip's texts kept as the draft, or a
+// later draft kept instead of them.
+constexpr const char* kKeptFailure = PublishDiscloseViewController::kSendFailedDraftKept;
+constexpr const char* kLaterFailure = PublishDiscloseViewController::kSendFailedLaterDraftKept;
+// The answers to "是否保存草稿".
+constexpr int kSave = 0;
+constexpr int kDiscard = 1;
+// A save held until the scripts are cleared, then failing or answered as
+// the simulator answers.
+const portalsim::ScriptedAnswer kHeldFailure{.status = 500, .delay = std::chrono::hours(1), .times = 1};
+const portalsim::ScriptedAnswer kHeldSuccess{.delay = std::chrono::hours(1), .ownAnswer = true, .times = 1};
+// Two tips' title and text.
+const composetest::Draft kTipA{"路灯坏了", "东街口的路灯三天没亮。"};
+const composetest::Draft kTipB{"井盖丢了", "西街的井盖不见了。"};
 
 std::string bytesOf(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -119,9 +133,38 @@ class ComposeUpload : public composetest::ComposeFixture {
     return h.runUntil(
         [&] {
           h.advance(0.1);
-          return alert(kFailed) || alert(PublishDiscloseViewController::kSendFailedDraftKept) || alert(kPublished);
+          return alert(kFailed) || alert(kKeptFailure) || alert(kLaterFailure) || alert(kPublished);
         },
         60);
+  }
+  // Sends the tip on screen with its save held back as scripted, until the
+  // save has reached the simulator.
+  void sendHeld(const portalsim::ScriptedAnswer& save) {
+    sim.clearRequests();
+    sim.script(kSavePath, save);
+    ASSERT_TRUE(publish());
+    ASSERT_TRUE(h.runUntil([&] { return !sim.requestsTo(kSavePath).empty(); }, 30));
+  }
+  // The back button and the answer to the draft question.
+  bool leave(int answerToDraftQuestion) {
+    if (!tapBack() || !answer("是否保存草稿", answerToDraftQuestion)) return false;
+    screen.reset();
+    return stack->topViewController() == root;
+  }
+  // Types after what the inputs show.
+  bool typeOnto(const composetest::Draft& typed) {
+    const std::string title = typed.first.value_or(""), content = typed.second.value_or("");
+    return (title.empty() || typeTitle(title)) && (content.empty() || typeContent(content));
+  }
+  // As on a first launch: the next screen opens empty.
+  static void forgetDraft() { UserDataCache::sharedInstance().setDiscloseDraft(std::nullopt, std::nullopt); }
+  // The stored draft, and what the next "我要报料" shows of it.
+  void expectDraft(const composetest::Draft& draft) {
+    EXPECT_EQ(composetest::storedDraft(), draft);
+    open();
+    EXPECT_EQ(titleField()->text(), draft.first.value_or(""));
+    EXPECT_EQ(contentBox()->text(), draft.second.value_or(""));
+    stack->popToRootViewControllerAnimated(false);
   }
   // What is on screen a while later: nothing more comes.
   void settle() {
@@ -407,40 +450,106 @@ TEST_F(ComposeUpload, AReaderWhoLeftDuringTheSendStillHearsOfItAndStaysWhereHeIs
   EXPECT_TRUE(left.expired());
 }
 
-TEST_F(ComposeUpload, ASendThatFailsAfterTheReaderLeftWithoutADraftKeepsItsTextsAsTheDraft) {
+// Whatever the reader does while a send is under way, it ends keeping the
+// draft saved last: a success clears only the draft it was written from or
+// left as, and a failure keeps its texts only where no later draft stands.
+TEST_F(ComposeUpload, ASendThatEndsAfterTheReaderLeftLeavesTheDraftSavedLast) {
   using composetest::Draft;
   struct Row {
     const char* what;
-    portalsim::ScriptedAnswer save;  // held until the scripts are cleared
+    int answerA;                  // to the draft question, leaving during the send
+    std::optional<Draft> typedB;  // on the next screen after what it shows (none: no next screen)
+    int answerB;                  // leaving the next screen
+    portalsim::ScriptedAnswer save;
     const char* outcome;
     Draft draft;
   };
-  constexpr auto held = std::chrono::hours(1);
+  const Draft none{std::nullopt, std::nullopt};
+  const Draft nothing{"", ""};  // the next screen left as it opened
+  const Draft aWithMore{"路灯坏了二", "东街口的路灯三天没亮。又"};
   for (const Row& row : {
-           Row{"fails", {.status = 500, .delay = held, .times = 1}, PublishDiscloseViewController::kSendFailedDraftKept,
-               {"路灯坏了", "东街口的路灯三天没亮。"}},
-           Row{"succeeds", {.delay = held, .ownAnswer = true, .times = 1}, kPublished, {std::nullopt, std::nullopt}},
+           Row{"不保存, fails", kDiscard, std::nullopt, 0, kHeldFailure, kKeptFailure, kTipA},
+           Row{"不保存, succeeds", kDiscard, std::nullopt, 0, kHeldSuccess, kPublished, none},
+           Row{"不保存, B saved, succeeds", kDiscard, kTipB, kSave, kHeldSuccess, kPublished, kTipB},
+           Row{"不保存, B saved, fails", kDiscard, kTipB, kSave, kHeldFailure, kLaterFailure, kTipB},
+           Row{"保存, B written over A and saved, succeeds", kSave, Draft{"二", "又"}, kSave, kHeldSuccess, kPublished,
+               aWithMore},
+           Row{"保存, B written over A and saved, fails", kSave, Draft{"二", "又"}, kSave, kHeldFailure, kLaterFailure,
+               aWithMore},
+           Row{"保存 twice, succeeds", kSave, nothing, kSave, kHeldSuccess, kPublished, none},
+           Row{"保存 twice, fails", kSave, nothing, kSave, kHeldFailure, kKeptFailure, kTipA},
+           Row{"不保存, B not saved either, fails", kDiscard, kTipB, kDiscard, kHeldFailure, kKeptFailure, kTipA},
        }) {
     SCOPED_TRACE(row.what);
-    sim.clearRequests();
-    compose(1);
-    sim.script(kSavePath, row.save);
-    ASSERT_TRUE(publish());
-    ASSERT_TRUE(h.runUntil([&] { return !sim.requestsTo(kSavePath).empty(); }, 30));
-    ASSERT_TRUE(tapBack());
-    ASSERT_TRUE(answer("是否保存草稿", 1));
-    ASSERT_EQ(stack->topViewController(), root);
-    screen.reset();
+    forgetDraft();
+    compose(1, *kTipA.first, *kTipA.second);
+    sendHeld(row.save);
+    ASSERT_TRUE(leave(row.answerA));
+    if (row.typedB) {
+      open();
+      ASSERT_TRUE(typeOnto(*row.typedB));
+      ASSERT_TRUE(leave(row.answerB));
+    }
 
     sim.clearScripts();
     ASSERT_TRUE(waitForTheEnd());
     ASSERT_TRUE(answer(row.outcome, 0));
-    EXPECT_EQ(composetest::storedDraft(), row.draft);
-    // The next "我要报料" shows what is kept.
+    expectDraft(row.draft);
+  }
+}
+
+// A second tip sent from the next screen while the first is under way:
+// neither end takes the other's draft.
+TEST_F(ComposeUpload, ASecondSendWhileTheFirstIsUnderWayLeavesTheDraftSavedLast) {
+  {
+    SCOPED_TRACE("B fails on its screen and is saved, then A succeeds");
+    forgetDraft();
+    compose(0, *kTipA.first, *kTipA.second);
+    sendHeld(kHeldSuccess);
+    ASSERT_TRUE(leave(kDiscard));
     open();
-    EXPECT_EQ(titleField()->text(), row.draft.first.value_or(""));
-    EXPECT_EQ(contentBox()->text(), row.draft.second.value_or(""));
-    stack->popToRootViewControllerAnimated(false);
+    ASSERT_TRUE(typeOnto(kTipB));
+    sim.script(kSavePath, {.status = 500, .times = 1});
+    ASSERT_TRUE(publish());
+    ASSERT_TRUE(waitForTheEnd());
+    ASSERT_TRUE(answer(kFailed, 0));
+    ASSERT_TRUE(leave(kSave));
+    sim.clearScripts();
+    ASSERT_TRUE(waitForTheEnd());
+    ASSERT_TRUE(answer(kPublished, 0));
+    expectDraft(kTipB);
+  }
+  {
+    SCOPED_TRACE("A saved, B written over it succeeds, then A fails");
+    forgetDraft();
+    compose(0, *kTipA.first, *kTipA.second);
+    sendHeld(kHeldFailure);
+    ASSERT_TRUE(leave(kSave));
+    open();
+    ASSERT_TRUE(typeOnto({"二", "又"}));
+    ASSERT_TRUE(publish());
+    ASSERT_TRUE(waitForTheEnd());
+    ASSERT_TRUE(answer(kPublished, 0));
+    sim.clearScripts();
+    ASSERT_TRUE(waitForTheEnd());
+    ASSERT_TRUE(answer(kKeptFailure, 0));
+    expectDraft(kTipA);
+  }
+  {
+    SCOPED_TRACE("A fails and is kept while B is written, then B succeeds");
+    forgetDraft();
+    compose(0, *kTipA.first, *kTipA.second);
+    sendHeld(kHeldFailure);
+    ASSERT_TRUE(leave(kDiscard));
+    open();
+    ASSERT_TRUE(typeOnto(kTipB));
+    sim.clearScripts();
+    ASSERT_TRUE(waitForTheEnd());
+    ASSERT_TRUE(answer(kKeptFailure, 0));
+    ASSERT_TRUE(publish());
+    ASSERT_TRUE(waitForTheEnd());
+    ASSERT_TRUE(answer(kPublished, 0));
+    expectDraft(kTipA);
   }
 }
 

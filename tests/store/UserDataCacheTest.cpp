@@ -60,3 +60,26 @@ TEST(UserDataCache, TheFontSizeIsAStoredPositiveWholeNumberElseTwenty) {
     EXPECT_EQ(cache.fontSize(), row.size);
   }
 }
+
+// A compose screen tells by the count whether the draft it knew still
+// stands, so every write counts, and a count it cannot read starts anew.
+TEST(UserDataCache, EveryWriteOfTheDraftCountsOneAndAnUnreadableCountIsZero) {
+  TempHome home;
+  auto& cache = UserDataCache::sharedInstance();
+  auto& defaults = foundation::UserDefaults::standard();
+  EXPECT_EQ(cache.discloseDraftGeneration(), 0u);
+  EXPECT_EQ(cache.setDiscloseDraft("标题", "内容"), 1u);
+  cache.setDiscloseTitleStr("新标题");
+  cache.setDiscloseContentStr(std::nullopt);
+  defaults.reload();
+  EXPECT_EQ(cache.discloseDraftGeneration(), 3u);
+  EXPECT_EQ(cache.discloseTitleStr(), "新标题");
+  EXPECT_EQ(cache.discloseContentStr(), std::nullopt);
+
+  for (const char* stored : {"", "abc", "-1", "2x", "99999999999999999999999"}) {
+    SCOPED_TRACE(stored);
+    defaults.setString("discloseDraftGeneration", stored);
+    EXPECT_EQ(cache.discloseDraftGeneration(), 0u);
+    EXPECT_EQ(cache.setDiscloseDraft("标题", std::nullopt), 1u);
+  }
+}
