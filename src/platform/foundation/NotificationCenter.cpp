@@ -13,8 +13,10 @@ bool isEmpty(const std::weak_ptr<const void>& observer) {
 }  // namespace
 
 NotificationCenter& NotificationCenter::defaultCenter() {
-  static NotificationCenter center;
-  return center;
+  // Never destroyed: the application object, a static too, still holds the
+  // screens on show when the statics go, and each stops observing as it goes.
+  static auto* center = new NotificationCenter();
+  return *center;
 }
 
 NotificationCenter::Token NotificationCenter::addObserver(std::weak_ptr<const void> observer,

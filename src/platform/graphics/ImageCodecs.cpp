@@ -77,6 +77,13 @@ const cairo_user_data_key_t kMappingKey{};
 // The last mapping let go, kept for the next surface of its size: a
 // picture taken again and again (a screenshot per push) reuses its pixels
 // instead of mapping and filling new ones each time.
+//
+// A mapping is made, kept and let go under this lock only. Cairo calls the
+// surface's destroy function (unmap) on whichever thread lets go of the
+// surface last, which its own references (a pattern, a group) can make any
+// thread, handed over by atomics the thread sanitizer cannot see, and the
+// tests' suppression of cairo would hide a race in it: under the lock, each
+// thread that takes a mapping sees it whole, and there is none to hide.
 struct SpareMapping {
   std::mutex lock;
   Mapping* mapping = nullptr;
@@ -87,15 +94,21 @@ SpareMapping& spare() {
   return *kept;
 }
 
+Mapping* madeMapping(void* pixels, std::size_t bytes) {
+  std::lock_guard guard(spare().lock);
+  return new Mapping{pixels, bytes};
+}
+
 void unmap(void* data) {
-  auto* mapping = static_cast<Mapping*>(data);
+  Mapping gone{};
   {
     std::lock_guard guard(spare().lock);
-    std::swap(spare().mapping, mapping);
+    Mapping* previous = std::exchange(spare().mapping, static_cast<Mapping*>(data));
+    if (!previous) return;
+    gone = *previous;
+    delete previous;
   }
-  if (!mapping) return;
-  munmap(mapping->pixels, mapping->bytes);
-  delete mapping;
+  munmap(gone.pixels, gone.bytes);
 }
 
 Mapping* spareOfSize(std::size_t bytes) {
@@ -139,7 +152,7 @@ cairo_surface_t* mappedSurface(int width, int height, int stride) {
   // Both are hints: a system without them faults the pages in as drawn.
   madvise(pixels, bytes, MADV_HUGEPAGE);
   madvise(pixels, bytes, MADV_POPULATE_WRITE);
-  return surfaceOn(new Mapping{pixels, bytes}, width, height, stride);
+  return surfaceOn(madeMapping(pixels, bytes), width, height, stride);
 }
 
 }  // namespace

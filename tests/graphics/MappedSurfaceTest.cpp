@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/graphics/ImageCodecs.h"
+
+using namespace graphics;
+
+namespace {
+
+// Past the size whose pixels get a mapping of their own (1.6 MB).
+constexpr int kSide = 640;
+
+std::uint32_t& firstPixel(cairo_surface_t* surface) { return detail::row(surface, 0)[0]; }
+std::uint32_t& lastPixel(cairo_surface_t* surface) { return detail::row(surface, kSide - 1)[kSide - 1]; }
+
+}  // namespace
+
+// A large surface's pixels go back, through the destroy function cairo
+// calls on whichever thread lets go of the surface last, to be kept for the
+// next surface of that size. Here the last reference to each is a pattern
+// that another thread lets go of while more are made: every surface is
+// clear when made, and no two that live at once share their pixels (the
+// mark each is given stays its own). Under the thread sanitizer any race in
+// that function is reported, though cairo calls it.
+TEST(MappedSurfaces, PixelsLetGoOfOnOtherThreadsGoToOneSurfaceAtATime) {
+  constexpr int kMakers = 3, kDroppers = 2, kEach = 40;
+  std::mutex lock;
+  std::condition_variable handedOver;
+  std::deque<std::pair<cairo_pattern_t*, std::uint32_t>> handed;
+  int makersLeft = kMakers;
+  std::atomic<int> notClear{0}, shared{0}, failed{0};
+
+  const auto make = [&](std::uint32_t maker) {
+    for (std::uint32_t i = 0; i < kEach; ++i) {
+      cairo_surface_t* surface = detail::newSurface(kSide, kSide);
+      if (!surface) {
+        ++failed;
+        continue;
+      }
+      if (firstPixel(surface) != 0 || lastPixel(surface) != 0) ++notClear;
+      const std::uint32_t mark = 0xff000000u | maker << 8 | i;
+      firstPixel(surface) = lastPixel(surface) = mark;
+      cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+      cairo_surface_destroy(surface);
+      std::lock_guard guard(lock);
+      handed.emplace_back(pattern, mark);
+      handedOver.notify_one();
+    }
+    std::lock_guard guard(lock);
+    if (--makersLeft == 0) handedOver.notify_all();
+  };
+  const auto drop = [&] {
+    for (;;) {
+      std::unique_lock guard(lock);
+      handedOver.wait(guard, [&] { return !handed.empty() || makersLeft == 0; });
+      if (handed.empty()) return;
+      const auto [pattern, mark] = handed.front();
+      handed.pop_front();
+      guard.unlock();
+      cairo_surface_t* surface = nullptr;
+      cairo_pattern_get_surface(pattern, &surface);
+      if (firstPixel(surface) != mark || lastPixel(surface) != mark) ++shared;
+      cairo_pattern_destroy(pattern);
+    }
+  };
+
+  std::vector<std::thread> threads;
+  for (std::uint32_t maker = 0; maker < kMakers; ++maker) threads.emplace_back(make, maker);
+  for (int i = 0; i < kDroppers; ++i) threads.emplace_back(drop);
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(notClear, 0);
+  EXPECT_EQ(shared, 0);
+}
