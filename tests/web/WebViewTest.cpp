@@ -224,11 +224,19 @@ TEST_F(WebViewTest, APagePastTheAnswerCapFailsAndIsNeverShownCut) {
 
 // No picture is under way and the page is not being laid out again.
 bool picturesSettled(const web::WebView& webView);
+std::shared_ptr<web::PageView> pageViewOf(const web::WebView& webView);
 
-// A picture hidden in a style under math is never fetched; a flood of
-// pictures is fetched only near what shows.
+// A picture hidden in a style under math or svg is never fetched; a flood
+// of pictures is fetched only near what shows; the costly shapes of markup
+// are laid out, the link past them found.
 TEST_F(WebViewTest, HostilePagesOfTheSimulatorLoadAndShowTheirTextAfterTheHostilePart) {
-  for (const char* kind : {"deephtml", "errorhtml", "tablehtml", "tablenest", "floodhtml", "mathhtml"}) {
+  const std::pair<const char*, const char*> kinds[] = {
+      {"deephtml", "深处之后"},   {"errorhtml", nullptr},       {"tablehtml", nullptr},
+      {"tablenest", "嵌套表格之后"}, {"floodhtml", nullptr},      {"mathhtml", nullptr},
+      {"svgtablehtml", "行组之后"}, {"classhtml", "类名之后"},     {"bracehtml", "括号之后"},
+      {"svgstylehtml", "图形样式之后"}, {"descendanthtml", "后代之后"}, {"siblinghtml", "兄弟之后"},
+      {"floathtml", "浮动之后"},   {"ruleshtml", "规则之后"}};
+  for (const auto& [kind, link] : kinds) {
     SCOPED_TRACE(kind);
     sim.script("/api/mobile/agreement", *portalsim::failureAnswer({.kind = kind}));
     recorder->events.clear();
@@ -236,8 +244,11 @@ TEST_F(WebViewTest, HostilePagesOfTheSimulatorLoadAndShowTheirTextAfterTheHostil
     EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "finish"}));
     EXPECT_GT(webView->scrollView()->contentSize().height, 0);
     ASSERT_TRUE(harness.runUntilDoneOrIdle([&] { return picturesSettled(*webView); }));
+    EXPECT_FALSE(pageViewOf(*webView)->page()->isPlain());
+    if (link) EXPECT_TRUE(pageViewOf(*webView)->page()->findLink(link)) << link;
   }
   EXPECT_TRUE(sim.requestsTo("/outside/mark.png").empty());
+  EXPECT_TRUE(sim.requestsTo("/outside/back.png").empty());
   EXPECT_EQ(sim.requestsTo("/media/banner.png").size(), 1u);  // the math page's own
   const std::size_t flood = sim.requestsTo("/media/list_1.jpg").size();
   EXPECT_GT(flood, 0u);
