@@ -65,7 +65,7 @@ TEST_F(AboutAndRules, TheRulesComeFromThePortalAndOnlyWebLinksAreFollowed) {
   auto rules = openRules();
   ASSERT_NE(rules, nullptr);
   EXPECT_NE(h.findText("管理规定"), nullptr);
-  ASSERT_TRUE(h.runUntil([&] { return !rules->webView()->url().empty() && !rules->webView()->isLoading(); }));
+  ASSERT_TRUE(h.runUntilDoneOrIdle([&] { return !rules->webView()->url().empty() && !rules->webView()->isLoading(); }));
   EXPECT_EQ(rules->webView()->url(), sim.apiBaseUrl() + "mobile/agreement");
   EXPECT_EQ(rules->webView()->frame(), (graphics::Rect{0, 0, 375, 667 - 64}));
   EXPECT_EQ(sim.requestsTo(kRulesPath).size(), 1u);

@@ -35,7 +35,7 @@ class ArticleScreenTest : public NewsScreenFixture<NewsDetailViewController> {
  protected:
   // Until the page is built and the web view has its page.
   bool shown() {
-    return h.runUntil([&] {
+    return h.runUntilDoneOrIdle([&] {
       const auto& page = screen->mainWebView();
       return page && !page->isLoading() && page->url() == "about:blank";
     });

@@ -47,7 +47,8 @@ class AdHtml5Test : public harness::ReaderFixture {
   }
   std::string address(const std::string& name) const { return sim.baseUrl() + "web/" + name; }
   bool shows(const std::string& name) {
-    return harness.runUntil([&] { return !page->webView()->isLoading() && page->webView()->url() == address(name); });
+    return harness.runUntilDoneOrIdle(
+        [&] { return !page->webView()->isLoading() && page->webView()->url() == address(name); });
   }
   // Opens the first page and follows its links down to the third.
   void goThreeDeep() {
@@ -157,7 +158,7 @@ TEST_F(AdHtml5Test, AddressesAreEscapedBeforeLoading) {
   sim.script("/web/%E6%B4%BB%E5%8A%A8%20page.html",
              {.body = linkedPage("活动", ""), .contentType = "text/html; charset=utf-8"});
   open(sim.baseUrl() + "web/活动 page.html");
-  ASSERT_TRUE(harness.runUntil([&] { return !page->webView()->isLoading(); }));
+  ASSERT_TRUE(harness.runUntilDoneOrIdle([&] { return !page->webView()->isLoading(); }));
   ASSERT_EQ(sim.requests().size(), 1u);
   EXPECT_EQ(sim.requests()[0].path, "/web/%E6%B4%BB%E5%8A%A8%20page.html");
   EXPECT_EQ(page->webView()->title(), "活动");

@@ -540,7 +540,7 @@ TEST_F(WebViewTest, ALargePageLaidOutOffTheMainLoopYieldsToWhatCameMeanwhile) {
   auto leaving = std::make_shared<web::WebView>(graphics::Rect{0, 0, 375, 600});
   harness.window()->addSubview(leaving);
   leaving->loadHTMLString(largePage(""), "");
-  ASSERT_TRUE(harness.runUntil([&] { return !leaving->isLoading(); }));
+  ASSERT_TRUE(harness.runUntilDoneOrIdle([&] { return !leaving->isLoading(); }));
   leaving->setFrame({0, 0, 300, 600});
   leaving->layoutIfNeeded();
   std::weak_ptr<web::WebView> gone = leaving;
