@@ -108,6 +108,12 @@ std::size_t shapedLength(const AttributedText& text, Size constraint, const Text
 // What a text cut for its length ends in where it shows.
 inline constexpr std::string_view kCutTextEnd = "\u2026";
 
+// What the text shows within the constraint, as measureText lays it out:
+// the characters of its visible lines, a line break between paragraphs,
+// and kCutTextEnd where it is cut (for its work, or where a truncating
+// mode leaves text out, whichever paragraph that falls in).
+std::string shownText(const AttributedText& text, Size constraint, const TextOptions& options = {});
+
 // The text as a text being typed shows it: whole when the layout shapes it
 // whole, or else kCutTextEnd and as much of its end as the layout shapes,
 // since the caret is at its end and what is typed must show.
