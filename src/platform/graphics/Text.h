@@ -105,6 +105,11 @@ void prepareText();
 // the middle show their end and are not cut for their lines.
 std::size_t shapedLength(const AttributedText& text, Size constraint, const TextOptions& options = {});
 
+// How many times the process's text engine has laid a text out, to
+// measure or draw it: a kept size or a kept layout costs none. A screen at
+// rest lays out nothing.
+std::size_t textLayoutsMade();
+
 // What a text cut for its length ends in where it shows.
 inline constexpr std::string_view kCutTextEnd = "\u2026";
 

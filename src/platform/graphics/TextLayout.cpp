@@ -1,6 +1,7 @@
 #include "platform/graphics/TextLayout.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,8 @@
 
 namespace graphics::detail {
 namespace {
+
+std::atomic<std::size_t> laidOutTexts{0};
 
 // Marks of a direction, which show nothing; both of one size.
 constexpr std::string_view kLeftToRightMark = "\u200E", kRightToLeftMark = "\u200F";
@@ -275,11 +278,14 @@ std::size_t shapedBytes(std::string_view valid, const AttributedText& text, Size
   return std::min(boundedBytes(valid), bytesTheLinesShow(valid, text, constraint, options));
 }
 
+std::size_t layoutsMade() { return laidOutTexts; }
+
 TextLayout layoutText(PangoLayout* layout, const AttributedText& text, Size constraint, const TextOptions& options) {
   if (text.text.empty()) {
     pango_layout_set_text(layout, "", 0);
     return {layout, 0, {}, nullptr};
   }
+  ++laidOutTexts;
   // Pango needs valid UTF-8; broken bytes become U+FFFD. Nothing past the
   // shapeable part is read.
   const std::string_view part = std::string_view(text.text).substr(0, shapeableBytes(text.text));

@@ -42,7 +42,11 @@ std::size_t shapeableBytes(std::string_view text);
 bool laysOutAlike(const AttributedText& one, const AttributedText& other);
 
 // Lays the text out in `layout`, under the TextLock it was had from.
+// Counted in layoutsMade.
 TextLayout layoutText(PangoLayout* layout, const AttributedText& text, Size constraint, const TextOptions& options);
+
+// How many texts layoutText has laid out in the process.
+std::size_t layoutsMade();
 
 // What the visible lines show, under the TextLock (see graphics::shownText).
 std::string shownText(const TextLayout& laidOut);
