@@ -495,6 +495,8 @@ TEST(Text, ATextCutShowsWhereItIsCut) {
       {"paragraphs, one line each", repeated("岚汐报事\n", 30), {kUnlimited, kUnlimited}, lines(3), true, 3},
       {"paragraphs cut for their work", repeated("行\n", 3000), {width, kUnlimited}, tail, true, 0},
       {"one line cut for its work", repeated("x", 100000), {kUnlimited, kUnlimited}, tail, true, 1},
+      {"characters of no width, cut for their lines", repeated("\u202E", 5000, "岚汐\n岚汐"), {width, line * 2.5}, tail,
+       true, 1},
       {"blank lines hidden", "岚汐报事\n\n\n \n", {width, line * 1.5}, tail, false, 1},
       {"paragraphs that fit", repeated("岚汐报事\n", 3, "岚汐"), {width, line * 4}, tail, false, 4},
   };

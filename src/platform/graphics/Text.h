@@ -101,8 +101,10 @@ void prepareText();
 // Where the number of lines or the height bounds what a limited width can
 // show, the text is also cut after the most characters those lines could
 // hold (at the narrowest advance each could have) plus a line of slack, so
-// a truncated cut still shows its ellipsis; texts truncated at the head or
-// the middle show their end and are not cut for their lines.
+// a truncated cut still shows its ellipsis, and is followed by kCutTextEnd
+// too, which shows where characters of no width leave the cut in sight;
+// texts truncated at the head or the middle show their end and are not cut
+// for their lines.
 std::size_t shapedLength(const AttributedText& text, Size constraint, const TextOptions& options = {});
 
 // How many times the process's text engine has laid a text out, to

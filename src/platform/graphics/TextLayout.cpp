@@ -293,17 +293,15 @@ TextLayout layoutText(PangoLayout* layout, const AttributedText& text, Size cons
                         ? nullptr
                         : g_utf8_make_valid(part.data(), static_cast<gssize>(part.size()));
   std::string_view valid = repaired ? std::string_view(repaired) : part;
-  // A text cut for its work shows that it goes on; one cut for its lines
-  // shows no more than it shaped.
-  const std::size_t bounded = boundedBytes(valid);
-  const std::size_t shown = bytesTheLinesShow(valid, text, constraint, options);
+  // A text cut, for its work or for its lines, shows that it goes on. Cut
+  // for its lines, the end mostly falls on a line that does not show, but
+  // characters of no width (marks, overrides) can leave it in sight.
+  const std::size_t end = shapedBytes(valid, text, constraint, options);
   std::string cut;
-  if (bounded < valid.size() && bounded <= shown) {
-    cut.reserve(bounded + kCutTextEnd.size());
-    cut.append(valid.substr(0, bounded)).append(kCutTextEnd);
+  if (end < valid.size()) {
+    cut.reserve(end + kCutTextEnd.size());
+    cut.append(valid.substr(0, end)).append(kCutTextEnd);
     valid = cut;
-  } else {
-    valid = valid.substr(0, shown);
   }
 
   configure(layout, text, valid, constraint.width, options);
