@@ -5,7 +5,9 @@
 // a break, tags, spaces, short lines, stacked marks, a script to each
 // character) are cut far sooner. Each row's label gives the characters
 // shaped; the time is one text's layout, which a list row without a limit
-// of lines takes in one turn.
+// of lines takes in one turn. The last row lays paragraphs of prose out in
+// a tip page's box of 10,000 points, which cuts them at a line of one
+// paragraph, where the last line shown ends in an ellipsis.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -36,17 +38,18 @@ std::size_t characters(std::string_view text) {
 // Some 100,000 characters of each, so that every kind is cut.
 constexpr std::size_t kBytes = 300000;
 
-void layOut(benchmark::State& state, std::string_view unit) {
-  // A kind's unit is mixed with a count so that no layout is measured from
-  // what an earlier one kept.
+void layOut(benchmark::State& state, std::string_view unit, graphics::Size box = {351, graphics::kUnlimited},
+            const graphics::TextOptions& options = {}) {
+  // A kind's unit is mixed with a count, kept across the repetitions, so
+  // that no layout is measured from what an earlier one kept.
   const Font font = Font::systemFont(20);
   const std::string text = repeated(unit, kBytes);
-  std::size_t round = 0;
+  static std::size_t round = 0;
   std::size_t shaped = 0;
   for (auto _ : state) {
     const AttributedText plain = AttributedText::plain(std::to_string(round++) + text, font);
-    benchmark::DoNotOptimize(graphics::measureText(plain, {351, graphics::kUnlimited}));
-    shaped = graphics::shapedLength(plain, {351, graphics::kUnlimited});
+    benchmark::DoNotOptimize(graphics::measureText(plain, box, options));
+    shaped = graphics::shapedLength(plain, box, options);
   }
   state.SetLabel(std::to_string(characters(std::string_view(text).substr(0, shaped))) + " characters shaped");
 }
@@ -67,6 +70,10 @@ void AScriptToEachCharacter(benchmark::State& state) { layOut(state, "岚a汐b")
 void JoinedEmoji(benchmark::State& state) {
   layOut(state, "\U0001F469\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466\u200D");
 }
+void ParagraphsCutByATipBox(benchmark::State& state) {
+  layOut(state, "城东片区雨后积水严重，多个小区门口的排水沟被落叶堵住，居民出行十分不便，希望有关部门尽快疏通。\n",
+         {351, 10000}, {graphics::TextAlignment::Left, graphics::LineBreakMode::TruncateTail, 0});
+}
 
 BENCHMARK(Chinese)->Unit(benchmark::kMillisecond);
 BENCHMARK(English)->Unit(benchmark::kMillisecond);
@@ -78,6 +85,7 @@ BENCHMARK(ShortLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(StackedMarks)->Unit(benchmark::kMillisecond);
 BENCHMARK(AScriptToEachCharacter)->Unit(benchmark::kMillisecond);
 BENCHMARK(JoinedEmoji)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParagraphsCutByATipBox)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

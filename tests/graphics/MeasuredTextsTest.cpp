@@ -42,7 +42,7 @@ TEST(MeasuredTextsTest, KeptSizesAreTheLaidOutOnesForEachMeasure) {
       {AttributedText::plain(line, Font::boldSystemFont(15)), {80, kUnlimited}, {}},
       {boldRun, {80, kUnlimited}, {}},
       {spaced, {80, kUnlimited}, {}},
-      {AttributedText::plain(std::string(detail::kLongestMeasuredText + 1, 'x'), Font::systemFont(15)), {80, kUnlimited}, {}},
+      {AttributedText::plain(std::string(600, 'x'), Font::systemFont(15)), {80, kUnlimited}, {}},
   };
   for (int again = 0; again < 2; ++again) {
     for (std::size_t i = 0; i < measures.size(); ++i) {
@@ -57,5 +57,30 @@ TEST(MeasuredTextsTest, KeptSizesStayWithinTheirBound) {
   for (std::size_t i = 0; i <= detail::kMostMeasuredTexts; ++i) {
     measureText(std::to_string(i), Font::systemFont(12), {kUnlimited, kUnlimited});
     ASSERT_LE(detail::keptMeasuredSizes(), detail::kMostMeasuredTexts);
+  }
+}
+
+// A long text's size is kept under the part of it the layout could ever
+// shape, so a text alike in that part is not laid out again; however many
+// long texts are measured, the kept ones stay within their bytes.
+TEST(MeasuredTextsTest, LongTextsAreKeptByWhatCouldShowWithinTheirBytes) {
+  const Font font = Font::systemFont(12);
+  const Size box{100, kUnlimited};
+  const TextOptions oneLine{TextAlignment::Left, LineBreakMode::TruncateTail, 1};
+  const std::string longText(200000, 'x');
+  const AttributedText plain = AttributedText::plain(longText, font);
+  AttributedText whole = plain;
+  whole.text = longText + "岚汐";
+  const std::size_t made = textLayoutsMade();
+  EXPECT_EQ(measureText(whole, box, oneLine), laidOut({plain, box, oneLine}));
+  EXPECT_EQ(measureText(plain, box, oneLine), measureText(whole, box, oneLine));
+  EXPECT_EQ(textLayoutsMade() - made, 2u);  // the first measure and the check's own
+
+  // Besides the short texts kept before.
+  const std::size_t mostLong = detail::kMostMeasuredBytes / plain.text.size();
+  const std::size_t mostKept = detail::keptMeasuredSizes() + mostLong;
+  for (std::size_t i = 0; i <= mostLong + 10; ++i) {
+    measureText(std::to_string(i) + longText, font, box, oneLine);
+    ASSERT_LE(detail::keptMeasuredSizes(), mostKept);
   }
 }

@@ -464,6 +464,76 @@ TEST(Text, AHugeTextDrawsItsCutAndEllipsis) {
   EXPECT_NE(draw(huge), draw(huge.substr(0, shaped)));
 }
 
+// Wherever the layout cuts a text, by its box's height, its number of
+// lines or the bound of its work, and in whichever paragraph the cut
+// falls, what shows ends in one ellipsis, after as much of the text as the
+// last line holds; a text that fits, or hides only blank lines, shows no
+// ellipsis. Drawn, the cut text is what its shown text draws.
+TEST(Text, ATextCutShowsWhereItIsCut) {
+  const Font font = Font::systemFont(16);
+  const double line = font.lineHeight();
+  const double width = 200;
+  const std::string latin(kLatin);
+  const std::string sentence(kSentence);
+  const TextOptions tail{TextAlignment::Left, LineBreakMode::TruncateTail, 0};
+  const auto lines = [](int count) { return TextOptions{TextAlignment::Left, LineBreakMode::TruncateTail, count}; };
+  struct Row {
+    const char* name;
+    std::string text;
+    Size box;
+    TextOptions options;
+    bool cut;
+    int shownLines;
+  };
+  const std::vector<Row> rows = {
+      {"one paragraph, by its lines", repeated(latin + " ", 6), {width, kUnlimited}, lines(2), true, 2},
+      {"one paragraph, by its height", repeated(latin + " ", 6), {width, line * 3.5}, tail, true, 3},
+      {"paragraphs, by their height", repeated(latin + "\n", 12), {width, line * 7.5}, tail, true, 7},
+      {"paragraphs, by their lines", repeated(latin + "\n", 12), {width, kUnlimited}, lines(5), true, 5},
+      {"paragraphs of Chinese, by their height", repeated(sentence + "\n", 30), {width, line * 20.5}, tail, true, 20},
+      {"paragraphs of Chinese, cut at a paragraph's end", repeated("岚汐报事\n", 30), {width, line * 4}, tail, true, 4},
+      {"paragraphs, one line each", repeated("岚汐报事\n", 30), {kUnlimited, kUnlimited}, lines(3), true, 3},
+      {"paragraphs cut for their work", repeated("行\n", 3000), {width, kUnlimited}, tail, true, 0},
+      {"one line cut for its work", repeated("x", 100000), {kUnlimited, kUnlimited}, tail, true, 1},
+      {"characters of no width, cut for their lines", repeated("\u202E", 5000, "岚汐\n岚汐"), {width, line * 2.5}, tail,
+       true, 1},
+      {"blank lines hidden", "岚汐报事\n\n\n \n", {width, line * 1.5}, tail, false, 1},
+      {"paragraphs that fit", repeated("岚汐报事\n", 3, "岚汐"), {width, line * 4}, tail, false, 4},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const AttributedText text = AttributedText::plain(row.text, font);
+    const std::string shown = shownText(text, row.box, row.options);
+    const std::size_t ellipses = std::count(shown.begin(), shown.end(), '\xa6') /* the last byte of "…" */;
+    if (!row.cut) {
+      EXPECT_EQ(ellipses, 0u) << shown;
+      EXPECT_TRUE(row.text.starts_with(shown)) << shown;
+      continue;
+    }
+    ASSERT_TRUE(shown.ends_with(kCutTextEnd)) << shown;
+    EXPECT_EQ(ellipses, 1u) << shown;
+    const std::string before = shown.substr(0, shown.size() - kCutTextEnd.size());
+    EXPECT_FALSE(before.empty());
+    EXPECT_TRUE(row.text.starts_with(before)) << shown;
+    const Size size = measureText(text, row.box, row.options);
+    if (row.shownLines > 0) EXPECT_NEAR(size.height, line * row.shownLines, 1e-6);
+    EXPECT_LE(size.width, row.box.width);
+    EXPECT_EQ(measureText(shown, font, {row.box.width, kUnlimited}, {}).height, size.height);
+  }
+  // Drawn, a text cut at a paragraph's end is what its shown text draws.
+  const AttributedText paragraphs = AttributedText::plain(repeated("岚汐报事\n", 30), font);
+  const Size box{width, line * 4};
+  const auto draw = [&](const AttributedText& text, Size in) {
+    CachedTextLayout kept;
+    kept.layout(text, in, tail);
+    Canvas canvas({width, box.height}, 2);
+    canvas.drawText(kept, {0, 0});
+    return canvas.takeImage().pngData();
+  };
+  EXPECT_TRUE(draw(paragraphs, box) ==
+              draw(AttributedText::plain(shownText(paragraphs, box, tail), font), {width, kUnlimited}));
+}
+
 // A font of a size no face can be built at (a page's style asked for
 // 100,000 pixels) never leaves the text engine or a canvas drawing nothing:
 // it is built at the largest size there is, or left out, and every text

@@ -392,6 +392,28 @@ TEST_F(MyComments, CommentsWithoutAUsableIdAreNeverLookedUpAndTheLookupsEnd) {
   }
 }
 
+// Each article lookup reloads the list, which measures its rows again from
+// the first down: a row's text is laid out once however often it is
+// measured, so the chain of lookups, which runs while nobody touches the
+// app, lays no text out again, even for comments of 100,000 right-to-left
+// overrides (each reload held the main loop hundreds of milliseconds).
+TEST_F(MyComments, TheLookupsReloadingTheListLayNoTextOutAgain) {
+  sim.script(kTextsPath, *portalsim::failureAnswer({.kind = "rtltext"}));
+  sim.script(kLookupPattern, *portalsim::failureAnswer({.kind = "delay"}));
+  open();
+  ASSERT_TRUE(h.runUntil([&] { return screen->isLookingUp(); }));
+  ASSERT_EQ(screen->messageData().size(), MessageViewController::kPageSize);
+  // Rows above what shows are measured at each reload too.
+  auto& table = *screen->tableView();
+  table.setContentOffset({0, table.rectForRowAtIndexPath({0, 8}).minY()});
+  table.layoutIfNeeded();
+  const std::size_t laidOut = graphics::textLayoutsMade();
+  sim.clearScripts();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(lookups().size(), MessageViewController::kPageSize);
+  EXPECT_EQ(graphics::textLayoutsMade() - laidOut, 0u);
+}
+
 TEST_F(MyComments, TheArticleLineOpensTheTipTheGalleryOrTheArticle) {
   open();
   ASSERT_TRUE(settle());

@@ -8,6 +8,7 @@
 #include "api/MemFacade.h"
 #include "model/SrvDisCloseData.h"
 #include "platform/foundation/Json.h"
+#include "platform/graphics/Text.h"
 #include "platform/kits/Analytics.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -250,6 +251,23 @@ TEST_F(TipDetailTest, AOneParagraphTipOfLongMixedProseReadsToItsLastWords) {
   EXPECT_EQ(shown.text, text);
   EXPECT_EQ(graphics::shapedLength(shown, label->bounds().size, label->textOptions()), text.size());
   EXPECT_GE(label->bounds().height(), graphics::measureText(shown, {label->bounds().width(), graphics::kUnlimited}).height);
+}
+
+// A tip of paragraphs longer than the page's box shows where it is cut:
+// its last line ends in an ellipsis, whichever paragraph it falls in.
+TEST_F(TipDetailTest, ATipLongerThanItsBoxEndsInAnEllipsis) {
+  std::string text;
+  for (int i = 0; text.size() < 10000 * 3; ++i)
+    text += "城东片区雨后积水严重，多个小区门口的排水沟被落叶堵住，居民出行十分不便。第" + std::to_string(i) + "段\n";
+  openAnswer({{"content", text}});
+  ASSERT_EQ(paragraphs().size(), 1u);
+  const auto label = paragraphs().front();
+  const std::string shown =
+      graphics::shownText(label->displayedText(), label->bounds().size, label->textOptions());
+  ASSERT_TRUE(shown.ends_with(graphics::kCutTextEnd)) << shown.substr(shown.size() - std::min<std::size_t>(shown.size(), 90));
+  const std::string before = shown.substr(0, shown.size() - graphics::kCutTextEnd.size());
+  EXPECT_GT(before.size(), text.size() / 3);
+  EXPECT_TRUE(text.starts_with(before));
 }
 
 TEST_F(TipDetailTest, TheFontSizePreferenceSetsTheParagraphsOnly) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace graphics::detail {
@@ -12,6 +13,7 @@ namespace {
 struct Kept {
   std::mutex mutex;
   std::unordered_map<std::string, Size> sizes;
+  std::size_t bytes = 0;
 };
 
 Kept& kept() {
@@ -36,11 +38,11 @@ void appendFont(std::string& key, const Font& font) {
 
 // All that gives the text its size, each part with its length, so no two
 // measures share a key.
-bool keyOf(std::string& key, const AttributedText& text, Size constraint, const TextOptions& options) {
-  if (text.text.size() > kLongestMeasuredText) return false;
+void keyOf(std::string& key, const AttributedText& text, Size constraint, const TextOptions& options) {
+  const std::string_view shaped = shapeablePart(text.text);
   key.clear();
-  appendBytes(key, text.text.size());
-  key += text.text;
+  appendBytes(key, shaped.size());
+  key += shaped;
   appendFont(key, text.font);
   appendBytes(key, text.lineSpacing);
   appendBytes(key, text.runs.size());
@@ -55,14 +57,13 @@ bool keyOf(std::string& key, const AttributedText& text, Size constraint, const 
   appendBytes(key, options.alignment);
   appendBytes(key, options.lineBreak);
   appendBytes(key, options.numberOfLines);
-  return true;
 }
 
 }  // namespace
 
 std::optional<Size> measuredSize(const AttributedText& text, Size constraint, const TextOptions& options) {
   thread_local std::string key;
-  if (!keyOf(key, text, constraint, options)) return std::nullopt;
+  keyOf(key, text, constraint, options);
   const std::lock_guard lock(kept().mutex);
   const auto found = kept().sizes.find(key);
   if (found == kept().sizes.end()) return std::nullopt;
@@ -71,10 +72,14 @@ std::optional<Size> measuredSize(const AttributedText& text, Size constraint, co
 
 void keepMeasuredSize(const AttributedText& text, Size constraint, const TextOptions& options, Size size) {
   thread_local std::string key;
-  if (!keyOf(key, text, constraint, options)) return;
+  keyOf(key, text, constraint, options);
   const std::lock_guard lock(kept().mutex);
-  if (kept().sizes.size() >= kMostMeasuredTexts) kept().sizes.clear();
-  kept().sizes.insert_or_assign(key, size);
+  Kept& all = kept();
+  if (all.sizes.size() >= kMostMeasuredTexts || all.bytes + key.size() > kMostMeasuredBytes) {
+    all.sizes.clear();
+    all.bytes = 0;
+  }
+  if (all.sizes.insert_or_assign(key, size).second) all.bytes += key.size();
 }
 
 std::size_t keptMeasuredSizes() {

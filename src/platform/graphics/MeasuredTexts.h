@@ -9,13 +9,17 @@
 namespace graphics::detail {
 
 // Screens measure the same titles, buttons and rows again each time they
-// are made; with the app's pinned fonts the same text, fonts, constraint
-// and options always need the same size, so a kept size is what measuring
-// again would give. Colours take no room and are not told apart. At most
-// kMostMeasuredTexts sizes of texts of at most kLongestMeasuredText bytes
-// are kept; past that many the keeping starts again. Thread-safe.
+// are made, and a table measures its rows again at each reload; with the
+// app's pinned fonts the same text, fonts, constraint and options always
+// need the same size, so a kept size is what measuring again would give.
+// Colours take no room and are not told apart, nor are texts alike in the
+// part the layout could ever shape (see shapeablePart), so that a long
+// comment is laid out once however often its row is measured. At most
+// kMostMeasuredTexts sizes are kept, their texts of at most
+// kMostMeasuredBytes in all; past either the keeping starts again.
+// Thread-safe.
 inline constexpr std::size_t kMostMeasuredTexts = 4096;
-inline constexpr std::size_t kLongestMeasuredText = 512;
+inline constexpr std::size_t kMostMeasuredBytes = 8 << 20;
 
 std::optional<Size> measuredSize(const AttributedText& text, Size constraint, const TextOptions& options);
 void keepMeasuredSize(const AttributedText& text, Size constraint, const TextOptions& options, Size size);

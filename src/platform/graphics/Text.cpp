@@ -84,6 +84,13 @@ std::string shapeableEnd(std::string_view text) {
   return shown;
 }
 
+std::size_t textLayoutsMade() { return detail::layoutsMade(); }
+
+std::string shownText(const AttributedText& text, Size constraint, const TextOptions& options) {
+  detail::TextLock lock;
+  return detail::shownText(detail::layoutText(lock.layout(), text, constraint, options));
+}
+
 std::size_t shapedLength(const AttributedText& text, Size constraint, const TextOptions& options) {
   return detail::shapedBytes(text.text, text, constraint, options);
 }

@@ -101,12 +101,25 @@ void prepareText();
 // Where the number of lines or the height bounds what a limited width can
 // show, the text is also cut after the most characters those lines could
 // hold (at the narrowest advance each could have) plus a line of slack, so
-// a truncated cut still shows its ellipsis; texts truncated at the head or
-// the middle show their end and are not cut for their lines.
+// a truncated cut still shows its ellipsis, and is followed by kCutTextEnd
+// too, which shows where characters of no width leave the cut in sight;
+// texts truncated at the head or the middle show their end and are not cut
+// for their lines.
 std::size_t shapedLength(const AttributedText& text, Size constraint, const TextOptions& options = {});
+
+// How many times the process's text engine has laid a text out, to
+// measure or draw it: a kept size or a kept layout costs none. A screen at
+// rest lays out nothing.
+std::size_t textLayoutsMade();
 
 // What a text cut for its length ends in where it shows.
 inline constexpr std::string_view kCutTextEnd = "\u2026";
+
+// What the text shows within the constraint, as measureText lays it out:
+// the characters of its visible lines, a line break between paragraphs,
+// and kCutTextEnd where it is cut (for its work, or where a truncating
+// mode leaves text out, whichever paragraph that falls in).
+std::string shownText(const AttributedText& text, Size constraint, const TextOptions& options = {});
 
 // The text as a text being typed shows it: whole when the layout shapes it
 // whole, or else kCutTextEnd and as much of its end as the layout shapes,

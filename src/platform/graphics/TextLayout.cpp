@@ -1,11 +1,13 @@
 #include "platform/graphics/TextLayout.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pango/pangocairo.h>
 
@@ -15,6 +17,10 @@
 namespace graphics::detail {
 namespace {
 
+std::atomic<std::size_t> laidOutTexts{0};
+
+// Marks of a direction, which show nothing; both of one size.
+constexpr std::string_view kLeftToRightMark = "\u200E", kRightToLeftMark = "\u200F";
 // Bottoms are sums of fractions; a line that fits exactly must count.
 constexpr double kFitTolerance = 1e-6;
 // Pango sizes are ints of 1/1024 point; wider than this counts as unlimited.
@@ -116,12 +122,74 @@ int countVisibleLines(PangoLayout* layout, double height, int numberOfLines) {
   return std::max(1, visible);
 }
 
-Size sizeOfLines(PangoLayout* layout, int lines) {
-  PangoLayoutIter* iter = pango_layout_get_iter(layout);
-  double width = 0, bottom = 0;
-  for (int i = 0; i < lines; ++i) {
+// Whether anything but white space stands in the text.
+bool hasInk(std::string_view text) {
+  for (const char* at = text.data(); at < text.data() + text.size(); at = g_utf8_next_char(at))
+    if (!g_unichar_isspace(g_utf8_get_char(at))) return true;
+  return false;
+}
+
+// Pango truncates each paragraph on its own: a text of several paragraphs
+// cut at a line of one would show no ellipsis. So the last visible line is
+// laid out again on its own, from its start to the end of its paragraph,
+// truncated as the options ask, with an ellipsis where text follows the
+// paragraph (the cut then is at the end); none where only white space is
+// hidden. A mark of the paragraph's direction comes first, so that the
+// line reads as it did within the paragraph.
+OwnedLayout lastLineCut(PangoLayout* layout, int lineIndex, PangoEllipsizeMode mode) {
+  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, lineIndex);
+  const auto start = static_cast<std::size_t>(line->start_index);
+  const std::string_view rest = std::string_view(pango_layout_get_text(layout)).substr(start);
+  gint end = 0, next = 0;
+  pango_find_paragraph_boundary(rest.data(), static_cast<gint>(rest.size()), &end, &next);
+  const bool followed = hasInk(rest.substr(static_cast<std::size_t>(next)));
+  if (!followed && end == line->length) return nullptr;
+  const std::string_view mark = line->resolved_dir == PANGO_DIRECTION_RTL ? kRightToLeftMark : kLeftToRightMark;
+  std::string shown(mark);
+  shown.append(rest.substr(0, static_cast<std::size_t>(end)));
+  if (followed) shown.append(kCutTextEnd);
+
+  OwnedLayout cut(pango_layout_new(pango_layout_get_context(layout)));
+  pango_layout_set_text(cut.get(), shown.data(), static_cast<int>(shown.size()));
+  PangoAttrList* attributes = pango_attr_list_copy(pango_layout_get_attributes(layout));
+  pango_attr_list_update(attributes, 0, static_cast<int>(start), static_cast<int>(mark.size()));
+  pango_layout_set_attributes(cut.get(), attributes);
+  pango_attr_list_unref(attributes);
+  pango_layout_set_font_description(cut.get(), pango_layout_get_font_description(layout));
+  pango_layout_set_width(cut.get(), pango_layout_get_width(layout));
+  pango_layout_set_wrap(cut.get(), pango_layout_get_wrap(layout));
+  pango_layout_set_alignment(cut.get(), pango_layout_get_alignment(layout));
+  pango_layout_set_ellipsize(cut.get(), followed ? PANGO_ELLIPSIZE_END : mode);
+  pango_layout_set_height(cut.get(), -1);
+  return cut;
+}
+
+// A visible line as it is shown: the layout's own, or the last one cut.
+struct ShownLine {
+  PangoLayoutLine* line;
+  PangoRectangle logical;  // x and width its own, y and height the layout's
+};
+
+ShownLine shownLine(const TextLayout& laidOut, PangoLayoutIter* iter, int index) {
+  ShownLine shown{pango_layout_iter_get_line_readonly(iter), {}};
+  pango_layout_iter_get_line_extents(iter, nullptr, &shown.logical);
+  if (laidOut.lastLine && index == laidOut.visibleLines - 1) {
+    PangoLayoutIter* own = pango_layout_get_iter(laidOut.lastLine.get());
     PangoRectangle logical;
-    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+    pango_layout_iter_get_line_extents(own, nullptr, &logical);
+    shown.line = pango_layout_iter_get_line_readonly(own);
+    shown.logical.x = logical.x;
+    shown.logical.width = logical.width;
+    pango_layout_iter_free(own);
+  }
+  return shown;
+}
+
+Size sizeOfLines(const TextLayout& laidOut) {
+  PangoLayoutIter* iter = pango_layout_get_iter(laidOut.layout);
+  double width = 0, bottom = 0;
+  for (int i = 0; i < laidOut.visibleLines; ++i) {
+    const PangoRectangle logical = shownLine(laidOut, iter, i).logical;
     width = std::max(width, points(logical.width));
     bottom = points(logical.y + logical.height);
     if (!pango_layout_iter_next_line(iter)) break;
@@ -210,11 +278,14 @@ std::size_t shapedBytes(std::string_view valid, const AttributedText& text, Size
   return std::min(boundedBytes(valid), bytesTheLinesShow(valid, text, constraint, options));
 }
 
+std::size_t layoutsMade() { return laidOutTexts; }
+
 TextLayout layoutText(PangoLayout* layout, const AttributedText& text, Size constraint, const TextOptions& options) {
   if (text.text.empty()) {
     pango_layout_set_text(layout, "", 0);
-    return {layout, 0, {}};
+    return {layout, 0, {}, nullptr};
   }
+  ++laidOutTexts;
   // Pango needs valid UTF-8; broken bytes become U+FFFD. Nothing past the
   // shapeable part is read.
   const std::string_view part = std::string_view(text.text).substr(0, shapeableBytes(text.text));
@@ -222,29 +293,25 @@ TextLayout layoutText(PangoLayout* layout, const AttributedText& text, Size cons
                         ? nullptr
                         : g_utf8_make_valid(part.data(), static_cast<gssize>(part.size()));
   std::string_view valid = repaired ? std::string_view(repaired) : part;
-  // A text cut for its work shows that it goes on; one cut for its lines
-  // shows no more than it shaped.
-  const std::size_t bounded = boundedBytes(valid);
-  const std::size_t shown = bytesTheLinesShow(valid, text, constraint, options);
+  // A text cut, for its work or for its lines, shows that it goes on. Cut
+  // for its lines, the end mostly falls on a line that does not show, but
+  // characters of no width (marks, overrides) can leave it in sight.
+  const std::size_t end = shapedBytes(valid, text, constraint, options);
   std::string cut;
-  if (bounded < valid.size() && bounded <= shown) {
-    cut.reserve(bounded + kCutTextEnd.size());
-    cut.append(valid.substr(0, bounded)).append(kCutTextEnd);
+  if (end < valid.size()) {
+    cut.reserve(end + kCutTextEnd.size());
+    cut.append(valid.substr(0, end)).append(kCutTextEnd);
     valid = cut;
-  } else {
-    valid = valid.substr(0, shown);
   }
 
   configure(layout, text, valid, constraint.width, options);
-  int visible = countVisibleLines(layout, constraint.height, options.numberOfLines);
-  const PangoEllipsizeMode ellipsize = ellipsizeMode(options.lineBreak);
-  if (ellipsize != PANGO_ELLIPSIZE_NONE && visible < pango_layout_get_line_count(layout)) {
-    pango_layout_set_ellipsize(layout, ellipsize);
-    pango_layout_set_height(layout, -visible);
-    visible = std::min(visible, pango_layout_get_line_count(layout));
-  }
   g_free(repaired);
-  return {layout, visible, sizeOfLines(layout, visible)};
+  TextLayout laidOut{layout, countVisibleLines(layout, constraint.height, options.numberOfLines), {}, nullptr};
+  const PangoEllipsizeMode ellipsize = ellipsizeMode(options.lineBreak);
+  if (ellipsize != PANGO_ELLIPSIZE_NONE && laidOut.visibleLines < pango_layout_get_line_count(layout))
+    laidOut.lastLine = lastLineCut(layout, laidOut.visibleLines - 1, ellipsize);
+  laidOut.size = sizeOfLines(laidOut);
+  return laidOut;
 }
 
 KeptLayout::KeptLayout(PangoContext* context, const AttributedText& text, Size constraint, const TextOptions& options)
@@ -290,18 +357,51 @@ void showText(cairo_t* cr, const TextLayout& laidOut, const AttributedText& text
   cairo_clip_extents(cr, &unused, &clipTop, &unused, &clipBottom);
   PangoLayoutIter* iter = pango_layout_get_iter(laidOut.layout);
   for (int i = 0; i < laidOut.visibleLines; ++i) {
-    PangoRectangle ink, logical;
-    pango_layout_iter_get_line_extents(iter, &ink, &logical);
+    PangoRectangle ink;
+    pango_layout_iter_get_line_extents(iter, &ink, nullptr);
     const double top = origin.y + points(ink.y) - kInkMargin, bottom = top + points(ink.height) + 2 * kInkMargin;
-    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
-    if (bottom > clipTop && top < clipBottom && fontsBuilt(line)) {
-      cairo_move_to(cr, origin.x + points(logical.x), origin.y + points(pango_layout_iter_get_baseline(iter)));
-      pango_cairo_show_layout_line(cr, line);
+    const ShownLine shown = shownLine(laidOut, iter, i);
+    if (bottom > clipTop && top < clipBottom && fontsBuilt(shown.line)) {
+      cairo_move_to(cr, origin.x + points(shown.logical.x), origin.y + points(pango_layout_iter_get_baseline(iter)));
+      pango_cairo_show_layout_line(cr, shown.line);
     }
     if (!pango_layout_iter_next_line(iter)) break;
   }
   pango_layout_iter_free(iter);
   cairo_restore(cr);
+}
+
+namespace {
+
+// The characters a line shows, in the order they are read, an ellipsis for
+// what it hides; without the mark of a line cut on its own.
+std::string lineText(PangoLayoutLine* line, bool cut) {
+  const std::string_view text = pango_layout_get_text(line->layout);
+  std::vector<const PangoItem*> items;
+  for (GSList* run = line->runs; run; run = run->next) items.push_back(static_cast<PangoGlyphItem*>(run->data)->item);
+  std::sort(items.begin(), items.end(), [](const PangoItem* a, const PangoItem* b) { return a->offset < b->offset; });
+  std::string shown;
+  for (const PangoItem* item : items) {
+    if (item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS) shown.append(kCutTextEnd);
+    else shown.append(text.substr(static_cast<std::size_t>(item->offset), static_cast<std::size_t>(item->length)));
+  }
+  if (cut) shown.erase(0, kLeftToRightMark.size());
+  return shown;
+}
+
+}  // namespace
+
+std::string shownText(const TextLayout& laidOut) {
+  std::string shown;
+  PangoLayoutIter* iter = pango_layout_get_iter(laidOut.layout);
+  for (int i = 0; i < laidOut.visibleLines; ++i) {
+    const ShownLine line = shownLine(laidOut, iter, i);
+    if (i > 0 && pango_layout_iter_get_line_readonly(iter)->is_paragraph_start) shown += '\n';
+    shown += lineText(line.line, laidOut.lastLine && i == laidOut.visibleLines - 1);
+    if (!pango_layout_iter_next_line(iter)) break;
+  }
+  pango_layout_iter_free(iter);
+  return shown;
 }
 
 }  // namespace graphics::detail

@@ -3,6 +3,8 @@
 #include <pango/pango.h>
 
 #include <cstddef>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/graphics/Text.h"
@@ -11,10 +13,19 @@
 // drawing. Not for use outside this folder.
 namespace graphics::detail {
 
+struct DropLayout {
+  void operator()(PangoLayout* layout) const { g_object_unref(layout); }
+};
+using OwnedLayout = std::unique_ptr<PangoLayout, DropLayout>;
+
 struct TextLayout {
   PangoLayout* layout = nullptr;
   int visibleLines = 0;
   Size size;
+  // Where a truncating text goes on past its last visible line: that line
+  // laid out on its own to the end of its paragraph, ending in an
+  // ellipsis, and shown in its place.
+  OwnedLayout lastLine;
 };
 
 // The bytes of `valid` (the text, made valid UTF-8) that the layout shapes;
@@ -31,7 +42,14 @@ std::size_t shapeableBytes(std::string_view text);
 bool laysOutAlike(const AttributedText& one, const AttributedText& other);
 
 // Lays the text out in `layout`, under the TextLock it was had from.
+// Counted in layoutsMade.
 TextLayout layoutText(PangoLayout* layout, const AttributedText& text, Size constraint, const TextOptions& options);
+
+// How many texts layoutText has laid out in the process.
+std::size_t layoutsMade();
+
+// What the visible lines show, under the TextLock (see graphics::shownText).
+std::string shownText(const TextLayout& laidOut);
 
 // A layout of its own, with what it was made from (see CachedTextLayout);
 // made, used and dropped under a TextLock.
