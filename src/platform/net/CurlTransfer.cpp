@@ -123,6 +123,12 @@ bool CurlTransfer::setUp(const HttpRequest& request, HttpError& refusal) {
   curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+  // The system's certificates are read from its one bundle, which libcurl
+  // reads once and keeps for its connections; with the folder of them
+  // that Debian's libcurl also names by default it keeps none, and read
+  // the whole bundle again for every https connection, some 60 ms of CPU
+  // (a list's avatars, asked again at each reload, kept a core busy).
+  curl_easy_setopt(easy_, CURLOPT_CAPATH, nullptr);
   curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
   curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_);
