@@ -19,6 +19,7 @@
 #include "platform/kits/VexoApi.h"
 #include "platform/kits/WeiboSDK.h"
 #include "platform/net/HttpClient.h"
+#include "store/MtSqlInterFace.h"
 #include "platform/media/CameraFeed.h"
 #include "platform/media/MicrophoneSource.h"
 #include "platform/ui/AlertView.h"
@@ -92,6 +93,10 @@ void resetFacade() {
 }  // namespace
 
 void resetProcessState() {
+  // What the last test's screens gave the store's queue is written before
+  // the next test starts: written late, a page cached there landed among
+  // the next test's rows.
+  MtSqlInterFace::shareInstance().waitUntilQueueIdle();
   resetPlatform();
   resetKits();
   resetFacade();
