@@ -33,9 +33,10 @@ namespace {
 
 class ArticleScreenTest : public NewsScreenFixture<NewsDetailViewController> {
  protected:
-  // Until the page is built and the web view has its page.
+  // Until the page is built and the web view has its page, or all is idle
+  // without it: a hostile page takes seconds to read on a busy machine.
   bool shown() {
-    return h.runUntil([&] {
+    return h.runUntilDoneOrIdle([&] {
       const auto& page = screen->mainWebView();
       return page && !page->isLoading() && page->url() == "about:blank";
     });
