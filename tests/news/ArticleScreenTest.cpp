@@ -33,7 +33,8 @@ namespace {
 
 class ArticleScreenTest : public NewsScreenFixture<NewsDetailViewController> {
  protected:
-  // Until the page is built and the web view has its page.
+  // Until the page is built and the web view has its page, or all is idle
+  // without it: a hostile page takes seconds to read on a busy machine.
   bool shown() {
     return h.runUntilDoneOrIdle([&] {
       const auto& page = screen->mainWebView();
