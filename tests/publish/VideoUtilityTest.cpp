@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -43,7 +44,9 @@ std::string bytesOf(const std::string& path) {
 class VideoUtilityTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ = new std::string(fs::temp_directory_path() / "lanxi-video-utility");
+    // A folder of this process's own: two suites on one machine, or two
+    // shards of this program, each film their own movie.
+    folder_ = new std::string(fs::temp_directory_path() / ("lanxi-video-utility-" + std::to_string(getpid())));
     fs::create_directories(*folder_);
     testmedia::Movie movie;
     movie.seconds = 1;
