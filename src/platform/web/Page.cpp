@@ -53,11 +53,12 @@ struct Page::Engine {
   }
 };
 
-// The plain reading, made on the page's thread as soon as the HTML is, for
-// a worker to lay out if the engine is late.
+// The page's HTML, kept as soon as the page's thread has made it, for a
+// worker to read plainly and lay out if the engine is late, until the
+// engine's layout shows.
 struct Page::Plain {
   std::mutex mutex;
-  std::optional<PlainPage> reading;
+  std::shared_ptr<const std::string> html;
   bool wanted = false;
   int width = 0;
 };
@@ -93,19 +94,18 @@ void Page::start(std::function<std::string()> html) {
   });
   images_->setViewportHeight(wanted_.height);
   thread_.post([engine = engine_, plain = plainReading_, images = images_, url = url_, html = std::move(html), weak] {
-    std::string text = html();
+    auto text = std::make_shared<const std::string>(html());
     if (SerialThread::leftBehind()) return;
     {
-      PlainPage reading(text);
       std::lock_guard lock(plain->mutex);
-      plain->reading = std::move(reading);
+      plain->html = text;
       if (plain->wanted) layOutPlain(plain, weak);
     }
     holdEngine();
     if (SerialThread::leftBehind()) return;
-    engine->large = text.size() > kTrimAfter;
-    engine->document = std::make_unique<PageDocument>(text, url, images);
-    std::string().swap(text);
+    engine->large = text->size() > kTrimAfter;
+    engine->document = std::make_unique<PageDocument>(*text, url, images);
+    text.reset();
     if (SerialThread::leftBehind()) return;
     foundation::dispatchMain(
         [weak, title = engine->document->title(), hasPictures = images->hasPictures()]() mutable {
@@ -168,7 +168,7 @@ void Page::laidOut(LaidOut& result, Width width, std::size_t arrivals) {
   plain_ = false;
   if (!std::exchange(laidOutOnce_, true)) {
     std::lock_guard lock(plainReading_->mutex);
-    plainReading_->reading.reset();
+    plainReading_->html.reset();
   }
   shown_(*this);
   // A picture that came meanwhile may have missed the layout.
@@ -179,18 +179,19 @@ void Page::wantPlain() {
   if (laidOutOnce_) return;
   std::lock_guard lock(plainReading_->mutex);
   plainReading_->wanted = true;
-  // Until the page's thread has read it, it lays it out when it has.
-  if (plainReading_->reading) layOutPlain(plainReading_, weak_from_this());
+  // Until the page's thread has made the HTML, it lays it out when it has.
+  if (plainReading_->html) layOutPlain(plainReading_, weak_from_this());
 }
 
 void Page::layOutPlain(std::shared_ptr<Plain> plain, std::weak_ptr<Page> weak) {
   foundation::dispatchGlobal([plain = std::move(plain), weak = std::move(weak)] {
-    std::shared_ptr<const PageDrawing> drawing;
+    std::shared_ptr<const std::string> html;
     {
       std::lock_guard lock(plain->mutex);
-      if (plain->reading) drawing = std::make_shared<PageDrawing>(plain->reading->drawing(plain->width));
+      html = plain->html;
     }
-    if (!drawing) return;  // the engine's layout came first
+    if (!html) return;  // the engine's layout came first
+    auto drawing = std::make_shared<const PageDrawing>(PlainPage(*html).drawing(plain->width));
     foundation::dispatchMain([weak, drawing = std::move(drawing)] {
       if (auto page = weak.lock()) page->showPlain(drawing);
     });

@@ -88,7 +88,7 @@ class Page : public std::enable_shared_from_this<Page> {
   void startLayout();
   void laidOut(LaidOut& result, Width width, std::size_t arrivals);
   void wantPlain();
-  // Lays the plain reading out on a worker, for showPlain.
+  // Reads the HTML plainly and lays it out on a worker, for showPlain.
   static void layOutPlain(std::shared_ptr<Plain> plain, std::weak_ptr<Page> weak);
   void showPlain(std::shared_ptr<const PageDrawing> drawing);
   void imageArrived();
