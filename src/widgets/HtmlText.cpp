@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/foundation/Text.h"
+#include "platform/web/HtmlScan.h"
+
 namespace {
 
 // Blanks a line is trimmed of besides ASCII ones: the no-break space and
@@ -27,71 +30,25 @@ bool breaksLine(const std::string& name) {
   return false;
 }
 
-void appendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 // The character an entity body (between "&" and ";") stands for; false
 // for one that is none, which then shows as typed.
 bool decodeEntity(std::string_view body, std::string& out) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kNamed{{
-      {"amp", "&"},
-      {"lt", "<"},
-      {"gt", ">"},
-      {"quot", "\""},
-      {"apos", "'"},
-      // The portal pads with it; the app's texts drop it, as the article does.
-      {"nbsp", ""},
-      {"ldquo", "\u201C"},
-      {"rdquo", "\u201D"},
-  }};
-  if (body.size() > 1 && body[0] == '#') {
-    const bool hex = body[1] == 'x' || body[1] == 'X';
-    const std::string_view digits = body.substr(hex ? 2 : 1);
-    if (digits.empty() || digits.size() > 7) return false;
-    std::uint32_t code = 0;
-    for (char c : digits) {
-      const auto u = static_cast<unsigned char>(c);
-      if (hex ? !std::isxdigit(u) : !std::isdigit(u)) return false;
-      code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(std::isdigit(u) ? u - '0' : std::tolower(u) - 'a' + 10);
-    }
-    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    if (code != 0xA0) appendUtf8(out, code);
-    return true;
-  }
-  for (const auto& [name, text] : kNamed) {
-    if (body == name) {
-      out += text;
-      return true;
-    }
-  }
-  return false;
+  const auto code = web::html::entityCharacter(body);
+  if (!code) return false;
+  // The portal pads with the no-break space; the app's texts drop it, as
+  // the article does.
+  if (*code != 0xA0) foundation::appendUtf8(out, *code);
+  return true;
 }
 
 // Where the element's content ends: past its closing tag, or the end.
 // Looked for without copying what follows, so many such elements in a long
 // text cost no more than reading it.
 std::size_t skipContent(std::string_view html, std::size_t from, const std::string& name) {
-  for (std::size_t at = html.find("</", from); at != std::string_view::npos; at = html.find("</", at + 2)) {
-    if (lowered(html.substr(at + 2, name.size())) != name) continue;
-    const auto end = html.find('>', at + 2 + name.size());
-    return end == std::string_view::npos ? html.size() : end + 1;
-  }
-  return html.size();
+  const std::size_t at = web::html::endTagAt(html, from, name);
+  if (at == std::string_view::npos) return html.size();
+  const auto end = html.find('>', at + 2 + name.size());
+  return end == std::string_view::npos ? html.size() : end + 1;
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
@@ -162,7 +119,7 @@ std::string htmlToText(std::string_view html) {
     }
     if (c == '&') {
       // An entity is short: only that far is looked at.
-      const auto near = html.substr(i + 1, 10).find(';');
+      const auto near = html.substr(i + 1, web::html::kLongestEntity + 1).find(';');
       const auto semicolon = near == std::string_view::npos ? near : i + 1 + near;
       if (semicolon != std::string_view::npos &&
           decodeEntity(html.substr(i + 1, semicolon - i - 1), text)) {

@@ -71,6 +71,13 @@ TEST(PlainPageTest, ALargePageIsReadInBoundedBlocksAndEndsInAnEllipsisWhereCut) 
   const web::PlainPage cjk("<p>" + repeated("岚", 5000) + "</p>");
   for (const auto& block : cjk.blocks()) EXPECT_LE(block.text.size(), 2 * web::PlainPage::kLongestBlock + 3);
 
+  // Read in one pass whatever the page holds: an "&" looks a few bytes on
+  // for its ";", a "<" to its tag's end, which an unclosed one never meets.
+  const web::PlainPage ampersands(repeated("a&b", 200000));
+  EXPECT_EQ(ampersands.blocks()[0].text.substr(0, 6), "a&ba&b");
+  const web::PlainPage unclosed("<p>前</p>" + repeated("<a <b ", 100000));
+  EXPECT_EQ(unclosed.blocks().size(), 1u);
+
   const web::PlainPage floats(repeated("<div style=\"float:left\">浮</div>", 20000));
   EXPECT_EQ(floats.blocks().size(), web::PlainPage::kMostBlocks);
   EXPECT_TRUE(floats.blocks().back().text.ends_with("\u2026"));

@@ -13,6 +13,8 @@ std::string utf16Prefix(std::string_view text, std::size_t units);
 std::string utf16Substring(std::string_view text, std::size_t from, std::size_t units);
 
 bool isValidUtf8(std::string_view text);
+// The character's UTF-8 bytes appended; the code must be a scalar value.
+void appendUtf8(std::string& out, char32_t code);
 
 // Removes blanks and tabs (not line breaks) from both ends.
 std::string trimBlanksAndTabs(std::string_view text);

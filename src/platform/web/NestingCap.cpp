@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/web/BoundedHtml.h"
+#include "platform/web/HtmlScan.h"
 
 namespace web {
 
@@ -180,19 +181,9 @@ class NestingCap {
   }
 
   void copyRawText(const std::string& name) {
-    for (std::size_t i = html_.find("</", at_); i != std::string_view::npos; i = html_.find("</", i + 2)) {
-      std::size_t j = 0;
-      while (j < name.size() && i + 2 + j < html_.size() &&
-             std::tolower(static_cast<unsigned char>(html_[i + 2 + j])) == name[j])
-        ++j;
-      if (j == name.size()) {
-        out_.append(html_.substr(at_, i - at_));
-        at_ = i;
-        return;
-      }
-    }
-    out_.append(html_.substr(at_));
-    at_ = html_.size();
+    const std::size_t end = std::min(html::endTagAt(html_, at_, name), html_.size());
+    out_.append(html_.substr(at_, end - at_));
+    at_ = end;
   }
 
   std::string_view html_;

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/foundation/Text.h"
 #include "platform/graphics/Text.h"
+#include "platform/web/HtmlScan.h"
 
 namespace web {
 
@@ -26,25 +28,6 @@ bool endsAParagraph(std::string_view name) {
                       "tr",      "td",     "th",     "caption", "section", "article",   "aside",  "header",
                       "footer",  "nav",    "main",   "blockquote", "pre", "hr",         "figure", "figcaption",
                       "address", "center", "form",   "fieldset", "body",  "html"});
-}
-
-void appendUtf8(std::string& out, unsigned long code) {
-  if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 double sizeOf(std::string_view value) {
@@ -142,19 +125,7 @@ class PlainPage::Reader {
   }
 
   // To the element's end tag, whatever stands between.
-  void skipTo(const std::string& name) {
-    for (std::size_t i = html_.find("</", at_); i != std::string_view::npos; i = html_.find("</", i + 2)) {
-      std::size_t j = 0;
-      while (j < name.size() && i + 2 + j < html_.size() &&
-             std::tolower(static_cast<unsigned char>(html_[i + 2 + j])) == name[j])
-        ++j;
-      if (j == name.size()) {
-        at_ = i;
-        return;
-      }
-    }
-    at_ = html_.size();
-  }
+  void skipTo(const std::string& name) { at_ = std::min(html::endTagAt(html_, at_, name), html_.size()); }
 
   std::string_view attribute(std::string_view attributes, std::string_view wanted) const {
     for (std::size_t i = 0; i < attributes.size();) {
@@ -196,31 +167,21 @@ class PlainPage::Reader {
     blocks_.push_back(std::move(block));
   }
 
+  // An entity is short: only that far is looked at for its ";".
   void entity() {
-    const std::size_t semicolon = html_.find(';', at_);
-    const std::size_t length = semicolon == std::string_view::npos ? 0 : semicolon - at_ - 1;
-    const std::string_view name = length > 0 && length <= 10 ? html_.substr(at_ + 1, length) : std::string_view{};
-    std::string decoded;
-    if (name == "amp") decoded = "&";
-    else if (name == "lt") decoded = "<";
-    else if (name == "gt") decoded = ">";
-    else if (name == "quot") decoded = "\"";
-    else if (name == "apos") decoded = "'";
-    else if (name == "nbsp") decoded = " ";
-    else if (name.size() > 1 && name[0] == '#') {
-      const bool hex = name[1] == 'x' || name[1] == 'X';
-      unsigned long code = 0;
-      const std::string_view digits = name.substr(hex ? 2 : 1);
-      const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
-      if (error == std::errc() && end == digits.data() + digits.size()) appendUtf8(decoded, code);
-    }
-    if (decoded.empty()) {
+    const std::size_t near = html_.substr(at_ + 1, html::kLongestEntity + 1).find(';');
+    const auto code = near == std::string_view::npos ? std::nullopt
+                                                     : html::entityCharacter(html_.substr(at_ + 1, near));
+    if (!code) {
       character('&');
       ++at_;
       return;
     }
+    // A no-break space is a space to a reader of the page.
+    std::string decoded;
+    foundation::appendUtf8(decoded, *code == 0xA0 ? U' ' : *code);
     for (const char c : decoded) character(c);
-    at_ = semicolon + 1;
+    at_ += near + 2;
   }
 
   void character(char c) {

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+// What the app's own one-pass readers of markup (the bound's first pass,
+// a page read plainly, the lists' plain text) read alike: an element whose
+// text runs to its end tag, and an entity.
+namespace web::html {
+
+// The most bytes of an entity's body between "&" and ";": a reader looks
+// no further for its ";", so a text of many "&" is read once.
+inline constexpr std::size_t kLongestEntity = 10;
+
+// Where the "</name" (in any case) that ends such an element stands, at or
+// after from; npos when none does.
+std::size_t endTagAt(std::string_view html, std::size_t from, std::string_view name);
+
+// The character an entity's body stands for: one of the common names
+// (amp, lt, gt, quot, apos, nbsp, ldquo, rdquo) or a number of up to seven
+// digits, decimal or hexadecimal, naming a scalar value other than 0; none
+// for anything else, which then shows as written.
+std::optional<char32_t> entityCharacter(std::string_view body);
+
+}  // namespace web::html
