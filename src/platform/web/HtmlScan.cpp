@@ -6,6 +6,23 @@
 
 namespace web::html {
 
+std::size_t tagEnd(std::string_view html, std::size_t from) {
+  char quote = 0;
+  bool afterEquals = false;
+  for (std::size_t i = from; i < html.size(); ++i) {
+    const char c = html[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '>') {
+      return i + 1;
+    } else if ((c == '"' || c == '\'') && afterEquals) {
+      quote = c;
+    }
+    if (!std::isspace(static_cast<unsigned char>(c))) afterEquals = c == '=';
+  }
+  return html.size();
+}
+
 std::size_t endTagAt(std::string_view html, std::size_t from, std::string_view name) {
   for (std::size_t at = html.find("</", from); at != std::string_view::npos; at = html.find("</", at + 2)) {
     std::size_t j = 0;

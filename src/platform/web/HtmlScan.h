@@ -4,13 +4,17 @@
 #include <string_view>
 
 // What the app's own one-pass readers of markup (the bound's first pass,
-// a page read plainly, the lists' plain text) read alike: an element whose
-// text runs to its end tag, and an entity.
+// a page read plainly, the lists' plain text) read alike: a tag's end, an
+// element whose text runs to its end tag, and an entity.
 namespace web::html {
 
 // The most bytes of an entity's body between "&" and ";": a reader looks
 // no further for its ";", so a text of many "&" is read once.
 inline constexpr std::size_t kLongestEntity = 10;
+
+// Past the ">" that ends a tag whose name ends at from, skipping quoted
+// attribute values; the end when none does.
+std::size_t tagEnd(std::string_view html, std::size_t from);
 
 // Where the "</name" (in any case) that ends such an element stands, at or
 // after from; npos when none does.

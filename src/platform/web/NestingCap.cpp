@@ -89,7 +89,7 @@ class NestingCap {
     if (i == nameStart || !std::isalpha(static_cast<unsigned char>(html_[nameStart]))) return false;
     std::string name(html_.substr(nameStart, i - nameStart));
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::size_t end = tagEnd(i);
+    const std::size_t end = html::tagEnd(html_, i);
     const std::string_view text = html_.substr(at_, end - at_);
     at_ = end;
     if (closing) {
@@ -110,23 +110,6 @@ class NestingCap {
     return true;
   }
 
-  // Past the tag's ">", skipping quoted attribute values.
-  std::size_t tagEnd(std::size_t i) const {
-    char quote = 0;
-    bool afterEquals = false;
-    for (; i < html_.size(); ++i) {
-      const char c = html_[i];
-      if (quote) {
-        if (c == quote) quote = 0;
-      } else if (c == '>') {
-        return i + 1;
-      } else if ((c == '"' || c == '\'') && afterEquals) {
-        quote = c;
-      }
-      if (!std::isspace(static_cast<unsigned char>(c))) afterEquals = c == '=';
-    }
-    return html_.size();
-  }
 
   void openTag(const std::string& name, std::string_view text) {
     if (closedBySibling(name)) {

@@ -80,7 +80,7 @@ class PlainPage::Reader {
     }
     std::string name(html_.substr(nameStart, i - nameStart));
     for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    const std::size_t end = tagEnd(i);
+    const std::size_t end = html::tagEnd(html_, i);
     const std::string_view attributes = html_.substr(i, end - i);
     at_ = end;
     if (closing) return endTag(name);
@@ -103,21 +103,6 @@ class PlainPage::Reader {
     if (endsAParagraph(name)) endParagraph();
   }
 
-  // Past the tag's ">", skipping quoted attribute values.
-  std::size_t tagEnd(std::size_t i) const {
-    char quote = 0;
-    for (; i < html_.size(); ++i) {
-      const char c = html_[i];
-      if (quote) {
-        if (c == quote) quote = 0;
-      } else if (c == '>') {
-        return i + 1;
-      } else if (c == '"' || c == '\'') {
-        quote = c;
-      }
-    }
-    return html_.size();
-  }
 
   void skipPast(std::string_view end, std::size_t from) {
     const std::size_t found = html_.find(end, at_ + from);
