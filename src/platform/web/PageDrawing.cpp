@@ -60,6 +60,13 @@ std::uint32_t PageDrawing::fontIndex(const graphics::Font& font) {
   return found->second;
 }
 
+std::uint32_t PageDrawing::colorIndex(graphics::Color color) {
+  const auto [found, added] = colorIndexes_.try_emplace({color.red, color.green, color.blue, color.alpha},
+                                                        static_cast<std::uint32_t>(colors_.size()));
+  if (added) colors_.push_back(color);
+  return found->second;
+}
+
 void PageDrawing::fill(const graphics::Rect& rect, double radius, graphics::Color color) {
   if (color.alpha <= 0) return;
   if (add(Kind::fill, static_cast<std::uint32_t>(shapes_.size()), rect)) shapes_.push_back({rect, radius, 0, color});
@@ -80,14 +87,16 @@ void PageDrawing::word(std::string_view text, const graphics::Font& font, graphi
   const graphics::Rect inked{bounds.x() - reach, bounds.y() - reach, bounds.width() + 2 * reach,
                              bounds.height() + 2 * reach};
   if (!add(Kind::word, static_cast<std::uint32_t>(texts_.size()), inked)) return;
-  texts_.push_back({keep(text), static_cast<std::uint32_t>(text.size()), fontIndex(font), color, {origin, {}}});
+  texts_.push_back({keep(text), static_cast<std::uint32_t>(text.size()), fontIndex(font), colorIndex(color),
+                    static_cast<float>(origin.x), static_cast<float>(origin.y), 0});
 }
 
 void PageDrawing::paragraph(std::string_view text, const graphics::Font& font, graphics::Color color,
                             const graphics::Rect& rect) {
   if (text.empty() || color.alpha <= 0) return;
   if (!add(Kind::paragraph, static_cast<std::uint32_t>(texts_.size()), rect)) return;
-  texts_.push_back({keep(text), static_cast<std::uint32_t>(text.size()), fontIndex(font), color, rect});
+  texts_.push_back({keep(text), static_cast<std::uint32_t>(text.size()), fontIndex(font), colorIndex(color),
+                    static_cast<float>(rect.x()), static_cast<float>(rect.y()), static_cast<float>(rect.width())});
 }
 
 void PageDrawing::picture(std::string_view url, const graphics::Rect& area, const graphics::Rect& tile, bool repeatX,
@@ -192,20 +201,21 @@ double PageDrawing::drawItem(graphics::Canvas& canvas, const Item& item, const B
       const Text& text = texts_[item.data];
       const std::string_view word(strings_.data() + text.offset, text.length);
       const graphics::Font& font = fonts_[text.font];
+      const graphics::Color color = colors_[text.color];
+      const graphics::Point origin{text.x, text.y};
       bool laidOutAnew = true;
-      if (graphics::CachedTextLayout* kept = drawnWord(word, font, text.color, &laidOutAnew)) {
-        canvas.drawText(*kept, text.rect.origin);
+      if (graphics::CachedTextLayout* kept = drawnWord(word, font, color, &laidOutAnew)) {
+        canvas.drawText(*kept, origin);
       } else {
-        canvas.drawText(word, font, text.color, {text.rect.origin, {graphics::kUnlimited, graphics::kUnlimited}},
-                        kWordLine);
+        canvas.drawText(word, font, color, {origin, {graphics::kUnlimited, graphics::kUnlimited}}, kWordLine);
       }
       return textWork(word, font, pixelScale, laidOutAnew);
     }
     case Kind::paragraph: {
       const Text& text = texts_[item.data];
       const std::string_view paragraph(strings_.data() + text.offset, text.length);
-      canvas.drawText(paragraph, fonts_[text.font], text.color,
-                      {text.rect.origin, {text.rect.width(), graphics::kUnlimited}});
+      canvas.drawText(paragraph, fonts_[text.font], colors_[text.color],
+                      {{text.x, text.y}, {text.width, graphics::kUnlimited}});
       return textWork(paragraph, fonts_[text.font], pixelScale, true);
     }
     case Kind::picture: {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -81,11 +83,15 @@ class PageDrawing {
     double width;
     graphics::Color color;
   };
+  // A page of a megabyte of prose writes down a word per character, some
+  // 300,000: each is kept small, as floats for where it goes and indexes
+  // for its font and colour.
   struct Text {
     std::uint32_t offset, length;  // in strings_
     std::uint32_t font;            // into fonts_
-    graphics::Color color;
-    graphics::Rect rect;  // a word's origin and no size, or a paragraph's box
+    std::uint32_t color;           // into colors_
+    float x, y;                    // a word's origin, or a paragraph's top-left
+    float width;                   // a paragraph's; none for a word
   };
   struct Picture {
     std::uint32_t offset, length;
@@ -98,21 +104,27 @@ class PageDrawing {
   bool add(Kind kind, std::uint32_t data, const graphics::Rect& inked);
   std::uint32_t keep(std::string_view text);
   std::uint32_t fontIndex(const graphics::Font& font);
+  std::uint32_t colorIndex(graphics::Color color);
   // Draws the item; the work it took, by its pixels at the scale.
   double drawItem(graphics::Canvas& canvas, const Item& item, const Box& shown, double pixelScale,
                   const Pictures& pictures) const;
 
   // Items are grouped in runs of kChunk, each with the box of all it holds,
   // so that a frame skips whole runs that show nowhere near it.
+  // The many items and words grow in blocks rather than by copying
+  // themselves into a list twice as long, which would hold three times
+  // their memory at once.
   static constexpr std::size_t kChunk = 64;
-  std::vector<Item> items_;
+  std::deque<Item> items_;
   std::vector<Box> chunks_;
   std::vector<Shape> shapes_;
-  std::vector<Text> texts_;
+  std::deque<Text> texts_;
   std::vector<Picture> pictures_;
   std::string strings_;
   std::vector<graphics::Font> fonts_;
   std::map<std::tuple<std::string, double, bool, bool>, std::uint32_t> fontIndexes_;
+  std::vector<graphics::Color> colors_;
+  std::map<std::array<double, 4>, std::uint32_t> colorIndexes_;
   std::vector<graphics::Rect> clips_{graphics::Rect{}};
   std::vector<std::uint32_t> openClips_;
   graphics::Size size_;
