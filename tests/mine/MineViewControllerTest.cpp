@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -33,6 +37,32 @@
 #include "tips/MyDiscloseViewController.h"
 
 namespace {
+
+// A port on loopback that takes connections and never answers: a load from
+// it stays under way however quickly the machine fails a refused one.
+class SilentPort {
+ public:
+  SilentPort() {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd_, 4) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return;
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentPort() {
+    if (fd_ >= 0) close(fd_);
+  }
+  SilentPort(const SilentPort&) = delete;
+  SilentPort& operator=(const SilentPort&) = delete;
+  int port() const { return port_; }
+
+ private:
+  int fd_ = socket(AF_INET, SOCK_STREAM, 0);
+  int port_ = 0;
+};
 
 // A login whose uin is the number itself.
 harness::ReaderLogin login(const std::string& number, const std::string& nick, const std::string& avatar) {
@@ -104,8 +134,11 @@ TEST_F(MineTab, LoggedOutTheHeaderInvitesALoginAndTheAvatarLogsTheReaderIn) {
 }
 
 TEST_F(MineTab, AvatarAddressesAreFetchedOverHttps) {
-  // On loopback, so the https load fails at once instead of asking a name server.
-  const std::string avatarAt = "127.0.0.1:" + std::to_string(sim.port()) + "/media/avatar_2.png";
+  // A silent port on loopback: no name server is asked, and the https load
+  // is still under way when it is looked at.
+  SilentPort silent;
+  ASSERT_NE(silent.port(), 0);
+  const std::string avatarAt = "127.0.0.1:" + std::to_string(silent.port()) + "/media/avatar_2.png";
   reader.loggedIn(login("12345", "岚汐读者", "http://" + avatarAt + "?next=http://b"));
   open();
   EXPECT_EQ(nickShown(), "岚汐读者");
