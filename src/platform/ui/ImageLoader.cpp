@@ -172,6 +172,10 @@ void ImageLoader::readDisk(const ImageView* key, std::uint64_t token, const std:
 }
 
 void ImageLoader::download(const ImageView* key, const Pending& pending) {
+  if (const auto decoding = decoding_.find(pending.url); decoding != decoding_.end()) {
+    decoding->second.emplace_back(key, pending.token);
+    return;
+  }
   auto [found, added] = downloads_.try_emplace(pending.url);
   found->second.waiters.emplace_back(key, pending.token);
   if (!added) return;
@@ -248,6 +252,7 @@ void ImageLoader::downloaded(const std::string& url, const std::shared_ptr<net::
     }
     return;
   }
+  decoding_.try_emplace(url);
   const net::ResponseCache* disk = &disk_;
   // The ended request is read on the worker alone: a camera photo's bytes
   // are not copied again.
@@ -266,6 +271,23 @@ void ImageLoader::decoded(const Waiters& waiters, const std::string& url, const 
   if (!image) foundation::log("image load failed: " + net::urlWithoutQuery(url) + " (" + describe(ImageLoadError::notAnImage) + ")");
   for (const auto& [key, token] : waiters) {
     if (pendingFor(key, token)) finish(key, image, image ? ImageLoadError::none : ImageLoadError::notAnImage);
+  }
+  const auto late = decoding_.find(url);
+  if (late == decoding_.end()) return;
+  const Waiters joined = std::move(late->second);
+  decoding_.erase(late);
+  for (const auto& [key, token] : joined) {
+    const Pending* pending = pendingFor(key, token);
+    if (!pending) continue;
+    // Decoded for the views that asked first: one that needs it larger
+    // reads it again from the disk, where it now is.
+    if (image.covers(pending->drawn)) {
+      finish(key, image, ImageLoadError::none);
+    } else if (image) {
+      readDisk(key, token, url, pending->drawn);
+    } else {
+      finish(key, {}, ImageLoadError::notAnImage);
+    }
   }
 }
 
@@ -289,6 +311,7 @@ void ImageLoader::reset() {
     if (download.request) download.request->cancel();
   }
   downloads_.clear();
+  decoding_.clear();
   waiting_.clear();
   pending_.clear();
   running_ = 0;

@@ -135,6 +135,10 @@ class ImageLoader {
   net::ResponseCache disk_{"ImageCache", kMaxBodyBytes};
   std::unordered_map<const ImageView*, Pending> pending_;
   std::unordered_map<std::string, Download> downloads_;
+  // Pictures downloaded and being decoded, with the views that asked for
+  // them meanwhile: their disk reads missed before the picture was stored,
+  // and a download of their own would fetch it a second time.
+  std::unordered_map<std::string, Waiters> decoding_;
   std::list<std::string> waiting_;  // the downloads waiting for a place, the latest last
   std::size_t running_ = 0;
   std::uint64_t nextToken_ = 1;
