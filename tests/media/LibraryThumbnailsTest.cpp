@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ Names sorted(Names names) {
   return names;
 }
 
-// Makes thumbnails on the workers only once the test opens the gate, and
-// records which it made; an item named "broken" gives no picture.
+// Makes thumbnails on the workers only once the test opens the gate for the
+// item (or for all), and records which it began; an item named "broken" gives
+// no picture. The workers are a pool, so two items handed over close together
+// may begin in either order: a test that asks for an order opens one at a time.
 class GatedMaker {
  public:
   media::LibraryThumbnails::Maker maker(int side) {
@@ -31,7 +34,7 @@ class GatedMaker {
       {
         std::unique_lock lock(mutex_);
         made_.push_back(asset.path());
-        opened_.wait(lock, [&] { return open_; });
+        opened_.wait(lock, [&] { return open_ || openItems_.count(asset.path()) > 0; });
       }
       graphics::Image picture;
       if (asset.path() != "broken") picture = graphics::Image::filled(graphics::Color::white(), {1.0 * side, 1.0 * side});
@@ -44,6 +47,11 @@ class GatedMaker {
     open_ = true;
     opened_.notify_all();
   }
+  void open(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    openItems_.insert(name);
+    opened_.notify_all();
+  }
   Names made() {
     std::lock_guard lock(mutex_);
     return made_;
@@ -54,6 +62,7 @@ class GatedMaker {
   std::mutex mutex_;
   std::condition_variable opened_;
   bool open_ = false;
+  std::set<std::string> openItems_;
   Names made_;
   std::atomic<int> finished_{0};
 };
@@ -94,11 +103,19 @@ TEST_F(LibraryThumbnailsTest, MakesAFewAtATimeInTheOrderAskedAndKeepsWhatItMade)
   EXPECT_EQ(sorted(maker.made()), (Names{"a", "b"}));
   EXPECT_TRUE(answers.empty());
 
+  // Each one answered lets the next asked begin, and only that one.
+  maker.open("a");
+  ASSERT_TRUE(h.runUntil([&] { return answers.size() == 1 && maker.made().size() == 3; }));
+  EXPECT_EQ(maker.made()[2], "c");
+  maker.open("b");
+  ASSERT_TRUE(h.runUntil([&] { return answers.size() == 2 && maker.made().size() == 4; }));
+  EXPECT_EQ(maker.made()[3], "broken");
+  EXPECT_EQ(answers, (Names{"a", "b"}));
+
   maker.open();
   ASSERT_TRUE(h.runUntil([&] { return answers.size() == 6; }));
   const Names made = maker.made();
   ASSERT_EQ(made.size(), 5u);
-  EXPECT_EQ(sorted({made[2], made[3]}), (Names{"broken", "c"}));
   EXPECT_EQ(made[4], "d");
   EXPECT_EQ(sorted(answers), (Names{"a", "b", "broken unreadable", "c", "c", "d"}));
   EXPECT_TRUE(thumbnails->isUnreadable(*item("broken")));
