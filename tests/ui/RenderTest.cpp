@@ -58,7 +58,7 @@ void expectColor(Color actual, Color expected, const char* where) {
   EXPECT_NEAR(actual.alpha, expected.alpha, 0.02);
 }
 
-std::filesystem::path goldenPath() { return std::filesystem::path(__FILE__).parent_path() / "golden" / "tree.png"; }
+std::filesystem::path goldenPath() { return std::filesystem::path(LANXI_TESTS_DIR) / "ui" / "golden" / "tree.png"; }
 
 }  // namespace
 
