@@ -113,12 +113,15 @@ TEST_F(NewsTab, APullReplacesTheListAndTheCacheWithPageOneAndEndsTheLoading) {
   ASSERT_NO_FATAL_FAILURE(reachSecondPage());
   EXPECT_EQ(tab->data().size(), 40u);
 
-  sim.script(kListPath, answer(listBody(20, 101, {"f9"})));
+  // Held until the header has been seen loading: an answer at once could
+  // land before the test looks.
+  sim.script(kListPath, answer(listBody(20, 101, {"f9"}), kHeldMs));
   table().setContentOffset({0, 0});
   const auto frame = table().frame();
   h.pan({frame.midX(), 120}, {frame.midX(), 420}, 20);
   ASSERT_TRUE(waitAsked(3));
   EXPECT_EQ(list().kelpRefreshView()->state(), KelpRefreshLoading);
+  sim.clearScripts();
   ASSERT_TRUE(settle());
   h.advance(1);
   EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "1"}));
