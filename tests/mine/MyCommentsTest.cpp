@@ -401,7 +401,8 @@ TEST_F(MyComments, TheLookupsReloadingTheListLayNoTextOutAgain) {
   sim.script(kTextsPath, *portalsim::failureAnswer({.kind = "rtltext"}));
   sim.script(kLookupPattern, *portalsim::failureAnswer({.kind = "delay"}));
   open();
-  ASSERT_TRUE(h.runUntil([&] { return screen->isLookingUp(); }));
+  // The page of comments is megabytes: wait for it, not for a span of time.
+  ASSERT_TRUE(h.runUntilDoneOrIdle([&] { return screen->isLookingUp(); }));
   ASSERT_EQ(screen->messageData().size(), MessageViewController::kPageSize);
   // Rows above what shows are measured at each reload too.
   auto& table = *screen->tableView();
