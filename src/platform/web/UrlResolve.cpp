@@ -69,7 +69,9 @@ std::string resolveUrl(std::string_view rawBase, std::string_view rawLink) {
   const std::size_t query = rest.find('?');
   const std::string basePath = std::string(rest.substr(0, query)).empty() ? "/" : std::string(rest.substr(0, query));
 
-  if (link.empty()) return origin + std::string(rest);
+  // The page's own address without its fragment: what stood before the
+  // fragment may end in spaces, which a second reading would trim.
+  if (link.empty()) return trimmed(origin + std::string(rest));
   if (link.starts_with("//")) return scheme + ":" + link;
   if (link[0] == '#') return origin + std::string(rest) + link;
   if (link[0] == '?') return origin + basePath + link;
