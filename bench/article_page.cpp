@@ -1,8 +1,8 @@
 // An article page of 5,000 characters with 10 pictures, styled as the
 // article screen styles it, on a phone-wide page: a new page's first layout
-// (parse, measure, lay out) on the page's thread, one drawn frame of its
-// first screen at @2x on the main loop (from the drawing the page's thread
-// wrote down), and a layout again of a page already laid out. The pictures come from the
+// (parse, measure, lay out) as the page's process does it, one drawn frame
+// of its first screen at @2x on the main loop (from the drawing the page's
+// process wrote down), and a layout again of a page already laid out. The pictures come from the
 // portal simulator through the image loader once, before timing, and new
 // pages find them in its memory cache as a reader's second article would.
 #include <benchmark/benchmark.h>
@@ -16,6 +16,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/web/PageDocument.h"
+#include "platform/web/PageImages.h"
 #include "portal-sim/PortalSim.h"
 #include "support/BenchMedians.h"
 #include "support/TempHome.h"
@@ -67,6 +68,8 @@ std::string articleHtml(const std::string& mediaBase) {
 struct Article {
   std::string html;
   std::string url;
+  // The pictures, fetched once through the image loader.
+  std::shared_ptr<web::PageImages> images = std::make_shared<web::PageImages>(nullptr);
 };
 
 // The article, its pictures in the image loader's memory cache; null when
@@ -78,27 +81,28 @@ const Article* loadedArticle() {
     if (sim.start() <= 0) return nullptr;
     foundation::RunLoop::main().reset();
     auto made = std::make_unique<Article>(Article{articleHtml(sim.baseUrl() + "media/"), sim.baseUrl() + "web/article.html"});
-    auto images = std::make_shared<web::PageImages>(nullptr);
-    web::PageDocument page(made->html, made->url, images);
-    page.layout(kWidth, kScreenHeight);
-    images->fetchNear();
-    const bool arrived =
-        foundation::RunLoop::main().runUntil([&] { return !images->isLoading(); }, std::chrono::seconds(10));
+    web::PageDocument page(made->html, made->url);
+    for (const std::string& wanted : page.pictures().takeWanted()) made->images->want(wanted);
+    made->images->fetchNear();
+    const bool arrived = foundation::RunLoop::main().runUntil([&] { return !made->images->isLoading(); },
+                                                              std::chrono::seconds(10));
     return arrived ? std::move(made) : nullptr;
   }();
   return article.get();
 }
 
-// Its pictures found in the loader's memory, as a second article's are.
+// Its pictures' sizes known, as a second article's are from the loader's
+// memory.
 struct NewPage {
-  std::shared_ptr<web::PageImages> images = std::make_shared<web::PageImages>(nullptr);
+  std::shared_ptr<web::PageImages> images;
   std::unique_ptr<web::PageDocument> document;
 };
 
 std::unique_ptr<NewPage> newPage(const Article& article) {
   auto page = std::make_unique<NewPage>();
-  page->document = std::make_unique<web::PageDocument>(article.html, article.url, page->images);
-  page->images->fetchNear();
+  page->images = article.images;
+  page->document = std::make_unique<web::PageDocument>(article.html, article.url);
+  for (const auto& [url, size] : article.images->arrivedSince(0)) page->document->pictures().arrived(url, size);
   return page;
 }
 

@@ -21,7 +21,7 @@ void drawn(const web::PageDrawing& drawing) {
 int fuzzPage(const std::uint8_t* data, std::size_t size) {
   const std::string html(reinterpret_cast<const char*>(data), size);
   drawn(web::PlainPage(html).drawing(375));
-  web::PageDocument page(html, "http://127.0.0.1:8765/web/page.html", std::make_shared<web::PageImages>(nullptr));
+  web::PageDocument page(html, "http://127.0.0.1:8765/web/page.html");
   const graphics::Size laidOut = page.layout(375, 667);
   drawn(page.drawing());
   const web::PageLinks links = page.links();

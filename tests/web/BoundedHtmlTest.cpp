@@ -408,7 +408,7 @@ TEST(BoundedHtmlTest, ThePageEngineLaysOutHostilePagesAndFindsTheLinkAfterThem) 
   for (const std::string& hostile : hostilePages) {
     SCOPED_TRACE(hostile.substr(0, 60));
     web::PageDocument page("<html><body>" + hostile + "<a href=\"http://x.test/after\">之后</a></body></html>",
-                           "http://x.test/", std::make_shared<web::PageImages>(nullptr));
+                           "http://x.test/");
     const graphics::Size size = page.layout(375, 600);
     EXPECT_GT(size.height, 0);
     EXPECT_EQ(page.links().find("之后"), std::optional<std::string>("http://x.test/after"));

@@ -54,11 +54,11 @@ std::pair<int, int> inks(const graphics::Image& image, int top, int bottom) {
 // word in its own paragraph's colour.
 TEST(PageDrawingTest, KeptWordsDrawAsANewPageDoesInEachParagraphsColour) {
   harness::resetProcessState();
-  web::PageDocument page(kPage, "about:blank", std::make_shared<web::PageImages>(nullptr));
+  web::PageDocument page(kPage, "about:blank");
   const graphics::Image first = drawn(page, 300);
   EXPECT_TRUE(samePixels(drawn(page, 300), first));
   for (const int width : {120, 300}) {
-    web::PageDocument fresh(kPage, "about:blank", std::make_shared<web::PageImages>(nullptr));
+    web::PageDocument fresh(kPage, "about:blank");
     EXPECT_TRUE(samePixels(drawn(page, width), drawn(fresh, width))) << width;
   }
   // Rows of the first two paragraphs, a 40-point line each at 2 pixels a point.
@@ -89,9 +89,8 @@ TEST(PageDrawingTest, TextIsTransformedAsItsNearestAncestorSays) {
        "<div><p>NEWS</p><div>day</div></div>"},
   };
   for (const auto& [styled, written] : pages) {
-    web::PageDocument transformed(body + styled + "</body></html>", "about:blank",
-                                  std::make_shared<web::PageImages>(nullptr));
-    web::PageDocument plain(body + written + "</body></html>", "about:blank", std::make_shared<web::PageImages>(nullptr));
+    web::PageDocument transformed(body + styled + "</body></html>", "about:blank");
+    web::PageDocument plain(body + written + "</body></html>", "about:blank");
     EXPECT_TRUE(samePixels(drawn(transformed, 300), drawn(plain, 300))) << styled;
   }
   harness::resetProcessState();

@@ -34,7 +34,8 @@ Pieces enginePieces(web::PageContainer& container, const std::string& text) {
 // other letters whole, each space its own; text the fast walk does not
 // take (characters past 16 bits, broken UTF-8) goes to the engine.
 TEST(TextPiecesTest, TextIsCutIntoTheEnginesPieces) {
-  web::PageContainer container("about:blank", std::make_shared<web::PageImages>(nullptr));
+  web::PagePictures pictures;
+  web::PageContainer container("about:blank", pictures);
   const std::vector<std::string> texts = {
       "", "news", "a b", "  two  spaces ", "\t\n\r\f\v", "岚汐报事", "岚州地铁2号线东延段今日开通，沿线新增6座车站。",
       "中a中", "2025年", "café über", "\u3000全角\u3000", "\u4DFF\u4E00\u9FCC\u9FCD", "a😀b 岚😀", "\xFF\xFE a",

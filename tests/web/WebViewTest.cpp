@@ -325,8 +325,10 @@ TEST_F(WebViewTest, APageMadeOnItsThreadShowsWhatTheEngineDraws) {
   recorder->events.clear();
 
   auto images = std::make_shared<web::PageImages>(nullptr);
-  web::PageDocument direct(html, url("web/"), images);
+  web::PageDocument direct(html, url("web/"));
+  for (const std::string& wanted : direct.pictures().takeWanted()) images->want(wanted);
   images->fetchNear();  // the picture is in memory
+  for (const auto& [picture, size] : images->arrivedSince(0)) direct.pictures().arrived(picture, size);
   const graphics::Size expected = direct.layout(375, 600);
   bool turned = false;
   webView->loadHTMLString(html, url("web/"));
@@ -465,7 +467,7 @@ TEST_F(WebViewTest, APageShownShowsItsLastLayoutWhileLaidOutAgain) {
 TEST_F(WebViewTest, APageTheEngineIsLateWithShowsItsPlainTextMeanwhile) {
   auto release = std::make_shared<std::promise<void>>();
   std::shared_future<void> released = release->get_future().share();
-  web::Page::holdEngineForTests([released] { released.wait(); });
+  web::Page::holdEngineForTests([released](web::PageProcess*) { released.wait(); });
   const std::string html =
       "<html><head><title>标题</title><style>p{color:red}</style></head><body style=\"margin:0\">"
       "<h1>岚汐报事</h1><p>第一段 &amp; more</p><script>hidden()</script><img width=\"100\" height=\"50\" src=\"x.png\">"
@@ -498,7 +500,7 @@ TEST_F(WebViewTest, APageTheEngineIsLateWithShowsItsPlainTextMeanwhile) {
   // Left while the engine reads: the view goes at once.
   release = std::make_shared<std::promise<void>>();
   released = release->get_future().share();
-  web::Page::holdEngineForTests([released] { released.wait(); });
+  web::Page::holdEngineForTests([released](web::PageProcess*) { released.wait(); });
   webView->loadHTMLString(html, url("web/"));
   harness.advance(kPlainAfter);
   ASSERT_TRUE(settle());

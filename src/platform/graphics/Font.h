@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace graphics {
 namespace detail {
@@ -19,6 +20,11 @@ class Font {
   // before the dash (less a trailing "MT"), bold or italic by the style
   // after it. A family we do not have falls back to the system face.
   static Font named(std::string_view name, double pointSize);
+  // A font as another one describes itself (its family, size and style),
+  // to make the same font again.
+  static Font described(std::string family, double pointSize, bool bold, bool italic) {
+    return Font(std::move(family), pointSize, bold, italic);
+  }
 
   static constexpr double kDefaultSize = 17;
 

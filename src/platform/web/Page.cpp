@@ -1,15 +1,14 @@
 #include "platform/web/Page.h"
 
-#include <malloc.h>
-
 #include <mutex>
 #include <utility>
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/web/PageDocument.h"
+#include "platform/web/BoundedHtml.h"
 #include "platform/web/PageDrawing.h"
 #include "platform/web/PageImages.h"
 #include "platform/web/PageLinks.h"
+#include "platform/web/PageProcesses.h"
 #include "platform/web/PlainPage.h"
 
 namespace web {
@@ -18,38 +17,66 @@ namespace {
 
 using foundation::SerialThread;
 
-// The most HTML whose document goes without the allocator being asked to
-// give back what it freed: a larger page leaves tens of thousands of small
-// freed blocks among live ones, which the allocator keeps from the system,
-// so the next screens would start 100 MB higher.
-constexpr std::size_t kTrimAfter = 32 * 1024;
-
 std::mutex holdMutex;
-std::shared_ptr<const std::function<void()>> engineHold;
+std::shared_ptr<const std::function<void(PageProcess*)>> engineHold;
 
-void holdEngine() {
-  std::shared_ptr<const std::function<void()>> hold;
+void holdEngine(PageProcess* process) {
+  std::shared_ptr<const std::function<void(PageProcess*)>> hold;
   {
     std::lock_guard lock(holdMutex);
     hold = engineHold;
   }
-  if (hold) (*hold)();
+  if (hold) (*hold)(process);
 }
 
 }  // namespace
 
-void Page::holdEngineForTests(std::function<void()> hold) {
+void Page::holdEngineForTests(std::function<void(PageProcess* process)> hold) {
   std::lock_guard lock(holdMutex);
-  engineHold = hold ? std::make_shared<const std::function<void()>>(std::move(hold)) : nullptr;
+  engineHold = hold ? std::make_shared<const std::function<void(PageProcess*)>>(std::move(hold)) : nullptr;
 }
 
-// What the page's thread keeps between its tasks.
+// The page's process: taken and asked on the page's thread, ended from
+// the main loop when the page goes.
 struct Page::Engine {
-  std::unique_ptr<PageDocument> document;
-  bool large = false;
-  ~Engine() {
-    document.reset();
-    if (large) malloc_trim(0);
+  std::mutex mutex;
+  std::unique_ptr<PageProcess> process;  // set once, on the page's thread
+  bool ended = false;
+  std::size_t arrivalsSent = 0;  // the page's thread's
+
+  // The page's thread: reads the page in a process taken for it.
+  std::optional<PageReading> read(const std::string& url, std::string_view html) {
+    auto taken = PageProcesses::take();
+    PageProcess* asked = taken.get();
+    {
+      std::lock_guard lock(mutex);
+      process = std::move(taken);
+      if (ended && process) process->end();
+    }
+    holdEngine(asked);
+    if (!asked || SerialThread::leftBehind()) return std::nullopt;
+    // The engine reads no further than its bound: the rest stays here.
+    return asked->read(url, html.substr(0, HtmlBounds::kMaxInputBytes));
+  }
+
+  // The page's thread, once the process has ended: it goes, and the
+  // system has all it held.
+  void letGo() {
+    std::unique_ptr<PageProcess> ended;
+    std::lock_guard lock(mutex);
+    ended = std::move(process);
+  }
+
+  // Any thread.
+  void end() {
+    std::lock_guard lock(mutex);
+    ended = true;
+    if (process) process->end();
+  }
+
+  pid_t pid() {
+    std::lock_guard lock(mutex);
+    return process && !process->hasEnded() ? process->pid() : 0;
   }
 };
 
@@ -101,16 +128,19 @@ void Page::start(std::function<std::string()> html) {
       plain->html = text;
       if (plain->wanted) layOutPlain(plain, weak);
     }
-    holdEngine();
-    if (SerialThread::leftBehind()) return;
-    engine->large = text->size() > kTrimAfter;
-    engine->document = std::make_unique<PageDocument>(*text, url, images);
+    auto reading = engine->read(url, *text);
     text.reset();
-    if (SerialThread::leftBehind()) return;
-    foundation::dispatchMain(
-        [weak, title = engine->document->title(), hasPictures = images->hasPictures()]() mutable {
-          if (auto page = weak.lock()) page->read(std::move(title), hasPictures);
-        });
+    if (!reading) {
+      engine->letGo();
+      foundation::dispatchMain([weak] {
+        if (auto page = weak.lock()) page->engineEnded();
+      });
+      return;
+    }
+    for (const std::string& wanted : reading->wanted) images->want(wanted);
+    foundation::dispatchMain([weak, title = std::move(reading->title), hasPictures = images->hasPictures()]() mutable {
+      if (auto page = weak.lock()) page->read(std::move(title), hasPictures);
+    });
   });
   foundation::dispatchMainAfter(kPlainAfter, [weak] {
     if (auto page = weak.lock()) page->wantPlain();
@@ -118,12 +148,17 @@ void Page::start(std::function<std::string()> html) {
 }
 
 Page::~Page() {
+  // The page's work ends now, wherever it stands, and what its process
+  // held goes back to the system.
+  engine_->end();
   // What the page's thread holds goes there, after what it runs now.
   thread_.post([engine = std::move(engine_), plain = std::move(plainReading_)] {});
   // The page's pictures are the main loop's: nothing more is fetched, and
   // what is under way is let go here.
   images_->stop();
 }
+
+pid_t Page::processIdForTests() const { return engine_->pid(); }
 
 void Page::read(std::string title, bool hasPictures) {
   title_ = std::move(title);
@@ -135,26 +170,41 @@ void Page::read(std::string title, bool hasPictures) {
 
 void Page::layOut(int width, int viewportHeight) {
   wanted_ = {width, viewportHeight};
+  if (engineEnded_) {
+    // Shown plainly for good, the page is read plainly again at the width.
+    if (plain_ && width != laidOutWidth_) wantPlain();
+    return;
+  }
   if (read_ && !layingOut_) startLayout();
 }
 
 void Page::imageArrived() {
   // One under way is followed by another when pictures came meanwhile.
-  if (read_ && !layingOut_) startLayout();
+  if (read_ && !layingOut_ && !engineEnded_) startLayout();
 }
 
 void Page::startLayout() {
   layingOut_ = true;
   const Width width = wanted_;
-  const std::size_t arrivals = images_->arrivals();
-  thread_.post([engine = engine_, width, arrivals, weak = weak_from_this()] {
-    if (SerialThread::leftBehind() || !engine->document) return;
-    auto result = std::make_shared<LaidOut>();
-    engine->document->layout(width.width, width.height);
+  thread_.post([engine = engine_, images = images_, width, weak = weak_from_this()] {
+    if (SerialThread::leftBehind() || !engine->process) return;
+    auto arrived = images->arrivedSince(engine->arrivalsSent);
+    engine->arrivalsSent += arrived.size();
+    auto layout = engine->process->layOut(width.width, width.height, arrived);
     if (SerialThread::leftBehind()) return;
-    result->drawing = std::make_shared<const PageDrawing>(engine->document->drawing());
-    result->links = std::make_shared<const PageLinks>(engine->document->links());
-    foundation::dispatchMain([weak, result, width, arrivals] {
+    if (!layout) {
+      engine->letGo();
+      foundation::dispatchMain([weak] {
+        if (auto page = weak.lock()) page->engineEnded();
+      });
+      return;
+    }
+    for (const std::string& wanted : layout->wanted) images->want(wanted);
+    images->place(layout->tops);
+    auto result = std::make_shared<LaidOut>();
+    result->drawing = std::make_shared<const PageDrawing>(std::move(layout->drawing));
+    result->links = std::make_shared<const PageLinks>(std::move(layout->links));
+    foundation::dispatchMain([weak, result, width, arrivals = engine->arrivalsSent] {
       if (auto page = weak.lock()) page->laidOut(*result, width, arrivals);
     });
   });
@@ -175,10 +225,19 @@ void Page::laidOut(LaidOut& result, Width width, std::size_t arrivals) {
   if (!layingOut_ && (wanted_ != width || images_->arrivals() != arrivals)) startLayout();
 }
 
+void Page::engineEnded() {
+  engineEnded_ = true;
+  layingOut_ = false;
+  // A page laid out before keeps its last layout; one never laid out shows
+  // its text plainly now rather than after kPlainAfter.
+  wantPlain();
+}
+
 void Page::wantPlain() {
   if (laidOutOnce_) return;
   std::lock_guard lock(plainReading_->mutex);
   plainReading_->wanted = true;
+  plainReading_->width = wanted_.width;
   // Until the page's thread has made the HTML, it lays it out when it has.
   if (plainReading_->html) layOutPlain(plainReading_, weak_from_this());
 }
@@ -186,23 +245,30 @@ void Page::wantPlain() {
 void Page::layOutPlain(std::shared_ptr<Plain> plain, std::weak_ptr<Page> weak) {
   foundation::dispatchGlobal([plain = std::move(plain), weak = std::move(weak)] {
     std::shared_ptr<const std::string> html;
+    int width = 0;
     {
       std::lock_guard lock(plain->mutex);
       html = plain->html;
+      width = plain->width;
     }
     if (!html) return;  // the engine's layout came first
-    auto drawing = std::make_shared<const PageDrawing>(PlainPage(*html).drawing(plain->width));
-    foundation::dispatchMain([weak, drawing = std::move(drawing)] {
-      if (auto page = weak.lock()) page->showPlain(drawing);
+    // Laid out in a process of its own, as the engine's is, so that no page
+    // work measures text under the app's lock; here only when none starts.
+    std::optional<PageDrawing> read;
+    if (auto process = PageProcesses::take()) read = process->readPlainly(*html, width);
+    if (!read) read = PlainPage(*html).drawing(width);
+    auto drawing = std::make_shared<const PageDrawing>(std::move(*read));
+    foundation::dispatchMain([weak, drawing = std::move(drawing), width] {
+      if (auto page = weak.lock()) page->showPlain(drawing, width);
     });
   });
 }
 
-void Page::showPlain(std::shared_ptr<const PageDrawing> drawing) {
+void Page::showPlain(std::shared_ptr<const PageDrawing> drawing, int width) {
   if (laidOutOnce_) return;
   plain_ = true;
   drawing_ = std::move(drawing);
-  laidOutWidth_ = wanted_.width;
+  laidOutWidth_ = width;
   shown_(*this);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -14,16 +16,19 @@ namespace web {
 class PageDrawing;
 class PageImages;
 class PageLinks;
+class PageProcess;
 
 // One page of a web view. The page engine's work grows faster than the
 // page in ways no bound of its shapes holds (nested boxes laid out again
-// and again, selectors that backtrack), so the main loop never runs it:
-// each page is made, read and laid out on a thread of its own
-// (foundation::SerialThread), which hands the main loop a drawing and the
-// links of each layout, and the main loop shows those. A page the engine
-// has not laid out within kPlainAfter shows its text meanwhile, read in
-// one pass by PlainPage, until the engine's layout replaces it; a layout
-// that never ends is left behind when the page goes. Main thread only.
+// and again, selectors that backtrack, numbers written out at length), so
+// the app never runs it: each page's HTML is made on a thread of its own
+// (foundation::SerialThread), which hands it to the page's own process
+// (PageProcess) and waits there for a drawing and the links of each
+// layout, and the main loop shows those. The process is held to a budget
+// of memory and CPU time and ends with the page. A page the engine has
+// not laid out within kPlainAfter, or whose process ended before its first
+// layout, shows its text read in one pass by PlainPage, until the
+// engine's layout replaces it. Main thread only.
 class Page : public std::enable_shared_from_this<Page> {
  public:
   // What shows is new: the first showing, the engine's layout in place of
@@ -69,9 +74,13 @@ class Page : public std::enable_shared_from_this<Page> {
   void show(const graphics::Rect& shown);
 
   // Tests only: each page's thread runs this once it has the page's plain
-  // reading and before the engine reads the page, as a page whose reading
-  // never ends would hold it there. None to run nothing.
-  static void holdEngineForTests(std::function<void()> hold);
+  // reading and its process (null when none could start), before the
+  // process reads the page, as a page whose reading never ends would hold
+  // it there. None to run nothing.
+  static void holdEngineForTests(std::function<void(PageProcess* process)> hold);
+  // Tests only: the page's process, once the page has taken one; 0 before
+  // and after.
+  pid_t processIdForTests() const;
 
  private:
   struct Engine;
@@ -87,10 +96,12 @@ class Page : public std::enable_shared_from_this<Page> {
   void read(std::string title, bool hasPictures);
   void startLayout();
   void laidOut(LaidOut& result, Width width, std::size_t arrivals);
+  // The page's process ended before it could lay the page out.
+  void engineEnded();
   void wantPlain();
   // Reads the HTML plainly and lays it out on a worker, for showPlain.
   static void layOutPlain(std::shared_ptr<Plain> plain, std::weak_ptr<Page> weak);
-  void showPlain(std::shared_ptr<const PageDrawing> drawing);
+  void showPlain(std::shared_ptr<const PageDrawing> drawing, int width);
   void imageArrived();
 
   std::string url_;
@@ -105,6 +116,7 @@ class Page : public std::enable_shared_from_this<Page> {
   bool layingOut_ = false;
   bool laidOutOnce_ = false;
   bool plain_ = false;
+  bool engineEnded_ = false;
   // Only the page's thread uses what these hold; the page hands them to it
   // as it goes, so that they go there.
   std::shared_ptr<Engine> engine_;

@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/foundation/SerialThread.h"
 #include "platform/graphics/Text.h"
 #include "platform/web/KeptWords.h"
 #include "platform/web/UrlResolve.h"
@@ -121,13 +120,12 @@ class KeptTextTransform final : public Element {
 
 }  // namespace
 
-PageContainer::PageContainer(std::string pageUrl, std::shared_ptr<PageImages> images)
-    : pageUrl_(std::move(pageUrl)), baseUrl_(pageUrl_), images_(std::move(images)) {}
+PageContainer::PageContainer(std::string pageUrl, PagePictures& pictures)
+    : pageUrl_(std::move(pageUrl)), baseUrl_(pageUrl_), pictures_(pictures) {}
 
 void PageContainer::setViewport(int width, int height) {
   viewportWidth_ = width;
   viewportHeight_ = height;
-  images_->setViewportHeight(height);
 }
 
 void PageContainer::placeImages(const litehtml::element::ptr& root) {
@@ -145,7 +143,7 @@ void PageContainer::placeImages(const litehtml::element::ptr& root) {
     for (std::size_t i = 0; i < el->get_children_count(); ++i) self(self, el->get_child(static_cast<int>(i)), top);
   };
   if (root) visit(visit, root, 0);
-  images_->place(tops);
+  pictures_.place(std::move(tops));
 }
 
 void PageContainer::beginRecording(PageDrawing* drawing) { drawing_ = drawing; }
@@ -161,13 +159,10 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* faceName,
   auto font = std::make_unique<PageFont>();
   font->font = graphics::Font::named(firstFamily(faceName) + (style.empty() ? "" : "-" + style), size);
   font->decoration = decoration;
-  // Left behind, the page guesses the metrics rather than ask the text
-  // engine, whose lock the app shares.
-  const bool guessed = foundation::SerialThread::leftBehind();
-  font->ascent = guessed ? size : static_cast<int>(std::ceil(font->font.ascender()));
+  font->ascent = static_cast<int>(std::ceil(font->font.ascender()));
   if (fm) {
     fm->ascent = font->ascent;
-    fm->descent = guessed ? size / 4 : static_cast<int>(std::ceil(font->font.descender()));
+    fm->descent = static_cast<int>(std::ceil(font->font.descender()));
     fm->height = fm->ascent + fm->descent;
     fm->x_height = static_cast<int>(std::lround(font->font.ascender() * 0.55));
     fm->draw_spaces = italic == litehtml::fontStyleItalic || decoration != 0;
@@ -178,7 +173,6 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* faceName,
 void PageContainer::delete_font(litehtml::uint_ptr hFont) { delete reinterpret_cast<PageFont*>(hFont); }
 
 int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) {
-  if (foundation::SerialThread::leftBehind()) return static_cast<int>(std::strlen(text)) * 8;
   return wordWidth(text, fontOf(hFont).font);
 }
 
@@ -240,14 +234,14 @@ std::string PageContainer::imageUrl(const litehtml::tchar_t* src, const litehtml
 }
 
 void PageContainer::load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, bool) {
-  if (!foundation::SerialThread::leftBehind()) images_->want(imageUrl(src, baseurl));
+  pictures_.want(imageUrl(src, baseurl));
 }
 
 void PageContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,
                                    litehtml::size& sz) {
-  const graphics::Image image = images_->image(imageUrl(src, baseurl));
-  sz.width = static_cast<int>(std::lround(image.size().width));
-  sz.height = static_cast<int>(std::lround(image.size().height));
+  const graphics::Size size = pictures_.size(imageUrl(src, baseurl));
+  sz.width = static_cast<int>(std::lround(size.width));
+  sz.height = static_cast<int>(std::lround(size.height));
 }
 
 void PageContainer::draw_background(litehtml::uint_ptr, const litehtml::background_paint& bg) {

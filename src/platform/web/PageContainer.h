@@ -5,19 +5,18 @@
 #include <string>
 
 #include "platform/web/PageDrawing.h"
-#include "platform/web/PageImages.h"
+#include "platform/web/PagePictures.h"
 
 namespace web {
 
 // What the layout engine asks of the platform for one page: fonts and text
 // through the app's pinned fonts, boxes, borders, text and pictures written
-// down in a drawing, the page's pictures over http(s), and the viewport.
-// Used by the one thread that reads and lays the page out. Left behind
-// (SerialThread), it answers from nothing the app shares: what it lays out
-// then is never shown.
+// down in a drawing, the sizes of the page's pictures that have arrived,
+// and the viewport. Used by the one thread that reads and lays the page
+// out, in the page's own process (PageProcess).
 class PageContainer final : public litehtml::document_container {
  public:
-  PageContainer(std::string pageUrl, std::shared_ptr<PageImages> images);
+  PageContainer(std::string pageUrl, PagePictures& pictures);
 
   void setViewport(int width, int height);
   // Tells the page's pictures where they stand, after a layout.
@@ -30,7 +29,6 @@ class PageContainer final : public litehtml::document_container {
   // origin.
   const std::string& baseUrl() const { return baseUrl_; }
   const std::string& caption() const { return caption_; }
-  PageImages& images() { return *images_; }
 
   litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight,
                                  litehtml::font_style italic, unsigned int decoration,
@@ -76,7 +74,7 @@ class PageContainer final : public litehtml::document_container {
   std::string pageUrl_;
   std::string baseUrl_;
   std::string caption_;
-  std::shared_ptr<PageImages> images_;
+  PagePictures& pictures_;
   PageDrawing* drawing_ = nullptr;
   int viewportWidth_ = 0;
   int viewportHeight_ = 0;

@@ -37,8 +37,8 @@ struct PageDocument::Document {
   litehtml::document::ptr doc;
 };
 
-PageDocument::PageDocument(const std::string& html, std::string url, std::shared_ptr<PageImages> images)
-    : container_(std::make_unique<PageContainer>(std::move(url), std::move(images))),
+PageDocument::PageDocument(const std::string& html, std::string url)
+    : container_(std::make_unique<PageContainer>(std::move(url), pictures_)),
       document_(std::make_unique<Document>()) {
   // The engine parses with gumbo's default options and builds its tree by
   // recursion, so it is handed the page read once with bounds and written

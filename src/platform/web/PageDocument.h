@@ -4,8 +4,8 @@
 
 #include "platform/graphics/Geometry.h"
 #include "platform/web/PageDrawing.h"
-#include "platform/web/PageImages.h"
 #include "platform/web/PageLinks.h"
+#include "platform/web/PagePictures.h"
 
 namespace web {
 
@@ -17,11 +17,11 @@ class PageContainer;
 // (BoundedHtml.h): deeper elements lose their tags, so layout and drawing
 // never follow more levels than that. How long reading and laying out take
 // is the page's to decide, whatever its size, so the app does both on a
-// thread of its own (Page), never on the main loop. Not thread-safe: one
+// process of its own (PageProcess), never in the app. Not thread-safe: one
 // thread at a time.
 class PageDocument {
  public:
-  PageDocument(const std::string& html, std::string url, std::shared_ptr<PageImages> images);
+  PageDocument(const std::string& html, std::string url);
   ~PageDocument();
   PageDocument(const PageDocument&) = delete;
   PageDocument& operator=(const PageDocument&) = delete;
@@ -34,9 +34,13 @@ class PageDocument {
   PageDrawing drawing();
   PageLinks links() const;
   std::string title() const;
+  // The page's pictures: those it holds, the sizes of those arrived, and
+  // where the last layout placed them.
+  PagePictures& pictures() { return pictures_; }
 
  private:
   struct Document;
+  PagePictures pictures_;
   std::unique_ptr<PageContainer> container_;
   std::unique_ptr<Document> document_;
 };

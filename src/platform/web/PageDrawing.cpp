@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/web/KeptWords.h"
+#include "platform/web/PageWire.h"
 
 namespace web {
 
@@ -234,6 +235,101 @@ double PageDrawing::drawItem(graphics::Canvas& canvas, const Item& item, const B
     }
   }
   return kItemWork;
+}
+
+void PageDrawing::write(WireWriter& out) const {
+  out.number(size_.width);
+  out.number(size_.height);
+  out.records(items_);
+  out.records(chunks_);
+  out.records(shapes_);
+  out.records(texts_);
+  out.records(pictures_);
+  out.text(strings_);
+  out.number(static_cast<std::uint64_t>(fonts_.size()));
+  for (const graphics::Font& font : fonts_) {
+    out.text(font.family());
+    out.number(font.pointSize());
+    out.number(static_cast<std::uint8_t>(font.isBold()));
+    out.number(static_cast<std::uint8_t>(font.isItalic()));
+  }
+  out.records(colors_);
+  out.records(clips_);
+}
+
+namespace {
+
+// A list written by WireWriter::records, read into any container that
+// grows at its end.
+template <class Container>
+bool readRecords(WireReader& in, Container& into) {
+  using Record = typename Container::value_type;
+  std::uint64_t count = 0;
+  if (!in.count(count, sizeof(Record))) return false;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    Record record;
+    if (!in.record(record)) return false;
+    into.push_back(record);
+  }
+  return true;
+}
+
+bool within(std::uint32_t offset, std::uint32_t length, std::size_t size) {
+  return offset <= size && length <= size - offset;
+}
+
+}  // namespace
+
+bool PageDrawing::read(WireReader& in) {
+  PageDrawing read;
+  read.clips_.clear();
+  std::uint64_t fonts = 0;
+  if (!in.number(read.size_.width) || !in.number(read.size_.height) || !readRecords(in, read.items_) ||
+      !readRecords(in, read.chunks_) || !readRecords(in, read.shapes_) || !readRecords(in, read.texts_) ||
+      !readRecords(in, read.pictures_) || !in.text(read.strings_) || !in.count(fonts, sizeof(std::uint64_t)))
+    return false;
+  for (std::uint64_t i = 0; i < fonts; ++i) {
+    std::string family;
+    double pointSize = 0;
+    std::uint8_t bold = 0, italic = 0;
+    if (!in.text(family) || !in.number(pointSize) || !in.number(bold) || !in.number(italic)) return false;
+    read.fontIndex(graphics::Font::described(std::move(family), pointSize, bold != 0, italic != 0));
+  }
+  if (!readRecords(in, read.colors_) || !readRecords(in, read.clips_)) return false;
+  for (std::size_t i = 0; i < read.colors_.size(); ++i) {
+    const graphics::Color c = read.colors_[i];
+    read.colorIndexes_.try_emplace({c.red, c.green, c.blue, c.alpha}, static_cast<std::uint32_t>(i));
+  }
+  // Every index must lead somewhere, so that drawing what was read never
+  // reads past a list.
+  if (read.clips_.empty() || read.chunks_.size() != (read.items_.size() + kChunk - 1) / kChunk) return in.fail();
+  for (const Item& item : read.items_) {
+    std::size_t listed = 0;
+    switch (item.kind) {
+      case Kind::fill:
+      case Kind::stroke:
+        listed = read.shapes_.size();
+        break;
+      case Kind::word:
+      case Kind::paragraph:
+        listed = read.texts_.size();
+        break;
+      case Kind::picture:
+        listed = read.pictures_.size();
+        break;
+    }
+    if (item.clip >= read.clips_.size() || item.data >= listed) return in.fail();
+  }
+  for (const Text& text : read.texts_) {
+    if (!within(text.offset, text.length, read.strings_.size()) || text.font >= read.fonts_.size() ||
+        text.color >= read.colors_.size())
+      return in.fail();
+  }
+  for (const Picture& picture : read.pictures_) {
+    if (!within(picture.offset, picture.length, read.strings_.size())) return in.fail();
+  }
+  *this = std::move(read);
+  return true;
 }
 
 }  // namespace web

@@ -17,6 +17,9 @@
 
 namespace web {
 
+class WireReader;
+class WireWriter;
+
 // What a laid-out page draws, written down on the thread that laid it out
 // and drawn on the main loop, which so never runs the page engine: how
 // long the engine takes to draw a page is the page's to decide (its
@@ -60,6 +63,12 @@ class PageDrawing {
   // Draws the items that meet the part shown (page pixels), in order,
   // within kFrameWork; false when some were left out for it.
   bool draw(graphics::Canvas& canvas, const graphics::Rect& shown, const Pictures& pictures) const;
+
+  // The drawing as the page's process hands it over, and back: a drawing
+  // read is drawn as the one written; false, leaving this one as it was,
+  // for bytes that do not hold one whole.
+  void write(WireWriter& out) const;
+  bool read(WireReader& in);
 
  private:
   enum class Kind : std::uint8_t { fill, stroke, word, paragraph, picture };

@@ -40,7 +40,7 @@ struct PageImages::State : std::enable_shared_from_this<State> {
   bool shown = false;
   bool stopped = false;
   std::size_t underWay = 0;
-  std::size_t arrivals = 0;
+  std::vector<std::size_t> cameIn;  // the entries that arrived, in turn
   std::function<void()> onArrival;
   // The main loop's: a load being started, whose picture may be served at
   // once; and an arrival to tell on a later turn.
@@ -113,7 +113,7 @@ struct PageImages::State : std::enable_shared_from_this<State> {
       entry.image = image;
       entry.holder.reset();
       --underWay;
-      if (image) ++arrivals;
+      if (image) cameIn.push_back(index);
     }
     if (starting) {
       servedAtOnce = servedAtOnce || image;
@@ -219,7 +219,17 @@ bool PageImages::isLoading() const {
 
 std::size_t PageImages::arrivals() const {
   std::lock_guard lock(state_->mutex);
-  return state_->arrivals;
+  return state_->cameIn.size();
+}
+
+std::vector<std::pair<std::string, graphics::Size>> PageImages::arrivedSince(std::size_t seen) const {
+  std::lock_guard lock(state_->mutex);
+  std::vector<std::pair<std::string, graphics::Size>> since;
+  for (std::size_t i = seen; i < state_->cameIn.size(); ++i) {
+    const Entry& entry = state_->entries[state_->cameIn[i]];
+    since.emplace_back(entry.url, entry.image.size());
+  }
+  return since;
 }
 
 }  // namespace web

@@ -54,6 +54,9 @@ class PageImages {
   bool isLoading() const;
   // How many pictures have arrived so far (not those that never will).
   std::size_t arrivals() const;
+  // The address and size of each picture that arrived after the first
+  // `seen`, in the order they arrived.
+  std::vector<std::pair<std::string, graphics::Size>> arrivedSince(std::size_t seen) const;
 
  private:
   struct State;

@@ -7,6 +7,9 @@
 
 namespace web {
 
+class WireReader;
+class WireWriter;
+
 // A laid-out page's links, written down with its drawing on the thread
 // that laid it out, so that the main loop finds a tapped link without the
 // page engine: each link's address as written and resolved, its text, and
@@ -30,6 +33,11 @@ class PageLinks {
 
   // A text's words, each run of spaces made one, with none at either end.
   static std::string collapsed(const std::string& text);
+
+  // The links as the page's process hands them over, and back; false,
+  // leaving these as they were, for bytes that do not hold them whole.
+  void write(WireWriter& out) const;
+  bool read(WireReader& in);
 
  private:
   std::vector<Link> links_;

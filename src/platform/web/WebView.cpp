@@ -7,6 +7,7 @@
 #include "platform/net/UrlParts.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/web/PageProcesses.h"
 #include "platform/web/PageView.h"
 #include "platform/web/UrlResolve.h"
 
@@ -52,6 +53,9 @@ WebView::WebView(const graphics::Rect& frame)
   pageView_->addGestureRecognizer(tap);
   scrollView_->addSubview(pageView_);
   addSubview(scrollView_);
+  // A page's process takes longer to start than most pages take to lay
+  // out: one starts while the view waits for its first page.
+  PageProcesses::prepare();
 }
 
 WebView::~WebView() {

@@ -1,0 +1,303 @@
+#include "platform/web/PageProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/ProcessEnd.h"
+#include "platform/foundation/SerialThread.h"
+#include "platform/web/PageWire.h"
+
+extern char** environ;
+
+namespace web {
+
+namespace {
+
+using Kind = PageProcess::Kind;
+
+// How often a page's work is looked at while the app waits for it: the
+// most it can pass its budget by is what it does in this time.
+constexpr int kWatchEveryMs = 10;
+
+// The sanitizers' builds run the same work several times slower and
+// hold several times the memory; their budgets grow alike.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kSlower = 15, kLarger = 8;
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr int kSlower = 4, kLarger = 4;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr int kSlower = 15, kLarger = 8;
+#elif __has_feature(address_sanitizer)
+constexpr int kSlower = 4, kLarger = 4;
+#else
+constexpr int kSlower = 1, kLarger = 1;
+#endif
+#else
+constexpr int kSlower = 1, kLarger = 1;
+#endif
+// The kernel holds a process's data to a limit only where no sanitizer
+// maps its shadow memory as data.
+constexpr bool kLimitData = kLarger == 1;
+
+std::mutex budgetMutex;
+std::optional<PageProcess::Budget> testBudget;
+
+std::string programPath() {
+  std::error_code error;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : (self.parent_path() / "lanxi-page").string();
+}
+
+// The process's CPU time and resident memory; nothing once it has gone.
+struct Usage {
+  std::chrono::milliseconds cpu;
+  std::size_t memory;
+  std::size_t data;
+};
+
+std::optional<Usage> usageOf(pid_t pid) {
+  static const long ticks = sysconf(_SC_CLK_TCK);
+  static const long page = sysconf(_SC_PAGESIZE);
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream statFile(proc + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+  // The name in parentheses may hold anything; the fields after it do not.
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(stat.substr(close + 1));
+  std::string field;
+  unsigned long long user = 0, system = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) user = std::strtoull(field.c_str(), nullptr, 10);
+    if (i == 15) system = std::strtoull(field.c_str(), nullptr, 10);
+  }
+  std::ifstream statm(proc + "/statm");
+  unsigned long long size = 0, resident = 0, shared = 0, text = 0, lib = 0, data = 0;
+  if (!(statm >> size >> resident >> shared >> text >> lib >> data)) return std::nullopt;
+  return Usage{std::chrono::milliseconds((user + system) * 1000 / static_cast<unsigned long long>(ticks)),
+               static_cast<std::size_t>(resident * static_cast<unsigned long long>(page)),
+               static_cast<std::size_t>(data * static_cast<unsigned long long>(page))};
+}
+
+}  // namespace
+
+PageProcess::Budget PageProcess::budget() {
+  std::lock_guard lock(budgetMutex);
+  if (testBudget) return *testBudget;
+  return {std::chrono::milliseconds(3000 * kSlower), std::size_t{100} * kLarger << 20};
+}
+
+void PageProcess::setBudgetForTests(std::optional<Budget> budget) {
+  std::lock_guard lock(budgetMutex);
+  testBudget = budget;
+}
+
+std::unique_ptr<PageProcess> PageProcess::start() {
+  const std::string program = programPath();
+  int sockets[2];
+  if (program.empty() || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) return nullptr;
+  // The process talks on descriptor 3 and inherits nothing else of the
+  // app's: its files, its sockets, its other pages' processes.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, sockets[1], 3);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 4);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  std::string parent = std::to_string(getpid());
+  std::string name = program;
+  std::string flag = "--parent";
+  char* argv[] = {name.data(), flag.data(), parent.data(), nullptr};
+  pid_t pid = 0;
+  const int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  close(sockets[1]);
+  if (error != 0) {
+    close(sockets[0]);
+    foundation::log("page process: " + program + " did not start");
+    return nullptr;
+  }
+  return std::unique_ptr<PageProcess>(new PageProcess(pid, sockets[0], budget()));
+}
+
+PageProcess::PageProcess(pid_t pid, int socket, Budget budget) : pid_(pid), socket_(socket), budget_(budget) {}
+
+PageProcess::~PageProcess() {
+  end();
+  close(socket_);
+  std::lock_guard lock(endMutex_);
+  while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  reaped_ = true;
+}
+
+void PageProcess::end() {
+  std::lock_guard lock(endMutex_);
+  if (reaped_ || ended_.exchange(true)) return;
+  kill(pid_, SIGKILL);
+}
+
+std::optional<PageReading> PageProcess::read(std::string_view url, std::string_view html) {
+  WireWriter out;
+  out.text(url);
+  out.text(html);
+  const auto answer = ask(Kind::read, out.bytes());
+  if (!answer) return std::nullopt;
+  WireReader in(*answer);
+  PageReading reading;
+  std::uint64_t wanted = 0;
+  if (!in.text(reading.title) || !in.count(wanted, sizeof(std::uint64_t))) return std::nullopt;
+  reading.wanted.resize(static_cast<std::size_t>(wanted));
+  for (std::string& url : reading.wanted) in.text(url);
+  if (!in.atEnd()) return std::nullopt;
+  return reading;
+}
+
+std::optional<PageLayout> PageProcess::layOut(int width, int height,
+                                              const std::vector<std::pair<std::string, graphics::Size>>& arrived) {
+  WireWriter out;
+  out.number(width);
+  out.number(height);
+  out.number(static_cast<std::uint64_t>(arrived.size()));
+  for (const auto& [url, size] : arrived) {
+    out.text(url);
+    out.record(size);
+  }
+  const auto answer = ask(Kind::layOut, out.bytes());
+  if (!answer) return std::nullopt;
+  WireReader in(*answer);
+  PageLayout layout;
+  std::uint64_t tops = 0, wanted = 0;
+  if (!layout.drawing.read(in) || !layout.links.read(in) || !in.count(tops, sizeof(int) + sizeof(std::uint64_t)))
+    return std::nullopt;
+  layout.tops.resize(static_cast<std::size_t>(tops));
+  for (auto& [top, url] : layout.tops) {
+    in.number(top);
+    in.text(url);
+  }
+  if (!in.count(wanted, sizeof(std::uint64_t))) return std::nullopt;
+  layout.wanted.resize(static_cast<std::size_t>(wanted));
+  for (std::string& url : layout.wanted) in.text(url);
+  if (!in.atEnd()) return std::nullopt;
+  return layout;
+}
+
+std::optional<PageDrawing> PageProcess::readPlainly(std::string_view html, int width) {
+  WireWriter out;
+  out.text(html);
+  out.number(width);
+  const auto answer = ask(Kind::plain, out.bytes());
+  if (!answer) return std::nullopt;
+  WireReader in(*answer);
+  PageDrawing drawing;
+  if (!drawing.read(in) || !in.atEnd()) return std::nullopt;
+  return drawing;
+}
+
+bool PageProcess::spinForTests(std::chrono::milliseconds time) {
+  WireWriter out;
+  out.number(static_cast<std::int64_t>(time.count()));
+  return ask(Kind::spin, out.bytes()).has_value();
+}
+
+std::optional<std::string> PageProcess::ask(Kind kind, const std::string& payload) {
+  if (ended_ || !sendMessage(socket_, static_cast<std::uint32_t>(kind), payload)) return std::nullopt;
+  Kind answered{};
+  std::string answer;
+  while (receive(answered, answer)) {
+    if (answered == kind) return answer;
+    if (answered != Kind::ready) break;
+    // Its budget counts from here: what it holds and has spent for its
+    // fonts and the engine's defaults is every page's.
+    if (const auto usage = usageOf(pid_)) {
+      readyMemory_ = usage->memory;
+      readyCpu_ = usage->cpu;
+      if constexpr (kLimitData) {
+        // A page that asks for its memory faster than it is watched is
+        // held to its budget by the kernel: past it, it gets none.
+        const rlimit data{usage->data + budget_.memoryBytes, RLIM_INFINITY};
+        prlimit(pid_, RLIMIT_DATA, &data, nullptr);
+      }
+    }
+  }
+  end();
+  return std::nullopt;
+}
+
+bool PageProcess::receive(Kind& kind, std::string& payload) {
+  WireHeader header{};
+  std::size_t headerRead = 0;
+  payload.clear();
+  // An answer is at most what the process may hold, twice over.
+  const std::size_t most = 2 * budget_.memoryBytes;
+  for (;;) {
+    pollfd ready{socket_, POLLIN, 0};
+    const int polled = poll(&ready, 1, kWatchEveryMs);
+    if (polled < 0 && errno != EINTR) return false;
+    if (polled <= 0) {
+      watch();
+      if (ended_) return false;
+      continue;
+    }
+    char* into = nullptr;
+    std::size_t room = 0;
+    if (headerRead < sizeof header) {
+      into = reinterpret_cast<char*>(&header) + headerRead;
+      room = sizeof header - headerRead;
+    } else {
+      const std::size_t had = payload.size();
+      room = std::min<std::size_t>(header.size - had, 1 << 20);
+      payload.resize(had + room);
+      into = payload.data() + had;
+    }
+    const ssize_t got = ::recv(socket_, into, room, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    if (headerRead < sizeof header) {
+      headerRead += static_cast<std::size_t>(got);
+      if (headerRead == sizeof header && header.size > most) return false;
+    } else {
+      payload.resize(payload.size() - room + static_cast<std::size_t>(got));
+    }
+    if (headerRead == sizeof header && payload.size() == header.size) {
+      kind = static_cast<Kind>(header.kind);
+      return true;
+    }
+  }
+}
+
+void PageProcess::watch() {
+  if (foundation::processEnding() || foundation::SerialThread::leftBehind()) return end();
+  const auto usage = usageOf(pid_);
+  if (!usage) return;
+  if (usage->cpu - readyCpu_ > budget_.cpu) {
+    foundation::log("page process: a page passed its CPU time");
+    end();
+  } else if (usage->memory > readyMemory_ + budget_.memoryBytes) {
+    foundation::log("page process: a page passed its memory");
+    end();
+  }
+}
+
+}  // namespace web

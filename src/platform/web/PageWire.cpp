@@ -1,0 +1,30 @@
+#include "platform/web/PageWire.h"
+
+#include <sys/socket.h>
+
+#include <cerrno>
+
+namespace web {
+
+namespace {
+
+bool sendAll(int socket, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t sent = ::send(socket, data, size, MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return false;
+    data += sent;
+    size -= static_cast<std::size_t>(sent);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool sendMessage(int socket, std::uint32_t kind, std::string_view bytes) {
+  const WireHeader header{kind, bytes.size()};
+  return sendAll(socket, reinterpret_cast<const char*>(&header), sizeof header) &&
+         sendAll(socket, bytes.data(), bytes.size());
+}
+
+}  // namespace web

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "platform/foundation/SerialThread.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+#include "platform/web/Page.h"
+#include "platform/web/PageDocument.h"
+#include "platform/web/PageProcess.h"
+#include "platform/web/PageProcesses.h"
+#include "platform/web/PageView.h"
+#include "platform/web/PageWire.h"
+#include "platform/web/WebView.h"
+#include "support/ReaderFixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kPage =
+    "<html><head><title>岚汐</title><style>.box{border:2px solid #c00;background:#eef;overflow:hidden;height:60px}"
+    "</style></head><body style=\"margin:0;font-size:20px\"><h1>岚汐报事 News</h1><div class=\"box\"><p><i>in a "
+    "clip</i> and <u>underlined</u></p><p>cut below</p><p>cut below</p></div><ol><li>one</li><li>two</li></ol>"
+    "<p><a href=\"next.html\">Next page</a> <img src=\"pic.png\" width=\"30\" height=\"20\"></p></body></html>";
+
+graphics::Image drawn(const web::PageDrawing& drawing) {
+  graphics::Canvas canvas({320, 400}, 1);
+  canvas.fillRect({0, 0, 320, 400}, graphics::Color::white());
+  drawing.draw(canvas, {0, 0, 320, 400}, [](const std::string&) { return graphics::Image(); });
+  return canvas.takeImage();
+}
+
+bool samePixels(const graphics::Image& a, const graphics::Image& b) {
+  if (a.size() != b.size()) return false;
+  for (int y = 0; y < static_cast<int>(a.size().height); ++y) {
+    for (int x = 0; x < static_cast<int>(a.size().width); ++x) {
+      if (a.pixelAt(x, y) != b.pixelAt(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+// Whether the process is gone: ended and reaped.
+bool gone(pid_t pid) { return kill(pid, 0) != 0; }
+
+// A drawing and its links cross to the app as they were written, and bytes
+// that were cut or damaged on the way read as nothing, or as a drawing that
+// draws within its own lists, never past them.
+TEST(PageProcessTest, ADrawingCrossesWholeAndDamagedBytesReadAsNothing) {
+  web::PageDocument page(kPage, "http://x.test/a.html");
+  page.layout(320, 400);
+  const web::PageDrawing written = page.drawing();
+  ASSERT_GT(written.items(), 10u);
+  web::WireWriter out;
+  written.write(out);
+  page.links().write(out);
+  const std::string bytes = out.bytes();
+
+  web::WireReader in(bytes);
+  web::PageDrawing read;
+  web::PageLinks links;
+  ASSERT_TRUE(read.read(in));
+  ASSERT_TRUE(links.read(in));
+  EXPECT_TRUE(in.atEnd());
+  EXPECT_EQ(read.items(), written.items());
+  EXPECT_EQ(read.size(), written.size());
+  EXPECT_TRUE(samePixels(drawn(read), drawn(written)));
+  EXPECT_EQ(links.find("Next page"), std::optional<std::string>("http://x.test/next.html"));
+
+  for (std::size_t cut = 0; cut < bytes.size(); cut += 7) {
+    web::WireReader short_(std::string_view(bytes).substr(0, cut));
+    web::PageDrawing none;
+    web::PageLinks noLinks;
+    EXPECT_FALSE(none.read(short_) && noLinks.read(short_) && short_.atEnd()) << cut;
+  }
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    std::string damaged = bytes;
+    for (int i = 0; i < 4; ++i) damaged[random() % damaged.size()] = static_cast<char>(random());
+    web::WireReader damagedIn(damaged);
+    web::PageDrawing maybe;
+    if (maybe.read(damagedIn)) drawn(maybe);
+  }
+}
+
+// A page is read and laid out in a process of its own, which gives back
+// its title, the pictures it holds, what it draws and its links; the sizes
+// of pictures that arrived are laid out with.
+TEST(PageProcessTest, APageIsReadAndLaidOutInAProcessOfItsOwn) {
+  auto process = web::PageProcesses::take();
+  ASSERT_TRUE(process);
+  EXPECT_NE(process->pid(), getpid());
+  const auto reading = process->read("http://x.test/a.html", kPage);
+  ASSERT_TRUE(reading);
+  EXPECT_EQ(reading->title, "岚汐");
+  EXPECT_EQ(reading->wanted, std::vector<std::string>{"http://x.test/pic.png"});
+
+  const auto first = process->layOut(320, 400, {});
+  ASSERT_TRUE(first);
+  web::PageDocument here(kPage, "http://x.test/a.html");
+  here.layout(320, 400);
+  EXPECT_TRUE(samePixels(drawn(first->drawing), drawn(here.drawing())));
+  EXPECT_EQ(first->links.find("Next page"), std::optional<std::string>("http://x.test/next.html"));
+  ASSERT_EQ(first->tops.size(), 1u);
+  EXPECT_EQ(first->tops[0].second, "http://x.test/pic.png");
+
+  const auto again = process->layOut(100, 400, {{"http://x.test/pic.png", {300, 200}}});
+  ASSERT_TRUE(again);
+  EXPECT_GT(again->drawing.size().height, first->drawing.size().height + 100);
+  const pid_t pid = process->pid();
+  process.reset();
+  EXPECT_TRUE(gone(pid));
+}
+
+class PageProcessViewTest : public harness::ReaderFixture {
+ protected:
+  void SetUp() override {
+    ReaderFixture::SetUp();
+    h.window()->addSubview(webView);
+  }
+  void TearDown() override {
+    web::Page::holdEngineForTests(nullptr);
+    web::PageProcess::setBudgetForTests(std::nullopt);
+    if (webView) webView->removeFromSuperview();
+    webView.reset();
+    ReaderFixture::TearDown();
+  }
+  web::Page* page() const {
+    for (const auto& view : webView->scrollView()->subviews()) {
+      if (auto shown = std::dynamic_pointer_cast<web::PageView>(view)) return shown->page();
+    }
+    return nullptr;
+  }
+  bool settle() {
+    return h.runUntilDoneOrIdle([&] { return !webView->isLoading(); });
+  }
+  // Real time, for a process to do what it was asked.
+  bool waitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(5ms);
+    return done();
+  }
+
+  std::shared_ptr<web::WebView> webView = std::make_shared<web::WebView>(graphics::Rect{0, 0, 375, 600});
+};
+
+// A page whose work passes its budget of CPU time or of memory ends there,
+// its process with it, and the page shows its text plainly at once rather
+// than a second later.
+TEST_F(PageProcessViewTest, APagePastItsBudgetEndsAndShowsItsTextPlainly) {
+  std::string long_;
+  while (long_.size() < 300 * 1024) long_ += "<p>岚汐报事 more words</p>";
+  struct Case {
+    const char* name;
+    web::PageProcess::Budget budget;
+    bool spins;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"cpu", {50ms, std::size_t{1} << 30}, true, "<p>岚汐报事</p>"},
+      {"memory", {60000ms, std::size_t{1} << 20}, false, "<p>岚汐报事</p>" + long_},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    web::PageProcess::setBudgetForTests(c.budget);
+    auto pid = std::make_shared<std::atomic<pid_t>>(0);
+    web::Page::holdEngineForTests([pid, spins = c.spins](web::PageProcess* process) {
+      *pid = process->pid();
+      if (spins) EXPECT_FALSE(process->spinForTests(0ms));
+    });
+    webView->loadHTMLString("<html><body>" + c.body + "</body></html>", "");
+    ASSERT_TRUE(settle());
+    ASSERT_NE(page(), nullptr);
+    EXPECT_TRUE(page()->isPlain());
+    EXPECT_GT(webView->scrollView()->contentSize().height, 20);
+    EXPECT_TRUE(h.runUntilAllIdle());
+    EXPECT_TRUE(waitFor([&] { return gone(*pid); }));
+    // Asked for another width, it is read plainly again there.
+    webView->setFrame({0, 0, 200, 600});
+    webView->layoutIfNeeded();
+    ASSERT_TRUE(h.runUntil([&] { return page()->laidOutWidth() == 200; }));
+    EXPECT_TRUE(page()->isPlain());
+    webView->setFrame({0, 0, 375, 600});
+    webView->layoutIfNeeded();
+    ASSERT_TRUE(h.runUntilAllIdle());
+  }
+}
+
+// Leaving a page ends its work at once, however long it would run: its
+// process is ended and gone, and nothing of it runs on.
+TEST_F(PageProcessViewTest, LeavingAPageEndsItsProcessAtOnce) {
+  std::atomic<pid_t> pid{0};
+  web::Page::holdEngineForTests([&pid](web::PageProcess* process) {
+    pid = process->pid();
+    process->spinForTests(0ms);
+  });
+  webView->loadHTMLString("<p>岚汐报事</p>", "");
+  ASSERT_TRUE(h.runUntil([&] { return pid != 0; }));
+  webView->removeFromSuperview();
+  webView.reset();
+  EXPECT_TRUE(waitFor([&] { return gone(pid); }));
+  EXPECT_TRUE(h.runUntilAllIdle());
+  EXPECT_EQ(foundation::serialThreadsAtWork(), 0u);
+}
+
+}  // namespace
