@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kSaveDraft = 0;
+constexpr int kReplaceDraft = 0;
 constexpr double kStripStep = 85;
 
 }  // namespace
@@ -137,6 +138,12 @@ void PublishDiscloseViewController::askAboutDraft() {
   alert->show();
 }
 
+void PublishDiscloseViewController::askAboutReplacingDraft() {
+  auto alert = std::make_shared<ui::AlertView>("", kReplaceKeptDraft, self(), "替换", std::vector<std::string>{"取消"});
+  alert->setTag(kReplaceDraftTag);
+  alert->show();
+}
+
 void PublishDiscloseViewController::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
   if (alertView.tag() == kPublishSuccessTag) {
     // The reader may have left during the send: only this screen on top goes.
@@ -144,7 +151,18 @@ void PublishDiscloseViewController::clickedButtonAtIndex(ui::AlertView& alertVie
     if (nav && nav->topViewController().get() == this) nav->popViewControllerAnimated(false);
     return;
   }
-  storeDraft(buttonIndex == kSaveDraft);
+  if (alertView.tag() == kReplaceDraftTag) {
+    // "取消" leaves the reader here with both the tip and the kept draft.
+    if (buttonIndex != kReplaceDraft) return;
+    storeDraft(true);
+  } else if (buttonIndex == kSaveDraft) {
+    // The reader was told the failed tip was kept: it goes only when they say so.
+    if (laterDraftStands()) return askAboutReplacingDraft();
+    storeDraft(true);
+  } else if (!keptDraftStands()) {
+    // "不保存" discards this screen's texts, not a tip kept since it opened.
+    storeDraft(false);
+  }
   if (auto nav = navigationController()) nav->popViewControllerAnimated(false);
 }
 
@@ -153,15 +171,20 @@ void PublishDiscloseViewController::storeDraft(bool keep) {
                                                                        keep ? contentTextView_->text() : std::string());
 }
 
-bool PublishDiscloseViewController::laterDraftStands() const {
+bool PublishDiscloseViewController::keptDraftStands() const {
   const auto& cache = UserDataCache::sharedInstance();
   if (cache.discloseDraftGeneration() == draftGeneration_) return false;
-  // An empty draft holds nothing to lose, and one of this tip's very texts
-  // (the reader saved it again on a later screen) is this tip's own.
-  const std::string title = cache.discloseTitleStr().value_or("");
-  const std::string content = cache.discloseContentStr().value_or("");
-  if (title.empty() && content.empty()) return false;
-  return title != titleTextField_->text() || content != contentTextView_->text();
+  // An empty draft holds nothing to lose.
+  return !cache.discloseTitleStr().value_or("").empty() || !cache.discloseContentStr().value_or("").empty();
+}
+
+bool PublishDiscloseViewController::laterDraftStands() const {
+  if (!keptDraftStands()) return false;
+  // One of this tip's very texts (the reader saved it again on a later
+  // screen) is this tip's own.
+  const auto& cache = UserDataCache::sharedInstance();
+  return cache.discloseTitleStr().value_or("") != titleTextField_->text() ||
+         cache.discloseContentStr().value_or("") != contentTextView_->text();
 }
 
 void PublishDiscloseViewController::hiddenKeyBoard() {

@@ -61,8 +61,10 @@ class PublishDiscloseViewController : public BaseViewController,
                                       public media::ImagePickerControllerDelegate,
                                       public SwipeBackGuard {
  public:
-  // The answer of this alert pops the screen; any other is the draft question's.
+  // The answer of this alert pops the screen; one of kReplaceDraftTag is
+  // the replace question's; any other is the draft question's.
   static constexpr int kPublishSuccessTag = 2439;
+  static constexpr int kReplaceDraftTag = 2440;
   static constexpr int kPhotoSheetTag = 0;
   static constexpr int kVideoSheetTag = 1110;
   static constexpr int kMaxPhotos = 8;
@@ -70,6 +72,9 @@ class PublishDiscloseViewController : public BaseViewController,
   static constexpr const char* kSendFailed = "报料发布失败";
   static constexpr const char* kSendFailedDraftKept = "报料发布失败，标题和内容已存为草稿";
   static constexpr const char* kSendFailedLaterDraftKept = "报料发布失败，已有更新的草稿，本条未保存";
+  // Asked on "保存" where laterDraftStands(): "替换" saves and leaves,
+  // "取消" stays on the screen.
+  static constexpr const char* kReplaceKeptDraft = "已有发布失败的报料存为草稿，是否用本条替换";
 
   ~PublishDiscloseViewController() override;
 
@@ -164,13 +169,19 @@ class PublishDiscloseViewController : public BaseViewController,
   void showAlert(const std::string& title, const std::string& message);
   // Anything typed (blanks count) or attached, a photo still being made included.
   bool hasWorkToLose() const;
-  // "是否保存草稿": either answer pops the screen.
+  // "是否保存草稿": either answer pops the screen, unless "保存" would
+  // write over a kept draft, which is asked about first.
   void askAboutDraft();
+  void askAboutReplacingDraft();
   // The draft is the inputs' texts (keep) or two empty texts.
   void storeDraft(bool keep);
   // Whether the stored draft was written after this screen last read or
-  // wrote it and holds texts of the reader's other than this tip's: the
-  // draft an ending send leaves as it is.
+  // wrote it and holds text: the reader's work kept from elsewhere (a
+  // later screen's "保存", an earlier screen's failed send), which "不保存"
+  // leaves as it is.
+  bool keptDraftStands() const;
+  // A kept draft with texts other than this tip's: the draft an ending
+  // send leaves as it is, and "保存" asks before writing over.
   bool laterDraftStands() const;
   void showSheet(int tag, const std::string& destructive, const std::string& other);
   void dismissPicker(ui::ViewController& picker);

@@ -42,6 +42,11 @@ constexpr const char* kLaterFailure = PublishDiscloseViewController::kSendFailed
 // The answers to "是否保存草稿".
 constexpr int kSave = 0;
 constexpr int kDiscard = 1;
+// Asked on 保存 where a failed send kept its tip as the draft after the
+// screen opened; its answers.
+constexpr const char* kReplaceQuestion = "已有发布失败的报料存为草稿，是否用本条替换";
+constexpr int kReplace = 0;
+constexpr int kStay = 1;
 // A save held until the scripts are cleared, then failing or answered as
 // the simulator answers.
 const portalsim::ScriptedAnswer kHeldFailure{.status = 500, .delay = std::chrono::hours(1), .times = 1};
@@ -550,6 +555,76 @@ TEST_F(ComposeUpload, ASecondSendWhileTheFirstIsUnderWayLeavesTheDraftSavedLast)
     ASSERT_TRUE(waitForTheEnd());
     ASSERT_TRUE(answer(kPublished, 0));
     expectDraft(kTipA);
+  }
+}
+
+// A tip that a failed send kept as the draft while the next screen was
+// open is the reader's: 不保存 there discards only that screen's texts, and
+// 保存 asks before writing over it.
+TEST_F(ComposeUpload, TheNextScreenLosesNoDraftThatAFailedSendKeptMeanwhile) {
+  using composetest::Draft;
+  struct Row {
+    const char* what;
+    int answerA;   // to the draft question, leaving A during its send
+    Draft typedB;  // on the next screen after what it shows
+    bool sendB;    // B is sent, held and failing, before it is left
+    int answerB;
+    int replace;  // to the replace question; -1: not asked
+    const char* outcomeB;
+    Draft draft;
+  };
+  const Draft nothing{"", ""};
+  const Draft aWithMore{"路灯坏了二", "东街口的路灯三天没亮。又"};
+  for (const Row& row : {
+           Row{"A 不保存, B 不保存", kDiscard, kTipB, false, kDiscard, -1, nullptr, kTipA},
+           Row{"A 保存, B shows A, 不保存", kSave, nothing, false, kDiscard, -1, nullptr, kTipA},
+           Row{"A 不保存, B 保存, replaced", kDiscard, kTipB, false, kSave, kReplace, nullptr, kTipB},
+           Row{"A 保存, B written over A, 保存, replaced", kSave, Draft{"二", "又"}, false, kSave, kReplace, nullptr,
+               aWithMore},
+           Row{"A 不保存, B 保存, kept: B stays on screen", kDiscard, kTipB, false, kSave, kStay, nullptr, kTipA},
+           Row{"A 保存, B shows A, 保存: the same texts, nothing asked", kSave, nothing, false, kSave, -1, nullptr,
+               kTipA},
+           Row{"A 不保存, B sent and left 不保存, B fails", kDiscard, kTipB, true, kDiscard, -1, kLaterFailure, kTipA},
+       }) {
+    SCOPED_TRACE(row.what);
+    forgetDraft();
+    compose(0, *kTipA.first, *kTipA.second);
+    sendHeld(kHeldFailure);
+    ASSERT_TRUE(leave(row.answerA));
+    open();
+    ASSERT_TRUE(typeOnto(row.typedB));
+    const Draft onB{titleField()->text(), contentBox()->text()};
+    sim.clearScripts();
+    ASSERT_TRUE(waitForTheEnd());
+    ASSERT_TRUE(answer(kKeptFailure, 0));
+    if (row.sendB) sendHeld(kHeldFailure);
+
+    ASSERT_TRUE(tapBack());
+    ASSERT_TRUE(answer("是否保存草稿", row.answerB));
+    if (row.replace < 0) {
+      EXPECT_FALSE(alert(kReplaceQuestion));
+    } else {
+      auto question = alert(kReplaceQuestion);
+      ASSERT_TRUE(question);
+      EXPECT_EQ(question->title(), "");
+      EXPECT_EQ(question->buttonTitleAtIndex(kReplace), "替换");
+      EXPECT_EQ(question->buttonTitleAtIndex(kStay), "取消");
+      EXPECT_TRUE(onTop());
+      ASSERT_TRUE(answer(kReplaceQuestion, row.replace));
+    }
+    if (row.replace == kStay) {
+      ASSERT_TRUE(onTop());
+      EXPECT_EQ((Draft{titleField()->text(), contentBox()->text()}), onB);
+      stack->popToRootViewControllerAnimated(false);
+    }
+    EXPECT_EQ(stack->topViewController(), root);
+    screen.reset();
+    if (row.outcomeB) {
+      sim.clearScripts();
+      ASSERT_TRUE(waitForTheEnd());
+      ASSERT_TRUE(answer(row.outcomeB, 0));
+    }
+    expectDraft(row.draft);
   }
 }
 
