@@ -13,7 +13,9 @@
 // style sheet inside svg (svgstylehtml), selectors that try every way to
 // match: five descendant steps over 100 nested divs (descendanthtml), three
 // sibling steps over 500 paragraphs (siblinghtml), 20,000 floats
-// (floathtml), 20,000 rules over 200 nested divs (ruleshtml),
+// (floathtml), 20,000 rules over 200 nested divs (ruleshtml), a page with
+// a byte that is not UTF-8 and no charset (badbytehtml), a GBK page served
+// as UTF-8 (gbkhtml),
 // lists of 10,000 entries (longlist), entries whose fields or ids are of
 // the wrong type (wrongtypes, badids), titles, contents and names that are
 // long texts (longtext, hugetext, cjktext, tagtext, accenttext, markstext,
@@ -49,6 +51,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
+#include "portal-sim/HostileAnswers.h"
+#include "portal-sim/PictureBombs.h"
 #include "shell/HXTabBarController.h"
 #include "shell/IntroViewController.h"
 #include "support/BenchMedians.h"
@@ -63,11 +67,13 @@ using Ms = std::chrono::duration<double, std::milli>;
 
 std::string portal;
 
-constexpr const char* kKinds[] = {"deephtml", "errorhtml", "pictureshtml", "hugefont", "tablehtml", "tablenest",
-                                  "floodhtml", "mathhtml", "svgtablehtml", "classhtml", "bracehtml", "svgstylehtml",
-                                  "descendanthtml", "siblinghtml", "floathtml", "ruleshtml", "longlist", "wrongtypes",
-                                  "badids", "longtext", "hugetext", "cjktext", "tagtext", "accenttext", "markstext",
-                                  "emojitext", "rtltext", "megatext", "bombpng", "bombgif", "bombjpeg", "bombmovie"};
+// Every hostile kind the simulator has, so that a kind added there is
+// measured here too.
+std::vector<std::string> hostileKinds() {
+  std::vector<std::string> kinds = portalsim::hostileKinds();
+  for (std::string& bomb : portalsim::pictureBombKinds()) kinds.push_back(std::move(bomb));
+  return kinds;
+}
 
 bool isPictureBomb(const std::string& kind) { return kind.starts_with("bomb"); }
 
@@ -184,10 +190,11 @@ void BM_HostileTurns(benchmark::State& state, const Screen& screen) {
   drive.open(screen, "");
   Turn longest;
   double peak = 0;
-  std::vector<double> perKind(std::size(kKinds), 0), peakPerKind(std::size(kKinds), 0);
+  const std::vector<std::string> kinds = hostileKinds();
+  std::vector<double> perKind(kinds.size(), 0), peakPerKind(kinds.size(), 0);
   for (auto _ : state) {
-    for (std::size_t k = 0; k < std::size(kKinds); ++k) {
-      const auto [turn, megabytes] = drive.open(screen, kKinds[k]);
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      const auto [turn, megabytes] = drive.open(screen, kinds[k]);
       perKind[k] = std::max(perKind[k], turn.ms);
       peakPerKind[k] = std::max(peakPerKind[k], megabytes);
       longest.keepLonger(turn);
@@ -195,9 +202,9 @@ void BM_HostileTurns(benchmark::State& state, const Screen& screen) {
     }
   }
   drive.step("fail reset");
-  for (std::size_t k = 0; k < std::size(kKinds); ++k) {
-    state.counters[std::string(kKinds[k]) + "_ms"] = perKind[k];
-    state.counters[std::string(kKinds[k]) + "_MB"] = peakPerKind[k];
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    state.counters[kinds[k] + "_ms"] = perKind[k];
+    state.counters[kinds[k] + "_MB"] = peakPerKind[k];
   }
   state.counters["turn_ms"] = longest.ms;
   state.counters["turn_cpu_ms"] = longest.cpuMs;

@@ -250,6 +250,9 @@ std::vector<std::string> seeds(const std::string& target) {
     for (const auto& answer : simulatorAnswers()) out.push_back(prefixed(0, answer.contentType + "\n" + answer.body));
     out.push_back(prefixed(1, "text/plain; charset=gbk\n\xe5\xb0\xe6\xc6"));
     out.push_back(prefixed(2, "text/html\n\xc0\xbc"));
+    out.push_back(prefixed(0, "text/html\n<!-- x --><meta http-equiv=Content-Type content='text/html; charset=big5'>"
+                              "\xa4\xa4\xff"));
+    out.push_back(prefixed(0, "text/html; charset=utf-8\n\xef\xbb\xbf<p>\xe5\xb2\x9a\xf0\x80</p>"));
   } else if (target == "clip" || target == "exif") {
     out = sampleMedia(target == "clip" ? std::set<std::string>{".mp3", ".mp4"} : std::set<std::string>{".jpg"});
   } else if (target == "image") {

@@ -13,9 +13,14 @@ int fuzzCharset(const std::uint8_t* data, std::size_t size) {
   const std::string_view contentType = rest.substr(0, lineEnd);
   const std::string_view body = rest.substr(std::min(lineEnd + 1, rest.size()));
   net::charsetOfContentType(contentType);
-  const std::string text = net::decodeAnswerText(net::Bytes(body.begin(), body.end()), contentType, fallback);
+  const net::Bytes bytes(body.begin(), body.end());
+  const std::string text = net::decodeAnswerText(bytes, contentType, fallback);
   // Whatever the set, the app gets UTF-8 text or nothing.
   if (!foundation::isValidUtf8(text)) std::abort();
+  // A page's text is UTF-8 too, and a page of more bytes than a byte order
+  // mark takes is never read as nothing.
+  if (!foundation::isValidUtf8(net::decodePageText(bytes, contentType, fallback))) std::abort();
+  if (body.size() > 3 && net::decodePageText(bytes, "text/html", fallback).empty()) std::abort();
   return 0;
 }
 

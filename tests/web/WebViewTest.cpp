@@ -255,6 +255,32 @@ TEST_F(WebViewTest, HostilePagesOfTheSimulatorLoadAndShowTheirTextAfterTheHostil
   EXPECT_LE(flood, 2 * web::PageImages::kNear);
 }
 
+// A page whose bytes are not what they are taken for shows its text, with
+// U+FFFD for what does not decode, rather than nothing.
+TEST_F(WebViewTest, APageOfBytesThatDoNotDecodeShowsItsText) {
+  const struct {
+    const char* kind;
+    const char* title;
+    std::vector<std::string> paragraphs;  // the links, one a paragraph
+  } pages[] = {
+      {"badbytehtml", "Three paragraphs",
+       {"The first paragraph", "The second \uFFFD paragraph", "The third paragraph"}},
+      {"gbkhtml", "GBK page", {"first paragraph", "second paragraph", "third paragraph"}},
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.kind);
+    sim.script("/api/mobile/agreement", *portalsim::failureAnswer({.kind = page.kind}));
+    recorder->events.clear();
+    open(url("api/mobile/agreement"));
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "finish"}));
+    EXPECT_EQ(webView->title(), page.title);
+    ASSERT_TRUE(harness.runUntilDoneOrIdle([&] { return picturesSettled(*webView); }));
+    for (const std::string& paragraph : page.paragraphs) {
+      EXPECT_TRUE(pageViewOf(*webView)->page()->findLink(paragraph)) << paragraph;
+    }
+  }
+}
+
 TEST_F(WebViewTest, RedirectsAreFollowedAsOneLoadThatAsksThePolicyAgain) {
   sim.script("/web/moved.html", {.status = 302, .body = "", .contentType = "text/html", .headers = {{"Location", "ad.html"}}});
   sim.script("/web/away.html", {.status = 301, .body = "", .contentType = "text/html", .headers = {{"Location", "refused.html"}}});

@@ -257,6 +257,44 @@ ScriptedAnswer withHtml(std::string html) {
   });
 }
 
+// A page of bytes that are not the UTF-8 they are taken for, served as
+// the content type says, in place of a page; a JSON answer, whose text
+// could not hold them, stays as it is.
+ScriptedAnswer withPageBytes(std::string bytes, std::string contentType) {
+  return bent([bytes = std::move(bytes), contentType = std::move(contentType)](Answer& answer) {
+    if (!isHtml(answer)) return;
+    answer.body = bytes;
+    answer.contentType = contentType;
+  });
+}
+
+// Three paragraphs, one 0xFF byte in the second, with no charset anywhere.
+// In ASCII but for that byte, so they read the same in the set the app
+// falls back to as in UTF-8.
+ScriptedAnswer badByteHtml() {
+  return withPageBytes(
+      "<!DOCTYPE html><html><head><title>Three paragraphs</title></head><body>"
+      "<p><a href=\"one.html\">The first paragraph</a></p>"
+      "<p><a href=\"two.html\">The second \xFF paragraph</a></p>"
+      "<p><a href=\"three.html\">The third paragraph</a></p></body></html>",
+      "text/html");
+}
+
+// A page in GBK, as its meta says, served as UTF-8: its Chinese does not
+// decode, its ASCII does.
+ScriptedAnswer gbkHtml() {
+  // "岚汐报事" and "第一段", "第二段", "第三段" in GBK.
+  const std::string name = "\xe1\xb0\xcf\xab\xb1\xa8\xca\xc2";
+  const std::string nth = "\xb5\xda";
+  const std::string section = "\xb6\xce";
+  return withPageBytes("<!DOCTYPE html><html><head><meta charset=\"gbk\"><title>GBK page</title></head><body>"
+                       "<p>" + name + nth + "\xd2\xbb" + section + " <a href=\"one.html\">first paragraph</a></p>"
+                       "<p>" + name + nth + "\xb6\xfe" + section + " <a href=\"two.html\">second paragraph</a></p>"
+                       "<p>" + name + nth + "\xc8\xfd" + section + " <a href=\"three.html\">third paragraph</a></p>"
+                       "</body></html>",
+                       "text/html; charset=utf-8");
+}
+
 // A long text of its unit, and the two characters that follow where the
 // unit alone would be no text to read.
 struct LongText {
@@ -321,6 +359,13 @@ const std::vector<std::pair<std::string, std::string (*)()>>& htmlKinds() {
   return kinds;
 }
 
+// The kinds of page bytes.
+const std::vector<std::pair<std::string, ScriptedAnswer (*)()>>& byteKinds() {
+  static const std::vector<std::pair<std::string, ScriptedAnswer (*)()>> kinds = {
+      {"badbytehtml", badByteHtml}, {"gbkhtml", gbkHtml}};
+  return kinds;
+}
+
 // The kinds bent from a JSON answer's own shape, longtext and the rest
 // aside.
 const std::vector<std::pair<std::string, std::function<ScriptedAnswer()>>>& jsonKinds() {
@@ -349,6 +394,8 @@ const std::vector<std::pair<std::string, std::function<ScriptedAnswer()>>>& json
 
 std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind) {
   if (auto html = hostileHtml(kind)) return withHtml(std::move(*html));
+  for (const auto& [name, make] : byteKinds())
+    if (kind == name) return make();
   for (const auto& [name, make] : jsonKinds())
     if (kind == name) return make();
   if (auto text = longText(kind)) return withLongText(std::move(*text));
@@ -364,6 +411,7 @@ std::optional<std::string> hostileHtml(const std::string& kind) {
 std::vector<std::string> hostileKinds() {
   std::vector<std::string> kinds;
   for (const auto& [name, html] : htmlKinds()) kinds.push_back(name);
+  for (const auto& [name, make] : byteKinds()) kinds.push_back(name);
   for (const auto& [name, make] : jsonKinds()) kinds.push_back(name);
   for (std::string& kind : longTextKinds()) kinds.push_back(std::move(kind));
   return kinds;

@@ -49,6 +49,12 @@ namespace portalsim {
 //   ruleshtml  the HTML's style sheet is 20,000 rules of a class no
 //              element has over a div, over 200 nested divs (some 670 KB),
 //              then a link "规则之后"
+//   badbytehtml a page (only: a JSON answer stays as it is) of three
+//              paragraphs, each a link, with one 0xFF byte in the second,
+//              served as text/html with no charset
+//   gbkhtml    a page (likewise) in GBK, whose meta says so, served as
+//              text/html; charset=utf-8: three paragraphs of Chinese, each
+//              with a link of ASCII
 //   longlist   each outermost list of entries in a JSON answer grows to
 //              10,000
 //   wrongtypes each member of each entry of those lists is of a kind the

@@ -49,8 +49,12 @@ std::string urlEncodedForm(const std::vector<FormPart>& form) {
 }  // namespace
 
 CurlTransfer::CurlTransfer(std::uint64_t id, std::chrono::milliseconds timeout,
-                           EasyHandles& handles, std::string fallbackCharset)
-    : id_(id), handles_(handles), timeout_(timeout), fallbackCharset_(std::move(fallbackCharset)) {}
+                           EasyHandles& handles, std::string fallbackCharset, bool makesText)
+    : id_(id),
+      handles_(handles),
+      timeout_(timeout),
+      fallbackCharset_(std::move(fallbackCharset)),
+      makesText_(makesText) {}
 
 CurlTransfer::~CurlTransfer() {
   // The reset drops the handle's hold on the header list and the form
@@ -64,7 +68,7 @@ std::unique_ptr<CurlTransfer> CurlTransfer::make(std::uint64_t id, const HttpReq
                                                  std::chrono::milliseconds timeout,
                                                  EasyHandles& handles, HttpError& refusal) {
   std::unique_ptr<CurlTransfer> transfer(
-      new CurlTransfer(id, timeout, handles, request.preferredEncoding()));
+      new CurlTransfer(id, timeout, handles, request.preferredEncoding(), request.makesText()));
   if (!transfer->setUp(request, refusal)) return nullptr;
   return transfer;
 }
@@ -246,11 +250,13 @@ HttpRequest::Outcome CurlTransfer::collect(HttpError error) {
   long status = 0;
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
   outcome.status = static_cast<int>(status);
-  std::string contentType;
-  for (const auto& [name, value] : headers_) {
-    if (strcasecmp(name.c_str(), "Content-Type") == 0) contentType = value;
+  if (makesText_) {
+    std::string contentType;
+    for (const auto& [name, value] : headers_) {
+      if (strcasecmp(name.c_str(), "Content-Type") == 0) contentType = value;
+    }
+    outcome.text = decodeAnswerText(body_, contentType, fallbackCharset_);
   }
-  outcome.text = decodeAnswerText(body_, contentType, fallbackCharset_);
   outcome.body = std::move(body_);
   outcome.headers = std::move(headers_);
   outcome.error = std::move(error);

@@ -49,7 +49,7 @@ class CurlTransfer {
 
  private:
   CurlTransfer(std::uint64_t id, std::chrono::milliseconds timeout, EasyHandles& handles,
-               std::string fallbackCharset);
+               std::string fallbackCharset, bool makesText);
   bool setUp(const HttpRequest& request, HttpError& refusal);
   void setUpUrlEncoded(const HttpRequest& request);
   // Adds the body's size to `bodyBytes`.
@@ -73,6 +73,7 @@ class CurlTransfer {
   std::string postBody_;
   std::chrono::milliseconds timeout_;
   std::string fallbackCharset_;
+  bool makesText_;
   std::chrono::milliseconds total_{0};
   bool cut_ = false;  // the answer went past kMaxAnswerBytes
   Clock::time_point started_ = Clock::now();

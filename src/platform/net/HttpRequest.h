@@ -83,6 +83,13 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // bytes are not UTF-8 (GB 18030 when not set).
   void setPreferredEncoding(std::string charset) { preferredEncoding_ = std::move(charset); }
   const std::string& preferredEncoding() const { return preferredEncoding_; }
+  // Whether the client makes the answer's text (responseString) from its
+  // bytes by decodeAnswerText, as it does unless told not to. A caller that
+  // reads the bytes by a rule of its own (a web page's) turns it off, so no
+  // text is made to be thrown away on the network thread, which serves
+  // every request.
+  void setMakesText(bool makes) { makesText_ = makes; }
+  bool makesText() const { return makesText_; }
 
   void setDelegate(std::weak_ptr<HttpRequestDelegate> delegate) { delegate_ = std::move(delegate); }
   // Runs after the delegate, whether the request finished or failed.
@@ -136,6 +143,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   std::chrono::milliseconds timeout_{0};
   std::chrono::milliseconds totalTimeout_{0};
   std::string preferredEncoding_;
+  bool makesText_ = true;
   std::weak_ptr<HttpRequestDelegate> delegate_;
   Completion completion_;
   EndObserver endObserver_;

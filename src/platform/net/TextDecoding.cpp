@@ -7,6 +7,9 @@
 #include <optional>
 
 #include "platform/foundation/Text.h"
+#include "platform/net/CharsetPrescan.h"
+#include "platform/net/EncodingLabels.h"
+#include "platform/net/ReplacingDecoder.h"
 
 namespace net {
 namespace {
@@ -68,6 +71,18 @@ bool isMedia(std::string_view contentType) {
   return false;
 }
 
+struct ByteOrderMark {
+  Encoding encoding;
+  std::size_t length;
+};
+
+std::optional<ByteOrderMark> byteOrderMark(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return ByteOrderMark{Encoding::utf8, 3};
+  if (bytes.starts_with("\xFE\xFF")) return ByteOrderMark{Encoding::utf16be, 2};
+  if (bytes.starts_with("\xFF\xFE")) return ByteOrderMark{Encoding::utf16le, 2};
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string charsetOfContentType(std::string_view contentType) {
@@ -100,6 +115,18 @@ std::string decodeAnswerText(const Bytes& body, std::string_view contentType,
   if (foundation::isValidUtf8(bytes)) return std::string(bytes);
   return convertToUtf8(bytes, fallbackCharset.empty() ? "GB18030" : fallbackCharset)
       .value_or(std::string());
+}
+
+std::string decodePageText(const Bytes& body, std::string_view contentType, std::string_view fallbackLabel) {
+  if (isMedia(contentType)) return {};
+  const std::string_view bytes(reinterpret_cast<const char*>(body.data()), body.size());
+  if (const auto mark = byteOrderMark(bytes)) return decodeReplacing(bytes.substr(mark->length), mark->encoding);
+  if (const auto declared = encodingForLabel(charsetOfContentType(contentType))) {
+    return decodeReplacing(bytes, *declared);
+  }
+  if (const auto named = prescanCharset(bytes)) return decodeReplacing(bytes, *named);
+  if (foundation::isValidUtf8(bytes)) return std::string(bytes);
+  return decodeReplacing(bytes, encodingForLabel(fallbackLabel).value_or(Encoding::gb18030));
 }
 
 }  // namespace net

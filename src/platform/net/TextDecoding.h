@@ -15,4 +15,13 @@ std::string charsetOfContentType(std::string_view contentType);
 std::string decodeAnswerText(const Bytes& body, std::string_view contentType,
                              const std::string& fallbackCharset);
 
+// A web page's text as browsers read a page: in the encoding its byte order
+// mark names, else the one the Content-Type's charset names, else the one
+// its first bytes name in a meta (CharsetPrescan), else as UTF-8 where the
+// bytes are valid UTF-8, else in the fallback set (a label; GB 18030 when it
+// names none). A label no browser knows counts as none. Bytes that do not
+// decode become U+FFFD (ReplacingDecoder): a page is never lost for them.
+// Pictures, sound and film have no text.
+std::string decodePageText(const Bytes& body, std::string_view contentType, std::string_view fallbackLabel);
+
 }  // namespace net

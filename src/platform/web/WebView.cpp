@@ -4,6 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/ResponseCache.h"
+#include "platform/net/TextDecoding.h"
 #include "platform/net/UrlParts.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -140,6 +141,7 @@ void WebView::fetch(const Entry& entry, std::optional<std::size_t> historyIndex,
   const std::uint64_t generation = generation_;
   std::weak_ptr<View> weak = weak_from_this();
   pending_ = net::HttpRequest::make(entry.url);
+  pending_->setMakesText(false);  // the page reads its own bytes, below
   pending_->setCompletion([weak, generation, entry, historyIndex,
                            redirectsLeft](const std::shared_ptr<net::HttpRequest>& done) {
     auto self = std::static_pointer_cast<WebView>(weak.lock());
@@ -163,8 +165,16 @@ void WebView::fetch(const Entry& entry, std::optional<std::size_t> historyIndex,
       // Pages go into the shared response cache, which the reader can size
       // and clear in the settings.
       foundation::dispatchGlobal([done] { net::ResponseCache::shared().storeAnswer(*done); });
-      // The body is copied on the worker: a large one costs the main loop.
-      self->commit([done] { return done->responseString(); }, entry, historyIndex);
+      // The page's text is made from its bytes on the page's thread: on the
+      // main loop a large page would hold a turn, and on the network thread
+      // a page of bytes that do not decode (a converter's call for each)
+      // would hold every other request.
+      self->commit(
+          [done] {
+            return net::decodePageText(done->responseData(), done->responseHeader("Content-Type"),
+                                       done->preferredEncoding());
+          },
+          entry, historyIndex);
     }
   });
   pending_->start();
