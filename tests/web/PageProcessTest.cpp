@@ -213,4 +213,26 @@ TEST_F(PageProcessViewTest, LeavingAPageEndsItsProcessAtOnce) {
   EXPECT_EQ(foundation::serialThreadsAtWork(), 0u);
 }
 
+// A page that goes while its process rests gives the process back: it lets
+// go of the page and rests for the next, which it then serves.
+TEST_F(PageProcessViewTest, APageLeftAtRestGivesItsProcessToTheNext) {
+  webView->loadHTMLString(kPage, "http://x.test/a.html");
+  ASSERT_TRUE(settle());
+  ASSERT_TRUE(h.runUntilAllIdle());
+  const pid_t first = page()->processIdForTests();
+  ASSERT_NE(first, 0);
+  webView->removeFromSuperview();
+  webView = std::make_shared<web::WebView>(graphics::Rect{0, 0, 375, 600});
+  h.window()->addSubview(webView);
+  ASSERT_TRUE(waitFor([&] {
+    const auto resting = web::PageProcesses::restingForTests();
+    return !resting.empty() && resting.back() == first;
+  }));
+  EXPECT_FALSE(gone(first));
+  webView->loadHTMLString("<p>岚汐报事</p>", "");
+  ASSERT_TRUE(settle());
+  EXPECT_FALSE(page()->isPlain());
+  EXPECT_EQ(page()->processIdForTests(), first);
+}
+
 }  // namespace

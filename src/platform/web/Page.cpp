@@ -36,13 +36,15 @@ void Page::holdEngineForTests(std::function<void(PageProcess* process)> hold) {
   engineHold = hold ? std::make_shared<const std::function<void(PageProcess*)>>(std::move(hold)) : nullptr;
 }
 
-// The page's process: taken and asked on the page's thread, ended from
-// the main loop when the page goes.
+// The page's process: taken and asked on the page's thread, left from the
+// main loop when the page goes, and given back at rest or ended there.
 struct Page::Engine {
   std::mutex mutex;
   std::unique_ptr<PageProcess> process;  // set once, on the page's thread
-  bool ended = false;
+  bool left = false;
   std::size_t arrivalsSent = 0;  // the page's thread's
+
+  ~Engine() { PageProcesses::giveBack(std::move(process)); }
 
   // The page's thread: reads the page in a process taken for it.
   std::optional<PageReading> read(const std::string& url, std::string_view html) {
@@ -51,10 +53,10 @@ struct Page::Engine {
     {
       std::lock_guard lock(mutex);
       process = std::move(taken);
-      if (ended && process) process->end();
+      if (left && process) process->leave();
     }
     holdEngine(asked);
-    if (!asked || SerialThread::leftBehind()) return std::nullopt;
+    if (!asked) return std::nullopt;
     // The engine reads no further than its bound: the rest stays here.
     return asked->read(url, html.substr(0, HtmlBounds::kMaxInputBytes));
   }
@@ -67,11 +69,11 @@ struct Page::Engine {
     ended = std::move(process);
   }
 
-  // Any thread.
-  void end() {
+  // Any thread: the page has gone.
+  void leave() {
     std::lock_guard lock(mutex);
-    ended = true;
-    if (process) process->end();
+    left = true;
+    if (process) process->leave();
   }
 
   pid_t pid() {
@@ -148,9 +150,9 @@ void Page::start(std::function<std::string()> html) {
 }
 
 Page::~Page() {
-  // The page's work ends now, wherever it stands, and what its process
-  // held goes back to the system.
-  engine_->end();
+  // The page's work ends now, wherever it stands: a process at work ends,
+  // and gives all it held back to the system.
+  engine_->leave();
   // What the page's thread holds goes there, after what it runs now.
   thread_.post([engine = std::move(engine_), plain = std::move(plainReading_)] {});
   // The page's pictures are the main loop's: nothing more is fetched, and
@@ -255,7 +257,10 @@ void Page::layOutPlain(std::shared_ptr<Plain> plain, std::weak_ptr<Page> weak) {
     // Laid out in a process of its own, as the engine's is, so that no page
     // work measures text under the app's lock; here only when none starts.
     std::optional<PageDrawing> read;
-    if (auto process = PageProcesses::take()) read = process->readPlainly(*html, width);
+    if (auto process = PageProcesses::take()) {
+      read = process->readPlainly(*html, width);
+      PageProcesses::giveBack(std::move(process));
+    }
     if (!read) read = PlainPage(*html).drawing(width);
     auto drawing = std::make_shared<const PageDrawing>(std::move(*read));
     foundation::dispatchMain([weak, drawing = std::move(drawing), width] {

@@ -51,8 +51,13 @@ constexpr int kSlower = 1, kLarger = 1;
 constexpr int kSlower = 1, kLarger = 1;
 #endif
 // The kernel holds a process's data to a limit only where no sanitizer
-// maps its shadow memory as data.
+// maps its shadow memory as data. The limit lies this far past the budget,
+// which is watched: a page that grows as pages do is ended as it passes
+// its budget and shows its plain reading, while one that takes memory
+// faster than it is watched gets no more than this, whatever its work
+// then makes of that.
 constexpr bool kLimitData = kLarger == 1;
+constexpr std::size_t kPastBudget = 256 << 20;
 
 std::mutex budgetMutex;
 std::optional<PageProcess::Budget> testBudget;
@@ -138,10 +143,10 @@ std::unique_ptr<PageProcess> PageProcess::start() {
     foundation::log("page process: " + program + " did not start");
     return nullptr;
   }
-  return std::unique_ptr<PageProcess>(new PageProcess(pid, sockets[0], budget()));
+  return std::unique_ptr<PageProcess>(new PageProcess(pid, sockets[0]));
 }
 
-PageProcess::PageProcess(pid_t pid, int socket, Budget budget) : pid_(pid), socket_(socket), budget_(budget) {}
+PageProcess::PageProcess(pid_t pid, int socket) : pid_(pid), socket_(socket), budget_(budget()) {}
 
 PageProcess::~PageProcess() {
   end();
@@ -221,25 +226,55 @@ bool PageProcess::spinForTests(std::chrono::milliseconds time) {
   return ask(Kind::spin, out.bytes()).has_value();
 }
 
+void PageProcess::beginPage() {
+  budget_ = budget();
+  counted_ = false;
+  if (ready_) countFromNow();
+}
+
+void PageProcess::countFromNow() {
+  counted_ = true;
+  const auto usage = usageOf(pid_);
+  if (!usage) return;
+  pageMemory_ = usage->memory;
+  pageCpu_ = usage->cpu;
+  if constexpr (kLimitData) {
+    const rlimit data{usage->data + budget_.memoryBytes + kPastBudget, RLIM_INFINITY};
+    prlimit(pid_, RLIMIT_DATA, &data, nullptr);
+  }
+}
+
+void PageProcess::leave() {
+  left_ = true;
+  if (busy_) end();
+}
+
+bool PageProcess::release() {
+  left_ = false;
+  if (!ask(Kind::release, {})) return false;
+  countFromNow();
+  return true;
+}
+
 std::optional<std::string> PageProcess::ask(Kind kind, const std::string& payload) {
-  if (ended_ || !sendMessage(socket_, static_cast<std::uint32_t>(kind), payload)) return std::nullopt;
+  // Marked busy before the page's leaving is looked at, and the leaving
+  // marked before the work is: one of the two sees the other.
+  busy_ = true;
+  struct Rest {
+    std::atomic<bool>& busy;
+    ~Rest() { busy = false; }
+  } rest{busy_};
+  if (left_ || ended_ || !sendMessage(socket_, static_cast<std::uint32_t>(kind), payload)) return std::nullopt;
   Kind answered{};
   std::string answer;
   while (receive(answered, answer)) {
     if (answered == kind) return answer;
     if (answered != Kind::ready) break;
-    // Its budget counts from here: what it holds and has spent for its
-    // fonts and the engine's defaults is every page's.
-    if (const auto usage = usageOf(pid_)) {
-      readyMemory_ = usage->memory;
-      readyCpu_ = usage->cpu;
-      if constexpr (kLimitData) {
-        // A page that asks for its memory faster than it is watched is
-        // held to its budget by the kernel: past it, it gets none.
-        const rlimit data{usage->data + budget_.memoryBytes, RLIM_INFINITY};
-        prlimit(pid_, RLIMIT_DATA, &data, nullptr);
-      }
-    }
+    // What it holds and has spent for its fonts and the engine's defaults
+    // is every page's.
+    ready_ = true;
+    if (!counted_) countFromNow();
+    readyMemory_ = pageMemory_;
   }
   end();
   return std::nullopt;
@@ -291,10 +326,10 @@ void PageProcess::watch() {
   if (foundation::processEnding() || foundation::SerialThread::leftBehind()) return end();
   const auto usage = usageOf(pid_);
   if (!usage) return;
-  if (usage->cpu - readyCpu_ > budget_.cpu) {
+  if (usage->cpu - pageCpu_ > budget_.cpu) {
     foundation::log("page process: a page passed its CPU time");
     end();
-  } else if (usage->memory > readyMemory_ + budget_.memoryBytes) {
+  } else if (usage->memory > pageMemory_ + budget_.memoryBytes) {
     foundation::log("page process: a page passed its memory");
     end();
   }

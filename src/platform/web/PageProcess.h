@@ -36,27 +36,30 @@ struct PageLayout {
   std::vector<std::string> wanted;
 };
 
-// One page's process: the page engine's work on one page (reading its
+// A page's process: the page engine's work on one page (reading its
 // markup, laying it out, writing down what it draws) in a process of its
 // own (the program lanxi-page beside this one), as a phone's web view runs
 // web content. The work's cost is the page's to decide, in more ways than
 // any bound of the page's shapes holds, so the app never runs it: it hands
 // the process the page and takes back the drawing and the links. The
-// process shares no memory and no lock with the app; it is held to a
-// budget of memory and CPU time, watched from here while it works and
-// ended past it; and it is ended when its page goes. Its going gives all it
-// held back to the system.
+// process shares no memory and no lock with the app; each page it serves
+// is held to a budget of memory and CPU time, watched from here while it
+// works and ended past it; and a page that goes while its process works
+// ends the process, which gives all it held back to the system. One that
+// goes while its process rests gives the process back for another page
+// (PageProcesses), once it has let go of the page.
 class PageProcess {
  public:
-  // What one page may cost its process above what the process held ready:
-  // ten times an ordinary article's memory and some hundred times its time.
+  // What one page may cost its process above what the process held and
+  // had spent when the page took it: ten times an ordinary article's
+  // memory and some hundred times its time.
   struct Budget {
     std::chrono::milliseconds cpu;
     std::size_t memoryBytes;
   };
   static Budget budget();
-  // Tests: another budget for the processes that start from now on; none
-  // for the usual one.
+  // Tests: another budget for the pages that start from now on; none for
+  // the usual one.
   static void setBudgetForTests(std::optional<Budget> budget);
 
   // Starts the program; null when it cannot start. The process then gets
@@ -68,10 +71,12 @@ class PageProcess {
   PageProcess(const PageProcess&) = delete;
   PageProcess& operator=(const PageProcess&) = delete;
 
+  // A page takes the process: its budget counts from here.
+  void beginPage();
   // The page's work, asked from one thread at a time (the page's thread),
   // which waits for the answer. Nothing when the process has ended (ended
   // by end(), past its budget, at the process's end, or by a fault of its
-  // own): the page then shows without it.
+  // own) or its page has left: the page then shows without it.
   std::optional<PageReading> read(std::string_view url, std::string_view html);
   // Lays the page out at the width with the pictures that arrived since the
   // last layout.
@@ -80,6 +85,16 @@ class PageProcess {
   // The page read plainly (PlainPage) and laid out at the width, for a
   // page the engine is late with or could not lay out.
   std::optional<PageDrawing> readPlainly(std::string_view html, int width);
+  // Any thread: the page has gone. Work under way ends with the process;
+  // none is asked from now on.
+  void leave();
+  // Once its page has gone and nothing else asks it: the process lets go
+  // of the page and gives back the memory it freed; false when it has
+  // ended. What it then holds, resting.
+  bool release();
+  // What it holds, resting, beyond what it held ready: what its pages have
+  // left it keeping (the text sizes it knows).
+  std::size_t grownSinceReady() const { return pageMemory_ > readyMemory_ ? pageMemory_ - readyMemory_ : 0; }
   // Tests: keeps the process busy for the time (forever for zero), as a
   // layout that never ends would.
   bool spinForTests(std::chrono::milliseconds time);
@@ -91,23 +106,32 @@ class PageProcess {
   pid_t pid() const { return pid_; }
 
   // What a page asks and what its process answers, each a kind and bytes.
-  enum class Kind : std::uint32_t { ready = 1, read, layOut, plain, spin };
+  enum class Kind : std::uint32_t { ready = 1, read, layOut, plain, release, spin };
 
  private:
-  PageProcess(pid_t pid, int socket, Budget budget);
+  PageProcess(pid_t pid, int socket);
   std::optional<std::string> ask(Kind kind, const std::string& payload);
   // Waits for the next message; false when the process ended first.
   bool receive(Kind& kind, std::string& payload);
-  // Ends the process when it has passed its budget or the app is ending.
+  // What the process holds and has spent now is where its page's budget
+  // counts from.
+  void countFromNow();
+  // Ends the process when its page has passed its budget or the app is
+  // ending.
   void watch();
 
   const pid_t pid_;
   const int socket_;
-  const Budget budget_;
-  // What the process held and had spent when ready, counted from its start
-  // until then.
+  Budget budget_;  // the page's
+  bool ready_ = false;
+  bool counted_ = false;  // the page's budget counts from its taking
+  // What the process held and had spent where its page's budget counts
+  // from: its start until it is ready, then its taking.
+  std::size_t pageMemory_ = 0;
+  std::chrono::milliseconds pageCpu_{0};
   std::size_t readyMemory_ = 0;
-  std::chrono::milliseconds readyCpu_{0};
+  std::atomic<bool> busy_{false};
+  std::atomic<bool> left_{false};
   std::mutex endMutex_;  // over the kill, so that no other process gets it
   std::atomic<bool> ended_{false};
   bool reaped_ = false;

@@ -1,5 +1,6 @@
 #include "platform/web/PageWorker.h"
 
+#include <malloc.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -60,6 +61,13 @@ bool PageWorker::answer(Kind kind, const std::string& payload) {
       return read(payload);
     case Kind::layOut:
       return layOut(payload);
+    case Kind::release:
+      // The page has gone: what it held goes back to the system, not only
+      // to the allocator, whose freed small blocks would keep the pages
+      // they lie in.
+      document_.reset();
+      malloc_trim(0);
+      return send(Kind::release, {});
     case Kind::plain: {
       WireReader in(payload);
       std::string_view html;
