@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/web/PageDocument.h"
 #include "platform/web/PageImages.h"
+#include "platform/web/PageProcesses.h"
 #include "portal-sim/PortalSim.h"
 #include "support/BenchMedians.h"
 #include "support/TempHome.h"
@@ -163,6 +165,32 @@ void BM_ArticleRelayout(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(page->document->layout(kWidth, kScreenHeight));
 }
 BENCHMARK(BM_ArticleRelayout)->Unit(benchmark::kMillisecond);
+
+// The same first layout as a page's process does it, from the app's asking
+// to its having the drawing and the links: the page handed over, read and
+// laid out there, and what it draws handed back.
+void BM_ArticleFirstLayoutInItsProcess(benchmark::State& state) {
+  const Article* article = loadedArticle();
+  if (!article) {
+    state.SkipWithError("the article or its pictures did not load");
+    return;
+  }
+  const auto arrived = article->images->arrivedSince(0);
+  for (auto _ : state) {
+    auto process = web::PageProcesses::take();
+    if (!process || !process->read(article->url, article->html) ||
+        !process->layOut(kWidth, kScreenHeight, arrived)) {
+      state.SkipWithError("the page's process did not answer");
+      return;
+    }
+    state.PauseTiming();
+    web::PageProcesses::giveBack(std::move(process));
+    // Until it rests again, as between a reader's pages.
+    while (web::PageProcesses::restingForTests().size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ArticleFirstLayoutInItsProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -19,6 +19,9 @@ using Kind = PageProcess::Kind;
 // reads no further than its bound, and the sizes of its pictures.
 constexpr std::uint64_t kMostAsked = 64 << 20;
 
+// The most freed memory a process keeps for its next page.
+constexpr std::size_t kMostKeptFree = 16 << 20;
+
 // A page in the app's faces and the engine's defaults: laid out and drawn
 // once as the process starts, it loads what every page needs.
 constexpr const char* kWarmPage =
@@ -62,11 +65,13 @@ bool PageWorker::answer(Kind kind, const std::string& payload) {
     case Kind::layOut:
       return layOut(payload);
     case Kind::release:
-      // The page has gone: what it held goes back to the system, not only
-      // to the allocator, whose freed small blocks would keep the pages
-      // they lie in.
+      // The page has gone. What it held goes back to the allocator, which
+      // keeps an ordinary page's worth for the next page: handing it to the
+      // system too would have the next page fault every one of its pages
+      // in again, which costs more than its layout. More than that goes
+      // back to the system, freed small blocks and all.
       document_.reset();
-      malloc_trim(0);
+      if (mallinfo2().fordblks > kMostKeptFree) malloc_trim(0);
       return send(Kind::release, {});
     case Kind::plain: {
       WireReader in(payload);
