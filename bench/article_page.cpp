@@ -2,7 +2,8 @@
 // article screen styles it, on a phone-wide page: a new page's first layout
 // (parse, measure, lay out) as the page's process does it, one drawn frame
 // of its first screen at @2x on the main loop (from the drawing the page's
-// process wrote down), and a layout again of a page already laid out. The pictures come from the
+// process wrote down, painted into the tiles a page keeps and shown from
+// them), and a layout again of a page already laid out. The pictures come from the
 // portal simulator through the image loader once, before timing, and new
 // pages find them in its memory cache as a reader's second article would.
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include "platform/web/PageDocument.h"
 #include "platform/web/PageImages.h"
 #include "platform/web/PageProcesses.h"
+#include "platform/web/PageTiles.h"
 #include "portal-sim/PortalSim.h"
 #include "support/BenchMedians.h"
 #include "support/TempHome.h"
@@ -127,7 +129,9 @@ void BM_ArticleFirstLayout(benchmark::State& state) {
 BENCHMARK(BM_ArticleFirstLayout)->Unit(benchmark::kMillisecond);
 
 // The frame a reader first sees: the top of a page just laid out, drawn
-// into the frame surface a display keeps between frames.
+// into the frame surface a display keeps between frames; "drawn_whole" is
+// 1 when the frame's work held all of it, and "reckoned_work_us" the work
+// it was reckoned at (see PageDrawing::kFrameWork).
 void BM_ArticleFirstScreenFrame(benchmark::State& state) {
   const Article* article = loadedArticle();
   if (!article) {
@@ -136,21 +140,29 @@ void BM_ArticleFirstScreenFrame(benchmark::State& state) {
   }
   const graphics::Rect screen{0, 0, double(kWidth), double(kScreenHeight)};
   graphics::Image frame;
+  bool whole = true;
+  double work = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto page = newPage(*article);
     page->document->layout(kWidth, kScreenHeight);
-    const web::PageDrawing drawing = page->document->drawing();
+    const web::PageTiles::Source source{std::make_shared<const web::PageDrawing>(page->document->drawing()),
+                                        [&](const std::string& url) { return page->images->image(url); }, 0};
+    web::PageTiles tiles;
     state.ResumeTiming();
     graphics::Canvas canvas(screen.size, kScale, std::move(frame));
     canvas.fillRect(screen, graphics::Color::white());
-    drawing.draw(canvas, screen, [&](const std::string& url) { return page->images->image(url); });
+    work = web::PageDrawing::kFrameWork;
+    whole = tiles.draw(canvas, screen, source, 1, work);
     frame = canvas.takeImage();
     benchmark::DoNotOptimize(frame);
     state.PauseTiming();
+    tiles = web::PageTiles();
     page.reset();
     state.ResumeTiming();
   }
+  state.counters["drawn_whole"] = whole;
+  state.counters["reckoned_work_us"] = web::PageDrawing::kFrameWork - work;
 }
 BENCHMARK(BM_ArticleFirstScreenFrame)->Unit(benchmark::kMillisecond);
 

@@ -19,9 +19,9 @@
 
 namespace drivetest {
 
-// Pixels of the screen drawn now that are dark enough to be text.
+// Pixels of the screen, drawn whole, that are dark enough to be text.
 inline std::size_t inkPixels() {
-  const graphics::Image screen = ui::captureScreen(1);
+  const graphics::Image screen = ui::captureScreenWhole(1);
   std::size_t dark = 0;
   for (int y = 0; y < screen.pixelHeight(); ++y) {
     for (int x = 0; x < screen.pixelWidth(); ++x) {

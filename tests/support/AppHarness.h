@@ -99,6 +99,7 @@ class AppHarness {
 
   // Every shown window's tree (see ui::dumpScreen).
   foundation::Json dumpTree() const;
+  // The screen once what shows is drawn whole (see ui::captureScreenWhole).
   bool screenshot(const std::string& path) const;
 
  private:

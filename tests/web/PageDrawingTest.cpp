@@ -97,7 +97,8 @@ TEST(PageDrawingTest, TextIsTransformedAsItsNearestAncestorSays) {
 }
 
 // A frame draws the items near what shows, within its work however many a
-// page piles in one place; each keeps its clip.
+// page piles in one place, each in its clip; what it leaves, a drawing
+// taken up from where it stopped draws.
 TEST(PageDrawingTest, AFrameDrawsWhatMeetsItWithinItsBudgetEachItemInItsClip) {
   web::PageDrawing drawing;
   drawing.pushClip({0, 0, 50, 50});
@@ -110,7 +111,7 @@ TEST(PageDrawingTest, AFrameDrawsWhatMeetsItWithinItsBudgetEachItemInItsClip) {
   EXPECT_EQ(drawing.items(), 2u);
   const auto nothing = [](const std::string&) { return graphics::Image{}; };
   graphics::Canvas canvas({100, 100});
-  EXPECT_TRUE(drawing.draw(canvas, {0, 0, 100, 100}, nothing));
+  EXPECT_EQ(drawing.draw(canvas, {0, 0, 100, 100}, nothing).next, drawing.items());
   const graphics::Image shown = canvas.takeImage();
   EXPECT_EQ(shown.pixelAt(25, 25), (graphics::Color{1, 0, 0, 1}));
   EXPECT_EQ(shown.pixelAt(75, 75).alpha, 0);
@@ -119,6 +120,11 @@ TEST(PageDrawingTest, AFrameDrawsWhatMeetsItWithinItsBudgetEachItemInItsClip) {
   web::PageDrawing piled;
   for (int i = 0; i < web::PageDrawing::kFrameWork; ++i) piled.fill({0, 0, 100, 100}, 0, {0, 0, 0, 1});
   graphics::Canvas another({100, 100});
-  EXPECT_FALSE(piled.draw(another, {0, 0, 100, 100}, nothing));
-  EXPECT_TRUE(piled.draw(another, {0, 150, 100, 100}, nothing));  // none meets it
+  const web::PageDrawing::Drawn first = piled.draw(another, {0, 0, 100, 100}, nothing);
+  EXPECT_LT(first.next, piled.items());
+  EXPECT_GE(first.work, web::PageDrawing::kFrameWork);
+  EXPECT_EQ(piled.draw(another, {0, 0, 100, 100}, nothing, first.next, 0).next, first.next);  // no work left
+  const web::PageDrawing::Drawn rest = piled.draw(another, {0, 0, 100, 100}, nothing, first.next, 1e9);
+  EXPECT_EQ(rest.next, piled.items());
+  EXPECT_EQ(piled.draw(another, {0, 150, 100, 100}, nothing).next, piled.items());  // none meets it
 }

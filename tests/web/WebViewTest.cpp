@@ -12,6 +12,7 @@
 #include "platform/net/CurlTransfer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/ResponseCache.h"
+#include "platform/ui/FrameRenderer.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ImageLoader.h"
@@ -235,7 +236,8 @@ TEST_F(WebViewTest, HostilePagesOfTheSimulatorLoadAndShowTheirTextAfterTheHostil
       {"tablenest", "嵌套表格之后"}, {"floodhtml", nullptr},      {"mathhtml", nullptr},
       {"svgtablehtml", "行组之后"}, {"classhtml", "类名之后"},     {"bracehtml", "括号之后"},
       {"svgstylehtml", "图形样式之后"}, {"descendanthtml", "后代之后"}, {"siblinghtml", "兄弟之后"},
-      {"floathtml", "浮动之后"},   {"ruleshtml", "规则之后"}};
+      {"floathtml", "浮动之后"},   {"ruleshtml", "规则之后"},     {"densehtml", "密字之后"},
+      {"widehtml", "宽行之后"}};
   for (const auto& [kind, link] : kinds) {
     SCOPED_TRACE(kind);
     sim.script("/api/mobile/agreement", *portalsim::failureAnswer({.kind = kind}));
@@ -367,7 +369,7 @@ TEST_F(WebViewTest, APageMadeOnItsThreadShowsWhatTheEngineDraws) {
 
   graphics::Canvas canvas({375, 600}, 1);
   canvas.fillRect({0, 0, 375, 600}, graphics::Color::white());
-  direct.drawing().draw(canvas, {0, 0, 375, 600}, [&](const std::string& url) { return images->image(url); });
+  direct.drawing().draw(canvas, {0, 0, 375, 600}, [&](const std::string& url) { return images->image(url); }, 0, 1e12);
   const graphics::Image want = canvas.takeImage();
   const graphics::Image got = ui::capture(*webView, 1);
   int ink = 0;
@@ -630,6 +632,79 @@ TEST_F(WebViewTest, APageFetchesThePicturesNearWhatShowsAFewAtOnce) {
   EXPECT_EQ(loader.loadsUnderWay(), 0u);
   EXPECT_EQ(loader.downloadsRunning(), 0u);
   EXPECT_EQ(loader.downloadsWaiting(), 0u);
+}
+
+// Ink pixels in a band of rows.
+int inkIn(const graphics::Image& image, int top, int bottom) {
+  int ink = 0;
+  for (int y = top; y < bottom && y < image.pixelHeight(); ++y)
+    for (int x = 0; x < image.pixelWidth(); ++x) ink += isInk(image.pixelAt(x, y));
+  return ink;
+}
+
+// A screen of small Chinese text is more than one frame's work: the frames
+// after it paint on what it left until all of the screen shows, and again
+// after a scroll; the frames drawn over kept ones then show what a picture
+// drawn anew shows.
+TEST_F(WebViewTest, ADensePageShowsWholeAfterAFewFramesAndAfterAScroll) {
+  constexpr double kScale = 3;  // the largest phone's
+  sim.script("/web/ad.html", *portalsim::failureAnswer({.kind = "densehtml"}));
+  open(url("web/ad.html"));
+  ASSERT_TRUE(pageViewOf(*webView)->page());
+  ASSERT_TRUE(harness.runUntilDoneOrIdle([&] { return picturesSettled(*webView); }));
+  ASSERT_GT(webView->scrollView()->contentSize().height, 1200);
+  ui::FrameRenderer renderer;
+  for (const double top : {0.0, 600.0}) {
+    SCOPED_TRACE(top);
+    webView->scrollView()->setContentOffset({0, top});
+    int frames = 0;
+    do {
+      renderer.render(*webView, kScale);
+    } while (++frames < 60 && ui::drawsInPartInTree(*webView));
+    EXPECT_GT(frames, 1);
+    EXPECT_LT(frames, 60);
+    const graphics::Image& frame = renderer.lastFrame();
+    EXPECT_GT(inkIn(frame, 450 * kScale, 600 * kScale), 1000);  // the bottom quarter
+    EXPECT_EQ(differingPixels(frame, ui::capture(*webView, kScale)), 0);
+  }
+}
+
+// A line that cannot break (an address, a line of code, a table's cell)
+// leaves a page shrunk to fit at a scale its text reads at, and the reader
+// scrolls sideways to the rest of it.
+TEST_F(WebViewTest, AWideLineKeepsThePageReadableAndScrollsSideways) {
+  const auto run = [](const std::string& piece, std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += piece;
+    return text;
+  };
+  const std::pair<const char*, std::string> pages[] = {
+      {"address", "<p>地址 https://lanxi.example/web/ad.html?from=" + run("lanxi0123456789", 3000) + "</p>"},
+      {"pre", "<pre>" + run("var news = lanxi.read(page, 1); ", 5120) + "</pre>"},
+      {"table cell", "<table><tr><td>格</td><td>" + run("wide-cell-", 2000) + "</td></tr></table>"},
+      {"widehtml", ""},
+  };
+  webView->setScalesPageToFit(true);
+  sim.script("/web/ad.html", *portalsim::failureAnswer({.kind = "widehtml"}));
+  for (const auto& [name, body] : pages) {
+    SCOPED_TRACE(name);
+    if (body.empty()) {
+      open(url("web/ad.html"));
+    } else {
+      webView->loadHTMLString("<body style=\"font-size:16px\"><p>岚汐报事 今日要闻</p>" + body + "</body>", url("web/"));
+      ASSERT_TRUE(settle());
+    }
+    EXPECT_DOUBLE_EQ(webView->pageScale(), web::WebView::kLeastFitScale);
+    EXPECT_GT(webView->scrollView()->contentSize().width, 2 * 375);
+    EXPECT_GT(inkIn(ui::captureWhole(*webView), 0, 100), 100);  // the first line reads
+
+    harness.pan({300, 300}, {60, 300});
+    harness.advance(2);
+    const graphics::Point offset = webView->scrollView()->contentOffset();
+    EXPECT_GT(offset.x, 150);
+    EXPECT_NEAR(offset.y, 0, 1);
+    webView->scrollView()->setContentOffset({0, 0});
+  }
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 //   expect-part <text>     (fails unless a shown text holds it, line breaks and all)
 //   expect-not <text>      (fails while the text shows)
 //   scrollto <text>        (scrolls until it shows; see ScrollSearch.h)
-//   screenshot <file.png>
+//   screenshot <file.png>  (once what shows is drawn whole: ui::captureScreenWhole)
 //   dump <file.json | ->
 //   <any other step the extension takes> (see ScriptRunner::Extension)
 //

@@ -168,6 +168,35 @@ std::string rulesHtml() {
   return html + "</style>" + nested("<div>", "</div>", kDivs, "规则深处") + linkAfter("规则之后");
 }
 
+// 7,200 Chinese characters at 8 pixels, each another (some 21 KB): more
+// than a page keeps laid out between frames, so a screen of them is more
+// than a frame draws.
+std::string denseHtml() {
+  constexpr char32_t kFirst = 0x4E00;  // the first of the unified ideographs
+  constexpr char32_t kCharacters = 7200;
+  std::string html = "<p style=\"font-size:8px;margin:0\">";
+  for (char32_t c = kFirst; c < kFirst + kCharacters; ++c) {
+    html += static_cast<char>(0xE0 | (c >> 12));
+    html += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    html += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return html + "</p>" + linkAfter("密字之后");
+}
+
+// Lines that cannot break: an address of 3,000 characters in a paragraph,
+// a 5 KB line of code and a table cell of 2,000 characters, then a link.
+std::string wideHtml() {
+  auto run = [](std::string_view piece, std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += piece;
+    return text.substr(0, bytes);
+  };
+  const std::string address = "{base}web/ad.html?from=";
+  return "<p>地址 " + address + run("lanxi0123456789", 3000 - address.size()) + "</p><pre>" +
+         run("var news = lanxi.read(page, 1); ", 5120) + "</pre><table><tr><td>格</td><td>" +
+         run("wide-cell-", 2000) + "</td></tr></table>" + linkAfter("宽行之后");
+}
+
 bool isHtml(const Answer& answer) { return answer.contentType.rfind("text/html", 0) == 0; }
 
 // Every text of a JSON value that holds markup, or stands under a key that
@@ -355,6 +384,7 @@ const std::vector<std::pair<std::string, std::string (*)()>>& htmlKinds() {
       {"tablehtml", tableHtml}, {"tablenest", tableNestHtml}, {"floodhtml", floodHtml}, {"mathhtml", mathHtml},
       {"svgtablehtml", svgTableHtml}, {"classhtml", classHtml}, {"bracehtml", braceHtml}, {"svgstylehtml", svgStyleHtml},
       {"descendanthtml", descendantHtml}, {"siblinghtml", siblingHtml}, {"floathtml", floatHtml}, {"ruleshtml", rulesHtml},
+      {"densehtml", denseHtml}, {"widehtml", wideHtml},
   };
   return kinds;
 }

@@ -49,6 +49,12 @@ namespace portalsim {
 //   ruleshtml  the HTML's style sheet is 20,000 rules of a class no
 //              element has over a div, over 200 nested divs (some 670 KB),
 //              then a link "规则之后"
+//   densehtml  the HTML is 7,200 Chinese characters at 8 pixels, each
+//              another (some 21 KB), more than a frame draws of a screen,
+//              then a link "密字之后"
+//   widehtml   the HTML's lines cannot break: an address of 3,000
+//              characters in a paragraph, a 5 KB line of <pre>, and a
+//              table cell of 2,000 characters, then a link "宽行之后"
 //   badbytehtml a page (only: a JSON answer stays as it is) of three
 //              paragraphs, each a link, with one 0xFF byte in the second,
 //              served as text/html with no charset
@@ -75,7 +81,7 @@ namespace portalsim {
 //              followed by two characters
 // Nothing for another kind.
 std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind);
-// The HTML of a kind of HTML above, deephtml to ruleshtml, with "{base}"
+// The HTML of a kind of HTML above, deephtml to widehtml, with "{base}"
 // standing for the simulator's address; nothing for another kind.
 std::optional<std::string> hostileHtml(const std::string& kind);
 // Every kind above, in this order.

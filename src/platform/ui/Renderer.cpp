@@ -38,6 +38,8 @@ constexpr double kMaxRedrawShare = 0.5;
 // times the scale).
 constexpr double kPixelSlack = 1e-9;
 
+std::uint64_t frames = 0;
+
 bool isWhole(double v) { return std::abs(v - std::round(v)) < kPixelSlack; }
 bool isWhole(const Rect& r) { return isWhole(r.minX()) && isWhole(r.minY()) && isWhole(r.maxX()) && isWhole(r.maxY()); }
 
@@ -524,6 +526,7 @@ class TreeDrawer {
 }  // namespace
 
 void renderView(const View& view, Canvas& canvas, foundation::TimePoint now, KeptScrollPixels* kept) {
+  ++frames;
   TreeDrawer drawer(canvas, now, kept);
   const LayerState s = drawer.stateOf(view);
   canvas.save();
@@ -543,6 +546,7 @@ void renderView(const View& view, Canvas& canvas, foundation::TimePoint now, Kep
 }
 
 void renderScreen(Canvas& canvas, foundation::TimePoint now, KeptScrollPixels* kept) {
+  ++frames;
   const Rect screen = Screen::main().bounds();
   TreeDrawer drawer(canvas, now, kept);
   const auto windows = Application::shared().windows();
@@ -569,6 +573,8 @@ void renderScreen(Canvas& canvas, foundation::TimePoint now, KeptScrollPixels* k
 
 double renderScale(double scale) { return scale > 0 ? scale : Screen::main().scale(); }
 
+std::uint64_t framesBegun() { return frames; }
+
 graphics::Image capture(View& view, double scale) {
   view.layoutIfNeeded();
   Canvas canvas(view.bounds().size, renderScale(scale));
@@ -585,6 +591,22 @@ graphics::Image captureScreen(double scale) {
   return canvas.takeImage();
 }
 
-bool writeScreenshot(const std::string& path, double scale) { return captureScreen(scale).writePng(path); }
+graphics::Image captureWhole(View& view, double scale) {
+  graphics::Image image = capture(view, scale);
+  for (int frame = 1; frame < kMostFramesToWhole && drawsInPartInTree(view); ++frame) image = capture(view, scale);
+  return image;
+}
+
+graphics::Image captureScreenWhole(double scale) {
+  const auto inPart = [] {
+    const auto windows = Application::shared().windows();
+    return std::any_of(windows.begin(), windows.end(), [](const auto& window) { return drawsInPartInTree(*window); });
+  };
+  graphics::Image image = captureScreen(scale);
+  for (int frame = 1; frame < kMostFramesToWhole && inPart(); ++frame) image = captureScreen(scale);
+  return image;
+}
+
+bool writeScreenshot(const std::string& path, double scale) { return captureScreenWhole(scale).writePng(path); }
 
 }  // namespace ui

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/foundation/RunLoop.h"
@@ -6,6 +7,9 @@
 #include "platform/graphics/Image.h"
 
 namespace ui {
+
+// The most frames a capture drawn whole draws: two seconds of a display's.
+inline constexpr int kMostFramesToWhole = 120;
 
 class KeptScrollPixels;
 class View;
@@ -27,12 +31,21 @@ void renderView(const View& view, graphics::Canvas& canvas, foundation::TimePoin
 void renderScreen(graphics::Canvas& canvas, foundation::TimePoint now, KeptScrollPixels* kept = nullptr);
 // The pixels per point to draw at: the scale, or the main screen's for 0.
 double renderScale(double scale);
+// How many frames (renderView, renderScreen) have begun: a view that
+// spreads its drawing over frames holds each frame to its budget.
+std::uint64_t framesBegun();
 
 // A picture of the view's bounds at the scale (0: the main screen's), after
 // a layout pass. One image; nothing of it is kept.
 graphics::Image capture(View& view, double scale = 0);
 // The whole screen: every shown window by level over black.
 graphics::Image captureScreen(double scale = 0);
+// The same once every view in it has drawn all it shows (see
+// View::drawsInPart), frame after frame as a display shows them, or after
+// kMostFramesToWhole: what a reader sees once the frames have come.
+graphics::Image captureWhole(View& view, double scale = 0);
+graphics::Image captureScreenWhole(double scale = 0);
+// The screen drawn whole (captureScreenWhole).
 bool writeScreenshot(const std::string& path, double scale = 0);
 
 }  // namespace ui

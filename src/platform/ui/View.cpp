@@ -453,12 +453,21 @@ void View::setLayoutSolver(std::function<void()> solver) {
   setNeedsLayout();
 }
 
-bool animatesItself(const View& view) { return view.layer().hasAnimations() || view.drawsOverTime(); }
+bool animatesItself(const View& view) {
+  return view.layer().hasAnimations() || view.drawsOverTime() || view.drawsInPart();
+}
 
 bool animatesInTree(const View& view) {
   if (animatesItself(view)) return true;
   for (const auto& sub : view.subviews())
     if (animatesInTree(*sub)) return true;
+  return false;
+}
+
+bool drawsInPartInTree(const View& view) {
+  if (view.drawsInPart()) return true;
+  for (const auto& sub : view.subviews())
+    if (drawsInPartInTree(*sub)) return true;
   return false;
 }
 

@@ -126,6 +126,10 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // Whether the view's own drawing changes with the clock alone (frames
   // played, a spinner): while it does, every frame draws it anew.
   virtual bool drawsOverTime() const { return false; }
+  // Whether some of what the view shows is left for the frames to come,
+  // more than one frame's work (a page heavy in one place): while it is,
+  // every frame draws it on, as one that draws over time.
+  virtual bool drawsInPart() const { return false; }
   // Something drawn changed; a desktop host redraws.
   void setNeedsDisplay();
   // Rises with every change that shows; a host compares it between frames.
@@ -244,5 +248,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
 bool animatesItself(const View& view);
 // Whether anything in the tree does.
 bool animatesInTree(const View& view);
+// Whether a view in the tree has some of what it shows still to draw.
+bool drawsInPartInTree(const View& view);
 
 }  // namespace ui

@@ -279,9 +279,9 @@ void Page::showPlain(std::shared_ptr<const PageDrawing> drawing, int width) {
 
 graphics::Size Page::size() const { return drawing_->size(); }
 
-void Page::draw(graphics::Canvas& canvas, const graphics::Rect& clip) const {
-  drawing_->draw(canvas, clip, [this](const std::string& url) { return images_->image(url); });
-}
+graphics::Image Page::picture(const std::string& url) const { return images_->image(url); }
+
+std::size_t Page::picturesArrived() const { return images_->arrivals(); }
 
 std::optional<std::string> Page::linkAt(graphics::Point point) const { return links_->at(point); }
 

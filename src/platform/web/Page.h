@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/foundation/SerialThread.h"
-#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
 
 namespace web {
 
@@ -62,7 +62,11 @@ class Page : public std::enable_shared_from_this<Page> {
   // latest width asked for. A picture that arrives lays the page out again
   // by itself.
   void layOut(int width, int viewportHeight);
-  void draw(graphics::Canvas& canvas, const graphics::Rect& clip) const;
+  // What the layout shown draws, and the pictures it names: null until
+  // they have arrived (or when they never will), and how many have.
+  const std::shared_ptr<const PageDrawing>& drawing() const { return drawing_; }
+  graphics::Image picture(const std::string& url) const;
+  std::size_t picturesArrived() const;
 
   // The resolved address of the link under the point (page pixels).
   std::optional<std::string> linkAt(graphics::Point point) const;

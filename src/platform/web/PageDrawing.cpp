@@ -113,23 +113,23 @@ void PageDrawing::picture(std::string_view url, const graphics::Rect& area, cons
   pictures_.push_back({keep(url), static_cast<std::uint32_t>(url.size()), covered, t, repeatX, repeatY});
 }
 
-bool PageDrawing::draw(graphics::Canvas& canvas, const graphics::Rect& shown, const Pictures& pictures) const {
+PageDrawing::Drawn PageDrawing::draw(graphics::Canvas& canvas, const graphics::Rect& shown, const Pictures& pictures,
+                                     std::size_t from, double budget) const {
   const graphics::Rect s = shown.standardized();
   const Box wanted{static_cast<float>(s.minX()), static_cast<float>(s.minY()), static_cast<float>(s.maxX()),
                    static_cast<float>(s.maxY())};
   const graphics::AffineTransform transform = canvas.transform();
   const double pixelScale = canvas.scale() * std::hypot(transform.a, transform.b);
   std::uint32_t clip = 0;
-  double work = 0;
-  bool whole = true;
-  for (std::size_t chunk = 0; chunk < chunks_.size() && whole; ++chunk) {
+  Drawn drawn{items_.size(), 0};
+  for (std::size_t chunk = from / kChunk; chunk < chunks_.size() && drawn.next == items_.size(); ++chunk) {
     if (!chunks_[chunk].meets(wanted)) continue;
     const std::size_t end = std::min(items_.size(), (chunk + 1) * kChunk);
-    for (std::size_t i = chunk * kChunk; i < end; ++i) {
+    for (std::size_t i = std::max(from, chunk * kChunk); i < end; ++i) {
       const Item& item = items_[i];
       if (!item.box.meets(wanted)) continue;
-      if (work >= kFrameWork) {
-        whole = false;
+      if (drawn.work >= budget) {
+        drawn.next = i;
         break;
       }
       if (item.clip != clip) {
@@ -140,11 +140,11 @@ bool PageDrawing::draw(graphics::Canvas& canvas, const graphics::Rect& shown, co
           canvas.clipToRect(clips_[clip]);
         }
       }
-      work += drawItem(canvas, item, wanted, pixelScale, pictures);
+      drawn.work += drawItem(canvas, item, wanted, pixelScale, pictures);
     }
   }
   if (clip != 0) canvas.restore();
-  return whole;
+  return drawn;
 }
 
 namespace {
@@ -160,6 +160,22 @@ constexpr double kPicturePixelsPerWork = 500;
 constexpr double kGlyphPixelsPerWork = 6000;
 constexpr double kNewLayoutWork = 30;
 constexpr double kWorkPerByte = 2;
+
+// The most of one word that is drawn. A longer word (a hostile run of
+// combining accents or of joined emoji, which the text engine shapes as
+// one cluster) costs its whole layout each time it is drawn, far more than
+// a frame's work however little of it shows, and more than the reckoning
+// by its bytes says; an address or a line of code of a few thousand
+// characters is drawn whole.
+constexpr std::size_t kMostDrawnWordBytes = 4096;
+
+// The word, or its first kMostDrawnWordBytes cut where a character starts.
+std::string_view drawnPart(std::string_view word) {
+  if (word.size() <= kMostDrawnWordBytes) return word;
+  std::size_t end = kMostDrawnWordBytes;
+  while (end > 0 && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) --end;
+  return word.substr(0, end);
+}
 
 double pixelsOf(const graphics::Rect& rect, double pixelScale) {
   return std::max(0.0, rect.width()) * std::max(0.0, rect.height()) * pixelScale * pixelScale;
@@ -200,7 +216,7 @@ double PageDrawing::drawItem(graphics::Canvas& canvas, const Item& item, const B
     }
     case Kind::word: {
       const Text& text = texts_[item.data];
-      const std::string_view word(strings_.data() + text.offset, text.length);
+      const std::string_view word = drawnPart({strings_.data() + text.offset, text.length});
       const graphics::Font& font = fonts_[text.font];
       const graphics::Color color = colors_[text.color];
       const graphics::Point origin{text.x, text.y};

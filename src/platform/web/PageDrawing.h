@@ -24,7 +24,8 @@ class WireWriter;
 // and drawn on the main loop, which so never runs the page engine: how
 // long the engine takes to draw a page is the page's to decide (its
 // stacking orders, its clips), while a frame of this list draws the items
-// near what shows, in their order, until their work reaches kFrameWork.
+// near what shows, in their order, until their work reaches kFrameWork,
+// and the next frames go on from where it stopped.
 // Each item keeps the clip it was drawn in. Pictures are named, and found
 // when drawn, so one that arrives later shows without the page being drawn
 // again. Made on one thread, then only read, and drawn on the main loop
@@ -33,10 +34,12 @@ class PageDrawing {
  public:
   // The most work a frame of a page does, in microseconds of this
   // machine's drawing, as reckoned from what each item draws (its pixels,
-  // its text, and the glyphs' sizes): some fifteen times a screen of small
-  // Chinese text, far more than any page a reader can read puts on one
-  // screen. A page that piles more in one place shows the first of it.
-  static constexpr double kFrameWork = 50000;
+  // its text, and the glyphs' sizes): some nine times the first screen of
+  // an article with its pictures at @2x (900), so an ordinary page is
+  // drawn whole in its first frame, and little enough that a frame on two
+  // cores shared with a dozen busy processes stays far under 100 ms. What
+  // a page piles beyond it in one place the next frames draw (PageTiles).
+  static constexpr double kFrameWork = 8000;
 
   using Pictures = std::function<graphics::Image(const std::string& url)>;
 
@@ -60,9 +63,20 @@ class PageDrawing {
 
   graphics::Size size() const { return size_; }
   std::size_t items() const { return items_.size(); }
-  // Draws the items that meet the part shown (page pixels), in order,
-  // within kFrameWork; false when some were left out for it.
-  bool draw(graphics::Canvas& canvas, const graphics::Rect& shown, const Pictures& pictures) const;
+
+  // How far a drawing of part of the page got: the next item to draw
+  // (items() once all are), and the work it took.
+  struct Drawn {
+    std::size_t next;
+    double work;
+    bool whole(const PageDrawing& drawing) const { return next >= drawing.items(); }
+  };
+  // Draws the items that meet the part shown (page pixels), in order from
+  // the item `from` on, while their work is under the budget: the first
+  // such item is drawn whatever it costs, so that a drawing taken up again
+  // from where it stopped always gets on.
+  Drawn draw(graphics::Canvas& canvas, const graphics::Rect& shown, const Pictures& pictures, std::size_t from = 0,
+             double budget = kFrameWork) const;
 
   // The drawing as the page's process hands it over, and back: a drawing
   // read is drawn as the one written; false, leaving this one as it was,

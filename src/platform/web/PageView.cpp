@@ -1,8 +1,27 @@
 #include "platform/web/PageView.h"
 
+#include <cstdint>
+
 #include "platform/graphics/Canvas.h"
+#include "platform/ui/Renderer.h"
 
 namespace web {
+
+namespace {
+
+// The work left to the frame being drawn, for all its pages: a frame may
+// draw a page in several pieces, and more than one page.
+double& frameWorkLeft() {
+  static std::uint64_t frame = 0;
+  static double left = 0;
+  if (frame != ui::framesBegun()) {
+    frame = ui::framesBegun();
+    left = PageDrawing::kFrameWork;
+  }
+  return left;
+}
+
+}  // namespace
 
 void PageView::setPage(std::shared_ptr<Page> page) {
   page_ = std::move(page);
@@ -14,13 +33,26 @@ void PageView::setScale(double scale) {
   setNeedsDisplay();
 }
 
+void PageView::setShownPart(const graphics::Rect& shown) {
+  shown_ = shown;
+  tiles_.keepNear(shown);
+}
+
 void PageView::draw(graphics::Canvas& canvas, const graphics::Rect& rect) const {
   if (!page_) return;
+  const Page& page = *page_;
+  const PageTiles::Source source{page.drawing(), [&page](const std::string& url) { return page.picture(url); },
+                                 page.picturesArrived()};
   canvas.save();
-  canvas.scaleBy(scale_, scale_);
-  page_->draw(canvas, {rect.origin.x / scale_, rect.origin.y / scale_, rect.size.width / scale_,
-                       rect.size.height / scale_});
+  canvas.clipToRect(rect);
+  const bool whole = tiles_.draw(canvas, rect, source, scale_, frameWorkLeft());
   canvas.restore();
+  // What is left is painted on in the next frames. This frame was told
+  // before it drew the view that it had drawn whole (or not told at all,
+  // for a part scrolled into view): a change has the next frame draw it.
+  if (!whole) const_cast<PageView*>(this)->setNeedsDisplay();
 }
+
+bool PageView::drawsInPart() const { return tiles_.paintsInPart(shown_); }
 
 }  // namespace web

@@ -1,5 +1,7 @@
 #include "platform/web/WebView.h"
 
+#include <algorithm>
+
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpRequest.h"
@@ -239,8 +241,9 @@ void WebView::layoutPage() {
 
 void WebView::placePage(graphics::Size size) {
   const graphics::Size viewport = bounds().size;
-  const double scale =
-      scalesPageToFit_ && size.width > viewport.width && viewport.width > 0 ? viewport.width / size.width : 1;
+  const double scale = scalesPageToFit_ && size.width > viewport.width && viewport.width > 0
+                           ? std::max(viewport.width / size.width, kLeastFitScale)
+                           : 1;
   pageView_->setScale(scale);
   const graphics::Size shown{size.width * scale, size.height * scale};
   pageView_->setFrame({{0, 0}, shown});
@@ -253,6 +256,7 @@ void WebView::showPart() {
   if (!page) return;
   const double scale = pageView_->scale();
   const graphics::Rect shown = scrollView_->bounds();
+  pageView_->setShownPart(shown);
   page->show({shown.origin.x / scale, shown.origin.y / scale, shown.size.width / scale, shown.size.height / scale});
 }
 

@@ -37,6 +37,13 @@ class PageView;
 // followLink, is a "link clicked" load. Main thread only.
 class WebView : public ui::View {
  public:
+  // The least a page is shrunk to fit: its text at half its size, the
+  // 12 to 16 pixels of the pages the app shows at 6 to 8 points, is still
+  // read without zooming, as a phone's web view keeps it. One line wider
+  // than twice the view (an address, a line of code, a table's cell)
+  // would otherwise shrink the whole page to nothing readable.
+  static constexpr double kLeastFitScale = 0.5;
+
   explicit WebView(const graphics::Rect& frame = {});
   ~WebView() override;
 
@@ -59,7 +66,8 @@ class WebView : public ui::View {
   bool canGoForward() const;
   void goForward();
 
-  // A page wider than the view is shrunk to its width.
+  // A page wider than the view is shrunk to its width, down to
+  // kLeastFitScale, and scrolls sideways past it.
   bool scalesPageToFit() const { return scalesPageToFit_; }
   void setScalesPageToFit(bool scales);
   double pageScale() const;
