@@ -60,6 +60,8 @@ class PageDrawing {
 
   graphics::Size size() const { return size_; }
   std::size_t items() const { return items_.size(); }
+  // The words and paragraphs written down, in their order.
+  std::vector<std::string_view> texts() const;
   // Draws the items that meet the part shown (page pixels), in order,
   // within kFrameWork; false when some were left out for it.
   bool draw(graphics::Canvas& canvas, const graphics::Rect& shown, const Pictures& pictures) const;
