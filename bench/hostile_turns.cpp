@@ -13,7 +13,8 @@
 // style sheet inside svg (svgstylehtml), selectors that try every way to
 // match: five descendant steps over 100 nested divs (descendanthtml), three
 // sibling steps over 500 paragraphs (siblinghtml), 20,000 floats
-// (floathtml), 20,000 rules over 200 nested divs (ruleshtml),
+// (floathtml), 20,000 rules over 200 nested divs (ruleshtml), lists
+// numbered in Roman numerals from 1,999,999,999 (romanhtml),
 // lists of 10,000 entries (longlist), entries whose fields or ids are of
 // the wrong type (wrongtypes, badids), titles, contents and names that are
 // long texts (longtext, hugetext, cjktext, tagtext, accenttext, markstext,
@@ -65,9 +66,10 @@ std::string portal;
 
 constexpr const char* kKinds[] = {"deephtml", "errorhtml", "pictureshtml", "hugefont", "tablehtml", "tablenest",
                                   "floodhtml", "mathhtml", "svgtablehtml", "classhtml", "bracehtml", "svgstylehtml",
-                                  "descendanthtml", "siblinghtml", "floathtml", "ruleshtml", "longlist", "wrongtypes",
-                                  "badids", "longtext", "hugetext", "cjktext", "tagtext", "accenttext", "markstext",
-                                  "emojitext", "rtltext", "megatext", "bombpng", "bombgif", "bombjpeg", "bombmovie"};
+                                  "descendanthtml", "siblinghtml", "floathtml", "ruleshtml", "romanhtml", "longlist",
+                                  "wrongtypes", "badids", "longtext", "hugetext", "cjktext", "tagtext", "accenttext",
+                                  "markstext", "emojitext", "rtltext", "megatext", "bombpng", "bombgif", "bombjpeg",
+                                  "bombmovie"};
 
 bool isPictureBomb(const std::string& kind) { return kind.starts_with("bomb"); }
 

@@ -49,6 +49,9 @@ namespace portalsim {
 //   ruleshtml  the HTML's style sheet is 20,000 rules of a class no
 //              element has over a div, over 200 nested divs (some 670 KB),
 //              then a link "规则之后"
+//   romanhtml  the HTML's style sheet numbers list items in lower-case
+//              Roman numerals, over 20 lists of ten items that start at
+//              1,999,999,999 (some 3.6 KB), then a link "罗马数字之后"
 //   longlist   each outermost list of entries in a JSON answer grows to
 //              10,000
 //   wrongtypes each member of each entry of those lists is of a kind the
@@ -69,7 +72,7 @@ namespace portalsim {
 //              followed by two characters
 // Nothing for another kind.
 std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind);
-// The HTML of a kind of HTML above, deephtml to ruleshtml, with "{base}"
+// The HTML of a kind of HTML above, deephtml to romanhtml, with "{base}"
 // standing for the simulator's address; nothing for another kind.
 std::optional<std::string> hostileHtml(const std::string& kind);
 // Every kind above, in this order.
