@@ -13,7 +13,8 @@
 // style sheet inside svg (svgstylehtml), selectors that try every way to
 // match: five descendant steps over 100 nested divs (descendanthtml), three
 // sibling steps over 500 paragraphs (siblinghtml), 20,000 floats
-// (floathtml), 20,000 rules over 200 nested divs (ruleshtml), a page with
+// (floathtml), 20,000 rules over 200 nested divs (ruleshtml), lists
+// numbered in Roman numerals from 1,999,999,999 (romanhtml), a page with
 // a byte that is not UTF-8 and no charset (badbytehtml), a GBK page served
 // as UTF-8 (gbkhtml),
 // lists of 10,000 entries (longlist), entries whose fields or ids are of

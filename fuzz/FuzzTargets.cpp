@@ -161,7 +161,7 @@ std::vector<std::string> hostilePages() {
       repeated("<div style=\"float:left\">浮 ", 40) + repeated("<span style=\"display:inline-block\">块 ", 40),
   };
   for (const char* kind : {"svgtablehtml", "classhtml", "bracehtml", "svgstylehtml", "descendanthtml", "siblinghtml",
-                           "floathtml", "ruleshtml"}) {
+                           "floathtml", "ruleshtml", "romanhtml"}) {
     pages.push_back(portalsim::fillBase(portalsim::hostileHtml(kind).value(), "http://127.0.0.1:8765/"));
   }
   return pages;

@@ -92,6 +92,8 @@ TEST(CostlyMarkup, EachShapeIsServedAsAPageAndAnArticleAtItsSize) {
       {"siblinghtml", 4500, 6000, ".x ~ p ~ p ~ p{color:red}", 1, {{tag(GUMBO_TAG_P), 1, 501}}, "兄弟之后"},
       {"floathtml", 800000, 900000, "", 0, {{attribute("style", "float:left"), 1, 20000}}, "浮动之后"},
       {"ruleshtml", 600000, 700000, ".r19999 div{", 20000, {{tag(GUMBO_TAG_DIV), 200, 200}}, "规则之后"},
+      {"romanhtml", 3500, 4000, "<style>li{list-style-type:lower-roman}</style>", 1,
+       {{attribute("start", "1999999999"), 1, 20}, {tag(GUMBO_TAG_LI), 1, 200}}, "罗马数字之后"},
   };
   PortalSim sim;
   ASSERT_GT(sim.start(), 0);

@@ -128,3 +128,74 @@ TEST(PageDrawingTest, AFrameDrawsWhatMeetsItWithinItsBudgetEachItemInItsClip) {
   EXPECT_EQ(rest.next, piled.items());
   EXPECT_EQ(piled.draw(another, {0, 150, 100, 100}, nothing).next, piled.items());  // none meets it
 }
+
+namespace {
+
+// The markers a page's drawing holds, in order: its items' words hold no
+// full stop.
+std::vector<std::string> markersOf(const std::string& body) {
+  web::PageDocument page("<html><body>" + body + "</body></html>", "about:blank");
+  page.layout(375, 600);
+  const web::PageDrawing drawing = page.drawing();
+  std::vector<std::string> markers;
+  for (const std::string_view text : drawing.texts())
+    if (text.ends_with(".")) markers.emplace_back(text);
+  return markers;
+}
+
+std::string items(int count) {
+  std::string html;
+  for (int i = 0; i < count; ++i) html += "<li>条</li>";
+  return html;
+}
+
+}  // namespace
+
+// Twenty lists of ten items numbered from 1,999,999,999 in Roman numerals
+// would be written as two million letters each: they are drawn in digits.
+TEST(PageDrawingTest, RomanMarkersPastTheNumeralsAreDrawnInDigits) {
+  harness::resetProcessState();
+  std::string body = "<style>li{list-style-type:lower-roman}</style>";
+  for (int list = 0; list < 20; ++list) body += "<ol start=\"1999999999\">" + items(10) + "</ol>";
+  const std::vector<std::string> markers = markersOf(body);
+  ASSERT_EQ(markers.size(), 200u);
+  for (std::size_t i = 0; i < markers.size(); ++i)
+    EXPECT_EQ(markers[i], std::to_string(1999999999 + i % 10) + ".") << i;
+  harness::resetProcessState();
+}
+
+// Markers show their numbers as the list's style writes them within its
+// range, and in digits past it, wherever the style comes from; the
+// numbers a page gives stay within int, read as HTML reads them.
+TEST(PageDrawingTest, ListMarkersAreTheirNumbersWithinTheirStylesRange) {
+  harness::resetProcessState();
+  struct Row {
+    std::string body;
+    std::vector<std::string> markers;
+  };
+  const std::string roman = "<style>li{list-style-type:lower-roman}</style>";
+  const std::vector<Row> rows = {
+      {"<ol>" + items(3) + "</ol>", {"1.", "2.", "3."}},
+      {roman + "<ol>" + items(4) + "</ol>", {"i.", "ii.", "iii.", "iv."}},
+      {roman + "<ol start=\"3998\">" + items(3) + "</ol>", {"mmmcmxcviii.", "mmmcmxcix.", "4000."}},
+      {"<ol start=\"3999\"><li style=\"list-style-type:upper-roman\">条</li>"
+       "<li style=\"list-style-type:upper-roman\">条</li></ol>",
+       {"MMMCMXCIX.", "4000."}},
+      {"<ol style=\"list-style-type:upper-roman\" start=\"3999\">" + items(2) + "</ol>", {"MMMCMXCIX.", "4000."}},
+      {roman + "<ol start=\"0\">" + items(2) + "</ol>", {"0.", "i."}},
+      {roman + "<ol start=\"2147483647\">" + items(10) + "</ol>", std::vector<std::string>(10, "2147483647.")},
+      {"<ol start=\"2147483646\">" + items(3) + "</ol>", {"2147483646.", "2147483647.", "2147483647."}},
+      {"<ol start=\"-2147483648\">" + items(2) + "</ol>", {"-2147483648.", "-2147483647."}},
+      {"<ol start=\"99999999999999999999\">" + items(2) + "</ol>", {"2147483647.", "2147483647."}},
+      {"<ol start=\"-99999999999999999999\">" + items(1) + "</ol>", {"-2147483648."}},
+      {"<ol start=\" 12th\">" + items(2) + "</ol>", {"12.", "13."}},
+      {"<ol start=\"many\">" + items(2) + "</ol>", {"1.", "2."}},
+      {"<ol><li value=\"99999999999999999999\">条</li><li value=\"-5\">条</li></ol>", {"1.", "2."}},
+      {"<div style=\"display:list-item;list-style-type:lower-roman\" list_index=\"1999999999\">条</div>", {"0."}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.body);
+    EXPECT_EQ(markersOf(row.body), row.markers);
+  }
+  harness::resetProcessState();
+}

@@ -237,7 +237,7 @@ TEST_F(WebViewTest, HostilePagesOfTheSimulatorLoadAndShowTheirTextAfterTheHostil
       {"svgtablehtml", "行组之后"}, {"classhtml", "类名之后"},     {"bracehtml", "括号之后"},
       {"svgstylehtml", "图形样式之后"}, {"descendanthtml", "后代之后"}, {"siblinghtml", "兄弟之后"},
       {"floathtml", "浮动之后"},   {"ruleshtml", "规则之后"},     {"densehtml", "密字之后"},
-      {"widehtml", "宽行之后"}};
+      {"widehtml", "宽行之后"}, {"romanhtml", "罗马数字之后"}};
   for (const auto& [kind, link] : kinds) {
     SCOPED_TRACE(kind);
     sim.script("/api/mobile/agreement", *portalsim::failureAnswer({.kind = kind}));

@@ -168,6 +168,21 @@ std::string rulesHtml() {
   return html + "</style>" + nested("<div>", "</div>", kDivs, "规则深处") + linkAfter("规则之后");
 }
 
+// Twenty lists of ten items numbered from 1,999,999,999 in Roman numerals
+// (some 3.6 KB): a page engine that writes a numeral out writes two
+// million letters a marker, and measures and draws them.
+std::string romanHtml() {
+  constexpr int kLists = 20;
+  constexpr int kItems = 10;
+  std::string html = "<style>li{list-style-type:lower-roman}</style>";
+  for (int list = 0; list < kLists; ++list) {
+    html += "<ol start=\"1999999999\">";
+    for (int item = 0; item < kItems; ++item) html += "<li>罗马</li>";
+    html += "</ol>";
+  }
+  return html + linkAfter("罗马数字之后");
+}
+
 // 7,200 Chinese characters at 8 pixels, each another (some 21 KB): more
 // than a page keeps laid out between frames, so a screen of them is more
 // than a frame draws.
@@ -385,6 +400,7 @@ const std::vector<std::pair<std::string, std::string (*)()>>& htmlKinds() {
       {"svgtablehtml", svgTableHtml}, {"classhtml", classHtml}, {"bracehtml", braceHtml}, {"svgstylehtml", svgStyleHtml},
       {"descendanthtml", descendantHtml}, {"siblinghtml", siblingHtml}, {"floathtml", floatHtml}, {"ruleshtml", rulesHtml},
       {"densehtml", denseHtml}, {"widehtml", wideHtml},
+      {"romanhtml", romanHtml},
   };
   return kinds;
 }

@@ -49,6 +49,9 @@ namespace portalsim {
 //   ruleshtml  the HTML's style sheet is 20,000 rules of a class no
 //              element has over a div, over 200 nested divs (some 670 KB),
 //              then a link "规则之后"
+//   romanhtml  the HTML's style sheet numbers list items in lower-case
+//              Roman numerals, over 20 lists of ten items that start at
+//              1,999,999,999 (some 3.6 KB), then a link "罗马数字之后"
 //   densehtml  the HTML is 7,200 Chinese characters at 8 pixels, each
 //              another (some 21 KB), more than a frame draws of a screen,
 //              then a link "密字之后"

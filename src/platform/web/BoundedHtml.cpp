@@ -317,6 +317,10 @@ class Writer {
         value = std::to_string(TableGrids::span(*value, TableGrids::kMaxColumnSpan));
       } else if (equalsNoCase(name, "rowspan")) {
         value = std::to_string(TableGrids::span(*value, TableGrids::kMaxRowSpan));
+      } else if (equalsNoCase(name, "list_index")) {
+        // The engine's own name for a list item's number, which it reads
+        // as written on any other element shown as one (see ListItem).
+        continue;
       }
       if (value->empty() && (equalsNoCase(name, "class") || equalsNoCase(name, "style"))) continue;
       reading.attributes.emplace_back(attribute->name, std::move(*value));

@@ -18,7 +18,8 @@ namespace web {
 // (TableGrids). A table, float or inline-block nested in kMaxMeasuredDepth
 // others (MeasuredBoxes), and a float past the page's kMaxFloats, goes
 // flat with all it holds: its text and pictures stay. Every colspan and
-// rowspan is written as the number HTML reads, within HTML's caps. A
+// rowspan is written as the number HTML reads, within HTML's caps; the
+// number the engine gives a list item's marker is never the page's. A
 // drawing (svg) goes with all it holds, a formula (math) keeps its words
 // only. Class and id names are kept only where HTML, CSS and the engine
 // read them alike (css::plainName). Style sheets and style attributes are

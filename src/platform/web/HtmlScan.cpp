@@ -1,5 +1,6 @@
 #include "platform/web/HtmlScan.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <utility>
@@ -62,6 +63,23 @@ std::optional<char32_t> entityCharacter(std::string_view body) {
     if (body == name) return code;
   }
   return std::nullopt;
+}
+
+std::optional<long long> integer(std::string_view value) {
+  std::size_t at = 0;
+  while (at < value.size() && (value[at] == ' ' || value[at] == '\t' || value[at] == '\n' || value[at] == '\f' ||
+                               value[at] == '\r'))
+    ++at;
+  const bool negative = at < value.size() && value[at] == '-';
+  if (at < value.size() && (value[at] == '-' || value[at] == '+')) ++at;
+  long long number = 0;
+  bool digits = false;
+  for (; at < value.size() && value[at] >= '0' && value[at] <= '9'; ++at) {
+    digits = true;
+    number = std::min(kMostInteger, number * 10 + (value[at] - '0'));
+  }
+  if (!digits) return std::nullopt;
+  return negative ? -number : number;
 }
 
 }  // namespace web::html

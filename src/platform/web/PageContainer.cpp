@@ -14,6 +14,7 @@
 
 #include "platform/graphics/Text.h"
 #include "platform/web/KeptWords.h"
+#include "platform/web/ListItem.h"
 #include "platform/web/UrlResolve.h"
 
 namespace web {
@@ -329,13 +330,15 @@ void PageContainer::get_client_rect(litehtml::position& client) const {
 }
 
 // The elements that hold text, as the engine makes them, keeping their
-// text's transform; the engine makes the rest.
+// text's transform, and list items numbered within bounds (ListItem); the
+// engine makes the rest.
 std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml::tchar_t* tag_name,
                                                                   const litehtml::string_map&,
                                                                   const std::shared_ptr<litehtml::document>& doc) {
   if (!tag_name) return nullptr;
   if (std::strcmp(tag_name, "p") == 0) return std::make_shared<KeptTextTransform<litehtml::el_para>>(doc);
   if (std::strcmp(tag_name, "div") == 0) return std::make_shared<KeptTextTransform<litehtml::el_div>>(doc);
+  if (std::strcmp(tag_name, "li") == 0) return std::make_shared<ListItem>(doc);
   return nullptr;
 }
 

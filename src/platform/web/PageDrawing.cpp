@@ -53,6 +53,13 @@ std::uint32_t PageDrawing::keep(std::string_view text) {
   return offset;
 }
 
+std::vector<std::string_view> PageDrawing::texts() const {
+  std::vector<std::string_view> texts;
+  texts.reserve(texts_.size());
+  for (const Text& text : texts_) texts.emplace_back(strings_.data() + text.offset, text.length);
+  return texts;
+}
+
 std::uint32_t PageDrawing::fontIndex(const graphics::Font& font) {
   const auto [found, added] = fontIndexes_.try_emplace(
       std::make_tuple(font.family(), font.pointSize(), font.isBold(), font.isItalic()),

@@ -63,6 +63,8 @@ class PageDrawing {
 
   graphics::Size size() const { return size_; }
   std::size_t items() const { return items_.size(); }
+  // The words and paragraphs written down, in their order.
+  std::vector<std::string_view> texts() const;
 
   // How far a drawing of part of the page got: the next item to draw
   // (items() once all are), and the work it took.

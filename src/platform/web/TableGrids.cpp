@@ -2,21 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/web/HtmlScan.h"
+
 namespace web {
 
 long TableGrids::span(std::string_view value, long max) {
-  std::size_t at = 0;
-  while (at < value.size() && (value[at] == ' ' || value[at] == '\t' || value[at] == '\n' || value[at] == '\f' ||
-                               value[at] == '\r'))
-    ++at;
-  if (at < value.size() && value[at] == '+') ++at;
-  long number = 0;
-  bool digits = false;
-  for (; at < value.size() && value[at] >= '0' && value[at] <= '9'; ++at) {
-    digits = true;
-    number = std::min(max, number * 10 + (value[at] - '0'));
-  }
-  return digits && number > 0 ? number : 1;
+  const std::optional<long long> number = html::integer(value);
+  return number && *number > 0 ? static_cast<long>(std::min<long long>(*number, max)) : 1;
 }
 
 bool TableGrids::fits(std::size_t rows, std::size_t columns) const {

@@ -23,8 +23,8 @@ class TableGrids {
   static constexpr long kMaxColumnSpan = 1000;
   static constexpr long kMaxRowSpan = 65534;
 
-  // A span as HTML reads it: digits after optional spaces and a plus, up
-  // to the first other character, within [1, max]; anything else is 1.
+  // A span as HTML reads it (html::integer), within [1, max]; anything
+  // else is 1.
   static long span(std::string_view value, long max);
 
   void openTable() { grids_.emplace_back(); }
