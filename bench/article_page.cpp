@@ -178,6 +178,19 @@ void BM_ArticleRelayout(benchmark::State& state) {
 }
 BENCHMARK(BM_ArticleRelayout)->Unit(benchmark::kMillisecond);
 
+// What a page's process writes down of a page laid out: all it draws.
+void BM_ArticleDrawingWrittenDown(benchmark::State& state) {
+  const Article* article = loadedArticle();
+  if (!article) {
+    state.SkipWithError("the article or its pictures did not load");
+    return;
+  }
+  auto page = newPage(*article);
+  page->document->layout(kWidth, kScreenHeight);
+  for (auto _ : state) benchmark::DoNotOptimize(page->document->drawing());
+}
+BENCHMARK(BM_ArticleDrawingWrittenDown)->Unit(benchmark::kMillisecond);
+
 // The same first layout as a page's process does it, from the app's asking
 // to its having the drawing and the links: the page handed over, read and
 // laid out there, and what it draws handed back.

@@ -23,7 +23,9 @@ void ListItem::parse_styles(bool is_reparse) {
 }
 
 // The engine reads the list's start from whatever element holds the item,
-// and the item's number from the attribute it is written in.
+// and the item's number from the attribute it is written in. The first
+// item asked numbers its list's every item in one pass: each counting
+// those before it would cost a list of thousands millions of steps.
 void ListItem::number() {
   const litehtml::element::ptr list = parent();
   if (!list) return;
@@ -31,11 +33,15 @@ void ListItem::number() {
   long long number = start ? std::clamp<long long>(html::integer(start).value_or(1), INT_MIN, INT_MAX) : 1;
   for (int i = 0, n = static_cast<int>(list->get_children_count()); i < n; ++i) {
     const litehtml::element::ptr item = list->get_child(i);
-    if (item.get() == this) break;
     const char* tag = item->get_tagName();
-    if (tag && std::strcmp(tag, "li") == 0) ++number;
+    if (!tag || std::strcmp(tag, "li") != 0) continue;
+    if (auto* numbered = dynamic_cast<ListItem*>(item.get())) numbered->numberAs(number);
+    number = std::min<long long>(number + 1, INT_MAX);
   }
-  number_ = static_cast<int>(std::min<long long>(number, INT_MAX));
+}
+
+void ListItem::numberAs(long long number) {
+  number_ = static_cast<int>(number);
   set_attr("list_index", std::to_string(*number_).c_str());
   keepMarkerShort();
 }

@@ -23,6 +23,7 @@ class ListItem final : public litehtml::html_tag {
 
  private:
   void number();
+  void numberAs(long long number);
   // Styles are read anew after a change, the Roman kind with them.
   void keepMarkerShort();
 

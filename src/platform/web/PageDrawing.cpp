@@ -61,18 +61,21 @@ std::vector<std::string_view> PageDrawing::texts() const {
 }
 
 std::uint32_t PageDrawing::fontIndex(const graphics::Font& font) {
+  // Words come in runs of one font and colour: the last is tried first.
+  if (lastFont_ < fonts_.size() && fonts_[lastFont_] == font) return lastFont_;
   const auto [found, added] = fontIndexes_.try_emplace(
       std::make_tuple(font.family(), font.pointSize(), font.isBold(), font.isItalic()),
       static_cast<std::uint32_t>(fonts_.size()));
   if (added) fonts_.push_back(font);
-  return found->second;
+  return lastFont_ = found->second;
 }
 
 std::uint32_t PageDrawing::colorIndex(graphics::Color color) {
+  if (lastColor_ < colors_.size() && colors_[lastColor_] == color) return lastColor_;
   const auto [found, added] = colorIndexes_.try_emplace({color.red, color.green, color.blue, color.alpha},
                                                         static_cast<std::uint32_t>(colors_.size()));
   if (added) colors_.push_back(color);
-  return found->second;
+  return lastColor_ = found->second;
 }
 
 void PageDrawing::fill(const graphics::Rect& rect, double radius, graphics::Color color) {

@@ -150,6 +150,7 @@ class PageDrawing {
   std::map<std::tuple<std::string, double, bool, bool>, std::uint32_t> fontIndexes_;
   std::vector<graphics::Color> colors_;
   std::map<std::array<double, 4>, std::uint32_t> colorIndexes_;
+  std::uint32_t lastFont_ = 0, lastColor_ = 0;
   std::vector<graphics::Rect> clips_{graphics::Rect{}};
   std::vector<std::uint32_t> openClips_;
   graphics::Size size_;
