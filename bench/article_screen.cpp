@@ -19,6 +19,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
+#include "portal-sim/SimControl.h"
 #include "support/BenchMedians.h"
 #include "support/ReaderFixture.h"
 
@@ -38,9 +39,11 @@ std::shared_ptr<NewsDetailViewController> openedScreen(harness::Reader& reader,
 }
 
 // The detail answer as the facade hands it over, taken once from the
-// simulator.
+// simulator (as the hostile kind, when one is named).
 std::shared_ptr<SrvGetNewsDetailRespMsg> answer(harness::Reader& reader,
-                                                const std::shared_ptr<ui::NavigationController>& nav) {
+                                                const std::shared_ptr<ui::NavigationController>& nav,
+                                                const char* kind = nullptr) {
+  if (kind) reader.sim().script("/api/news/Getnews", *portalsim::failureAnswer({.kind = kind}));
   auto screen = openedScreen(reader, nav);
   reader.harness().runUntil([&] { return screen->mainWebView() && !screen->mainWebView()->isLoading(); });
   reader.harness().runUntil([] { return false; }, 2);  // the pictures into the caches
@@ -48,13 +51,18 @@ std::shared_ptr<SrvGetNewsDetailRespMsg> answer(harness::Reader& reader,
   resp->m_returnCode = 0;
   resp->detailData = std::make_shared<SrvNewsData>(*screen->data());
   nav->popViewControllerAnimated(false);
+  reader.sim().clearScripts();
   return resp;
 }
 
-void BM_ArticleScreenAnswerToFirstPage(benchmark::State& state) {
-  harness::Reader reader;
+// From the answer handed to the screen to its first drawn page: the
+// article of the simulator, or one of a hostile kind.
+void answerToFirstPage(benchmark::State& state, const char* kind) {
+  // A page's plain reading waits for a second of the app's clock.
+  harness::Reader reader(harness::kScreen375x667,
+                         kind ? harness::AppHarness::Clock::real : harness::AppHarness::Clock::manual);
   auto nav = reader.harness().start(std::make_shared<BaseViewController>());
-  const auto resp = answer(reader, nav);
+  const auto resp = answer(reader, nav, kind);
   for (auto _ : state) {
     state.PauseTiming();
     auto screen = openedScreen(reader, nav);
@@ -72,7 +80,14 @@ void BM_ArticleScreenAnswerToFirstPage(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+
+void BM_ArticleScreenAnswerToFirstPage(benchmark::State& state) { answerToFirstPage(state, nullptr); }
 BENCHMARK(BM_ArticleScreenAnswerToFirstPage)->Unit(benchmark::kMillisecond);
+
+// Nearly eight megabytes of prose in the article: its text shows read
+// plainly, its page engine past its budget.
+void BM_ArticleScreenMegatextToFirstText(benchmark::State& state) { answerToFirstPage(state, "megatext"); }
+BENCHMARK(BM_ArticleScreenMegatextToFirstText)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_ArticleHtmlDrawnBare(benchmark::State& state) {
   harness::Reader reader;

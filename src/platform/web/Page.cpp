@@ -256,12 +256,14 @@ void Page::layOutPlain(std::shared_ptr<Plain> plain, std::weak_ptr<Page> weak) {
     if (!html) return;  // the engine's layout came first
     // Laid out in a process of its own, as the engine's is, so that no page
     // work measures text under the app's lock; here only when none starts.
+    // It reads what the engine would: the markup's first megabyte.
+    const std::string_view markup = std::string_view(*html).substr(0, HtmlBounds::kMaxInputBytes);
     std::optional<PageDrawing> read;
     if (auto process = PageProcesses::take()) {
-      read = process->readPlainly(*html, width);
+      read = process->readPlainly(markup, width);
       PageProcesses::giveBack(std::move(process));
     }
-    if (!read) read = PlainPage(*html).drawing(width);
+    if (!read) read = PlainPage(markup).drawing(width);
     auto drawing = std::make_shared<const PageDrawing>(std::move(*read));
     foundation::dispatchMain([weak, drawing = std::move(drawing), width] {
       if (auto page = weak.lock()) page->showPlain(drawing, width);

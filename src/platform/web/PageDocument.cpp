@@ -37,7 +37,7 @@ struct PageDocument::Document {
   litehtml::document::ptr doc;
 };
 
-PageDocument::PageDocument(const std::string& html, std::string url)
+PageDocument::PageDocument(std::string_view html, std::string url)
     : container_(std::make_unique<PageContainer>(std::move(url), pictures_)),
       document_(std::make_unique<Document>()) {
   // The engine parses with gumbo's default options and builds its tree by

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/graphics/Geometry.h"
 #include "platform/web/PageDrawing.h"
@@ -21,7 +22,7 @@ class PageContainer;
 // thread at a time.
 class PageDocument {
  public:
-  PageDocument(const std::string& html, std::string url);
+  PageDocument(std::string_view html, std::string url);
   ~PageDocument();
   PageDocument(const PageDocument&) = delete;
   PageDocument& operator=(const PageDocument&) = delete;

@@ -166,8 +166,8 @@ void PageProcess::end() {
 std::optional<PageReading> PageProcess::read(std::string_view url, std::string_view html) {
   WireWriter out;
   out.text(url);
-  out.text(html);
-  const auto answer = ask(Kind::read, out.bytes());
+  out.number(static_cast<std::uint64_t>(html.size()));  // the text's length; its bytes follow
+  const auto answer = ask(Kind::read, {out.bytes(), html});
   if (!answer) return std::nullopt;
   WireReader in(*answer);
   PageReading reading;
@@ -189,7 +189,7 @@ std::optional<PageLayout> PageProcess::layOut(int width, int height,
     out.text(url);
     out.record(size);
   }
-  const auto answer = ask(Kind::layOut, out.bytes());
+  const auto answer = ask(Kind::layOut, {out.bytes()});
   if (!answer) return std::nullopt;
   WireReader in(*answer);
   PageLayout layout;
@@ -209,10 +209,10 @@ std::optional<PageLayout> PageProcess::layOut(int width, int height,
 }
 
 std::optional<PageDrawing> PageProcess::readPlainly(std::string_view html, int width) {
-  WireWriter out;
-  out.text(html);
-  out.number(width);
-  const auto answer = ask(Kind::plain, out.bytes());
+  WireWriter before, after;
+  before.number(static_cast<std::uint64_t>(html.size()));
+  after.number(width);
+  const auto answer = ask(Kind::plain, {before.bytes(), html, after.bytes()});
   if (!answer) return std::nullopt;
   WireReader in(*answer);
   PageDrawing drawing;
@@ -223,7 +223,7 @@ std::optional<PageDrawing> PageProcess::readPlainly(std::string_view html, int w
 bool PageProcess::spinForTests(std::chrono::milliseconds time) {
   WireWriter out;
   out.number(static_cast<std::int64_t>(time.count()));
-  return ask(Kind::spin, out.bytes()).has_value();
+  return ask(Kind::spin, {out.bytes()}).has_value();
 }
 
 void PageProcess::beginPage() {
@@ -251,12 +251,12 @@ void PageProcess::leave() {
 
 bool PageProcess::release() {
   left_ = false;
-  if (!ask(Kind::release, {})) return false;
+  if (!ask(Kind::release, {std::string_view()})) return false;
   countFromNow();
   return true;
 }
 
-std::optional<std::string> PageProcess::ask(Kind kind, const std::string& payload) {
+std::optional<std::string> PageProcess::ask(Kind kind, std::initializer_list<std::string_view> pieces) {
   // Marked busy before the page's leaving is looked at, and the leaving
   // marked before the work is: one of the two sees the other.
   busy_ = true;
@@ -264,7 +264,7 @@ std::optional<std::string> PageProcess::ask(Kind kind, const std::string& payloa
     std::atomic<bool>& busy;
     ~Rest() { busy = false; }
   } rest{busy_};
-  if (left_ || ended_ || !sendMessage(socket_, static_cast<std::uint32_t>(kind), payload)) return std::nullopt;
+  if (left_ || ended_ || !sendMessage(socket_, static_cast<std::uint32_t>(kind), pieces)) return std::nullopt;
   Kind answered{};
   std::string answer;
   while (receive(answered, answer)) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -110,7 +111,7 @@ class PageProcess {
 
  private:
   PageProcess(pid_t pid, int socket);
-  std::optional<std::string> ask(Kind kind, const std::string& payload);
+  std::optional<std::string> ask(Kind kind, std::initializer_list<std::string_view> pieces);
   // Waits for the next message; false when the process ended first.
   bool receive(Kind& kind, std::string& payload);
   // What the process holds and has spent now is where its page's budget

@@ -21,10 +21,14 @@ bool sendAll(int socket, const char* data, std::size_t size) {
 
 }  // namespace
 
-bool sendMessage(int socket, std::uint32_t kind, std::string_view bytes) {
-  const WireHeader header{kind, bytes.size()};
-  return sendAll(socket, reinterpret_cast<const char*>(&header), sizeof header) &&
-         sendAll(socket, bytes.data(), bytes.size());
+bool sendMessage(int socket, std::uint32_t kind, std::initializer_list<std::string_view> pieces) {
+  WireHeader header{kind, 0};
+  for (const std::string_view piece : pieces) header.size += piece.size();
+  if (!sendAll(socket, reinterpret_cast<const char*>(&header), sizeof header)) return false;
+  for (const std::string_view piece : pieces) {
+    if (!sendAll(socket, piece.data(), piece.size())) return false;
+  }
+  return true;
 }
 
 }  // namespace web

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -105,8 +106,11 @@ struct WireHeader {
   std::uint64_t size;
 };
 
-// Sends the whole message, waiting while the socket is full; false when
-// the other end has gone.
-bool sendMessage(int socket, std::uint32_t kind, std::string_view bytes);
+// Sends the whole message, its bytes the pieces one after the other,
+// waiting while the socket is full; false when the other end has gone. A
+// page's markup goes as a piece of its own rather than copied into a
+// message: a copy of megabytes is new memory, which this machine's kernel
+// is slow to hand out.
+bool sendMessage(int socket, std::uint32_t kind, std::initializer_list<std::string_view> pieces);
 
 }  // namespace web

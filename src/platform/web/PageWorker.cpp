@@ -47,18 +47,21 @@ int PageWorker::serve() {
     warm.layout(375, 667);
     warm.drawing();
   }
-  if (!send(Kind::ready, {})) return 1;
+  if (!send(Kind::ready, "")) return 1;
   for (;;) {
     WireHeader header{};
     if (!receiveAll(socket_, reinterpret_cast<char*>(&header), sizeof header)) return 0;  // the app let go
     if (header.size > kMostAsked) return 1;
-    std::string payload(static_cast<std::size_t>(header.size), '\0');
-    if (!receiveAll(socket_, payload.data(), payload.size())) return 0;
+    // Into the same memory each time: new memory for a page's megabytes
+    // costs far more than reading them.
+    if (asked_.size() < header.size) asked_.resize(static_cast<std::size_t>(header.size));
+    const std::string_view payload(asked_.data(), static_cast<std::size_t>(header.size));
+    if (!receiveAll(socket_, asked_.data(), payload.size())) return 0;
     if (!answer(static_cast<Kind>(header.kind), payload)) return 1;
   }
 }
 
-bool PageWorker::answer(Kind kind, const std::string& payload) {
+bool PageWorker::answer(Kind kind, std::string_view payload) {
   switch (kind) {
     case Kind::read:
       return read(payload);
@@ -72,7 +75,7 @@ bool PageWorker::answer(Kind kind, const std::string& payload) {
       // back to the system, freed small blocks and all.
       document_.reset();
       if (mallinfo2().fordblks > kMostKeptFree) malloc_trim(0);
-      return send(Kind::release, {});
+      return send(Kind::release, "");
     case Kind::plain: {
       WireReader in(payload);
       std::string_view html;
@@ -89,19 +92,19 @@ bool PageWorker::answer(Kind kind, const std::string& payload) {
       const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
       while (ms == 0 || std::chrono::steady_clock::now() < until) {
       }
-      return send(Kind::spin, {});
+      return send(Kind::spin, "");
     }
     default:
       return false;
   }
 }
 
-bool PageWorker::read(const std::string& payload) {
+bool PageWorker::read(std::string_view payload) {
   WireReader in(payload);
   std::string url;
   std::string_view html;
   if (!in.text(url) || !in.textView(html) || !in.atEnd()) return false;
-  document_ = std::make_unique<PageDocument>(std::string(html), std::move(url));
+  document_ = std::make_unique<PageDocument>(html, std::move(url));
   WireWriter out;
   out.text(document_->title());
   const auto wanted = document_->pictures().takeWanted();
@@ -110,7 +113,7 @@ bool PageWorker::read(const std::string& payload) {
   return send(Kind::read, out.bytes());
 }
 
-bool PageWorker::layOut(const std::string& payload) {
+bool PageWorker::layOut(std::string_view payload) {
   WireReader in(payload);
   int width = 0, height = 0;
   std::uint64_t arrived = 0;
@@ -139,8 +142,8 @@ bool PageWorker::layOut(const std::string& payload) {
   return send(Kind::layOut, out.bytes());
 }
 
-bool PageWorker::send(Kind kind, const std::string& payload) {
-  return sendMessage(socket_, static_cast<std::uint32_t>(kind), payload);
+bool PageWorker::send(Kind kind, std::string_view payload) {
+  return sendMessage(socket_, static_cast<std::uint32_t>(kind), {payload});
 }
 
 }  // namespace web

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/web/PageDocument.h"
 #include "platform/web/PageProcess.h"
@@ -19,12 +20,13 @@ class PageWorker {
   int serve();
 
  private:
-  bool answer(PageProcess::Kind kind, const std::string& payload);
-  bool read(const std::string& payload);
-  bool layOut(const std::string& payload);
-  bool send(PageProcess::Kind kind, const std::string& payload);
+  bool answer(PageProcess::Kind kind, std::string_view payload);
+  bool read(std::string_view payload);
+  bool layOut(std::string_view payload);
+  bool send(PageProcess::Kind kind, std::string_view payload);
 
   int socket_;
+  std::string asked_;  // what the app asked last, as received
   std::unique_ptr<PageDocument> document_;
 };
 
