@@ -1,12 +1,17 @@
 #include "support/PeakMemory.h"
 
+#include <pthread.h>
+#include <time.h>
+
 #include <atomic>
+#include <future>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/foundation/ProcessEnd.h"
 
@@ -24,26 +29,47 @@ double statusMegabytes(const std::string& pid, const char* field) {
   return 0;
 }
 
-// The process's memory and its children's (each thread lists those it
-// started), now.
-double familyMegabytes() {
-  double megabytes = statusMegabytes("self", "VmRSS");
+}  // namespace
+
+std::vector<std::string> pageProcesses() {
+  std::vector<std::string> pages;
   std::error_code error;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
     std::ifstream children(task.path() / "children");
-    for (std::string child; children >> child;) megabytes += statusMegabytes(child, "VmRSS");
+    for (std::string child; children >> child;) {
+      std::ifstream comm("/proc/" + child + "/comm");
+      std::string name;
+      if (std::getline(comm, name) && name == "lanxi-page") pages.push_back(child);
+    }
   }
+  return pages;
+}
+
+namespace {
+
+double pagesOnly() {
+  double megabytes = 0;
+  for (const std::string& page : pageProcesses()) megabytes += statusMegabytes(page, "VmRSS");
   return megabytes;
 }
+
+// The process's memory and its pages' processes', now.
+double familyMegabytes() { return statusMegabytes("self", "VmRSS") + pagesOnly(); }
 
 struct Sampler {
   std::mutex mutex;
   double peak = 0;
   std::atomic<bool> stop{false};
   std::thread thread;
+  clockid_t clock{};
 
   Sampler() {
-    thread = std::thread([this] {
+    std::promise<clockid_t> started;
+    auto known = started.get_future();
+    thread = std::thread([this, started = std::move(started)]() mutable {
+      clockid_t own{};
+      pthread_getcpuclockid(pthread_self(), &own);
+      started.set_value(own);
       while (!stop) {
         const double now = familyMegabytes();
         {
@@ -53,6 +79,7 @@ struct Sampler {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
     });
+    clock = known.get();
     foundation::atProcessEnd([this] {
       stop = true;
       thread.join();
@@ -71,6 +98,16 @@ double peakMegabytes() {
   Sampler& s = sampler();
   std::lock_guard lock(s.mutex);
   return std::max(s.peak, statusMegabytes("self", "VmHWM"));
+}
+
+double currentMegabytes() { return familyMegabytes(); }
+
+double pagesMegabytes() { return pagesOnly(); }
+
+double samplingCpuSeconds() {
+  timespec spent{};
+  clock_gettime(sampler().clock, &spent);
+  return static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_nsec) / 1e9;
 }
 
 void resetPeak() {
