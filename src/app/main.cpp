@@ -130,6 +130,9 @@ void answerPushRegistration(ui::Application& app) {
 
 int run(const Options& options) {
   auto& loop = foundation::RunLoop::main();
+  // The launch's large surfaces take huge pages until its first frame is
+  // drawn; the empty window, the launch's baseline, draws its frame alike.
+  graphics::Image::beginLaunch();
   if (options.emptyFrame) return drawEmptyFrame();
   // The splash's picture is in the first frame, and the shell asks for its
   // first page: the picture decodes and the HTTP library sets up on workers
@@ -160,6 +163,7 @@ int run(const Options& options) {
   }
   // Runs after the first frame: the host draws before it runs the loop.
   loop.post(graphics::prepareText);
+  loop.post(graphics::Image::endLaunch);
   if (options.headless) return runHeadless(options);
   host::DesktopHost host(options.zoom);
   if (!host.open()) {

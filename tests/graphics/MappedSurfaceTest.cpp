@@ -4,11 +4,15 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <fstream>
 #include <mutex>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/graphics/Image.h"
 #include "platform/graphics/ImageCodecs.h"
 
 using namespace graphics;
@@ -21,7 +25,44 @@ constexpr int kSide = 640;
 std::uint32_t& firstPixel(cairo_surface_t* surface) { return detail::row(surface, 0)[0]; }
 std::uint32_t& lastPixel(cairo_surface_t* surface) { return detail::row(surface, kSide - 1)[kSide - 1]; }
 
+// The flags the system keeps for the mapping that holds the address
+// ("hg" where huge pages were asked for), or empty when none holds it.
+std::string mappingFlags(const void* address) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream maps("/proc/self/smaps");
+  bool holds = false;
+  for (std::string line; std::getline(maps, line);) {
+    std::uintptr_t start = 0, end = 0;
+    char dash = 0;
+    if (std::istringstream range(line); range >> std::hex >> start >> dash >> end && dash == '-') {
+      holds = start <= at && at < end;
+    } else if (holds && line.rfind("VmFlags:", 0) == 0) {
+      return line.substr(8) + ' ';
+    }
+  }
+  return {};
+}
+
 }  // namespace
+
+// A launch's full-screen pictures take huge pages, a few faults where small
+// pages take a thousand; after the launch they take small pages, which the
+// host lends again faster once let go (a push's screenshot each time).
+TEST(MappedSurfaces, FullScreensTakeHugePagesOnlyWhileTheAppLaunches) {
+  const struct {
+    bool launching;
+    bool hugePages;
+  } cases[] = {{true, true}, {false, false}};
+  for (const auto& c : cases) {
+    if (c.launching) Image::beginLaunch();
+    const Image screen = Image::filled(Color::white(), {375, 667}, 2);
+    Image::endLaunch();
+    ASSERT_FALSE(screen.isNull());
+    const std::string flags = mappingFlags(screen.pixelData());
+    ASSERT_FALSE(flags.empty());
+    EXPECT_EQ(flags.find(" hg ") != std::string::npos, c.hugePages) << "launching " << c.launching << ":" << flags;
+  }
+}
 
 // A large surface's pixels go back, through the destroy function cairo
 // calls on whichever thread lets go of the surface last, to be kept for the

@@ -159,6 +159,10 @@ void Image::prepareNamed(const std::string& name) {
   foundation::dispatchGlobal([promise, name] { promise->set_value(loadNamed(name)); });
 }
 
+void Image::beginLaunch() { detail::mapLargeSurfacesOnHugePages(true); }
+
+void Image::endLaunch() { detail::mapLargeSurfacesOnHugePages(false); }
+
 Image Image::filled(Color color, Size points, double scale) {
   scale = validScale(scale);
   cairo_surface_t* surface = detail::newSurface(pixelsFor(points.width, scale), pixelsFor(points.height, scale));

@@ -53,6 +53,13 @@ class Image {
   // named() of it that would otherwise decode it on the spot; that call
   // waits for the decode if it is not done yet. Any thread.
   static void prepareNamed(const std::string& name);
+  // From beginLaunch() to endLaunch() large pictures and frames (a launch's
+  // splash picture and first frame) take their pixels in huge pages, a
+  // few faults for a full screen where small pages take a thousand; other
+  // times small pages, which a virtual machine lends again faster once let
+  // go. Any thread.
+  static void beginLaunch();
+  static void endLaunch();
   // A picture of one colour.
   static Image filled(Color color, Size points, double scale = 1);
   // A copy of rows of native-endian 32-bit premultiplied ARGB (a decoded

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -63,10 +64,17 @@ namespace {
 // Pixels of a large surface come from a mapping of their own, filled in at
 // once: touched page by page they would cost a fault each, and faults are
 // most of what a full-screen surface costs on a virtual machine. Small
-// pages, not huge ones: a virtual machine hands a freed huge page back to
-// its host, and the next one it lends is filled in 30 times slower than
-// small pages (60 ms for a screenshot of the screen, 3 ms in small pages).
+// pages, not huge ones, once the launch is over: a virtual machine hands a
+// freed huge page back to its host, and the next one it lends is filled in
+// 30 times slower than small pages (60 ms for a push's screenshot of the
+// screen, 3 ms in small pages). The launch's few surfaces (its splash
+// picture and first frame) take huge pages: a full screen is two faults
+// instead of a thousand, which cost the launch 12 ms of CPU and as much
+// of its time to the first frame.
 constexpr std::size_t kMappedFrom = 1 << 20;
+constexpr std::size_t kHugePage = 2 << 20;
+
+std::atomic<bool> onHugePages{false};
 
 struct Mapping {
   void* pixels;
@@ -130,15 +138,35 @@ cairo_surface_t* surfaceOn(Mapping* mapping, int width, int height, int stride) 
   return surface;
 }
 
+// Mapped a huge page larger, then trimmed to start on a huge page.
+void* hugePagesMapping(std::size_t bytes) {
+  void* whole = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (whole == MAP_FAILED) return MAP_FAILED;
+  const auto start = reinterpret_cast<std::uintptr_t>(whole);
+  const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+  if (aligned > start) munmap(whole, aligned - start);
+  munmap(reinterpret_cast<void*>(aligned + bytes), start + kHugePage - aligned);
+  void* pixels = reinterpret_cast<void*>(aligned);
+  // A hint: a system without it maps small pages.
+  madvise(pixels, bytes, MADV_HUGEPAGE);
+  return pixels;
+}
+
 cairo_surface_t* mappedSurface(int width, int height, int stride) {
+  const std::size_t pixelBytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
   const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  const std::size_t bytes =
-      (static_cast<std::size_t>(stride) * static_cast<std::size_t>(height) + page - 1) / page * page;
+  std::size_t bytes = (pixelBytes + page - 1) / page * page;
+  // A tail shorter than a huge page would be faulted in a small page at a
+  // time: it is rounded up to a whole one where that adds at most an eighth.
+  const std::size_t inHugePages = (pixelBytes + kHugePage - 1) / kHugePage * kHugePage;
+  const bool huge = onHugePages && inHugePages - pixelBytes <= pixelBytes / 8;
+  if (huge) bytes = inHugePages;
   if (Mapping* reused = spareOfSize(bytes)) {
     std::memset(reused->pixels, 0, bytes);  // a new surface is clear
     return surfaceOn(reused, width, height, stride);
   }
-  void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* pixels = huge ? hugePagesMapping(bytes)
+                      : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (pixels == MAP_FAILED) return nullptr;
   // A hint: a system without it faults the pages in as drawn.
   madvise(pixels, bytes, MADV_POPULATE_WRITE);
@@ -146,6 +174,8 @@ cairo_surface_t* mappedSurface(int width, int height, int stride) {
 }
 
 }  // namespace
+
+void mapLargeSurfacesOnHugePages(bool huge) { onHugePages = huge; }
 
 cairo_surface_t* newSurface(int width, int height) {
   if (!acceptablePixelSize(static_cast<unsigned long>(width), static_cast<unsigned long>(height))) return nullptr;

@@ -46,6 +46,9 @@ struct DecodedFrames {
 
 // An ARGB32 surface of that size, or null.
 cairo_surface_t* newSurface(int width, int height);
+// Whether the large surfaces made from now on take huge pages (see
+// Image::beginLaunch); small pages unless told.
+void mapLargeSurfacesOnHugePages(bool huge);
 
 inline std::uint32_t premultiplied(unsigned r, unsigned g, unsigned b, unsigned a) {
   const auto mul = [a](unsigned c) { return (c * a + 127) / 255; };
