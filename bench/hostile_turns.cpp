@@ -25,19 +25,25 @@
 // bombs (bombpng, bombgif, bombjpeg), and a movie of 8192 × 8192 pictures
 // (bombmovie), served for every picture and for the movie played full
 // screen as a tip's video plays (movie). From the step that opens the
-// screen until it has settled, counters per screen: "<kind>_ms", the
-// longest single turn of the main loop (the step itself counts as one)
+// screen until it has settled, a frame is drawn over the last whenever
+// what shows changed, at most 60 a second, as the desktop window draws
+// them. Counters per screen: "<kind>_ms", the longest single turn of the
+// main thread (the step itself counts as one, and so does each frame)
 // with that kind, and "turn_ms" the longest of them all, that is how long
 // the screen could not answer a touch (goal: under 100 ms); "turn_cpu_ms",
 // the main thread's CPU time in that longest turn (far less than it when
-// the machine kept the thread waiting); "<kind>_MB", the most memory the
-// process held meanwhile with that kind, and "peak_MB" the most of them
-// all (goal: under 300 MB).
+// the machine kept the thread waiting); "<kind>_cpu_ms", the most CPU time
+// the main thread spent in one turn with that kind, which a busier machine
+// stretches by as many times as it has processes to a core (goal: under
+// 15 ms); "<kind>_MB", the most memory the process held meanwhile with
+// that kind, and "peak_MB" the most of them all (goal: under 300 MB).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,10 +54,13 @@
 #include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FrameRenderer.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 #include "portal-sim/HostileAnswers.h"
 #include "portal-sim/PictureBombs.h"
 #include "shell/HXTabBarController.h"
@@ -83,12 +92,16 @@ std::string picturesToo(const std::string& kind) {
   return kind == "pictureshtml" ? "fail /media/{*} delay=300" : "";
 }
 
-// The longest turn of a screen's opening, and its CPU time.
+// The longest turn of a screen's opening and its CPU time, and the most
+// CPU time of any of its turns.
 struct Turn {
   double ms = 0;
   double cpuMs = 0;
-  void keepLonger(const Turn& other) {
-    if (other.ms > ms) *this = other;
+  double mostCpuMs = 0;
+  void keep(double turnMs, double turnCpuMs) { keep({turnMs, turnCpuMs, turnCpuMs}); }
+  void keep(const Turn& other) {
+    if (other.ms > ms) ms = other.ms, cpuMs = other.cpuMs;
+    mostCpuMs = std::max(mostCpuMs, other.mostCpuMs);
   }
 };
 
@@ -97,6 +110,43 @@ double threadCpuMs() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
+
+// Times what the main thread does in one go as a turn.
+template <class Work>
+Turn timed(const Work& work) {
+  const auto start = Clock::now();
+  const double cpuStart = threadCpuMs();
+  work();
+  const double cpu = threadCpuMs() - cpuStart;
+  return {Ms(Clock::now() - start).count(), cpu, cpu};
+}
+
+// The screen as a display shows it: a frame drawn over the last one's
+// pixels whenever something that shows changed, moves with the clock or
+// is still drawn in part, as the desktop window does.
+class Display {
+ public:
+  static constexpr auto kFrame = std::chrono::microseconds(16667);
+
+  bool needsFrame() const {
+    if (ui::View::displayGeneration() != drawnGeneration_) return true;
+    const auto windows = ui::Application::shared().windows();
+    if (windows.size() != drawnWindows_) return true;
+    return std::any_of(windows.begin(), windows.end(), [](const auto& window) { return ui::animatesInTree(*window); });
+  }
+  Turn frame() {
+    return timed([&] {
+      renderer_.renderScreen();
+      drawnGeneration_ = ui::View::displayGeneration();
+      drawnWindows_ = ui::Application::shared().windows().size();
+    });
+  }
+
+ private:
+  ui::FrameRenderer renderer_;
+  std::uint64_t drawnGeneration_ = 0;
+  std::size_t drawnWindows_ = 0;
+};
 
 struct Screen {
   // The path whose answers turn hostile; pictures are all of /media/.
@@ -137,18 +187,17 @@ class Drive {
     ui::ImageLoader::shared().clearMemory();
     ui::ImageLoader::shared().clearDisk();
     loop.takeLongestTurn();
+    loop.takeBusiestTurn();
     benchsupport::resetPeak();
     Turn longest;
     for (std::string line : screen.steps) {
       if (const auto at = line.find("{portal}"); at != std::string::npos) line.replace(at, 8, portal);
-      const auto start = Clock::now();
-      const double cpuStart = threadCpuMs();
-      step(line);
-      longest.keepLonger({Ms(Clock::now() - start).count(), threadCpuMs() - cpuStart});
+      longest.keep(timed([&] { step(line); }));
     }
-    settle();
+    settle(longest);
     const foundation::TurnTime turn = loop.takeLongestTurn();
-    longest.keepLonger({Ms(turn.wall).count(), Ms(turn.cpu).count()});
+    longest.keep(Ms(turn.wall).count(), Ms(turn.cpu).count());
+    longest.keep(0, Ms(loop.takeBusiestTurn().cpu).count());
     const double peak = benchsupport::peakMegabytes();
     backToTheTab();
     return {longest, peak};
@@ -157,14 +206,17 @@ class Drive {
  private:
   // Until the loop has had nothing to do for a while and no picture is
   // under way, within a bound: a page read off the main loop takes a while
-  // with no turn.
-  void settle() {
+  // with no turn. The frames drawn meanwhile are kept with the turns.
+  void settle(Turn& frames) {
     auto& loop = foundation::RunLoop::main();
     const auto start = Clock::now();
     auto lastTurn = start;
     for (;;) {
+      const auto frameEnd = Clock::now() + Display::kFrame;
+      if (display_.needsFrame()) frames.keep(display_.frame());
+      for (auto now = Clock::now(); now < frameEnd; now = Clock::now())
+        if (loop.runOnce(frameEnd - now)) lastTurn = Clock::now();
       const auto now = Clock::now();
-      if (loop.runOnce(std::chrono::milliseconds(20))) lastTurn = Clock::now();
       const bool quiet = now - lastTurn > std::chrono::milliseconds(1500) &&
                          ui::ImageLoader::shared().loadsUnderWay() == 0;
       if ((quiet && now - start > std::chrono::seconds(2)) || now - start > std::chrono::seconds(30)) return;
@@ -180,6 +232,7 @@ class Drive {
   }
 
   harness::Reader reader_;
+  Display display_;
   std::ostringstream report_, out_;
   ScriptRunner runner_{report_, out_, driveAppStep};
 };
@@ -192,19 +245,21 @@ void BM_HostileTurns(benchmark::State& state, const Screen& screen) {
   Turn longest;
   double peak = 0;
   const std::vector<std::string> kinds = hostileKinds();
-  std::vector<double> perKind(kinds.size(), 0), peakPerKind(kinds.size(), 0);
+  std::vector<Turn> perKind(kinds.size());
+  std::vector<double> peakPerKind(kinds.size(), 0);
   for (auto _ : state) {
     for (std::size_t k = 0; k < kinds.size(); ++k) {
       const auto [turn, megabytes] = drive.open(screen, kinds[k]);
-      perKind[k] = std::max(perKind[k], turn.ms);
+      perKind[k].keep(turn);
       peakPerKind[k] = std::max(peakPerKind[k], megabytes);
-      longest.keepLonger(turn);
+      longest.keep(turn);
       peak = std::max(peak, megabytes);
     }
   }
   drive.step("fail reset");
   for (std::size_t k = 0; k < kinds.size(); ++k) {
-    state.counters[kinds[k] + "_ms"] = perKind[k];
+    state.counters[kinds[k] + "_ms"] = perKind[k].ms;
+    state.counters[kinds[k] + "_cpu_ms"] = perKind[k].mostCpuMs;
     state.counters[kinds[k] + "_MB"] = peakPerKind[k];
   }
   state.counters["turn_ms"] = longest.ms;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <atomic>
 #include <future>
@@ -91,20 +92,34 @@ TEST_F(RunLoopTest, DispatchMainSyncWaiterIsReleasedWhenTheLoopDropsTheTask) {
 // The measure is of the work a turn does, whichever way the loop turned;
 // taking it starts the next measure from nothing. A turn that waits (here
 // asleep, as when the machine runs others) spends less CPU time than its
-// time by the clock.
-TEST_F(RunLoopTest, TheLongestTurnIsKeptUntilTaken) {
+// time by the clock, and the turn that worked longest on the thread is
+// kept beside it.
+TEST_F(RunLoopTest, TheLongestAndBusiestTurnsAreKeptUntilTaken) {
   loop.takeLongestTurn();
+  loop.takeBusiestTurn();
   dispatchMain([] { std::this_thread::sleep_for(1ms); });
   dispatchMain([] { std::this_thread::sleep_for(1ms); });
   loop.runOnce();
   loop.addTimer(10ms, [] { std::this_thread::sleep_for(30ms); });
   loop.advance(20ms);
+  dispatchMain([] {
+    const auto cpu = [] {
+      timespec now{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+      return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    };
+    for (const auto start = cpu(); cpu() - start < 2ms;) {
+    }
+  });
+  loop.runOnce();
   const TurnTime longest = loop.takeLongestTurn();
   EXPECT_GE(longest.wall, 30ms);
   EXPECT_LT(longest.cpu, longest.wall / 2);
-  const TurnTime none = loop.takeLongestTurn();
-  EXPECT_EQ(none.wall, Duration::zero());
-  EXPECT_EQ(none.cpu, Duration::zero());
+  EXPECT_GE(loop.takeBusiestTurn().cpu, 2ms);
+  for (const TurnTime none : {loop.takeLongestTurn(), loop.takeBusiestTurn()}) {
+    EXPECT_EQ(none.wall, Duration::zero());
+    EXPECT_EQ(none.cpu, Duration::zero());
+  }
 }
 
 TEST_F(RunLoopTest, GlobalWorkHandsItsResultBackToMain) {

@@ -145,11 +145,17 @@ void RunLoop::endTurn(TimePoint started, Duration cpuStarted) {
   const TurnTime took{Clock::now() - started, threadCpuNow() - cpuStarted};
   std::lock_guard lock(mutex_);
   if (took.wall > longestTurn_.wall) longestTurn_ = took;
+  if (took.cpu > busiestTurn_.cpu) busiestTurn_ = took;
 }
 
 TurnTime RunLoop::takeLongestTurn() {
   std::lock_guard lock(mutex_);
   return std::exchange(longestTurn_, TurnTime{});
+}
+
+TurnTime RunLoop::takeBusiestTurn() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(busiestTurn_, TurnTime{});
 }
 
 bool RunLoop::runOnce(Duration maxWait) {

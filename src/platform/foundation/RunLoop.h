@@ -76,6 +76,12 @@ class RunLoop {
   // advance fired. The reader's touches wait that long; benchmarks watch it
   // for freezes.
   TurnTime takeLongestTurn();
+  // The turn that ran longest on its thread since the last call (by its CPU
+  // time, with its time by the clock): on a machine that keeps the thread
+  // waiting, the longest turn by the clock may be another, shorter one
+  // kept waiting longer, while this one's work is what would freeze a
+  // slower or busier machine.
+  TurnTime takeBusiestTurn();
 
  private:
   RunLoop();
@@ -101,7 +107,7 @@ class RunLoop {
   bool stopped_ = false;
   bool ended_ = false;
   // Written on the loop's thread only, taken from any, under mutex_.
-  TurnTime longestTurn_;
+  TurnTime longestTurn_, busiestTurn_;
 };
 
 // The six ways work moves between threads.
