@@ -75,8 +75,21 @@ void HXNavigationController::pushViewController(std::shared_ptr<ui::ViewControll
 }
 
 std::shared_ptr<ui::ViewController> HXNavigationController::popViewControllerAnimated(bool animated) {
-  if (!screenShotsList.empty()) screenShotsList.pop_back();
-  return ui::NavigationController::popViewControllerAnimated(animated);
+  auto popped = ui::NavigationController::popViewControllerAnimated(animated);
+  keepShotsOfTheStack();
+  return popped;
+}
+
+std::vector<std::shared_ptr<ui::ViewController>> HXNavigationController::popToRootViewControllerAnimated(
+    bool animated) {
+  auto popped = ui::NavigationController::popToRootViewControllerAnimated(animated);
+  keepShotsOfTheStack();
+  return popped;
+}
+
+void HXNavigationController::keepShotsOfTheStack() {
+  const std::size_t under = viewControllers().empty() ? 0 : viewControllers().size() - 1;
+  if (screenShotsList.size() > under) screenShotsList.resize(under);
 }
 
 graphics::Image HXNavigationController::capture() {

@@ -32,6 +32,7 @@ class HXNavigationController : public ui::NavigationController {
   void viewDidLoad() override;
   void pushViewController(std::shared_ptr<ui::ViewController> controller, bool animated) override;
   std::shared_ptr<ui::ViewController> popViewControllerAnimated(bool animated) override;
+  std::vector<std::shared_ptr<ui::ViewController>> popToRootViewControllerAnimated(bool animated) override;
 
   // A picture of the whole tab shell (bars included) at the screen's scale.
   graphics::Image capture();
@@ -68,6 +69,9 @@ class HXNavigationController : public ui::NavigationController {
   graphics::Point startTouch;
 
  private:
+  // Lets go of the pictures of screens no longer under another: one per
+  // screen under the top one.
+  void keepShotsOfTheStack();
   void beginDrag(graphics::Point location);
   void endDrag(double dx);
   bool topMayPop();

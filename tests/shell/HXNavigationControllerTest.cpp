@@ -171,6 +171,21 @@ TEST_F(SwipeBack, PushesOnEveryTabKeepAPictureOfTheWholeShell) {
   EXPECT_TRUE(log.contains("HXNavigationController:push viewController"));
 }
 
+// Cut back to its root, the stack keeps no picture of the screens gone: the
+// next push's drag shows the root, and the pictures' memory is let go.
+TEST_F(SwipeBack, AStackCutBackToItsRootLetsGoOfThePicturesUnderTheScreensGone) {
+  push(2);
+  ASSERT_EQ(stack()->screenShotsList.size(), 2u);
+  stack()->popToRootViewControllerAnimated(false);
+  EXPECT_TRUE(stack()->screenShotsList.empty());
+  push();
+  ASSERT_EQ(stack()->screenShotsList.size(), 1u);
+  touchDown(40);
+  ASSERT_TRUE(stack()->lastScreenShotView);
+  EXPECT_EQ(stack()->lastScreenShotView->image().pixelData(), stack()->screenShotsList.front().pixelData());
+  lift();
+}
+
 TEST_F(SwipeBack, NothingHappensOnTheRootOrWhileDraggingBackIsOff) {
   drag(120);
   h.advance(1);

@@ -12,8 +12,8 @@ class NavigationBar;
 
 // A stack of screens under a navigation bar. The top screen's view fills
 // the area below the bar (all of the view while the bar is hidden). Push
-// and pop are virtual so a subclass can add to them; the back button pops
-// through them too. Appearance calls go to the screens that come and go
+// and the pops are virtual so a subclass can add to them; the back button
+// pops through them too. Appearance calls go to the screens that come and go
 // while the stack itself is on screen.
 class NavigationController : public ViewController {
  public:
@@ -26,7 +26,7 @@ class NavigationController : public ViewController {
   // The popped screen, or null when only the root is left.
   virtual std::shared_ptr<ViewController> popViewControllerAnimated(bool animated);
   // The popped screens, bottom first.
-  std::vector<std::shared_ptr<ViewController>> popToRootViewControllerAnimated(bool animated);
+  virtual std::vector<std::shared_ptr<ViewController>> popToRootViewControllerAnimated(bool animated);
   const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return childViewControllers(); }
   std::shared_ptr<ViewController> topViewController() const;
 
