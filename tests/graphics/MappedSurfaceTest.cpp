@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -120,4 +121,26 @@ TEST(MappedSurfaces, PixelsLetGoOfOnOtherThreadsGoToOneSurfaceAtATime) {
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(notClear, 0);
   EXPECT_EQ(shared, 0);
+}
+
+// Pixels written once cost little to write again, where new ones cost a
+// fault of the virtual machine each: surfaces of several sizes let go of
+// are all kept, and each size made again takes its own pixels back.
+TEST(MappedSurfaces, SurfacesOfSeveralSizesLetGoOfAreEachMadeAgainOnTheirOwnPixels) {
+  constexpr int kSides[] = {kSide, kSide + 16, kSide + 32};
+  std::vector<cairo_surface_t*> made;
+  std::vector<unsigned char*> pixels;
+  for (const int side : kSides) {
+    made.push_back(detail::newSurface(side, side));
+    ASSERT_NE(made.back(), nullptr);
+    pixels.push_back(cairo_image_surface_get_data(made.back()));
+  }
+  for (cairo_surface_t* surface : made) cairo_surface_destroy(surface);
+  EXPECT_GE(detail::keptSpareMappings(), std::size(kSides));
+  for (std::size_t i = 0; i < std::size(kSides); ++i) {
+    cairo_surface_t* again = detail::newSurface(kSides[i], kSides[i]);
+    EXPECT_EQ(cairo_image_surface_get_data(again), pixels[i]) << kSides[i];
+    EXPECT_EQ(firstPixel(again), 0u) << "made clear";
+    cairo_surface_destroy(again);
+  }
 }

@@ -9,8 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace graphics::detail {
 
@@ -83,9 +85,16 @@ struct Mapping {
 
 const cairo_user_data_key_t kMappingKey{};
 
-// The last mapping let go, kept for the next surface of its size: a
-// picture taken again and again (a screenshot per push) reuses its pixels
-// instead of mapping and filling new ones each time.
+// The last mappings let go, kept for the next surfaces of their sizes:
+// pixels written once cost little to write again, where a new mapping's
+// cost a fault of the virtual machine each on their first writing, whether
+// or not they were filled in (4 ms for a screen of pixels at @2x, and
+// 10 ms on a busy machine). A picture taken again and again (a screenshot
+// per push, a screen's kept pixels of a scroll view) so reuses its pixels
+// instead of writing new ones each time; several are kept, since others
+// (the screen that went, pictures) are let go between two screenshots. At
+// most kMostSpares of at most kMostSpareBytes in all, the oldest going
+// first.
 //
 // A mapping is made, kept and let go under this lock only. Cairo calls the
 // surface's destroy function (unmap) on whichever thread lets go of the
@@ -93,37 +102,54 @@ const cairo_user_data_key_t kMappingKey{};
 // thread, handed over by atomics the thread sanitizer cannot see, and the
 // tests' suppression of cairo would hide a race in it: under the lock, each
 // thread that takes a mapping sees it whole, and there is none to hide.
-struct SpareMapping {
+constexpr std::size_t kMostSpares = 4;
+constexpr std::size_t kMostSpareBytes = 24 << 20;
+
+struct SpareMappings {
   std::mutex lock;
-  Mapping* mapping = nullptr;
+  std::deque<Mapping*> mappings;  // the last let go first
+  std::size_t bytes = 0;
 };
 
-SpareMapping& spare() {
-  static auto* kept = new SpareMapping;  // never destroyed: surfaces may outlive it at exit
+SpareMappings& spares() {
+  static auto* kept = new SpareMappings;  // never destroyed: surfaces may outlive it at exit
   return *kept;
 }
 
 Mapping* madeMapping(void* pixels, std::size_t bytes) {
-  std::lock_guard guard(spare().lock);
+  std::lock_guard guard(spares().lock);
   return new Mapping{pixels, bytes};
 }
 
 void unmap(void* data) {
-  Mapping gone{};
+  std::vector<Mapping> gone;
   {
-    std::lock_guard guard(spare().lock);
-    Mapping* previous = std::exchange(spare().mapping, static_cast<Mapping*>(data));
-    if (!previous) return;
-    gone = *previous;
-    delete previous;
+    SpareMappings& kept = spares();
+    std::lock_guard guard(kept.lock);
+    auto* mapping = static_cast<Mapping*>(data);
+    kept.mappings.push_front(mapping);
+    kept.bytes += mapping->bytes;
+    while (!kept.mappings.empty() && (kept.mappings.size() > kMostSpares || kept.bytes > kMostSpareBytes)) {
+      Mapping* oldest = kept.mappings.back();
+      kept.mappings.pop_back();
+      kept.bytes -= oldest->bytes;
+      gone.push_back(*oldest);
+      delete oldest;
+    }
   }
-  munmap(gone.pixels, gone.bytes);
+  for (const Mapping& mapping : gone) munmap(mapping.pixels, mapping.bytes);
 }
 
 Mapping* spareOfSize(std::size_t bytes) {
-  std::lock_guard guard(spare().lock);
-  if (!spare().mapping || spare().mapping->bytes != bytes) return nullptr;
-  return std::exchange(spare().mapping, nullptr);
+  SpareMappings& kept = spares();
+  std::lock_guard guard(kept.lock);
+  const auto found = std::find_if(kept.mappings.begin(), kept.mappings.end(),
+                                  [bytes](const Mapping* mapping) { return mapping->bytes == bytes; });
+  if (found == kept.mappings.end()) return nullptr;
+  Mapping* mapping = *found;
+  kept.mappings.erase(found);
+  kept.bytes -= bytes;
+  return mapping;
 }
 
 cairo_surface_t* surfaceOn(Mapping* mapping, int width, int height, int stride) {
@@ -176,6 +202,11 @@ cairo_surface_t* mappedSurface(int width, int height, int stride) {
 }  // namespace
 
 void mapLargeSurfacesOnHugePages(bool huge) { onHugePages = huge; }
+
+std::size_t keptSpareMappings() {
+  std::lock_guard guard(spares().lock);
+  return spares().mappings.size();
+}
 
 cairo_surface_t* newSurface(int width, int height) {
   if (!acceptablePixelSize(static_cast<unsigned long>(width), static_cast<unsigned long>(height))) return nullptr;

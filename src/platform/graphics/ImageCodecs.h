@@ -1,6 +1,7 @@
 #pragma once
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,6 +50,8 @@ cairo_surface_t* newSurface(int width, int height);
 // Whether the large surfaces made from now on take huge pages (see
 // Image::beginLaunch); small pages unless told.
 void mapLargeSurfacesOnHugePages(bool huge);
+// How many large surfaces' pixels are kept for the next of their sizes.
+std::size_t keptSpareMappings();
 
 inline std::uint32_t premultiplied(unsigned r, unsigned g, unsigned b, unsigned a) {
   const auto mul = [a](unsigned c) { return (c * a + 127) / 255; };
