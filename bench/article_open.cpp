@@ -68,7 +68,7 @@ void BM_ArticleOpenToFirstPage(benchmark::State& state) {
   }
   stopDriveApp();
 }
-BENCHMARK(BM_ArticleOpenToFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_ArticleOpenToFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
 }  // namespace
 
