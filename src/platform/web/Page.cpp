@@ -64,9 +64,8 @@ struct Page::Engine {
   // The page's thread, once the process has ended: it goes, and the
   // system has all it held.
   void letGo() {
-    std::unique_ptr<PageProcess> ended;
     std::lock_guard lock(mutex);
-    ended = std::move(process);
+    PageProcesses::giveBack(std::move(process));
   }
 
   // Any thread: the page has gone.

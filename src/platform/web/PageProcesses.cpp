@@ -37,7 +37,8 @@ struct State {
         auto process = std::move(givenBack.front());
         givenBack.pop_front();
         lock.unlock();
-        const bool rests = process->release() && process->grownSinceReady() <= kMostGrown;
+        const bool rests =
+            !process->hasEnded() && process->release() && process->grownSinceReady() <= kMostGrown;
         lock.lock();
         if (rests) {
           resting.push_back(std::move(process));
@@ -121,7 +122,7 @@ std::unique_ptr<PageProcess> PageProcesses::take() {
 }
 
 void PageProcesses::giveBack(std::unique_ptr<PageProcess> process) {
-  if (!process || process->hasEnded()) return;
+  if (!process) return;
   State* s = state();
   {
     std::lock_guard lock(s->mutex);

@@ -30,7 +30,9 @@ class PageProcesses {
   static std::unique_ptr<PageProcess> take();
   // A process whose page has gone while it rested: once it has let go of
   // the page, it rests for the next, unless it holds much more than it
-  // did ready, or enough rest already.
+  // did ready, or enough rest already. One that has ended is reaped there
+  // too: a killed process may take long to exit on a busy machine, and the
+  // page that goes on the main loop must not wait for it.
   static void giveBack(std::unique_ptr<PageProcess> process);
   // Tests: the processes at rest, each its id.
   static std::vector<pid_t> restingForTests();
