@@ -54,6 +54,9 @@ TEST(MappedSurfaces, FullScreensTakeHugePagesOnlyWhileTheAppLaunches) {
     bool launching;
     bool hugePages;
   } cases[] = {{true, true}, {false, false}};
+  // Pixels of a screen's size in huge pages, let go of in small ones: not
+  // the pixels a launch's screen takes.
+  (void)Image::filled(Color::white(), {1024, 1024}, 1);
   for (const auto& c : cases) {
     if (c.launching) Image::beginLaunch();
     const Image screen = Image::filled(Color::white(), {375, 667}, 2);

@@ -81,6 +81,7 @@ std::atomic<bool> onHugePages{false};
 struct Mapping {
   void* pixels;
   std::size_t bytes;
+  bool huge;  // asked for huge pages
 };
 
 const cairo_user_data_key_t kMappingKey{};
@@ -116,9 +117,9 @@ SpareMappings& spares() {
   return *kept;
 }
 
-Mapping* madeMapping(void* pixels, std::size_t bytes) {
+Mapping* madeMapping(void* pixels, std::size_t bytes, bool huge) {
   std::lock_guard guard(spares().lock);
-  return new Mapping{pixels, bytes};
+  return new Mapping{pixels, bytes, huge};
 }
 
 void unmap(void* data) {
@@ -140,11 +141,14 @@ void unmap(void* data) {
   for (const Mapping& mapping : gone) munmap(mapping.pixels, mapping.bytes);
 }
 
-Mapping* spareOfSize(std::size_t bytes) {
+// One of those bytes in the pages asked for: a launch's pictures take huge
+// pages, the others small ones, which the host lends again faster.
+Mapping* spareOfSize(std::size_t bytes, bool huge) {
   SpareMappings& kept = spares();
   std::lock_guard guard(kept.lock);
-  const auto found = std::find_if(kept.mappings.begin(), kept.mappings.end(),
-                                  [bytes](const Mapping* mapping) { return mapping->bytes == bytes; });
+  const auto found =
+      std::find_if(kept.mappings.begin(), kept.mappings.end(),
+                   [bytes, huge](const Mapping* mapping) { return mapping->bytes == bytes && mapping->huge == huge; });
   if (found == kept.mappings.end()) return nullptr;
   Mapping* mapping = *found;
   kept.mappings.erase(found);
@@ -187,7 +191,7 @@ cairo_surface_t* mappedSurface(int width, int height, int stride) {
   const std::size_t inHugePages = (pixelBytes + kHugePage - 1) / kHugePage * kHugePage;
   const bool huge = onHugePages && inHugePages - pixelBytes <= pixelBytes / 8;
   if (huge) bytes = inHugePages;
-  if (Mapping* reused = spareOfSize(bytes)) {
+  if (Mapping* reused = spareOfSize(bytes, huge)) {
     std::memset(reused->pixels, 0, bytes);  // a new surface is clear
     return surfaceOn(reused, width, height, stride);
   }
@@ -196,7 +200,7 @@ cairo_surface_t* mappedSurface(int width, int height, int stride) {
   if (pixels == MAP_FAILED) return nullptr;
   // A hint: a system without it faults the pages in as drawn.
   madvise(pixels, bytes, MADV_POPULATE_WRITE);
-  return surfaceOn(madeMapping(pixels, bytes), width, height, stride);
+  return surfaceOn(madeMapping(pixels, bytes, huge), width, height, stride);
 }
 
 }  // namespace
