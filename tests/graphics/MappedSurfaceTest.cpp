@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -146,4 +148,24 @@ TEST(MappedSurfaces, SurfacesOfSeveralSizesLetGoOfAreEachMadeAgainOnTheirOwnPixe
     EXPECT_EQ(firstPixel(again), 0u) << "made clear";
     cairo_surface_destroy(again);
   }
+}
+
+// A page's tiles let go of together keep no more than two of their size,
+// so the pixels of the screenshot let go of before them are still kept:
+// the next screenshot writes pixels already there, taking no new ones.
+TEST(MappedSurfaces, TilesLetGoOfTogetherLeaveTheScreenshotsPixelsKept) {
+  const auto faults = [] {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+  };
+  cairo_surface_destroy(detail::newSurface(750, 1334));
+  std::vector<cairo_surface_t*> tiles;
+  for (int i = 0; i < 8; ++i) tiles.push_back(detail::newSurface(512, 512));
+  for (cairo_surface_t* tile : tiles) cairo_surface_destroy(tile);
+  const long before = faults();
+  cairo_surface_t* screenshot = detail::newSurface(750, 1334);
+  const long taken = faults() - before;
+  cairo_surface_destroy(screenshot);
+  EXPECT_LT(taken, 100) << "of some thousand pages";
 }

@@ -95,7 +95,8 @@ const cairo_user_data_key_t kMappingKey{};
 // instead of writing new ones each time; several are kept, since others
 // (the screen that went, pictures) are let go between two screenshots. At
 // most kMostSpares of at most kMostSpareBytes in all, the oldest going
-// first.
+// first, and kMostOfASize of one size, so that a page's tiles let go of
+// together do not push out the screenshot's pixels.
 //
 // A mapping is made, kept and let go under this lock only. Cairo calls the
 // surface's destroy function (unmap) on whichever thread lets go of the
@@ -104,6 +105,7 @@ const cairo_user_data_key_t kMappingKey{};
 // tests' suppression of cairo would hide a race in it: under the lock, each
 // thread that takes a mapping sees it whole, and there is none to hide.
 constexpr std::size_t kMostSpares = 4;
+constexpr std::ptrdiff_t kMostOfASize = 2;
 constexpr std::size_t kMostSpareBytes = 24 << 20;
 
 struct SpareMappings {
@@ -128,6 +130,16 @@ void unmap(void* data) {
     SpareMappings& kept = spares();
     std::lock_guard guard(kept.lock);
     auto* mapping = static_cast<Mapping*>(data);
+    const auto sameKind = [mapping](const Mapping* spare) {
+      return spare->bytes == mapping->bytes && spare->huge == mapping->huge;
+    };
+    if (std::count_if(kept.mappings.begin(), kept.mappings.end(), sameKind) >= kMostOfASize) {
+      const auto oldest = std::find_if(kept.mappings.rbegin(), kept.mappings.rend(), sameKind);
+      gone.push_back(**oldest);
+      kept.bytes -= (*oldest)->bytes;
+      delete *oldest;
+      kept.mappings.erase(std::next(oldest).base());
+    }
     kept.mappings.push_front(mapping);
     kept.bytes += mapping->bytes;
     while (!kept.mappings.empty() && (kept.mappings.size() > kMostSpares || kept.bytes > kMostSpareBytes)) {

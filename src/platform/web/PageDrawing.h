@@ -34,12 +34,14 @@ class PageDrawing {
  public:
   // The most work a frame of a page does, in microseconds of this
   // machine's drawing, as reckoned from what each item draws (its pixels,
-  // its text, and the glyphs' sizes): some nine times the first screen of
+  // its text, and the glyphs' sizes): some four times the first screen of
   // an article with its pictures at @2x (900), so an ordinary page is
   // drawn whole in its first frame, and little enough that a frame on two
-  // cores shared with a dozen busy processes stays far under 100 ms. What
-  // a page piles beyond it in one place the next frames draw (PageTiles).
-  static constexpr double kFrameWork = 8000;
+  // cores shared with a dozen busy processes, where drawing takes twice
+  // its quiet time and the frame a tenth of the cores, stays under 100 ms.
+  // What a page piles beyond it in one place the next frames draw
+  // (PageTiles).
+  static constexpr double kFrameWork = 4000;
 
   using Pictures = std::function<graphics::Image(const std::string& url)>;
 
