@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#include <sys/mman.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -154,18 +154,18 @@ TEST(MappedSurfaces, SurfacesOfSeveralSizesLetGoOfAreEachMadeAgainOnTheirOwnPixe
 // so the pixels of the screenshot let go of before them are still kept:
 // the next screenshot writes pixels already there, taking no new ones.
 TEST(MappedSurfaces, TilesLetGoOfTogetherLeaveTheScreenshotsPixelsKept) {
-  const auto faults = [] {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_minflt;
-  };
-  cairo_surface_destroy(detail::newSurface(750, 1334));
+  cairo_surface_t* first = detail::newSurface(750, 1334);
+  ASSERT_NE(first, nullptr);
+  const unsigned char* kept = cairo_image_surface_get_data(first);
+  cairo_surface_destroy(first);
   std::vector<cairo_surface_t*> tiles;
   for (int i = 0; i < 8; ++i) tiles.push_back(detail::newSurface(512, 512));
   for (cairo_surface_t* tile : tiles) cairo_surface_destroy(tile);
-  const long before = faults();
+  // Had its pixels gone, this would take their place.
+  const std::size_t holeBytes = 4 << 20;
+  void* hole = mmap(nullptr, holeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   cairo_surface_t* screenshot = detail::newSurface(750, 1334);
-  const long taken = faults() - before;
+  EXPECT_EQ(cairo_image_surface_get_data(screenshot), kept);
   cairo_surface_destroy(screenshot);
-  EXPECT_LT(taken, 100) << "of some thousand pages";
+  if (hole != MAP_FAILED) munmap(hole, holeBytes);
 }
