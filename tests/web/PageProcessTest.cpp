@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
@@ -92,6 +95,31 @@ TEST(PageProcessTest, ADrawingCrossesWholeAndDamagedBytesReadAsNothing) {
     web::PageDrawing maybe;
     if (maybe.read(damagedIn)) drawn(maybe);
   }
+}
+
+// A process killed as its page goes may take long to exit on a busy
+// machine: whoever gives it back (the main loop, as a screen goes) does not
+// wait for it; the pool's thread reaps it. Here that thread is held by a
+// process that does not answer, so the one killed is still there to reap.
+TEST(PageProcessTest, AnEndedProcessGivenBackIsNotWaitedForByTheGiver) {
+  auto held = web::PageProcess::start();
+  ASSERT_TRUE(held);
+  const pid_t heldId = held->pid();
+  ASSERT_EQ(kill(heldId, SIGSTOP), 0);
+  struct Resume {
+    pid_t id;
+    ~Resume() { kill(id, SIGCONT); }
+  } resume{heldId};
+  web::PageProcesses::giveBack(std::move(held));
+
+  auto ended = web::PageProcess::start();
+  ASSERT_TRUE(ended);
+  const pid_t id = ended->pid();
+  ended->end();
+  web::PageProcesses::giveBack(std::move(ended));
+  siginfo_t info{};
+  EXPECT_EQ(waitid(P_PID, static_cast<id_t>(id), &info, WEXITED | WNOHANG | WNOWAIT), 0)
+      << "reaped by the giver: " << std::strerror(errno);
 }
 
 // A page is read and laid out in a process of its own, which gives back
