@@ -131,13 +131,7 @@ void Page::start(std::function<std::string()> html) {
     }
     auto reading = engine->read(url, *text);
     text.reset();
-    if (!reading) {
-      engine->letGo();
-      foundation::dispatchMain([weak] {
-        if (auto page = weak.lock()) page->engineEnded();
-      });
-      return;
-    }
+    if (!reading) return endEngine(*engine, weak);
     for (const std::string& wanted : reading->wanted) images->want(wanted);
     foundation::dispatchMain([weak, title = std::move(reading->title), hasPictures = images->hasPictures()]() mutable {
       if (auto page = weak.lock()) page->read(std::move(title), hasPictures);
@@ -193,13 +187,7 @@ void Page::startLayout() {
     engine->arrivalsSent += arrived.size();
     auto layout = engine->process->layOut(width.width, width.height, arrived);
     if (SerialThread::leftBehind()) return;
-    if (!layout) {
-      engine->letGo();
-      foundation::dispatchMain([weak] {
-        if (auto page = weak.lock()) page->engineEnded();
-      });
-      return;
-    }
+    if (!layout) return endEngine(*engine, weak);
     for (const std::string& wanted : layout->wanted) images->want(wanted);
     images->place(layout->tops);
     auto result = std::make_shared<LaidOut>();
@@ -224,6 +212,13 @@ void Page::laidOut(LaidOut& result, Width width, std::size_t arrivals) {
   shown_(*this);
   // A picture that came meanwhile may have missed the layout.
   if (!layingOut_ && (wanted_ != width || images_->arrivals() != arrivals)) startLayout();
+}
+
+void Page::endEngine(Engine& engine, const std::weak_ptr<Page>& weak) {
+  engine.letGo();
+  foundation::dispatchMain([weak] {
+    if (auto page = weak.lock()) page->engineEnded();
+  });
 }
 
 void Page::engineEnded() {

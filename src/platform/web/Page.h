@@ -100,6 +100,9 @@ class Page : public std::enable_shared_from_this<Page> {
   void read(std::string title, bool hasPictures);
   void startLayout();
   void laidOut(LaidOut& result, Width width, std::size_t arrivals);
+  // The page's thread: the page's process has ended; it goes, and the
+  // page shows without it.
+  static void endEngine(Engine& engine, const std::weak_ptr<Page>& weak);
   // The page's process ended before it could lay the page out.
   void engineEnded();
   void wantPlain();

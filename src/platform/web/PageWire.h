@@ -52,9 +52,7 @@ class WireReader {
   template <class Number>
   bool number(Number& value) {
     static_assert(std::is_arithmetic_v<Number>);
-    if (!take(sizeof value)) return false;
-    std::memcpy(&value, bytes_.data() + at_ - sizeof value, sizeof value);
-    return true;
+    return copy(&value, sizeof value);
   }
   bool text(std::string& text) {
     std::string_view view;
@@ -78,9 +76,7 @@ class WireReader {
   template <class Record>
   bool record(Record& record) {
     static_assert(std::is_trivially_copyable_v<Record>);
-    if (!take(sizeof record)) return false;
-    std::memcpy(&record, bytes_.data() + at_ - sizeof record, sizeof record);
-    return true;
+    return copy(&record, sizeof record);
   }
 
   bool ok() const { return ok_; }
@@ -91,6 +87,11 @@ class WireReader {
   bool take(std::uint64_t size) {
     if (!ok_ || size > bytes_.size() - at_) return fail();
     at_ += static_cast<std::size_t>(size);
+    return true;
+  }
+  bool copy(void* into, std::size_t size) {
+    if (!take(size)) return false;
+    std::memcpy(into, bytes_.data() + at_ - size, size);
     return true;
   }
 
