@@ -16,7 +16,6 @@
 #include "lanxi-drive/DriveApp.h"
 #include "lanxi-drive/ScriptRunner.h"
 #include "news/NewsDetailViewController.h"
-#include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
@@ -25,7 +24,6 @@
 #include "platform/web/WebView.h"
 #include "shell/HXTabBarController.h"
 #include "shell/IntroViewController.h"
-#include "support/BenchMedians.h"
 #include "support/ReaderFixture.h"
 #include "support/SimProcess.h"
 
@@ -72,10 +70,4 @@ BENCHMARK(BM_ArticleOpenToFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  portal = benchsupport::startSimProcess();
-  benchsupport::runBenchmarks(argc, argv);
-  benchsupport::stopSimProcess();
-  foundation::endThreads();
-  return 0;
-}
+int main(int argc, char** argv) { return benchsupport::runAgainstSimProcess(argc, argv, portal); }

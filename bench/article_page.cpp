@@ -77,8 +77,9 @@ struct Article {
 };
 
 // The article, its pictures in the image loader's memory cache; null when
-// the simulator or the pictures failed. Made once for every benchmark.
-const Article* loadedArticle() {
+// the simulator or the pictures failed, which skips the benchmark. Made
+// once for every benchmark.
+const Article* loadedArticle(benchmark::State& state) {
   static TempHome home;  // the image loader's disk cache goes here
   static portalsim::PortalSim sim;
   static std::unique_ptr<Article> article = []() -> std::unique_ptr<Article> {
@@ -92,6 +93,7 @@ const Article* loadedArticle() {
                                                               std::chrono::seconds(10));
     return arrived ? std::move(made) : nullptr;
   }();
+  if (!article) state.SkipWithError("the article or its pictures did not load");
   return article.get();
 }
 
@@ -111,11 +113,8 @@ std::unique_ptr<NewPage> newPage(const Article& article) {
 }
 
 void BM_ArticleFirstLayout(benchmark::State& state) {
-  const Article* article = loadedArticle();
-  if (!article) {
-    state.SkipWithError("the article or its pictures did not load");
-    return;
-  }
+  const Article* article = loadedArticle(state);
+  if (!article) return;
   double height = 0;
   for (auto _ : state) {
     auto page = newPage(*article);
@@ -133,11 +132,8 @@ BENCHMARK(BM_ArticleFirstLayout)->Unit(benchmark::kMillisecond);
 // 1 when the frame's work held all of it, and "reckoned_work_us" the work
 // it was reckoned at (see PageDrawing::kFrameWork).
 void BM_ArticleFirstScreenFrame(benchmark::State& state) {
-  const Article* article = loadedArticle();
-  if (!article) {
-    state.SkipWithError("the article or its pictures did not load");
-    return;
-  }
+  const Article* article = loadedArticle(state);
+  if (!article) return;
   const graphics::Rect screen{0, 0, double(kWidth), double(kScreenHeight)};
   graphics::Image frame;
   bool whole = true;
@@ -167,11 +163,8 @@ void BM_ArticleFirstScreenFrame(benchmark::State& state) {
 BENCHMARK(BM_ArticleFirstScreenFrame)->Unit(benchmark::kMillisecond);
 
 void BM_ArticleRelayout(benchmark::State& state) {
-  const Article* article = loadedArticle();
-  if (!article) {
-    state.SkipWithError("the article or its pictures did not load");
-    return;
-  }
+  const Article* article = loadedArticle(state);
+  if (!article) return;
   auto page = newPage(*article);
   page->document->layout(kWidth, kScreenHeight);
   for (auto _ : state) benchmark::DoNotOptimize(page->document->layout(kWidth, kScreenHeight));
@@ -180,11 +173,8 @@ BENCHMARK(BM_ArticleRelayout)->Unit(benchmark::kMillisecond);
 
 // What a page's process writes down of a page laid out: all it draws.
 void BM_ArticleDrawingWrittenDown(benchmark::State& state) {
-  const Article* article = loadedArticle();
-  if (!article) {
-    state.SkipWithError("the article or its pictures did not load");
-    return;
-  }
+  const Article* article = loadedArticle(state);
+  if (!article) return;
   auto page = newPage(*article);
   page->document->layout(kWidth, kScreenHeight);
   for (auto _ : state) benchmark::DoNotOptimize(page->document->drawing());
@@ -195,11 +185,8 @@ BENCHMARK(BM_ArticleDrawingWrittenDown)->Unit(benchmark::kMillisecond);
 // to its having the drawing and the links: the page handed over, read and
 // laid out there, and what it draws handed back.
 void BM_ArticleFirstLayoutInItsProcess(benchmark::State& state) {
-  const Article* article = loadedArticle();
-  if (!article) {
-    state.SkipWithError("the article or its pictures did not load");
-    return;
-  }
+  const Article* article = loadedArticle(state);
+  if (!article) return;
   const auto arrived = article->images->arrivedSince(0);
   for (auto _ : state) {
     auto process = web::PageProcesses::take();

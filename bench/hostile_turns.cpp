@@ -51,7 +51,6 @@
 #include "app/AppDelegate.h"
 #include "lanxi-drive/DriveApp.h"
 #include "lanxi-drive/ScriptRunner.h"
-#include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -65,7 +64,6 @@
 #include "portal-sim/PictureBombs.h"
 #include "shell/HXTabBarController.h"
 #include "shell/IntroViewController.h"
-#include "support/BenchMedians.h"
 #include "support/PeakMemory.h"
 #include "support/ReaderFixture.h"
 #include "support/SimProcess.h"
@@ -300,10 +298,4 @@ HOSTILE_SCREEN(movie, "/media/{*}", opening("movie {portal}media/video_1.mp4"));
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  portal = benchsupport::startSimProcess();
-  benchsupport::runBenchmarks(argc, argv);
-  benchsupport::stopSimProcess();
-  foundation::endThreads();
-  return 0;
-}
+int main(int argc, char** argv) { return benchsupport::runAgainstSimProcess(argc, argv, portal); }

@@ -27,7 +27,6 @@
 #include "app/AppDelegate.h"
 #include "lanxi-drive/DriveApp.h"
 #include "lanxi-drive/ScriptRunner.h"
-#include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
@@ -35,7 +34,6 @@
 #include "platform/ui/View.h"
 #include "shell/HXTabBarController.h"
 #include "shell/IntroViewController.h"
-#include "support/BenchMedians.h"
 #include "support/PeakMemory.h"
 #include "support/ReaderFixture.h"
 #include "support/SimProcess.h"
@@ -153,10 +151,4 @@ LEFT_PAGES(megatext);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  portal = benchsupport::startSimProcess();
-  benchsupport::runBenchmarks(argc, argv);
-  benchsupport::stopSimProcess();
-  foundation::endThreads();
-  return 0;
-}
+int main(int argc, char** argv) { return benchsupport::runAgainstSimProcess(argc, argv, portal); }

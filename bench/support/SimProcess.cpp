@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/Settings.h"
 #include "portal-sim/PortalSim.h"
+#include "support/BenchMedians.h"
 
 namespace benchsupport {
 
@@ -47,6 +49,14 @@ void stopSimProcess() {
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);
   child = -1;
+}
+
+int runAgainstSimProcess(int argc, char** argv, std::string& portal) {
+  portal = startSimProcess();
+  runBenchmarks(argc, argv);
+  stopSimProcess();
+  foundation::endThreads();
+  return 0;
 }
 
 void useSimAt(const std::string& baseUrl) {

@@ -17,6 +17,11 @@ namespace benchsupport {
 std::string startSimProcess(const std::function<void(portalsim::PortalSim&)>& prepare = {});
 void stopSimProcess();
 
+// A benchmark program's whole run against a simulator of its own: started
+// (its address in `portal`), the benchmarks run, the simulator stopped and
+// the threads ended. What main returns.
+int runAgainstSimProcess(int argc, char** argv, std::string& portal);
+
 // Points the app's addresses at a simulator started apart, as the reader
 // fixture points them at its own.
 void useSimAt(const std::string& baseUrl);
