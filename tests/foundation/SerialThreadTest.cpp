@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,6 +89,30 @@ TEST(SerialThreadTest, ATaskItsOwnerLeftRunsOnAtTheLowestPriorityAndWhatWaitedGo
   EXPECT_EQ(policy, SCHED_IDLE);
   EXPECT_EQ(wentOn.get(), taskThread);
   EXPECT_FALSE(ranAfter);
+  // Never handed to a new owner: what it runs would run at the lowest
+  // priority.
+  for (int i = 0; i < 4; ++i) {
+    SerialThread next;
+    std::promise<int> ranAt;
+    next.post([&ranAt] { ranAt.set_value(sched_getscheduler(0)); });
+    EXPECT_EQ(ranAt.get_future().get(), SCHED_OTHER);
+  }
+}
+
+// A thread whose owner went while it was idle serves a later owner, rather
+// than a new thread being made for each.
+TEST(SerialThreadTest, AThreadItsOwnerLeftIdleServesALaterOwner) {
+  const auto threadOfAnOwner = [] {
+    SerialThread thread;
+    std::promise<pid_t> ranOn;
+    thread.post([&ranOn] { ranOn.set_value(gettid()); });
+    return ranOn.get_future().get();
+  };
+  pid_t last = threadOfAnOwner();
+  EXPECT_TRUE(eventually([&] {
+    const pid_t next = threadOfAnOwner();
+    return std::exchange(last, next) == next;
+  }));
 }
 
 }  // namespace

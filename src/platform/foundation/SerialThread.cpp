@@ -11,6 +11,7 @@
 #include <list>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace foundation {
 
@@ -21,6 +22,9 @@ struct SerialThread::State {
   bool closed = false;
   bool running = false;
   std::atomic<bool> leftBehind{false};
+  // Closed with nothing running, the thread waits in the registry for a
+  // new owner, who opens it again; the process's end retires it.
+  bool retired = false;
   pid_t tid = 0;
   std::thread thread;
   bool exited = false;  // under the registry's lock
@@ -36,8 +40,17 @@ struct Registry {
   std::mutex mutex;
   std::condition_variable exited;
   std::list<std::shared_ptr<SerialThread::State>> threads;
+  // Threads whose owner went while they were idle, for the next owners:
+  // a new thread waits its turn behind everything on a busy machine,
+  // where one woken is let on at once, and a page's first text waits
+  // for it.
+  std::vector<std::shared_ptr<SerialThread::State>> idle;
   bool ending = false;
 };
+
+// Enough for a reader going from page to page, each page's thread closing
+// as the next opens.
+constexpr std::size_t kMostIdle = 2;
 
 Registry& registry() {
   static auto* r = new Registry();
@@ -51,8 +64,8 @@ void lowerPriority(pid_t tid) {
   sched_setscheduler(tid, SCHED_IDLE, &none);
 }
 
-void run(const std::shared_ptr<SerialThread::State>& state) {
-  current = state.get();
+// Runs one owner's tasks until the owner goes.
+void serve(SerialThread::State* state) {
   for (;;) {
     Task task;
     {
@@ -76,6 +89,27 @@ void run(const std::shared_ptr<SerialThread::State>& state) {
     dropped.swap(state->queue);
   }
   dropped.clear();
+}
+
+// Whether the thread, its owner gone, waited idle and was opened again by
+// a new owner. One left behind at the lowest priority never waits.
+bool reopened(const std::shared_ptr<SerialThread::State>& state) {
+  Registry& r = registry();
+  {
+    std::lock_guard lock(r.mutex);
+    if (state->leftBehind || r.ending || r.idle.size() >= kMostIdle) return false;
+    r.idle.push_back(state);
+  }
+  std::unique_lock lock(state->mutex);
+  state->ready.wait(lock, [&] { return !state->closed || state->retired; });
+  return !state->retired;
+}
+
+void run(const std::shared_ptr<SerialThread::State>& state) {
+  current = state.get();
+  do {
+    serve(state.get());
+  } while (reopened(state));
   current = nullptr;
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
@@ -97,7 +131,7 @@ void close(SerialThread::State& state) {
 
 }  // namespace
 
-SerialThread::SerialThread() : state_(std::make_shared<State>()) {
+SerialThread::SerialThread() {
   std::list<std::shared_ptr<State>> finished;
   Registry& r = registry();
   {
@@ -107,19 +141,28 @@ SerialThread::SerialThread() : state_(std::make_shared<State>()) {
       if ((*it)->exited) finished.splice(finished.end(), r.threads, it);
       it = next;
     }
-    if (r.ending) {
-      state_->closed = true;
-      state_->exited = true;
+    if (!r.idle.empty()) {
+      state_ = std::move(r.idle.back());
+      r.idle.pop_back();
+      std::lock_guard lock(state_->mutex);
+      state_->closed = false;
+      state_->ready.notify_all();
     } else {
-      // The thread learns its id before any task can be given to it.
-      std::promise<pid_t> started;
-      auto tid = started.get_future();
-      state_->thread = std::thread([state = state_, started = std::move(started)]() mutable {
-        started.set_value(gettid());
-        run(state);
-      });
-      state_->tid = tid.get();
-      r.threads.push_back(state_);
+      state_ = std::make_shared<State>();
+      if (r.ending) {
+        state_->closed = true;
+        state_->exited = true;
+      } else {
+        // The thread learns its id before any task can be given to it.
+        std::promise<pid_t> started;
+        auto tid = started.get_future();
+        state_->thread = std::thread([state = state_, started = std::move(started)]() mutable {
+          started.set_value(gettid());
+          run(state);
+        });
+        state_->tid = tid.get();
+        r.threads.push_back(state_);
+      }
     }
   }
   for (const auto& state : finished) state->thread.join();
@@ -161,8 +204,14 @@ bool endSerialThreads(TimePoint deadline) {
     std::lock_guard lock(r.mutex);
     r.ending = true;
     threads = r.threads;
+    r.idle.clear();
   }
-  for (const auto& state : threads) close(*state);
+  for (const auto& state : threads) {
+    close(*state);
+    std::lock_guard lock(state->mutex);
+    state->retired = true;
+    state->ready.notify_all();
+  }
   std::unique_lock lock(r.mutex);
   const bool allEnded = r.exited.wait_until(lock, deadline, [&] {
     for (const auto& state : r.threads)

@@ -12,7 +12,8 @@ namespace foundation {
 // page's shapes holds): nothing ever waits for it. Its owner's going
 // closes it: what waits is dropped on the thread itself, and a task still
 // running is left behind, at the lowest priority, to end whenever it ends
-// (perhaps never), the thread ending after it. The process's end closes
+// (perhaps never), the thread ending after it; one closed idle waits to
+// serve a later owner (a few at most wait so). The process's end closes
 // every one, gives those at work a moment, and leaves the rest
 // (ProcessEnd.h).
 class SerialThread {
