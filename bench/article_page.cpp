@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -144,16 +145,17 @@ void BM_ArticleFirstScreenFrame(benchmark::State& state) {
     page->document->layout(kWidth, kScreenHeight);
     const web::PageTiles::Source source{std::make_shared<const web::PageDrawing>(page->document->drawing()),
                                         [&](const std::string& url) { return page->images->image(url); }, 0};
-    web::PageTiles tiles;
+    std::optional<web::PageTiles> tiles;
+    tiles.emplace();
     state.ResumeTiming();
     graphics::Canvas canvas(screen.size, kScale, std::move(frame));
     canvas.fillRect(screen, graphics::Color::white());
     work = web::PageDrawing::kFrameWork;
-    whole = tiles.draw(canvas, screen, source, 1, work);
+    whole = tiles->draw(canvas, screen, source, 1, work);
     frame = canvas.takeImage();
     benchmark::DoNotOptimize(frame);
     state.PauseTiming();
-    tiles = web::PageTiles();
+    tiles.reset();
     page.reset();
     state.ResumeTiming();
   }

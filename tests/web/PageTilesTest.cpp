@@ -115,3 +115,39 @@ TEST(PageTilesTest, OnlyTheTilesNearThePartShownAreKept) {
   EXPECT_LE(most, 3u * 11u);
   EXPECT_GE(most, 3u * 5u);
 }
+
+// The pixels of a page's tiles let go of wait for the next page's tiles,
+// which show nothing of the page that went.
+TEST(PageTilesTest, TheNextPagesTilesShowNothingOfAPageThatWent) {
+  const Rect screen{0, 0, 300, 300};
+  const auto paintedWhole = [&](web::PageTiles& tiles, const web::PageTiles::Source& source) {
+    double work = 1;  // the first frame leaves all but the first item to tiles
+    Image frame = shown(tiles, source, screen, work);
+    for (int frames = 0; frames < 60 && tiles.paintsInPart(screen); ++frames) {
+      work = web::PageDrawing::kFrameWork;
+      frame = shown(tiles, source, screen, work);
+    }
+    EXPECT_FALSE(tiles.paintsInPart(screen));
+    return frame;
+  };
+  {
+    auto gone = std::make_shared<web::PageDrawing>();
+    gone->setSize({300, 300});
+    gone->fill({0, 0, 300, 300}, 0, kRed);
+    gone->fill({0, 0, 300, 300}, 0, kRed);
+    web::PageTiles tiles;
+    EXPECT_EQ(paintedWhole(tiles, {gone, [](const std::string&) { return Image{}; }, 0}).pixelAt(300, 300), kRed);
+  }
+  auto next = std::make_shared<web::PageDrawing>();
+  next->setSize({300, 300});
+  next->fill({0, 0, 300, 300}, 0, {0, 0, 0, 0.2});
+  next->fill({10, 10, 20, 20}, 0, kBlue);
+  const web::PageTiles::Source source{next, [](const std::string&) { return Image{}; }, 0};
+  web::PageTiles tiles;
+  const Image frame = paintedWhole(tiles, source);
+  graphics::Canvas atOnce(screen.size, 2);
+  next->draw(atOnce, screen, source.pictures, 0, 1e12);
+  const Image whole = atOnce.takeImage();
+  for (const auto& [x, y] : {std::pair{40, 40}, {300, 300}, {599, 599}, {100, 500}})
+    EXPECT_EQ(frame.pixelAt(x, y), whole.pixelAt(x, y)) << x << "," << y;
+}

@@ -65,7 +65,11 @@ namespace {
 
 // Pixels of a large surface come from a mapping of their own, filled in at
 // once: touched page by page they would cost a fault each, and faults are
-// most of what a full-screen surface costs on a virtual machine. Small
+// most of what a full-screen surface costs on a virtual machine. From a
+// page's tile up: on the heap, a page's tiles let go of left holes of
+// their size between what lives on, that no larger block fits in, and the
+// next large one (a view that fades, drawn as a group) took new memory
+// past them, a fault a page. Small
 // pages, not huge ones, once the launch is over: a virtual machine hands a
 // freed huge page back to its host, and the next one it lends is filled in
 // 30 times slower than small pages (60 ms for a push's screenshot of the
@@ -73,7 +77,7 @@ namespace {
 // picture and first frame) take huge pages: a full screen is two faults
 // instead of a thousand, which cost the launch 12 ms of CPU and as much
 // of its time to the first frame.
-constexpr std::size_t kMappedFrom = 1 << 20;
+constexpr std::size_t kMappedFrom = 256 << 10;
 constexpr std::size_t kHugePage = 2 << 20;
 
 std::atomic<bool> onHugePages{false};
@@ -95,8 +99,10 @@ const cairo_user_data_key_t kMappingKey{};
 // instead of writing new ones each time; several are kept, since others
 // (the screen that went, pictures) are let go between two screenshots. At
 // most kMostSpares of at most kMostSpareBytes in all, the oldest going
-// first, and kMostOfASize of one size, so that a page's tiles let go of
-// together do not push out the screenshot's pixels.
+// first, and kMostOfASize of one size, so that surfaces let go of together
+// do not push out the screenshot's pixels; none smaller than kSpareFrom,
+// a picture's or a tile's, which come and go by the dozen (a page keeps
+// its tiles' spares itself).
 //
 // A mapping is made, kept and let go under this lock only. Cairo calls the
 // surface's destroy function (unmap) on whichever thread lets go of the
@@ -107,6 +113,7 @@ const cairo_user_data_key_t kMappingKey{};
 constexpr std::size_t kMostSpares = 4;
 constexpr std::ptrdiff_t kMostOfASize = 2;
 constexpr std::size_t kMostSpareBytes = 24 << 20;
+constexpr std::size_t kSpareFrom = 1 << 20;
 
 struct SpareMappings {
   std::mutex lock;
@@ -124,30 +131,40 @@ Mapping* madeMapping(void* pixels, std::size_t bytes, bool huge) {
   return new Mapping{pixels, bytes, huge};
 }
 
+// Keeps the mapping among the spares, and hands back those it pushes out.
+void keepSpare(SpareMappings& kept, Mapping* mapping, std::vector<Mapping>& gone) {
+  const auto sameKind = [mapping](const Mapping* spare) {
+    return spare->bytes == mapping->bytes && spare->huge == mapping->huge;
+  };
+  if (std::count_if(kept.mappings.begin(), kept.mappings.end(), sameKind) >= kMostOfASize) {
+    const auto oldest = std::find_if(kept.mappings.rbegin(), kept.mappings.rend(), sameKind);
+    gone.push_back(**oldest);
+    kept.bytes -= (*oldest)->bytes;
+    delete *oldest;
+    kept.mappings.erase(std::next(oldest).base());
+  }
+  kept.mappings.push_front(mapping);
+  kept.bytes += mapping->bytes;
+  while (!kept.mappings.empty() && (kept.mappings.size() > kMostSpares || kept.bytes > kMostSpareBytes)) {
+    Mapping* oldest = kept.mappings.back();
+    kept.mappings.pop_back();
+    kept.bytes -= oldest->bytes;
+    gone.push_back(*oldest);
+    delete oldest;
+  }
+}
+
 void unmap(void* data) {
   std::vector<Mapping> gone;
   {
     SpareMappings& kept = spares();
     std::lock_guard guard(kept.lock);
     auto* mapping = static_cast<Mapping*>(data);
-    const auto sameKind = [mapping](const Mapping* spare) {
-      return spare->bytes == mapping->bytes && spare->huge == mapping->huge;
-    };
-    if (std::count_if(kept.mappings.begin(), kept.mappings.end(), sameKind) >= kMostOfASize) {
-      const auto oldest = std::find_if(kept.mappings.rbegin(), kept.mappings.rend(), sameKind);
-      gone.push_back(**oldest);
-      kept.bytes -= (*oldest)->bytes;
-      delete *oldest;
-      kept.mappings.erase(std::next(oldest).base());
-    }
-    kept.mappings.push_front(mapping);
-    kept.bytes += mapping->bytes;
-    while (!kept.mappings.empty() && (kept.mappings.size() > kMostSpares || kept.bytes > kMostSpareBytes)) {
-      Mapping* oldest = kept.mappings.back();
-      kept.mappings.pop_back();
-      kept.bytes -= oldest->bytes;
-      gone.push_back(*oldest);
-      delete oldest;
+    if (mapping->bytes >= kSpareFrom) {
+      keepSpare(kept, mapping, gone);
+    } else {
+      gone.push_back(*mapping);
+      delete mapping;
     }
   }
   for (const Mapping& mapping : gone) munmap(mapping.pixels, mapping.bytes);

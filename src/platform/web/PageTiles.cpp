@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace web {
 
@@ -13,7 +15,42 @@ constexpr double kPixelSlack = 1e-6;
 
 bool isWhole(double v) { return std::abs(v - std::round(v)) < kPixelSlack; }
 
+// Tiles' pixels let go of, for the next tiles of any page: a new tile is a
+// mapping of its own filled in at once, a fault of the virtual machine a
+// page (some 6 ms for a screen of tiles), where a spare is only cleared.
+// At most a screen's tiles and some wait (6 MB).
+constexpr std::size_t kMostSpareTiles = 24;
+
+std::vector<graphics::Image>& spareTiles() {
+  static auto* spares = new std::vector<graphics::Image>;  // never destroyed: pages may go at exit
+  return *spares;
+}
+
+void keepSpare(graphics::Image&& pixels) {
+  if (!pixels.isNull() && spareTiles().size() < kMostSpareTiles) spareTiles().push_back(std::move(pixels));
+  pixels = {};
+}
+
+graphics::Image takeSpare() {
+  if (spareTiles().empty()) return {};
+  graphics::Image pixels = std::move(spareTiles().back());
+  spareTiles().pop_back();
+  return pixels;
+}
+
 }  // namespace
+
+PageTiles::~PageTiles() { letGoOfAll(); }
+
+void PageTiles::letGoOfAll() {
+  for (auto& [key, tile] : tiles_) keepSpare(std::move(tile.pixels));
+  tiles_.clear();
+}
+
+void PageTiles::restart(Tile& tile) {
+  keepSpare(std::move(tile.pixels));
+  tile = {};
+}
 
 graphics::Rect PageTiles::rectOf(const Key& key) const {
   const double side = kSide / pixelScale_;
@@ -26,7 +63,7 @@ bool PageTiles::draw(graphics::Canvas& canvas, const graphics::Rect& rect, const
   const double pixelScale = canvas.scale() * std::hypot(transform.a, transform.b);
   if (!source.drawing || !(pixelScale > 0) || !std::isfinite(pixelScale) || !(scale > 0)) return true;
   if (source.drawing != drawing_ || scale != scale_ || pixelScale != pixelScale_) {
-    tiles_.clear();
+    letGoOfAll();
     drawing_ = source.drawing;
     scale_ = scale;
     pixelScale_ = pixelScale;
@@ -65,7 +102,7 @@ bool PageTiles::draw(graphics::Canvas& canvas, const graphics::Rect& rect, const
     for (int column = left; column < right; ++column) {
       const Key key{row, column};
       Tile& tile = tiles_[key];
-      if (tile.missedPicture && tile.arrivals != source.arrivals) tile = {};
+      if (tile.missedPicture && tile.arrivals != source.arrivals) restart(tile);
       if (!tile.whole && workLeft > 0) paint(tile, key, source, workLeft);
       whole = whole && tile.whole;
       if (!tile.pixels.isNull()) show(canvas, tile, key);
@@ -76,9 +113,12 @@ bool PageTiles::draw(graphics::Canvas& canvas, const graphics::Rect& rect, const
 
 void PageTiles::paint(Tile& tile, const Key& key, const Source& source, double& workLeft) {
   const graphics::Rect area = rectOf(key);
-  graphics::Canvas canvas(area.size, pixelScale_, std::move(tile.pixels));
-  // Pixels another holds cannot be painted on: the tile starts again.
-  if (!canvas.isRecycled()) tile = {};
+  const bool fresh = tile.pixels.isNull();
+  graphics::Canvas canvas(area.size, pixelScale_, fresh ? takeSpare() : std::move(tile.pixels));
+  // A spare shows another tile; pixels another holds cannot be painted on,
+  // and the tile starts again.
+  if (fresh && canvas.isRecycled()) canvas.clear();
+  if (!fresh && !canvas.isRecycled()) tile = {};
   canvas.translate(-area.x(), -area.y());
   canvas.scaleBy(scale_, scale_);
   bool missed = false;
@@ -123,7 +163,14 @@ bool PageTiles::paintsInPart(const graphics::Rect& shown) const {
 void PageTiles::keepNear(const graphics::Rect& shown) {
   if (tiles_.empty()) return;
   const graphics::Rect near = shown.standardized().insetBy(-shown.size.width / 2, -shown.size.height / 2);
-  std::erase_if(tiles_, [&](const auto& entry) { return !rectOf(entry.first).intersects(near); });
+  for (auto it = tiles_.begin(); it != tiles_.end();) {
+    if (rectOf(it->first).intersects(near)) {
+      ++it;
+    } else {
+      keepSpare(std::move(it->second.pixels));
+      it = tiles_.erase(it);
+    }
+  }
 }
 
 }  // namespace web

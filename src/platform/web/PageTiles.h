@@ -20,12 +20,18 @@ namespace web {
 // them as far as they are painted, so the rest comes within a few frames.
 // Each tile remembers how far its painting got. The tiles go for another
 // drawing or scale, and a tile painted without a picture that has since
-// arrived is painted anew. Only the tiles near the part shown are kept.
+// arrived is painted anew. Only the tiles near the part shown are kept;
+// the pixels of those let go of wait for the next tiles, of any page.
 // Main thread only.
 class PageTiles {
  public:
   // A tile's side, in pixels.
   static constexpr int kSide = 256;
+
+  PageTiles() = default;
+  ~PageTiles();
+  PageTiles(const PageTiles&) = delete;
+  PageTiles& operator=(const PageTiles&) = delete;
 
   struct Source {
     std::shared_ptr<const PageDrawing> drawing;
@@ -63,6 +69,9 @@ class PageTiles {
   using Key = std::pair<int, int>;  // row, column
 
   graphics::Rect rectOf(const Key& key) const;
+  // The tiles' pixels go to the spares, for the next tiles painted.
+  void letGoOfAll();
+  void restart(Tile& tile);
   void paint(Tile& tile, const Key& key, const Source& source, double& workLeft);
   void show(graphics::Canvas& canvas, const Tile& tile, const Key& key) const;
 
