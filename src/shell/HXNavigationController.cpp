@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeptScrollPixels.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Renderer.h"
@@ -99,7 +100,13 @@ graphics::Image HXNavigationController::capture() {
   std::shared_ptr<ui::ViewController> shell = app ? app->tabBarController() : nullptr;
   if (!shell) shell = tabBarController();
   ui::View& shown = shell ? *shell->view() : *view();
-  return ui::capture(shown, 0);
+  // One push after another pictures the same shell, its lists mostly as
+  // they were: they are drawn from their pixels of the last picture. Those
+  // come from the app's kept mappings, where a list drawn anew each time
+  // (as a group, where it is see-through) took new memory of the heap
+  // whenever other work had used what it freed.
+  static auto* kept = new ui::KeptScrollPixels;  // never destroyed: shots may be taken at exit
+  return ui::capture(shown, 0, *kept);
 }
 
 void HXNavigationController::moveViewWithX(float x) {

@@ -48,7 +48,8 @@ TEST(ToolsAlertTest, TheLoadingOverlayFadesInWithItsTextAndOut) {
   EXPECT_EQ(overlay->labelText(), "正在上传...");
   EXPECT_FALSE(overlay->label()->isHidden());
   EXPECT_TRUE(overlay->spinner()->isAnimating());
-  ASSERT_TRUE(overlay->layer().animationForKey("opacity"));
+  // The box fades; the rest of the overlay is clear.
+  ASSERT_TRUE(overlay->box()->layer().animationForKey("opacity"));
 
   Tools::hideLoading(*view);
   EXPECT_TRUE(overlay->superview());  // fading out

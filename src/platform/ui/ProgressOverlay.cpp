@@ -58,13 +58,16 @@ void ProgressOverlay::show(bool animated) {
   hiding_ = false;
   spinner_->startAnimating();
   setHidden(false);
+  // The box fades, not the overlay: the rest of the overlay is clear, and a
+  // view that fades is drawn as a group of its whole size, frame after
+  // frame, where the box's is a small one.
   if (!animated) {
-    setAlpha(1);
+    box_->setAlpha(1);
     return;
   }
-  performWithoutAnimation([this] { setAlpha(0); });
+  performWithoutAnimation([this] { box_->setAlpha(0); });
   // It holds back touches from the moment it appears, fading or not.
-  animate(kFadeDuration, 0, AnimationOptions::AllowUserInteraction, [this] { setAlpha(1); });
+  animate(kFadeDuration, 0, AnimationOptions::AllowUserInteraction, [this] { box_->setAlpha(1); });
 }
 
 void ProgressOverlay::hide(bool animated) {
@@ -78,7 +81,7 @@ void ProgressOverlay::hide(bool animated) {
     self->removeFromSuperview();
   };
   if (!animated) return done(true);
-  animate(kFadeDuration, 0, AnimationOptions::AllowUserInteraction, [this] { setAlpha(0); }, done);
+  animate(kFadeDuration, 0, AnimationOptions::AllowUserInteraction, [this] { box_->setAlpha(0); }, done);
 }
 
 void ProgressOverlay::layoutSubviews() {

@@ -158,7 +158,7 @@ class TreeDrawer {
       }
     }
     const bool group = s.opacity < 1 || seeThrough;
-    if (group) canvas_.beginTransparencyLayer();
+    if (group) beginGroup(v, s);
     // Under a group or a clip with soft edges, pixels copied in would blend
     // otherwise than the drawing they come from.
     const bool blends = group || (s.masksToBounds && (s.cornerRadius > 0 || !onWholePixels(b)));
@@ -174,7 +174,23 @@ class TreeDrawer {
     if (s.masksToBounds) canvas_.restore();
     canvas_.strokeBorder(b, s.borderWidth, s.cornerRadius, s.borderColor);
     if (blends) --blending_;
-    if (group) canvas_.endTransparencyLayer(s.opacity);
+    if (group) {
+      canvas_.endTransparencyLayer(s.opacity);
+      canvas_.restore();
+    }
+  }
+
+  // A group is as large as the clip it begins under: held to the whole
+  // pixels the view's tree covers, a small view that fades takes a small
+  // group, where under the screen's clip it took the screen's pixels frame
+  // after frame (new memory, a fault a page of it, whenever other work had
+  // used what the last one freed). Nothing of the tree lies outside it,
+  // and its edges fall between pixels, so every pixel is as it was.
+  void beginGroup(const View& v, const LayerState& s) {
+    canvas_.save();
+    if (const std::optional<AffineTransform> pixels = toPixels())
+      canvas_.clipToRect(pixels->inverted().apply(outward(pixels->apply(extent(v, s)))));
+    canvas_.beginTransparencyLayer();
   }
 
   // What the view paints inside its clip: background, own drawing, subviews.
@@ -579,6 +595,14 @@ graphics::Image capture(View& view, double scale) {
   view.layoutIfNeeded();
   Canvas canvas(view.bounds().size, renderScale(scale));
   renderView(view, canvas, foundation::now());
+  return canvas.takeImage();
+}
+
+graphics::Image capture(View& view, double scale, KeptScrollPixels& kept) {
+  view.layoutIfNeeded();
+  Canvas canvas(view.bounds().size, renderScale(scale));
+  renderView(view, canvas, foundation::now(), &kept);
+  kept.endFrame();
   return canvas.takeImage();
 }
 

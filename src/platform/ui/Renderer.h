@@ -38,6 +38,11 @@ std::uint64_t framesBegun();
 // A picture of the view's bounds at the scale (0: the main screen's), after
 // a layout pass. One image; nothing of it is kept.
 graphics::Image capture(View& view, double scale = 0);
+// The same with the scroll views drawn from their pixels of the last
+// picture taken with these kept pixels, moved and drawn again where they
+// changed, as frames are: a picture of the same screen taken again and
+// again draws only what changed in its lists.
+graphics::Image capture(View& view, double scale, KeptScrollPixels& kept);
 // The whole screen: every shown window by level over black.
 graphics::Image captureScreen(double scale = 0);
 // The same once every view in it has drawn all it shows (see
