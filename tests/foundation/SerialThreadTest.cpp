@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -56,13 +57,15 @@ TEST(SerialThreadTest, TasksRunInOrderOnTheThreadAndCountAsWorkUntilDone) {
 }
 
 // An owner that goes while a task runs leaves it behind: the task learns
-// it, runs at the lowest priority, counts as nobody's work, and what waited
-// behind it never runs and goes on the thread itself.
-TEST(SerialThreadTest, ATaskItsOwnerLeftRunsOnAtTheLowestPriorityAndWhatWaitedGoesOnTheThread) {
+// it, counts as nobody's work, and what waited behind it never runs and
+// goes on the thread itself. It runs on at its priority: lowered, a busy
+// machine starves it while it holds a lock the main loop takes (the
+// allocator's, the main loop's queue as it posts to it).
+TEST(SerialThreadTest, ATaskItsOwnerLeftRunsOnAtItsPriorityAndWhatWaitedGoesOnTheThread) {
   std::promise<void> running, goOn, done;
   std::shared_future<void> released = goOn.get_future().share();
   std::atomic<bool> leftBehind{false}, ranAfter{false};
-  std::atomic<int> policy{-1};
+  std::atomic<int> policy{-1}, niceness{-1};
   auto waiting = std::make_shared<Marker>();
   auto wentOn = waiting->wentOn.get_future();
   std::thread::id taskThread;
@@ -75,6 +78,7 @@ TEST(SerialThreadTest, ATaskItsOwnerLeftRunsOnAtTheLowestPriorityAndWhatWaitedGo
       released.wait();
       leftBehind = SerialThread::leftBehind();
       policy = sched_getscheduler(0);
+      niceness = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
       done.set_value();
     });
     thread.post([&ranAfter, marker = std::move(waiting)] { ranAfter = true; });
@@ -86,11 +90,11 @@ TEST(SerialThreadTest, ATaskItsOwnerLeftRunsOnAtTheLowestPriorityAndWhatWaitedGo
   goOn.set_value();
   done.get_future().wait();
   EXPECT_TRUE(leftBehind);
-  EXPECT_EQ(policy, SCHED_IDLE);
+  EXPECT_EQ(policy, SCHED_OTHER);
+  EXPECT_EQ(niceness, getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())));
   EXPECT_EQ(wentOn.get(), taskThread);
   EXPECT_FALSE(ranAfter);
-  // Never handed to a new owner: what it runs would run at the lowest
-  // priority.
+  // A later owner's tasks run at the app's priority too.
   for (int i = 0; i < 4; ++i) {
     SerialThread next;
     std::promise<int> ranAt;

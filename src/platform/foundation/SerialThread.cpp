@@ -1,13 +1,8 @@
 #include "platform/foundation/SerialThread.h"
 
-#include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <future>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -25,7 +20,6 @@ struct SerialThread::State {
   // Closed with nothing running, the thread waits in the registry for a
   // new owner, who opens it again; the process's end retires it.
   bool retired = false;
-  pid_t tid = 0;
   std::thread thread;
   bool exited = false;  // under the registry's lock
 };
@@ -57,13 +51,6 @@ Registry& registry() {
   return *r;
 }
 
-// Lowest of all: the thread runs only on a core nothing else wants.
-void lowerPriority(pid_t tid) {
-  setpriority(PRIO_PROCESS, static_cast<id_t>(tid), 19);
-  const sched_param none{};
-  sched_setscheduler(tid, SCHED_IDLE, &none);
-}
-
 // Runs one owner's tasks until the owner goes.
 void serve(SerialThread::State* state) {
   for (;;) {
@@ -92,7 +79,7 @@ void serve(SerialThread::State* state) {
 }
 
 // Whether the thread, its owner gone, waited idle and was opened again by
-// a new owner. One left behind at the lowest priority never waits.
+// a new owner. One left behind ends after its task.
 bool reopened(const std::shared_ptr<SerialThread::State>& state) {
   Registry& r = registry();
   {
@@ -117,8 +104,11 @@ void run(const std::shared_ptr<SerialThread::State>& state) {
   r.exited.notify_all();
 }
 
-// Closes the thread; one at work is left behind. Under the state's lock, so
-// the thread is still there when its priority is lowered.
+// Closes the thread; one at work is left behind. It keeps its priority: the
+// work it holds ends soon (a page's process is ended with its page), and
+// lowered, a busy machine would starve it while it held a lock the main
+// loop takes (the allocator's, the main loop's queue as it posts), which
+// held the main loop seconds.
 void close(SerialThread::State& state) {
   std::lock_guard lock(state.mutex);
   if (state.closed) return;
@@ -126,7 +116,6 @@ void close(SerialThread::State& state) {
   state.ready.notify_all();
   if (!state.running) return;
   state.leftBehind = true;
-  lowerPriority(state.tid);
 }
 
 }  // namespace
@@ -153,14 +142,7 @@ SerialThread::SerialThread() {
         state_->closed = true;
         state_->exited = true;
       } else {
-        // The thread learns its id before any task can be given to it.
-        std::promise<pid_t> started;
-        auto tid = started.get_future();
-        state_->thread = std::thread([state = state_, started = std::move(started)]() mutable {
-          started.set_value(gettid());
-          run(state);
-        });
-        state_->tid = tid.get();
+        state_->thread = std::thread([state = state_] { run(state); });
         r.threads.push_back(state_);
       }
     }

@@ -11,9 +11,10 @@ namespace foundation {
 // engine, whose work grows faster than the page in ways no bound of the
 // page's shapes holds): nothing ever waits for it. Its owner's going
 // closes it: what waits is dropped on the thread itself, and a task still
-// running is left behind, at the lowest priority, to end whenever it ends
-// (perhaps never), the thread ending after it; one closed idle waits to
-// serve a later owner (a few at most wait so). The process's end closes
+// running is left behind, at the priority it had (work that may never end
+// is ended from outside: a page's process ends with its page), the thread
+// ending after it; one closed idle waits to serve a later owner (a few at
+// most wait so). The process's end closes
 // every one, gives those at work a moment, and leaves the rest
 // (ProcessEnd.h).
 class SerialThread {
@@ -30,8 +31,7 @@ class SerialThread {
 
   // Whether the calling thread is a serial thread whose owner has gone: a
   // task left behind asks, between its steps and in what it calls back,
-  // so that it stops early, and takes no lock the app shares, since at
-  // the lowest priority it may hold one for long.
+  // so that it stops early.
   static bool leftBehind();
 
   struct State;  // shared with the thread and the process's end
