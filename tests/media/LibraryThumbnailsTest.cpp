@@ -67,10 +67,15 @@ class GatedMaker {
   std::atomic<int> finished_{0};
 };
 
-// The maker's gate is opened before it goes, so no worker waits on it then.
+// The maker's gate is opened before it goes, and the makers begun are
+// waited for: one whose answer nobody wants any more still ends on a
+// worker, and must not outlive the maker it counts in.
 class LibraryThumbnailsTest : public ::testing::Test {
  protected:
-  ~LibraryThumbnailsTest() override { maker.open(); }
+  ~LibraryThumbnailsTest() override {
+    maker.open();
+    EXPECT_TRUE(h.runUntil([&] { return static_cast<std::size_t>(maker.finished()) == maker.made().size(); }));
+  }
 
   static std::shared_ptr<media::LibraryAsset> item(const std::string& name) {
     return std::make_shared<media::LibraryAsset>(name, media::AssetType::photo);
