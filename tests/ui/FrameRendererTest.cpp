@@ -422,3 +422,34 @@ TEST_F(UiFixture, ADeepChangeRedrawsOnlyWhereItShows) {
   EXPECT_EQ(far->draws, before);
   EXPECT_TRUE(samePixels(renderer.lastFrame(), ui::captureScreen(2)));
 }
+
+// A screen sliding in, as a push slides it, stands on whole pixels as it
+// moves: its list moves the pixels it kept rather than drawing its rows
+// anew frame after frame, and each frame shows what a new picture shows.
+TEST_F(UiFixture, ASlidingScreensListMovesTheRowsItKept) {
+  window->setBackgroundColor(Color::white());
+  const Rect all = window->bounds();
+  auto screen = box(all, Color::white());
+  auto list = std::make_shared<ui::ScrollView>(Rect{0, 64, all.width(), 300});
+  list->setBackgroundColor(Color::white());
+  list->setContentSize({all.width(), 900});
+  auto row = std::make_shared<CountedView>(Rect{10, 10, 200, 40});
+  row->setBackgroundColor(Color{0.9, 0.3, 0.2, 1});
+  list->addSubview(row);
+  screen->addSubview(list);
+  window->addSubview(screen);
+  screen->setFrame(all.offsetBy(all.width(), 0));
+  ui::FrameRenderer renderer;
+  renderer.renderScreen();
+  ui::View::animate(0.35, [&] { screen->setFrame(all); });
+  advance(0.02);
+  renderer.renderScreen();
+  const int drawn = row->draws;
+  for (int i = 0; i < 8; ++i) {
+    advance(0.02);
+    renderer.renderScreen();
+    ASSERT_TRUE(screen->layer().hasAnimations());
+  }
+  EXPECT_EQ(row->draws, drawn);
+  EXPECT_TRUE(samePixels(renderer.lastFrame(), ui::captureScreen()));
+}

@@ -94,7 +94,20 @@ class TreeDrawer {
       : canvas_(canvas), now_(now), kept_(kept) {}
 
   LayerState stateOf(const View& v) const {
-    return v.layer().hasAnimations() ? v.layer().presentation(now_) : v.layer().model();
+    if (!v.layer().hasAnimations()) return v.layer().model();
+    LayerState s = v.layer().presentation(now_);
+    // A view on its way (a screen sliding in or out) stands on whole pixels
+    // of the main screen as it moves: its scroll views then move their kept
+    // pixels and a page's tiles are copied, where part of a pixel drew them
+    // anew frame after frame of the slide.
+    const double k = canvas_.scale();
+    if (s.position != v.layer().model().position && k == Screen::main().scale()) {
+      const auto whole = [k](double centre, double size) {
+        return std::round((centre - size / 2) * k) / k + size / 2;
+      };
+      s.position = {whole(s.position.x, s.bounds.width()), whole(s.position.y, s.bounds.height())};
+    }
+    return s;
   }
 
   // From the view's bounds space to its superview's.
