@@ -43,7 +43,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,13 +52,11 @@
 #include "lanxi-drive/ScriptRunner.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/FrameRenderer.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
-#include "platform/ui/Window.h"
 #include "portal-sim/HostileAnswers.h"
 #include "portal-sim/PictureBombs.h"
 #include "shell/HXTabBarController.h"
@@ -126,24 +123,13 @@ class Display {
  public:
   static constexpr auto kFrame = std::chrono::microseconds(16667);
 
-  bool needsFrame() const {
-    if (ui::View::displayGeneration() != drawnGeneration_) return true;
-    const auto windows = ui::Application::shared().windows();
-    if (windows.size() != drawnWindows_) return true;
-    return std::any_of(windows.begin(), windows.end(), [](const auto& window) { return ui::animatesInTree(*window); });
-  }
+  bool needsFrame() const { return renderer_.screenChanged(); }
   Turn frame() {
-    return timed([&] {
-      renderer_.renderScreen();
-      drawnGeneration_ = ui::View::displayGeneration();
-      drawnWindows_ = ui::Application::shared().windows().size();
-    });
+    return timed([&] { renderer_.renderScreen(); });
   }
 
  private:
   ui::FrameRenderer renderer_;
-  std::uint64_t drawnGeneration_ = 0;
-  std::size_t drawnWindows_ = 0;
 };
 
 struct Screen {

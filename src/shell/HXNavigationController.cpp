@@ -106,7 +106,7 @@ graphics::Image HXNavigationController::capture() {
   // (as a group, where it is see-through) took new memory of the heap
   // whenever other work had used what it freed.
   static auto* kept = new ui::KeptScrollPixels;  // never destroyed: shots may be taken at exit
-  return ui::capture(shown, 0, *kept);
+  return ui::capture(shown, 0, kept);
 }
 
 void HXNavigationController::moveViewWithX(float x) {

@@ -258,20 +258,10 @@ void DesktopHost::stepWheelDrag() {
   }
 }
 
-bool DesktopHost::needsRedraw() const {
-  if (exposed_ || framesDrawn_ == 0 || ui::View::displayGeneration() != drawnGeneration_) return true;
-  const auto windows = ui::Application::shared().windows();
-  if (windows.size() != drawnWindows_) return true;
-  for (const auto& window : windows)
-    if (ui::animatesInTree(*window)) return true;
-  return false;
-}
+bool DesktopHost::needsRedraw() const { return exposed_ || framesDrawn_ == 0 || renderer_.screenChanged(); }
 
 void DesktopHost::draw() {
   const graphics::Image& frame = renderer_.renderScreen(zoom_);
-  // Taken after the capture: its layout pass may itself have changed things.
-  drawnGeneration_ = ui::View::displayGeneration();
-  drawnWindows_ = ui::Application::shared().windows().size();
   exposed_ = false;
   if (frame.isNull()) return;
   const int width = frame.pixelWidth(), height = frame.pixelHeight();

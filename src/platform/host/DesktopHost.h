@@ -75,8 +75,6 @@ class DesktopHost {
   std::unique_ptr<Sdl> sdl_;
   ui::FrameRenderer renderer_;
   std::uint64_t framesDrawn_ = 0;
-  std::uint64_t drawnGeneration_ = 0;
-  std::size_t drawnWindows_ = 0;
   bool exposed_ = true;
   bool mouseDown_ = false;
   graphics::Point mouseAt_;

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/graphics/Image.h"
 #include "platform/ui/KeptScrollPixels.h"
 
@@ -18,10 +21,18 @@ class FrameRenderer {
   const graphics::Image& render(View& view, double scale = 0);
   const graphics::Image& renderScreen(double scale = 0);
   const graphics::Image& lastFrame() const { return frame_; }
+  // Whether the screen would show otherwise than the last frame
+  // renderScreen drew: none drawn yet, a view changed, a window came or
+  // went, or something in a window moves with the clock. What a display
+  // asks before it draws the next frame.
+  bool screenChanged() const;
 
  private:
   graphics::Image frame_;
   KeptScrollPixels kept_;
+  bool screenDrawn_ = false;
+  std::uint64_t drawnGeneration_ = 0;
+  std::size_t drawnWindows_ = 0;
 };
 
 }  // namespace ui

@@ -604,18 +604,11 @@ double renderScale(double scale) { return scale > 0 ? scale : Screen::main().sca
 
 std::uint64_t framesBegun() { return frames; }
 
-graphics::Image capture(View& view, double scale) {
+graphics::Image capture(View& view, double scale, KeptScrollPixels* kept) {
   view.layoutIfNeeded();
   Canvas canvas(view.bounds().size, renderScale(scale));
-  renderView(view, canvas, foundation::now());
-  return canvas.takeImage();
-}
-
-graphics::Image capture(View& view, double scale, KeptScrollPixels& kept) {
-  view.layoutIfNeeded();
-  Canvas canvas(view.bounds().size, renderScale(scale));
-  renderView(view, canvas, foundation::now(), &kept);
-  kept.endFrame();
+  renderView(view, canvas, foundation::now(), kept);
+  if (kept) kept->endFrame();
   return canvas.takeImage();
 }
 

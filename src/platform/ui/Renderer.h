@@ -36,13 +36,12 @@ double renderScale(double scale);
 std::uint64_t framesBegun();
 
 // A picture of the view's bounds at the scale (0: the main screen's), after
-// a layout pass. One image; nothing of it is kept.
-graphics::Image capture(View& view, double scale = 0);
-// The same with the scroll views drawn from their pixels of the last
-// picture taken with these kept pixels, moved and drawn again where they
-// changed, as frames are: a picture of the same screen taken again and
-// again draws only what changed in its lists.
-graphics::Image capture(View& view, double scale, KeptScrollPixels& kept);
+// a layout pass. One image; nothing of it is kept, unless kept pixels are
+// given: the scroll views are then drawn from their pixels of the last
+// picture taken with them, moved and drawn again where they changed, as
+// frames are, so a picture of the same screen taken again and again draws
+// only what changed in its lists.
+graphics::Image capture(View& view, double scale = 0, KeptScrollPixels* kept = nullptr);
 // The whole screen: every shown window by level over black.
 graphics::Image captureScreen(double scale = 0);
 // The same once every view in it has drawn all it shows (see
