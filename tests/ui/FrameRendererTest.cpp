@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -452,4 +454,63 @@ TEST_F(UiFixture, ASlidingScreensListMovesTheRowsItKept) {
   }
   EXPECT_EQ(row->draws, drawn);
   EXPECT_TRUE(samePixels(renderer.lastFrame(), ui::captureScreen()));
+}
+
+namespace {
+
+// A board of squares of its own colours, which notes the parts it was
+// asked to draw.
+class Board : public View {
+ public:
+  static constexpr double kSide = 40;
+  using View::View;
+  void paint(int column, int row, Color color) {
+    colors_[{column, row}] = color;
+    setNeedsDisplayInRect({column * kSide, row * kSide, kSide, kSide});
+  }
+  void draw(graphics::Canvas& canvas, const Rect& rect) const override {
+    asked.push_back(rect);
+    for (const auto& [square, color] : colors_)
+      canvas.fillRect({square.first * kSide, square.second * kSide, kSide, kSide}, color);
+  }
+  mutable std::vector<Rect> asked;
+
+ private:
+  std::map<std::pair<int, int>, Color> colors_;
+};
+
+}  // namespace
+
+// A view whose drawing changed in a part of it (a page painting on) is
+// drawn anew there alone, in a list's kept pixels and in the frame, and
+// the frame shows what a new picture shows; a change of it whole draws it
+// whole.
+TEST_F(UiFixture, AChangeInAPartOfAViewRedrawsThatPartAlone) {
+  window->setBackgroundColor(Color::white());
+  const Rect all = window->bounds();
+  auto list = std::make_shared<ui::ScrollView>(Rect{0, 64, all.width(), 400});
+  list->setBackgroundColor(Color::white());
+  list->setContentSize({all.width(), 900});
+  auto board = std::make_shared<Board>(Rect{0, 0, all.width(), 900});
+  list->addSubview(board);
+  window->addSubview(list);
+  ui::FrameRenderer renderer;
+  board->paint(0, 0, Color{0.9, 0.3, 0.2, 1});
+  renderer.renderScreen(2);
+
+  const Rect square{Board::kSide, 2 * Board::kSide, Board::kSide, Board::kSide};
+  for (const Color color : {Color{0.2, 0.6, 0.3, 1}, Color{0.1, 0.2, 0.7, 1}}) {
+    board->asked.clear();
+    board->paint(1, 2, color);
+    renderer.renderScreen(2);
+    ASSERT_FALSE(board->asked.empty());
+    for (const Rect& rect : board->asked) EXPECT_TRUE(square.contains(rect));
+    EXPECT_TRUE(samePixels(renderer.lastFrame(), ui::captureScreen(2)));
+  }
+
+  board->asked.clear();
+  board->setNeedsDisplay();
+  renderer.renderScreen(2);
+  ASSERT_EQ(board->asked.size(), 1u);
+  EXPECT_EQ(board->asked.front(), board->bounds().intersection({0, 0, all.width(), 400}));
 }

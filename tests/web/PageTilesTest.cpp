@@ -43,15 +43,16 @@ TEST(PageTilesTest, TilesArePaintedOnFrameAfterFrameIntoThePageDrawnAtOnce) {
   double work = web::PageDrawing::kFrameWork;
   Image frame = shown(tiles, source, screen, work);
   EXPECT_LE(work, 0);
-  EXPECT_TRUE(tiles.paintsInPart(screen));
+  // The next frame paints on a row of tiles (128 points at 2x), not all.
+  EXPECT_EQ(tiles.nextToPaint(screen), (Rect{0, 0, 384, 128}));
   EXPECT_NE(frame.pixelAt(300, 550), kRed);
   int frames = 1;
-  for (; frames < 60 && tiles.paintsInPart(screen); ++frames) {
+  for (; frames < 60 && !tiles.nextToPaint(screen).isEmpty(); ++frames) {
     work = web::PageDrawing::kFrameWork;
     frame = shown(tiles, source, screen, work);
   }
   EXPECT_GT(frames, 2);
-  EXPECT_FALSE(tiles.paintsInPart(screen));
+  EXPECT_TRUE(tiles.nextToPaint(screen).isEmpty());
   EXPECT_EQ(frame.pixelAt(300, 550), kRed);
 
   graphics::Canvas atOnce(screen.size, 2);
@@ -76,10 +77,10 @@ TEST(PageTilesTest, APictureArrivingShowsInATileAlreadyPainted) {
   // next paints the tiles.
   double work = 1;
   shown(tiles, source, screen, work);
-  EXPECT_TRUE(tiles.paintsInPart(screen));
+  EXPECT_FALSE(tiles.nextToPaint(screen).isEmpty());
   work = web::PageDrawing::kFrameWork;
   EXPECT_EQ(shown(tiles, source, screen, work).pixelAt(200, 200), kRed);
-  EXPECT_FALSE(tiles.paintsInPart(screen));
+  EXPECT_TRUE(tiles.nextToPaint(screen).isEmpty());
 
   picture = Image::filled(kBlue, {10, 10});
   work = web::PageDrawing::kFrameWork;
@@ -123,11 +124,11 @@ TEST(PageTilesTest, TheNextPagesTilesShowNothingOfAPageThatWent) {
   const auto paintedWhole = [&](web::PageTiles& tiles, const web::PageTiles::Source& source) {
     double work = 1;  // the first frame leaves all but the first item to tiles
     Image frame = shown(tiles, source, screen, work);
-    for (int frames = 0; frames < 60 && tiles.paintsInPart(screen); ++frames) {
+    for (int frames = 0; frames < 60 && !tiles.nextToPaint(screen).isEmpty(); ++frames) {
       work = web::PageDrawing::kFrameWork;
       frame = shown(tiles, source, screen, work);
     }
-    EXPECT_FALSE(tiles.paintsInPart(screen));
+    EXPECT_TRUE(tiles.nextToPaint(screen).isEmpty());
     return frame;
   };
   {

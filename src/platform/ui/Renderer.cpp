@@ -378,9 +378,16 @@ class TreeDrawer {
       } else {
         const LayerState ss = shownStateOf(*sub);
         const bool shows = !ss.hidden && ss.opacity > 0;
-        const bool sameItself = old && old->ownVersion == c.ownVersion && !old->animatingItself && !c.animatingItself;
+        // A view whose own drawing changed in parts alone (a page painting
+        // on) is as it was but for those parts.
+        std::optional<std::vector<Rect>> parts;
+        if (old && old->ownVersion != c.ownVersion) parts = sub->partsChangedSince(old->ownVersion);
+        const bool sameItself = old && (old->ownVersion == c.ownVersion || parts) && !old->animatingItself &&
+                                !c.animatingItself;
         std::optional<std::vector<Rect>> inside;
         if (areas && sameItself) inside.emplace();
+        if (inside && parts)
+          for (const Rect& part : *parts) inside->push_back(toParent(ss).concat(toRoot).apply(part));
         std::vector<Child> none;
         if (shows)
           recordSubviews(sub->subviews(), toParent(ss).concat(toRoot), sameItself ? old->children : none, c.children,

@@ -303,10 +303,36 @@ void View::setNeedsDisplay() {
   treeChanged();
 }
 
-void View::treeChanged() {
+void View::setNeedsDisplayInRect(const Rect& rect) {
+  ++displayVersion_;
+  versionsRise();
+  // A frame asks for the parts since the frame before it: a few are enough.
+  constexpr std::size_t kMostParts = 8;
+  if (changedParts_.size() == kMostParts) {
+    partsKnownFrom_ = changedParts_.front().first;
+    changedParts_.erase(changedParts_.begin());
+  }
+  changedParts_.emplace_back(ownVersion_, rect);
+}
+
+std::optional<std::vector<Rect>> View::partsChangedSince(std::uint64_t ownVersion) const {
+  if (ownVersion < partsKnownFrom_) return std::nullopt;
+  std::vector<Rect> parts;
+  for (const auto& [version, rect] : changedParts_)
+    if (version > ownVersion) parts.push_back(rect);
+  return parts;
+}
+
+void View::versionsRise() {
   ++generation;
   ++ownVersion_;
   for (View* v = this; v; v = v->superview_) ++v->treeVersion_;
+}
+
+void View::treeChanged() {
+  versionsRise();
+  changedParts_.clear();
+  partsKnownFrom_ = ownVersion_;
 }
 
 std::uint64_t View::displayGeneration() { return generation; }
@@ -454,7 +480,7 @@ void View::setLayoutSolver(std::function<void()> solver) {
 }
 
 bool animatesItself(const View& view) {
-  return view.layer().hasAnimations() || view.drawsOverTime() || view.drawsInPart();
+  return view.layer().hasAnimations() || view.drawsOverTime();
 }
 
 bool animatesInTree(const View& view) {

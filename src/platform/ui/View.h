@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/Canvas.h"
@@ -127,11 +129,20 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // played, a spinner): while it does, every frame draws it anew.
   virtual bool drawsOverTime() const { return false; }
   // Whether some of what the view shows is left for the frames to come,
-  // more than one frame's work (a page heavy in one place): while it is,
-  // every frame draws it on, as one that draws over time.
+  // more than one frame's work (a page heavy in one place). Such a view
+  // asks for those frames itself, for the part each draws on
+  // (setNeedsDisplayInRect); a capture of it whole waits for them.
   virtual bool drawsInPart() const { return false; }
   // Something drawn changed; a desktop host redraws.
   void setNeedsDisplay();
+  // Only the rect (bounds coordinates) of the view's own drawing changed:
+  // where pixels are kept, that part is drawn anew rather than all the
+  // view covers.
+  void setNeedsDisplayInRect(const graphics::Rect& rect);
+  // Where the view's own drawing changed since its own version was the one
+  // given (bounds coordinates), when it changed in parts alone and they
+  // are still known; nothing when it changed otherwise.
+  std::optional<std::vector<graphics::Rect>> partsChangedSince(std::uint64_t ownVersion) const;
   // Rises with every change that shows; a host compares it between frames.
   static std::uint64_t displayGeneration();
   // Rise with every setNeedsDisplay of this view (displayVersion), and with
@@ -215,6 +226,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   const View* root() const;
   // Something in this tree shows differently, though not this view's own drawing.
   void treeChanged();
+  void versionsRise();
 
   Layer layer_;
   View* superview_ = nullptr;
@@ -228,6 +240,10 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   std::uint64_t displayVersion_ = 0;
   std::uint64_t treeVersion_ = 0;
   std::uint64_t ownVersion_ = 0;
+  // The last parts of setNeedsDisplayInRect, each with the own version it
+  // gave: every own version after partsKnownFrom_ is one of them.
+  std::vector<std::pair<std::uint64_t, graphics::Rect>> changedParts_;
+  std::uint64_t partsKnownFrom_ = 0;
   bool opaque_ = true;
   bool userInteractionEnabled_ = true;
   bool autoresizesSubviews_ = true;

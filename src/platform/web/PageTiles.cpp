@@ -155,9 +155,16 @@ void PageTiles::show(graphics::Canvas& canvas, const Tile& tile, const Key& key)
   }
 }
 
-bool PageTiles::paintsInPart(const graphics::Rect& shown) const {
-  return std::any_of(tiles_.begin(), tiles_.end(),
-                     [&](const auto& entry) { return !entry.second.whole && rectOf(entry.first).intersects(shown); });
+graphics::Rect PageTiles::nextToPaint(const graphics::Rect& shown) const {
+  graphics::Rect next;
+  int row = 0;
+  for (const auto& [key, tile] : tiles_) {  // row by row
+    if (!next.isEmpty() && key.first != row) break;
+    if (tile.whole || !rectOf(key).intersects(shown)) continue;
+    next = next.isEmpty() ? rectOf(key) : next.unionWith(rectOf(key));
+    row = key.first;
+  }
+  return next;
 }
 
 void PageTiles::keepNear(const graphics::Rect& shown) {

@@ -48,9 +48,10 @@ class PageTiles {
   // the work done; false when some of the part is left for later frames.
   bool draw(graphics::Canvas& canvas, const graphics::Rect& rect, const Source& source, double scale,
             double& workLeft);
-  // Whether a tile that meets the part shown (points of the view) is not
-  // yet painted whole.
-  bool paintsInPart(const graphics::Rect& shown) const;
+  // The tiles the next frame paints on, in points of the view: those not
+  // yet painted whole in the top row that has any among the tiles that
+  // meet the part shown. Empty when all are whole.
+  graphics::Rect nextToPaint(const graphics::Rect& shown) const;
   // Lets go of the tiles beyond half the part shown around it (points of
   // the view): a page of any length keeps some screens of pixels.
   void keepNear(const graphics::Rect& shown);

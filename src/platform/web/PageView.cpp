@@ -45,14 +45,15 @@ void PageView::draw(graphics::Canvas& canvas, const graphics::Rect& rect) const 
                                  page.picturesArrived()};
   canvas.save();
   canvas.clipToRect(rect);
-  const bool whole = tiles_.draw(canvas, rect, source, scale_, frameWorkLeft());
+  tiles_.draw(canvas, rect, source, scale_, frameWorkLeft());
   canvas.restore();
-  // What is left is painted on in the next frames. This frame was told
-  // before it drew the view that it had drawn whole (or not told at all,
-  // for a part scrolled into view): a change has the next frame draw it.
-  if (!whole) const_cast<PageView*>(this)->setNeedsDisplay();
+  // What is left is painted on in the next frames, a row of tiles at a
+  // time: the frame redraws that row alone, not all the screen the page
+  // covers.
+  if (const graphics::Rect next = tiles_.nextToPaint(shown_); !next.isEmpty())
+    const_cast<PageView*>(this)->setNeedsDisplayInRect(next);
 }
 
-bool PageView::drawsInPart() const { return tiles_.paintsInPart(shown_); }
+bool PageView::drawsInPart() const { return !tiles_.nextToPaint(shown_).isEmpty(); }
 
 }  // namespace web

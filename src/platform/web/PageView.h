@@ -11,7 +11,7 @@ namespace web {
 // drawing of the page's last layout, which stays while the next is made,
 // painted into tiles kept from frame to frame (PageTiles). A page heavier
 // than a frame's work in the part shown is painted on in the frames after,
-// which come while it draws in part.
+// which it asks for a row of tiles at a time.
 class PageView : public ui::View {
  public:
   using ui::View::View;
