@@ -96,6 +96,25 @@ TEST(PageDrawingTest, TextIsTransformedAsItsNearestAncestorSays) {
   harness::resetProcessState();
 }
 
+// Glyphs never drawn before cost the text engine their rasterising, many
+// times their layout: a frame reckons them in its work, so that a screen
+// of new characters is drawn over more frames than one of known ones.
+TEST(PageDrawingTest, GlyphsNeverDrawnBeforeCountInAFramesWork) {
+  std::string text;  // too long to be kept laid out: laid out each time
+  for (char32_t c = 0x9F00; c < 0x9F00 + 120; ++c) {
+    text += static_cast<char>(0xE0 | (c >> 12));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  web::PageDrawing drawing;
+  drawing.word(text, graphics::Font::named("sans", 11.5), {0, 0, 0, 1}, {0, 0}, {0, 0, 2000, 20});
+  const auto nothing = [](const std::string&) { return graphics::Image{}; };
+  graphics::Canvas canvas({100, 100}, 2);
+  const double first = drawing.draw(canvas, {0, 0, 100, 100}, nothing).work;
+  const double again = drawing.draw(canvas, {0, 0, 100, 100}, nothing).work;
+  EXPECT_GT(first, 2 * again);
+}
+
 // A frame draws the items near what shows, within its work however many a
 // page piles in one place, each in its clip; what it leaves, a drawing
 // taken up from where it stopped draws.

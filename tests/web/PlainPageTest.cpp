@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/ProcessState.h"
@@ -84,14 +85,21 @@ TEST(PlainPageTest, ALargePageIsReadInBoundedBlocksAndEndsInAnEllipsisWhereCut) 
 }
 
 // Laid out, the reading's paragraphs stand one under the other within the
-// width, each picture a box of its written size or the width's.
-TEST(PlainPageTest, TheReadingIsDrawnAsParagraphsWithinTheWidth) {
+// width, line by line (so that a frame draws as many lines as its work
+// holds), each picture a box of its written size or the width's.
+TEST(PlainPageTest, TheReadingIsDrawnLineByLineWithinTheWidth) {
   harness::resetProcessState();
   const web::PlainPage page("<p>" + repeated("岚汐报事 ", 60) + "</p><img width=\"1000\" height=\"500\"><p>尾</p>");
   const web::PageDrawing drawing = page.drawing(375);
   EXPECT_EQ(drawing.size().width, 375);
   EXPECT_GT(drawing.size().height, 100 + (375 - 16) / 2.0);
-  EXPECT_EQ(drawing.items(), 3u);
+  const std::vector<std::string_view> texts = drawing.texts();
+  ASSERT_GT(texts.size(), 4u);
+  EXPECT_EQ(drawing.items(), texts.size() + 1);  // the picture's box
+  EXPECT_EQ(texts.back(), "尾");
+  std::string lines;
+  for (std::size_t i = 0; i + 1 < texts.size(); ++i) lines += texts[i];
+  EXPECT_EQ(lines, page.blocks().front().text);
   harness::resetProcessState();
 }
 

@@ -87,8 +87,18 @@ std::string shapeableEnd(std::string_view text) {
 std::size_t textLayoutsMade() { return detail::layoutsMade(); }
 
 std::string shownText(const AttributedText& text, Size constraint, const TextOptions& options) {
+  const std::vector<TextLine> lines = shownLines(text, constraint, options);
+  std::string shown;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0 && lines[i].startsParagraph) shown += '\n';
+    shown += lines[i].text;
+  }
+  return shown;
+}
+
+std::vector<TextLine> shownLines(const AttributedText& text, Size constraint, const TextOptions& options) {
   detail::TextLock lock;
-  return detail::shownText(detail::layoutText(lock.layout(), text, constraint, options));
+  return detail::shownLines(detail::layoutText(lock.layout(), text, constraint, options));
 }
 
 std::size_t shapedLength(const AttributedText& text, Size constraint, const TextOptions& options) {

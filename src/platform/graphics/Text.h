@@ -121,6 +121,17 @@ inline constexpr std::string_view kCutTextEnd = "\u2026";
 // mode leaves text out, whichever paragraph that falls in).
 std::string shownText(const AttributedText& text, Size constraint, const TextOptions& options = {});
 
+// A visible line of a text as measureText lays it out: the characters it
+// shows, as shownText gives them, and its rect from the text's top-left.
+struct TextLine {
+  std::string text;
+  Rect rect;
+  bool startsParagraph = false;
+};
+// The visible lines, in order: each laid out alone on one line, in the
+// text's font at its rect's origin, shows as it does in the whole text.
+std::vector<TextLine> shownLines(const AttributedText& text, Size constraint, const TextOptions& options = {});
+
 // The text as a text being typed shows it: whole when the layout shapes it
 // whole, or else kCutTextEnd and as much of its end as the layout shapes,
 // since the caret is at its end and what is typed must show.

@@ -391,17 +391,19 @@ std::string lineText(PangoLayoutLine* line, bool cut) {
 
 }  // namespace
 
-std::string shownText(const TextLayout& laidOut) {
-  std::string shown;
+std::vector<TextLine> shownLines(const TextLayout& laidOut) {
+  std::vector<TextLine> lines;
   PangoLayoutIter* iter = pango_layout_get_iter(laidOut.layout);
   for (int i = 0; i < laidOut.visibleLines; ++i) {
     const ShownLine line = shownLine(laidOut, iter, i);
-    if (i > 0 && pango_layout_iter_get_line_readonly(iter)->is_paragraph_start) shown += '\n';
-    shown += lineText(line.line, laidOut.lastLine && i == laidOut.visibleLines - 1);
+    const PangoRectangle& r = line.logical;
+    lines.push_back({lineText(line.line, laidOut.lastLine && i == laidOut.visibleLines - 1),
+                     {points(r.x), points(r.y), points(r.width), points(r.height)},
+                     pango_layout_iter_get_line_readonly(iter)->is_paragraph_start != 0});
     if (!pango_layout_iter_next_line(iter)) break;
   }
   pango_layout_iter_free(iter);
-  return shown;
+  return lines;
 }
 
 }  // namespace graphics::detail

@@ -48,8 +48,8 @@ TextLayout layoutText(PangoLayout* layout, const AttributedText& text, Size cons
 // How many texts layoutText has laid out in the process.
 std::size_t layoutsMade();
 
-// What the visible lines show, under the TextLock (see graphics::shownText).
-std::string shownText(const TextLayout& laidOut);
+// The visible lines, under the TextLock (see graphics::shownLines).
+std::vector<TextLine> shownLines(const TextLayout& laidOut);
 
 // A layout of its own, with what it was made from (see CachedTextLayout);
 // made, used and dropped under a TextLock.

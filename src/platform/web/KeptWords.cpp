@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <cstdint>
+#include <functional>
 #include <unordered_map>
-
+#include <unordered_set>
 
 namespace web {
 
@@ -53,6 +55,26 @@ graphics::CachedTextLayout* drawnWord(std::string_view word, const graphics::Fon
   found->second.layout(graphics::AttributedText::plain(word, font, ink), {graphics::kUnlimited, graphics::kUnlimited},
                        kWordLine);
   return &found->second;
+}
+
+std::size_t newGlyphs(std::string_view text, const graphics::Font& font, double pixelScale) {
+  // The text engine keeps some 16,000 glyphs it rasterised; as many are
+  // known here before the knowing starts again.
+  constexpr std::size_t kMostKnownGlyphs = 16384;
+  static auto* known = new std::unordered_set<std::uint64_t>;
+  const std::uint64_t face = std::hash<std::string>{}(font.family()) ^
+                             std::hash<double>{}(font.pointSize() * pixelScale) * 31 ^
+                             (font.isBold() ? 1u : 0u) ^ (font.isItalic() ? 2u : 0u);
+  std::size_t fresh = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    // A character's bytes, as one number.
+    std::uint64_t character = static_cast<unsigned char>(text[at++]);
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+      character = character << 8 | static_cast<unsigned char>(text[at++]);
+    if (known->size() >= kMostKnownGlyphs) known->clear();
+    fresh += known->insert(face ^ character * 0x9E3779B97F4A7C15ULL).second ? 1 : 0;
+  }
+  return fresh;
 }
 
 std::size_t keptDrawnWords() { return layouts().size(); }

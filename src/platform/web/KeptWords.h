@@ -33,6 +33,12 @@ int wordWidth(std::string_view word, const graphics::Font& font);
 graphics::CachedTextLayout* drawnWord(std::string_view word, const graphics::Font& font, graphics::Color ink,
                                       bool* laidOutAnew = nullptr);
 
+// How many of the text's characters were not drawn before in the font at
+// the pixel scale, which are then known: the text engine rasterises a glyph
+// the first time it is drawn, which costs several times laying it out.
+// Main thread only.
+std::size_t newGlyphs(std::string_view text, const graphics::Font& font, double pixelScale);
+
 // How many layouts are kept.
 std::size_t keptDrawnWords();
 

@@ -99,15 +99,7 @@ void PageDrawing::word(std::string_view text, const graphics::Font& font, graphi
                              bounds.height() + 2 * reach};
   if (!add(Kind::word, static_cast<std::uint32_t>(texts_.size()), inked)) return;
   texts_.push_back({keep(text), static_cast<std::uint32_t>(text.size()), fontIndex(font), colorIndex(color),
-                    static_cast<float>(origin.x), static_cast<float>(origin.y), 0});
-}
-
-void PageDrawing::paragraph(std::string_view text, const graphics::Font& font, graphics::Color color,
-                            const graphics::Rect& rect) {
-  if (text.empty() || color.alpha <= 0) return;
-  if (!add(Kind::paragraph, static_cast<std::uint32_t>(texts_.size()), rect)) return;
-  texts_.push_back({keep(text), static_cast<std::uint32_t>(text.size()), fontIndex(font), colorIndex(color),
-                    static_cast<float>(rect.x()), static_cast<float>(rect.y()), static_cast<float>(rect.width())});
+                    static_cast<float>(origin.x), static_cast<float>(origin.y)});
 }
 
 void PageDrawing::picture(std::string_view url, const graphics::Rect& area, const graphics::Rect& tile, bool repeatX,
@@ -162,14 +154,17 @@ namespace {
 // The work of drawing, in microseconds of this machine (a release build),
 // as measured item by item: every item costs a little, painting costs by
 // the pixels it covers, and text by its length, by whether its layout is
-// made anew, and by its glyphs' pixels, which a huge font makes many.
+// made anew, by the glyphs never drawn before (their rasterising: a new
+// Chinese character costs five times its layout), and by its glyphs'
+// pixels, which a huge font makes many.
 constexpr double kItemWork = 2;
 constexpr double kPixelsPerWork = 3000;
 constexpr double kPictureWork = 80;
 constexpr double kPicturePixelsPerWork = 500;
 constexpr double kGlyphPixelsPerWork = 6000;
-constexpr double kNewLayoutWork = 30;
+constexpr double kNewLayoutWork = 10;
 constexpr double kWorkPerByte = 2;
+constexpr double kNewGlyphWork = 25;
 
 // The most of one word that is drawn. A longer word (a hostile run of
 // combining accents or of joined emoji, which the text engine shapes as
@@ -201,8 +196,11 @@ std::size_t charactersOf(std::string_view text) {
 double textWork(std::string_view text, const graphics::Font& font, double pixelScale, bool laidOutAnew) {
   const double glyph = font.pointSize() * pixelScale;
   const double characters = static_cast<double>(charactersOf(text));
-  return kItemWork + (laidOutAnew ? kNewLayoutWork + static_cast<double>(text.size()) * kWorkPerByte : 0) +
-         characters * glyph * glyph / kGlyphPixelsPerWork;
+  // A layout kept was drawn before, its glyphs with it.
+  const double anew = laidOutAnew ? kNewLayoutWork + static_cast<double>(text.size()) * kWorkPerByte +
+                                        static_cast<double>(newGlyphs(text, font, pixelScale)) * kNewGlyphWork
+                                  : 0;
+  return kItemWork + anew + characters * glyph * glyph / kGlyphPixelsPerWork;
 }
 
 }  // namespace
@@ -237,13 +235,6 @@ double PageDrawing::drawItem(graphics::Canvas& canvas, const Item& item, const B
         canvas.drawText(word, font, color, {origin, {graphics::kUnlimited, graphics::kUnlimited}}, kWordLine);
       }
       return textWork(word, font, pixelScale, laidOutAnew);
-    }
-    case Kind::paragraph: {
-      const Text& text = texts_[item.data];
-      const std::string_view paragraph(strings_.data() + text.offset, text.length);
-      canvas.drawText(paragraph, fonts_[text.font], colors_[text.color],
-                      {{text.x, text.y}, {text.width, graphics::kUnlimited}});
-      return textWork(paragraph, fonts_[text.font], pixelScale, true);
     }
     case Kind::picture: {
       const Picture& picture = pictures_[item.data];
@@ -337,7 +328,6 @@ bool PageDrawing::read(WireReader& in) {
         listed = read.shapes_.size();
         break;
       case Kind::word:
-      case Kind::paragraph:
         listed = read.texts_.size();
         break;
       case Kind::picture:

@@ -54,9 +54,6 @@ class PageDrawing {
   // room the layout gave it.
   void word(std::string_view text, const graphics::Font& font, graphics::Color color, graphics::Point origin,
             const graphics::Rect& bounds);
-  // Text wrapped within the rect's width, as many lines as it needs.
-  void paragraph(std::string_view text, const graphics::Font& font, graphics::Color color,
-                 const graphics::Rect& rect);
   // The picture at the address drawn into tile, and repeated across the
   // area along the axes asked for; nothing outside the area.
   void picture(std::string_view url, const graphics::Rect& area, const graphics::Rect& tile, bool repeatX,
@@ -65,7 +62,7 @@ class PageDrawing {
 
   graphics::Size size() const { return size_; }
   std::size_t items() const { return items_.size(); }
-  // The words and paragraphs written down, in their order.
+  // The words written down, in their order.
   std::vector<std::string_view> texts() const;
 
   // How far a drawing of part of the page got: the next item to draw
@@ -89,7 +86,7 @@ class PageDrawing {
   bool read(WireReader& in);
 
  private:
-  enum class Kind : std::uint8_t { fill, stroke, word, paragraph, picture };
+  enum class Kind : std::uint8_t { fill, stroke, word, picture };
   // Where an item may put ink, as floats: a page is never so large that
   // their precision matters to which items are drawn.
   struct Box {
@@ -117,8 +114,7 @@ class PageDrawing {
     std::uint32_t offset, length;  // in strings_
     std::uint32_t font;            // into fonts_
     std::uint32_t color;           // into colors_
-    float x, y;                    // a word's origin, or a paragraph's top-left
-    float width;                   // a paragraph's; none for a word
+    float x, y;                    // the word's origin
   };
   struct Picture {
     std::uint32_t offset, length;

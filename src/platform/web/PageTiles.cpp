@@ -20,6 +20,9 @@ bool isWhole(double v) { return std::abs(v - std::round(v)) < kPixelSlack; }
 // page (some 6 ms for a screen of tiles), where a spare is only cleared.
 // At most a screen's tiles and some wait (6 MB).
 constexpr std::size_t kMostSpareTiles = 24;
+// What a tile's pixels made anew rather than taken from the spares cost
+// the frame, in the units of PageDrawing::kFrameWork: their first touch.
+constexpr double kNewTileWork = 400;
 
 std::vector<graphics::Image>& spareTiles() {
   static auto* spares = new std::vector<graphics::Image>;  // never destroyed: pages may go at exit
@@ -119,6 +122,7 @@ void PageTiles::paint(Tile& tile, const Key& key, const Source& source, double& 
   // and the tile starts again.
   if (fresh && canvas.isRecycled()) canvas.clear();
   if (!fresh && !canvas.isRecycled()) tile = {};
+  if (!canvas.isRecycled()) workLeft -= kNewTileWork;
   canvas.translate(-area.x(), -area.y());
   canvas.scaleBy(scale_, scale_);
   bool missed = false;

@@ -242,9 +242,17 @@ PageDrawing PlainPage::drawing(int width) const {
       y += h + kGap;
       continue;
     }
-    const graphics::Size size = graphics::measureText(block.text, font, {room, graphics::kUnlimited});
-    drawing.paragraph(block.text, font, ink, {kMargin, y, room, size.height});
-    y += size.height + kGap;
+    // Line by line, each drawn as a word on a line of its own: a frame
+    // draws as many lines as its work holds, where a paragraph of new
+    // glyphs laid out whole took a frame five times its work.
+    double height = 0;
+    for (const graphics::TextLine& line :
+         graphics::shownLines(graphics::AttributedText::plain(block.text, font, ink), {room, graphics::kUnlimited})) {
+      const graphics::Rect at = line.rect.offsetBy(kMargin, y);
+      drawing.word(line.text, font, ink, at.origin, at);
+      height = line.rect.maxY();
+    }
+    y += height + kGap;
   }
   drawing.setSize({double(width), y + kMargin});
   return drawing;

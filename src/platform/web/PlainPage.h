@@ -33,8 +33,8 @@ class PlainPage {
   explicit PlainPage(std::string_view html);
   const std::vector<Block>& blocks() const { return blocks_; }
 
-  // The paragraphs in the engine's default font within the width, each
-  // picture a grey box where it stands.
+  // The paragraphs in the engine's default font within the width, line by
+  // line, each picture a grey box where it stands.
   PageDrawing drawing(int width) const;
 
  private:
