@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "UiFixture.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Renderer.h"
 
 using graphics::Color;
 using graphics::Image;
@@ -28,4 +31,32 @@ TEST_F(UiFixture, ImageViewPlaysItsFramesOnTheClock) {
   advance(1);
   EXPECT_FALSE(speaker->isAnimating());
   EXPECT_EQ(speaker->currentImage().pixelAt(0, 0), Color::white());
+}
+
+// A picture shrunk into its view is drawn from a copy at the pixels it
+// fills, made once: it shows where and as the picture drawn straight in
+// does, and a new picture shows at once, not the copy of the last.
+TEST_F(UiFixture, AShrunkPictureShowsAsDrawnStraightInAndGivesWayToTheNext) {
+  const Color red{0.9, 0.1, 0.1, 1}, blue{0.1, 0.2, 0.9, 1};
+  graphics::Canvas halves({300, 180}, 1);
+  halves.fillRect({0, 0, 150, 180}, red);
+  halves.fillRect({150, 0, 150, 180}, blue);
+  const Image picture = halves.takeImage();
+  auto view = std::make_shared<ui::ImageView>(graphics::Rect{0, 0, 90, 72});
+  view->setContentMode(graphics::ContentMode::ScaleAspectFill);
+  view->setImage(picture);
+
+  graphics::Canvas straight({90, 72}, 2);
+  straight.drawImage(picture, view->bounds(), graphics::ContentMode::ScaleAspectFill, false);
+  const Image expected = straight.takeImage();
+  for (int again = 0; again < 2; ++again) {
+    const Image shown = ui::capture(*view, 2);
+    for (const auto& [x, y] : {std::pair{2, 2}, {60, 70}, {120, 70}, {177, 141}}) {
+      const Color a = shown.pixelAt(x, y), b = expected.pixelAt(x, y);
+      EXPECT_NEAR(a.red, b.red, 0.02) << x << "," << y;
+      EXPECT_NEAR(a.blue, b.blue, 0.02) << x << "," << y;
+    }
+  }
+  view->setImage(Image::filled(Color{0.1, 0.8, 0.2, 1}, {300, 180}));
+  EXPECT_NEAR(ui::capture(*view, 2).pixelAt(60, 70).green, 0.8, 0.02);
 }

@@ -101,6 +101,9 @@ class Image {
   // Any other value leaves the picture as it is.
   Image oriented(int exifOrientation) const;
 
+  // Whether the two are the one picture, not copies of it.
+  bool sharesPixelsWith(const Image& other) const { return surface_ == other.surface_; }
+
   // Empty when there is no image.
   std::string pngData() const;
   // Quality 0…1; alpha is dropped (transparent pixels become black).

@@ -71,7 +71,23 @@ graphics::Size ImageView::sizeThatFits(graphics::Size) const { return image_.siz
 void ImageView::draw(graphics::Canvas& canvas, const graphics::Rect&) const {
   const graphics::Image shown = currentImage();
   if (shown.isNull()) return;
-  canvas.drawImage(shown, bounds(), contentMode(), false);
+  const graphics::Rect drawn = graphics::contentRect(shown.size(), bounds(), contentMode());
+  // Frames that play are drawn once each.
+  canvas.drawImage(frames_.empty() ? shrunkFor(canvas, shown, drawn) : shown, drawn);
+}
+
+graphics::Image ImageView::shrunkFor(const graphics::Canvas& canvas, const graphics::Image& image,
+                                     const graphics::Rect& rect) const {
+  const graphics::AffineTransform t = canvas.transform();
+  if (t.b != 0 || t.c != 0) return image;
+  const long width = std::lround(rect.width() * canvas.scale() * std::abs(t.a));
+  const long height = std::lround(rect.height() * canvas.scale() * std::abs(t.d));
+  if (width <= 0 || height <= 0 || width >= image.pixelWidth() || height >= image.pixelHeight()) return image;
+  if (!shrunkFrom_.sharesPixelsWith(image) || shrunk_.pixelWidth() != width || shrunk_.pixelHeight() != height) {
+    shrunk_ = image.scaledTo({double(width) / image.scale(), double(height) / image.scale()});
+    shrunkFrom_ = shrunk_.isNull() ? graphics::Image{} : image;
+  }
+  return shrunk_.isNull() ? image : shrunk_;
 }
 
 bool ImageView::drawsOpaqueBounds() const {

@@ -49,6 +49,12 @@ class ImageView : public View {
  private:
   friend class ImageLoader;
   double cycleSeconds() const;
+  // The picture drawn into the rect (points of the canvas) at the pixels it
+  // fills there, when that shrinks it: filtered down at every draw, a
+  // list's thumbnail took a millisecond each time its row or its screen
+  // was drawn anew, where the copy made once is drawn at once.
+  graphics::Image shrunkFor(const graphics::Canvas& canvas, const graphics::Image& image,
+                            const graphics::Rect& rect) const;
 
   graphics::Image image_;
   std::vector<graphics::Image> frames_;
@@ -60,6 +66,8 @@ class ImageView : public View {
   bool loadPending_ = false;
   // Where the image loader's picture came from, while the view shows it.
   std::string loadedUrl_;
+  // The last shrunk copy, and the picture it was made from.
+  mutable graphics::Image shrunk_, shrunkFrom_;
 };
 
 // Cancels the loads of every picture in the tree under `view`: a reused
