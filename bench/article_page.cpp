@@ -151,10 +151,11 @@ void BM_ArticleFirstScreenFrame(benchmark::State& state) {
     graphics::Canvas canvas(screen.size, kScale, std::move(frame));
     canvas.fillRect(screen, graphics::Color::white());
     work = web::PageDrawing::kFrameWork;
-    whole = tiles->draw(canvas, screen, source, 1, work);
+    tiles->draw(canvas, screen, source, 1, work);
     frame = canvas.takeImage();
     benchmark::DoNotOptimize(frame);
     state.PauseTiming();
+    whole = tiles->nextToPaint(screen).isEmpty();
     tiles.reset();
     page.reset();
     state.ResumeTiming();

@@ -384,14 +384,14 @@ class TreeDrawer {
         if (old && old->ownVersion != c.ownVersion) parts = sub->partsChangedSince(old->ownVersion);
         const bool sameItself = old && (old->ownVersion == c.ownVersion || parts) && !old->animatingItself &&
                                 !c.animatingItself;
+        const AffineTransform subToRoot = toParent(ss).concat(toRoot);
         std::optional<std::vector<Rect>> inside;
         if (areas && sameItself) inside.emplace();
         if (inside && parts)
-          for (const Rect& part : *parts) inside->push_back(toParent(ss).concat(toRoot).apply(part));
+          for (const Rect& part : *parts) inside->push_back(subToRoot.apply(part));
         std::vector<Child> none;
         if (shows)
-          recordSubviews(sub->subviews(), toParent(ss).concat(toRoot), sameItself ? old->children : none, c.children,
-                         inside);
+          recordSubviews(sub->subviews(), subToRoot, sameItself ? old->children : none, c.children, inside);
         c.area = areaOf(ss, toRoot, c.children);
         c.animating = c.animatingItself || anyAnimating(c.children);
         if (inside) {

@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <string>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 

@@ -60,11 +60,11 @@ graphics::Rect PageTiles::rectOf(const Key& key) const {
   return {key.second * side, key.first * side, side, side};
 }
 
-bool PageTiles::draw(graphics::Canvas& canvas, const graphics::Rect& rect, const Source& source, double scale,
+void PageTiles::draw(graphics::Canvas& canvas, const graphics::Rect& rect, const Source& source, double scale,
                      double& workLeft) {
   const graphics::AffineTransform transform = canvas.transform();
   const double pixelScale = canvas.scale() * std::hypot(transform.a, transform.b);
-  if (!source.drawing || !(pixelScale > 0) || !std::isfinite(pixelScale) || !(scale > 0)) return true;
+  if (!source.drawing || !(pixelScale > 0) || !std::isfinite(pixelScale) || !(scale > 0)) return;
   if (source.drawing != drawing_ || scale != scale_ || pixelScale != pixelScale_) {
     letGoOfAll();
     drawing_ = source.drawing;
@@ -74,7 +74,7 @@ bool PageTiles::draw(graphics::Canvas& canvas, const graphics::Rect& rect, const
   const graphics::Size size = drawing_->size();
   const graphics::Rect wanted =
       rect.standardized().intersection({0, 0, size.width * scale, size.height * scale});
-  if (wanted.isEmpty()) return true;
+  if (wanted.isEmpty()) return;
   const double perTile = pixelScale / kSide;
   const int top = static_cast<int>(std::floor(wanted.minY() * perTile));
   const int bottom = static_cast<int>(std::ceil(wanted.maxY() * perTile));
@@ -94,24 +94,21 @@ bool PageTiles::draw(graphics::Canvas& canvas, const graphics::Rect& rect, const
         source.pictures, 0, workLeft);
     canvas.restore();
     workLeft -= drawn.work;
-    if (drawn.next >= drawing_->items()) return true;
+    if (drawn.next >= drawing_->items()) return;
     // The rest is painted into tiles, from the next frame on.
     for (int row = top; row < bottom; ++row)
       for (int column = left; column < right; ++column) tiles_.try_emplace({row, column});
-    return false;
+    return;
   }
-  bool whole = true;
   for (int row = top; row < bottom; ++row) {
     for (int column = left; column < right; ++column) {
       const Key key{row, column};
       Tile& tile = tiles_[key];
       if (tile.missedPicture && tile.arrivals != source.arrivals) restart(tile);
       if (!tile.whole && workLeft > 0) paint(tile, key, source, workLeft);
-      whole = whole && tile.whole;
       if (!tile.pixels.isNull()) show(canvas, tile, key);
     }
   }
-  return whole;
 }
 
 void PageTiles::paint(Tile& tile, const Key& key, const Source& source, double& workLeft) {

@@ -45,8 +45,8 @@ class PageTiles {
   // page at the scale) on the canvas: straight in where no tile is, else
   // by painting on the tiles that meet it, top row first, and showing
   // them. Within the work left (see PageDrawing::draw), which it lowers by
-  // the work done; false when some of the part is left for later frames.
-  bool draw(graphics::Canvas& canvas, const graphics::Rect& rect, const Source& source, double scale,
+  // the work done. What it leaves, nextToPaint tells.
+  void draw(graphics::Canvas& canvas, const graphics::Rect& rect, const Source& source, double scale,
             double& workLeft);
   // The tiles the next frame paints on, in points of the view: those not
   // yet painted whole in the top row that has any among the tiles that
