@@ -18,7 +18,7 @@
 #include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/web/PageDocument.h"
+#include "platform/pageengine/PageDocument.h"
 #include "platform/web/PageImages.h"
 #include "platform/web/PageProcesses.h"
 #include "platform/web/PageTiles.h"

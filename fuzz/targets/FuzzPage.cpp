@@ -1,8 +1,8 @@
 #include <string>
 
 #include "FuzzTargets.h"
-#include "platform/web/PageDocument.h"
-#include "platform/web/PlainPage.h"
+#include "platform/pageengine/PageDocument.h"
+#include "platform/pagewire/PlainPage.h"
 
 namespace fuzz {
 

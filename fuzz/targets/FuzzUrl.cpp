@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "FuzzTargets.h"
+#include "platform/html/UrlResolve.h"
 #include "platform/net/UrlParts.h"
-#include "platform/web/UrlResolve.h"
 
 namespace fuzz {
 

@@ -1,7 +1,7 @@
 #include "news/HtmlSanitizer.h"
 
 #include "news/SafeStyle.h"
-#include "platform/web/BoundedHtml.h"
+#include "platform/html/BoundedHtml.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/web/CssText.h"
+#include "platform/html/CssText.h"
 
 namespace {
 

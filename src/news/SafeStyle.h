@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "platform/web/CssSheet.h"
+#include "platform/html/CssSheet.h"
 
 // The portal's styles cut to a safe list of properties: what shapes text,
 // boxes and colours in the page's flow. Nothing is placed out of the flow

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/foundation/Text.h"
-#include "platform/web/HtmlScan.h"
+#include "platform/html/HtmlScan.h"
 
 namespace {
 

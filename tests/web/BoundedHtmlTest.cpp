@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/web/BoundedHtml.h"
-#include "platform/web/MeasuredBoxes.h"
-#include "platform/web/PageDocument.h"
-#include "platform/web/TableGrids.h"
+#include "platform/html/BoundedHtml.h"
+#include "platform/html/MeasuredBoxes.h"
+#include "platform/html/TableGrids.h"
+#include "platform/pageengine/PageDocument.h"
 
 namespace {
 

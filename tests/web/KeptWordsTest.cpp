@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/graphics/Text.h"
-#include "platform/web/KeptWords.h"
+#include "platform/pagewire/KeptWords.h"
 
 namespace {
 

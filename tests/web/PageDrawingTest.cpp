@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/graphics/Canvas.h"
-#include "platform/web/PageDocument.h"
-#include "platform/web/PageDrawing.h"
+#include "platform/pageengine/PageDocument.h"
+#include "platform/pagewire/PageDrawing.h"
 #include "support/ProcessState.h"
 
 namespace {

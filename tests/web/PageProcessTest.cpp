@@ -15,15 +15,15 @@
 
 #include "platform/foundation/SerialThread.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/pageengine/PageDocument.h"
+#include "platform/pagewire/PageWire.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "platform/web/Page.h"
-#include "platform/web/PageDocument.h"
 #include "platform/web/PageProcess.h"
 #include "platform/web/PageProcesses.h"
 #include "platform/web/PageView.h"
-#include "platform/web/PageWire.h"
 #include "platform/web/WebView.h"
 #include "support/ReaderFixture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/graphics/Canvas.h"
-#include "platform/web/PageDrawing.h"
+#include "platform/pagewire/PageDrawing.h"
 #include "platform/web/PageTiles.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/web/PlainPage.h"
+#include "platform/pagewire/PlainPage.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/web/PageContainer.h"
+#include "platform/pageengine/PageContainer.h"
 
 namespace {
 

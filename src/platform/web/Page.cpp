@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/web/BoundedHtml.h"
-#include "platform/web/PageDrawing.h"
+#include "platform/html/BoundedHtml.h"
+#include "platform/pagewire/PageDrawing.h"
+#include "platform/pagewire/PageLinks.h"
+#include "platform/pagewire/PlainPage.h"
 #include "platform/web/PageImages.h"
-#include "platform/web/PageLinks.h"
 #include "platform/web/PageProcesses.h"
-#include "platform/web/PlainPage.h"
 
 namespace web {
 

@@ -19,7 +19,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/SerialThread.h"
-#include "platform/web/PageWire.h"
+#include "platform/pagewire/PageWire.h"
 
 extern char** environ;
 

@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "platform/graphics/Geometry.h"
-#include "platform/web/PageDrawing.h"
-#include "platform/web/PageLinks.h"
-#include "platform/web/PagePictures.h"
+#include "platform/pagewire/PageDrawing.h"
+#include "platform/pagewire/PageLinks.h"
+#include "platform/pagewire/PagePictures.h"
+#include "platform/pagewire/PageWire.h"
 
 namespace web {
 
@@ -106,8 +107,8 @@ class PageProcess {
   bool hasEnded() const { return ended_; }
   pid_t pid() const { return pid_; }
 
-  // What a page asks and what its process answers, each a kind and bytes.
-  enum class Kind : std::uint32_t { ready = 1, read, layOut, plain, release, spin };
+  // The kinds of message a page and its process hand each other.
+  using Kind = PageMessage;
 
  private:
   PageProcess(pid_t pid, int socket);

@@ -7,7 +7,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
-#include "platform/web/PageDrawing.h"
+#include "platform/pagewire/PageDrawing.h"
 
 namespace web {
 

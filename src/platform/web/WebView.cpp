@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/html/UrlResolve.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/ResponseCache.h"
 #include "platform/net/TextDecoding.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/web/PageProcesses.h"
 #include "platform/web/PageView.h"
-#include "platform/web/UrlResolve.h"
 
 namespace web {
 
