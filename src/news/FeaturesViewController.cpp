@@ -1,5 +1,6 @@
 #include "news/FeaturesViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "api/MemFacade.h"
@@ -12,6 +13,7 @@
 #include "news/NewsViewCell.h"
 #include "platform/kits/Analytics.h"
 #include "platform/ui/BarGeometry.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "store/MtSqlInterFace.h"
@@ -26,6 +28,7 @@ namespace {
 constexpr const char* kAnalyticsEvent = "4";
 constexpr double kHeadingHeight = 30;
 constexpr double kFooterHeight = 1;
+constexpr const char* kTappedTitleColor = "999999";
 // The "摘要" tag covers the start of the summary's first line.
 constexpr const char* kSummaryIndent = "            ";
 
@@ -85,6 +88,7 @@ void FeaturesViewController::callUIDataCallBackWithReqMsg(const std::shared_ptr<
   content_ = topic->content;
   iphone_head_pic_ = topic->iphone_head_pic;
   articles_.clear();
+  tapped_.clear();
   for (const auto& record : topic->m_data) {
     if (auto column = std::dynamic_pointer_cast<SrvFeaturesData>(record)) articles_.push_back(std::move(column));
   }
@@ -99,28 +103,30 @@ void FeaturesViewController::reloadBtnClick(ui::Control&) {
 }
 
 void FeaturesViewController::createAll() {
-  if (bigScrollView_) bigScrollView_->removeFromSuperview();
+  if (tableView_) tableView_->removeFromSuperview();
   const double w = screenWidth();
-  bigScrollView_ = std::make_shared<ui::ScrollView>(ui::contentFrame(false));
-  view()->addSubview(bigScrollView_);
+  // What stands above the columns is the table's header, so that the one
+  // table scrolls it all and makes only the rows that come into view.
+  auto header = std::make_shared<ui::View>();
+  header->setBackgroundColor(graphics::Color::white());
 
   auto head = std::make_shared<ui::ImageView>(graphics::Rect{0, 0, w, 65});
   fillListThumbnail(head, iphone_head_pic_);
-  bigScrollView_->addSubview(head);
+  header->addSubview(head);
 
   const std::string summary = kSummaryIndent + content_;
   const graphics::Font font = graphics::Font::systemFont(14);
   const double h = sizeWithFontt(summary, font, {w - 50, 100}, 0).height;
   auto summaryBox = std::make_shared<ui::View>(graphics::Rect{12, 77, w - 24, h + 20});
   summaryBox->setBackgroundColor(getColor("e3e3e3"));
-  bigScrollView_->addSubview(summaryBox);
+  header->addSubview(summaryBox);
   auto label = std::make_shared<ui::Label>(graphics::Rect{25, 81, w - 50, h});
   label->setBackgroundColor(graphics::Color::clear());
   label->setFont(font);
   label->setNumberOfLines(0);
   label->setTextColor(getColor("4d4f5e"));
   label->setText(summary);
-  bigScrollView_->addSubview(label);
+  header->addSubview(label);
   auto tag = std::make_shared<ui::Label>(graphics::Rect{13, 3, 44, 19});
   tag->setBackgroundColor(getColor("2a61c1"));
   tag->setFont(graphics::Font::systemFont(15));
@@ -129,25 +135,31 @@ void FeaturesViewController::createAll() {
   tag->setText("摘要");
   summaryBox->addSubview(tag);
 
-  createTableViewWithY(std::floor(h + 117));
+  header->setFrame({0, 0, w, std::floor(h + 117)});
+  createTableViewWithHeader(std::move(header));
 }
 
-void FeaturesViewController::createTableViewWithY(double y) {
-  const double w = screenWidth();
-  double height = 0;
-  for (int section = 0; section < static_cast<int>(articles_.size()); ++section) {
+void FeaturesViewController::createTableViewWithHeader(std::shared_ptr<ui::View> header) {
+  const graphics::Rect page = ui::contentFrame(false);
+  double height = header->frame().height();
+  for (const auto& column : articles_) {
     height += kHeadingHeight + kFooterHeight;
-    for (const auto& item : articles_[section]->list) {
-      height += NewsItemKind::isGallery(*item) ? NewsPicturesTableViewCell::heightFor(*item, w) : kRowHeight;
-    }
+    for (const auto& item : column->list) height += rowHeight(*item);
   }
-  tableView_ = std::make_shared<ui::TableView>(graphics::Rect{0, y, w, height}, ui::TableViewStyle::Grouped);
+  // A topic shorter than the screen ends at its last row, the screen white
+  // below it, and does not bounce: as the page it sits on always looked.
+  const graphics::Rect frame{page.x(), page.y(), page.width(), std::min(page.height(), height)};
+  tableView_ = std::make_shared<ui::TableView>(frame, ui::TableViewStyle::Grouped);
+  tableView_->setAlwaysBounceVertical(false);
+  tableView_->setTableHeaderView(std::move(header));
   auto me = std::static_pointer_cast<FeaturesViewController>(shared_from_this());
   tableView_->setDelegate(me);
   tableView_->setDataSource(me);
-  tableView_->setScrollEnabled(false);
-  bigScrollView_->addSubview(tableView_);
-  bigScrollView_->setContentSize({w, height + y});
+  view()->addSubview(tableView_);
+}
+
+double FeaturesViewController::rowHeight(const SrvNewsData& item) {
+  return NewsItemKind::isGallery(item) ? NewsPicturesTableViewCell::heightFor(item, screenWidth()) : kRowHeight;
 }
 
 int FeaturesViewController::numberOfSectionsInTableView(ui::TableView&) { return static_cast<int>(articles_.size()); }
@@ -165,8 +177,7 @@ double FeaturesViewController::heightForHeaderInSection(ui::TableView&, int) { r
 double FeaturesViewController::heightForFooterInSection(ui::TableView&, int) { return kFooterHeight; }
 
 double FeaturesViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
-  const auto& item = *articles_.at(indexPath.section)->list.at(indexPath.row);
-  return NewsItemKind::isGallery(item) ? NewsPicturesTableViewCell::heightFor(item, screenWidth()) : kRowHeight;
+  return rowHeight(*articles_.at(indexPath.section)->list.at(indexPath.row));
 }
 
 std::shared_ptr<ui::TableViewCell> FeaturesViewController::cellForRowAtIndexPath(ui::TableView& tableView,
@@ -187,13 +198,17 @@ std::shared_ptr<ui::TableViewCell> FeaturesViewController::cellForRowAtIndexPath
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   }
   cell->refreshViewWithData(item);
+  // A tapped row keeps the grey of its tap when it comes back into view in
+  // a reused cell.
+  if (tapped_.contains(indexPath)) cell->titleLab()->setTextColor(getColor(kTappedTitleColor));
   return cell;
 }
 
 void FeaturesViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
   tableView.deselectRowAtIndexPath(indexPath, false);
   if (auto plain = std::dynamic_pointer_cast<NewsViewCell>(tableView.cellForRowAtIndexPath(indexPath))) {
-    plain->titleLab()->setTextColor(getColor("999999"));
+    plain->titleLab()->setTextColor(getColor(kTappedTitleColor));
+    tapped_.insert(indexPath);
   }
   auto stack = navigationController();
   if (!stack) return;

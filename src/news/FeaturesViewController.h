@@ -1,21 +1,22 @@
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "api/SrvResponseDelegate.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "shell/BaseViewController.h"
 
 class SrvFeaturesData;
 class SrvGetFeaturesReqMsg;
+class SrvNewsData;
 
 // A special topic (专题): its head picture, its summary in a grey box
-// marked "摘要", and its articles under their column headings, all on one
-// scrolling page. Opening it marks the topic read.
+// marked "摘要", and its articles under their column headings, all in one
+// scrolling table, the picture and summary its header. Opening it marks
+// the topic read.
 class FeaturesViewController : public BaseViewController,
                                public SrvResponseDelegate,
                                public ui::TableViewDataSource,
@@ -57,7 +58,8 @@ class FeaturesViewController : public BaseViewController,
   void addReaded();
   void getData();
   void createAll();
-  void createTableViewWithY(double y);
+  void createTableViewWithHeader(std::shared_ptr<ui::View> header);
+  static double rowHeight(const SrvNewsData& item);
   void reloadBtnClick(ui::Control&);
 
   std::string featureId_;
@@ -65,7 +67,8 @@ class FeaturesViewController : public BaseViewController,
   std::string content_;
   std::string iphone_head_pic_;
   Columns articles_;
-  std::shared_ptr<ui::ScrollView> bigScrollView_;
+  // The plain rows tapped, whose titles stay grey.
+  std::set<ui::IndexPath> tapped_;
   std::shared_ptr<ui::Button> reloadBtn_;
   std::shared_ptr<SrvGetFeaturesReqMsg> pending_;
 };

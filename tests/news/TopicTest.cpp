@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "api/MemFacade.h"
 #include "model/SrvFeaturesData.h"
@@ -12,7 +14,9 @@
 #include "news/NewsViewCell.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewFinder.h"
+#include "portal-sim/SimControl.h"
 #include "widgets/ColorExtend.h"
+#include "widgets/ListLook.h"
 #include "widgets/StringCommon.h"
 
 using namespace newstab;
@@ -41,6 +45,26 @@ Json article(const std::string& id, const Json& kind) {
   return e;
 }
 
+// The pictures a row shows, by the number each has in a long topic's
+// addresses ("?n=").
+std::set<std::string> pictureNumbers(const SrvNewsData& record) {
+  std::vector<std::string> urls{record.imgUrl};
+  if (record.style == "1") {
+    urls.assign(record.imgs.begin(), record.imgs.begin() + std::min<std::size_t>(3, record.imgs.size()));
+  }
+  std::set<std::string> numbers;
+  for (const std::string& url : urls) {
+    if (const auto at = url.find("?n="); at != std::string::npos) numbers.insert(url.substr(at + 3));
+  }
+  return numbers;
+}
+
+std::shared_ptr<SrvNewsData> shownRecord(const std::shared_ptr<ui::TableViewCell>& cell) {
+  if (auto plain = std::dynamic_pointer_cast<NewsViewCell>(cell)) return plain->data();
+  if (auto pictures = std::dynamic_pointer_cast<NewsPicturesTableViewCell>(cell)) return pictures->data();
+  return nullptr;
+}
+
 class Topic : public harness::ReaderFixture {
  protected:
   void open(const std::string& id) {
@@ -51,12 +75,9 @@ class Topic : public harness::ReaderFixture {
   bool built() {
     return h.runUntil([&] { return topic->tableView() != nullptr; });
   }
+  // The one table the topic scrolls, its header with the summary box
+  // marked "摘要", and the button a failed answer leaves on the screen.
   ui::TableView& table() const { return *topic->tableView(); }
-  // The one page the topic scrolls, the summary box marked "摘要" on it, and
-  // the button a failed answer leaves on the screen.
-  std::shared_ptr<ui::ScrollView> page() const {
-    return std::dynamic_pointer_cast<ui::ScrollView>(ui::ViewFinder(false).byPath("ScrollView", topic->view().get()));
-  }
   std::shared_ptr<ui::View> summaryBox() const {
     auto mark = ui::ViewFinder(false).byText("摘要", topic->view().get());
     return mark ? mark->superview()->shared_from_this() : nullptr;
@@ -65,12 +86,37 @@ class Topic : public harness::ReaderFixture {
     return std::dynamic_pointer_cast<ui::Button>(ui::ViewFinder(false).byPath("Button", topic->view().get()));
   }
   std::shared_ptr<ui::TableViewCell> tapRow(const ui::IndexPath& path) {
-    page()->setContentOffset({0, table().frame().y() + table().rectForRowAtIndexPath(path).y()});
-    page()->layoutIfNeeded();
+    table().setContentOffset({0, std::min(table().rectForRowAtIndexPath(path).y(), table().maximumContentOffset().y)});
     table().layoutIfNeeded();
     auto cell = table().cellForRowAtIndexPath(path);
     EXPECT_TRUE(h.tap(cell));
     return cell;
+  }
+
+  const SrvNewsData& record(const ui::IndexPath& path) const {
+    return *topic->articles().at(path.section)->list.at(path.row);
+  }
+  // A reader's drag up the screen by so many points (down for fewer than
+  // none), and the glide after it.
+  void dragUp(double points) {
+    const double from = points > 0 ? 600 : 120;
+    h.pan({187, from}, {187, from - points}, 20);
+    h.advance(3);
+  }
+  // The rows that show on the screen's page, whatever the table holds.
+  std::vector<ui::IndexPath> rowsOnScreen() {
+    std::vector<ui::IndexPath> rows;
+    for (const ui::IndexPath& path : table().indexPathsForVisibleRows()) {
+      const graphics::Rect shown = table().convertRectToView(table().rectForRowAtIndexPath(path), topic->view().get());
+      if (shown.intersects(topic->view()->bounds())) rows.push_back(path);
+    }
+    return rows;
+  }
+  // The pictures the simulator was asked for, by their numbers.
+  std::set<std::string> requestedPictures() const {
+    std::set<std::string> numbers;
+    for (const auto& request : sim.requestsTo("/media/entry_480.jpg")) numbers.insert(request.queryField("n"));
+    return numbers;
   }
 
   std::shared_ptr<FeaturesViewController> topic = std::make_shared<FeaturesViewController>();
@@ -93,7 +139,11 @@ TEST_F(Topic, TheSummaryBoxSizesThePageAndTheColumnsListTheirArticles) {
     const std::string summary = "            " + topic->content();
     const double sh = sizeWithFontt(summary, graphics::Font::systemFont(14), {w - 50, 100}, 0).height;
     EXPECT_EQ(summaryBox()->frame(), (graphics::Rect{12, 77, w - 24, sh + 20}));
-    EXPECT_EQ(table().frame().y(), std::floor(sh + 117));
+    ASSERT_TRUE(table().tableHeaderView());
+    EXPECT_EQ(summaryBox()->superview(), table().tableHeaderView().get());
+    const double top = std::floor(sh + 117);
+    EXPECT_EQ(table().tableHeaderView()->frame(), (graphics::Rect{0, 0, w, top}));
+    EXPECT_EQ(table().superview(), topic->view().get());
     EXPECT_TRUE(h.findText("摘要"));
     ASSERT_EQ(static_cast<std::size_t>(table().numberOfSections()), c.rows.size());
     double height = 0;
@@ -104,9 +154,14 @@ TEST_F(Topic, TheSummaryBoxSizesThePageAndTheColumnsListTheirArticles) {
         height += item->style == "1" ? NewsPicturesTableViewCell::heightFor(*item, w) : 90;
       }
     }
-    EXPECT_DOUBLE_EQ(table().frame().height(), height);
-    EXPECT_DOUBLE_EQ(page()->contentSize().height, height + table().frame().y());
-    if (!c.rows.empty()) EXPECT_TRUE(h.findText("代表声音"));
+    // The table scrolls the page; a topic shorter than the page ends at its
+    // last row.
+    EXPECT_DOUBLE_EQ(table().contentSize().height, top + height);
+    EXPECT_DOUBLE_EQ(table().frame().height(), std::min(667.0 - 64, top + height));
+    if (!c.rows.empty()) {
+      EXPECT_EQ(table().rectForHeaderInSection(0).y(), top);
+      EXPECT_TRUE(h.findText("会议动态"));
+    }
   }
   // The read mark is the key the news list's entry of the topic has.
   auto entry = std::make_shared<SrvNewsData>();
@@ -183,5 +238,86 @@ TEST_F(Topic, AnAnswerWithoutATitleKeepsTheTopicWordForTheAnalytics) {
   ASSERT_TRUE(built());
   EXPECT_EQ(topic->title(), "专题");
   EXPECT_EQ(table().numberOfSections(), 0);
-  EXPECT_EQ(table().frame().height(), 0);
+  EXPECT_EQ(table().contentSize().height, table().tableHeaderView()->frame().height());
+}
+
+// A topic of 8 columns of 250 articles (of which a list keeps 200), each
+// picture at an address of its own: the rows are made as they come into
+// view, from a few cells reused, and only the pictures of rows that showed
+// are asked for.
+TEST_F(Topic, ALongTopicMakesAndFetchesOnlyTheRowsThatShow) {
+  sim.script(kTopicPath, *portalsim::failureAnswer({.kind = "longsections"}));
+  open("301");
+  ASSERT_TRUE(built());
+  ASSERT_EQ(table().numberOfSections(), 8);
+  // Each as many as a list keeps.
+  for (int s = 0; s < 8; ++s) EXPECT_EQ(table().numberOfRowsInSection(s), 200);
+  ASSERT_TRUE(h.runUntilRoadIdle());
+  // No row is under 90 points high, and the screen's page is what shows.
+  const std::size_t mostShown = static_cast<std::size_t>(std::ceil(topic->view()->bounds().height() / 90)) + 1;
+  ASSERT_FALSE(table().visibleCells().empty());
+  EXPECT_LE(table().visibleCells().size(), mostShown);
+
+  std::set<std::shared_ptr<ui::TableViewCell>> made;
+  ui::IndexPath last{0, 0};
+  for (int drag = 0; drag <= 12; ++drag) {
+    SCOPED_TRACE(drag);
+    if (drag > 0) dragUp(450);
+    ASSERT_TRUE(h.runUntilRoadIdle());
+    for (const ui::IndexPath& path : rowsOnScreen()) {
+      auto cell = table().cellForRowAtIndexPath(path);
+      made.insert(cell);
+      auto shown = shownRecord(cell);
+      ASSERT_TRUE(shown);
+      EXPECT_EQ(shown.get(), &record(path));
+      last = std::max(last, path);
+    }
+    // Every row down to the last that showed may have passed through the
+    // screen; nothing below it is asked for, and what shows now is.
+    std::set<std::string> passed;
+    for (int s = 0; s <= last.section; ++s) {
+      for (int r = 0; r < table().numberOfRowsInSection(s) && ui::IndexPath{s, r} <= last; ++r) {
+        for (const std::string& n : pictureNumbers(record({s, r}))) passed.insert(n);
+      }
+    }
+    std::set<std::string> showing;
+    for (const ui::IndexPath& path : rowsOnScreen()) {
+      for (const std::string& n : pictureNumbers(record(path))) showing.insert(n);
+    }
+    const std::set<std::string> requested = requestedPictures();
+    EXPECT_TRUE(std::includes(passed.begin(), passed.end(), requested.begin(), requested.end()));
+    EXPECT_TRUE(std::includes(requested.begin(), requested.end(), showing.begin(), showing.end()));
+    if (drag == 0) EXPECT_EQ(requested, showing);
+  }
+  EXPECT_GE(last.row + 200 * last.section, 40);  // well past the first screens
+  EXPECT_LE(made.size(), 2 * mostShown);
+}
+
+// A tapped row's grey stays with the row, not with the cell that showed it:
+// it comes back in a reused cell still grey, and the cell that left it
+// shows other rows in their own colours.
+TEST_F(Topic, ATappedRowComesBackIntoViewStillGrey) {
+  sim.script(kTopicPath, *portalsim::failureAnswer({.kind = "longsections"}));
+  open("301");
+  ASSERT_TRUE(built());
+  table().layoutIfNeeded();
+  auto tapped = std::dynamic_pointer_cast<NewsViewCell>(tapRow({0, 1}));
+  ASSERT_TRUE(tapped);
+  h.advance(1);
+  stack->popViewControllerAnimated(false);
+  h.advance(1);
+  for (int drag = 0; drag < 4; ++drag) dragUp(450);
+  ASSERT_FALSE(table().cellForRowAtIndexPath({0, 1}));
+  for (const auto& cell : table().visibleCells()) {
+    if (auto plain = std::dynamic_pointer_cast<NewsViewCell>(cell)) {
+      EXPECT_EQ(plain->titleLab()->textColor(), listTitleColor(MemFacade::shareInstance().isReaded(*plain->data())));
+    }
+  }
+  for (int drag = 0; drag < 4; ++drag) dragUp(-450);
+  auto back = std::dynamic_pointer_cast<NewsViewCell>(table().cellForRowAtIndexPath({0, 1}));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->titleLab()->textColor(), getColor("999999"));
+  auto other = std::dynamic_pointer_cast<NewsViewCell>(table().cellForRowAtIndexPath({0, 2}));
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->titleLab()->textColor(), listTitleColor(false));
 }

@@ -14,6 +14,8 @@ namespace {
 constexpr int kDeepLevels = 90000;
 constexpr int kUnclosed = 20000;
 constexpr std::size_t kLongList = 10000;
+constexpr std::size_t kLongSections = 8;
+constexpr std::size_t kLongSectionEntries = 250;
 constexpr int kPictures = 50;
 constexpr int kWordsAPicture = 398;
 
@@ -246,6 +248,46 @@ void growList(Json& list) {
   for (std::size_t i = given; i < kLongList; ++i) list.push_back(list[i % given]);
 }
 
+bool isListOfEntries(const Json& value) { return value.is_array() && !value.empty() && value.front().is_object(); }
+
+// Every picture address of the simulator's media in the value, each made
+// an address of its own of one 480 × 360 picture, so that none is served
+// from another's download or cache.
+void ownPictures(Json& value, std::size_t& next) {
+  if (value.is_string()) {
+    const auto& text = value.get_ref<const std::string&>();
+    const bool picture = text.ends_with(".jpg") || text.ends_with(".png") || text.ends_with(".gif");
+    if (picture && text.find("/media/") != std::string::npos)
+      value = "{base}media/entry_480.jpg?n=" + std::to_string(next++);
+    return;
+  }
+  if (value.is_structured()) {
+    for (auto& member : value) ownPictures(member, next);
+  }
+}
+
+// A list of sections, each holding its entries: as many sections as a
+// large topic has, each of as many entries, every one with pictures of its
+// own. A list whose entries hold no entries stays as it is.
+void growSections(Json& sections, std::size_t& next) {
+  const auto holdsEntries = [](const Json& section) {
+    return section.is_object() &&
+           std::any_of(section.begin(), section.end(), [](const Json& member) { return isListOfEntries(member); });
+  };
+  if (!std::any_of(sections.begin(), sections.end(), holdsEntries)) return;
+  const std::size_t given = sections.size();
+  for (std::size_t i = given; i < kLongSections; ++i) sections.push_back(sections[i % given]);
+  for (auto& section : sections) {
+    if (!section.is_object()) continue;
+    for (auto& member : section) {
+      if (!isListOfEntries(member)) continue;
+      const std::size_t entries = member.size();
+      for (std::size_t i = entries; i < kLongSectionEntries; ++i) member.push_back(member[i % entries]);
+      ownPictures(member, next);
+    }
+  }
+}
+
 // Each member of each entry as a kind the portal never sends there.
 void mistypeEntries(Json& list) {
   for (auto& entry : list) {
@@ -418,6 +460,15 @@ const std::vector<std::pair<std::string, std::function<ScriptedAnswer()>>>& json
   static const std::vector<std::pair<std::string, std::function<ScriptedAnswer()>>> kinds = {
       {"longlist",
        [] { return bent([](Answer& answer) { changeJson(answer, [](Json& body) { eachOutermostList(body, growList); }); }); }},
+      {"longsections",
+       [] {
+         return bent([](Answer& answer) {
+           changeJson(answer, [](Json& body) {
+             std::size_t next = 0;
+             eachOutermostList(body, [&](Json& sections) { growSections(sections, next); });
+           });
+         });
+       }},
       {"wrongtypes",
        [] {
          return bent(

@@ -66,6 +66,11 @@ namespace portalsim {
 //              with a link of ASCII
 //   longlist   each outermost list of entries in a JSON answer grows to
 //              10,000
+//   longsections each outermost list of entries that hold lists of
+//              entries (a topic's sections, the headline list's) grows to
+//              8 entries, each list of entries inside them to 250, and
+//              every picture of those entries is {base}media/entry_480.jpg
+//              (480 × 360) at an address of its own (?n=0, 1, …)
 //   wrongtypes each member of each entry of those lists is of a kind the
 //              portal never sends there: a text or a number becomes an
 //              object holding it, an object or a list a number, anything
