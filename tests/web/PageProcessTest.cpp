@@ -3,16 +3,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SerialThread.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/pageengine/PageDocument.h"
@@ -56,6 +60,53 @@ bool samePixels(const graphics::Image& a, const graphics::Image& b) {
 
 // Whether the process is gone: ended and reaped.
 bool gone(pid_t pid) { return kill(pid, 0) != 0; }
+
+// Real time, for a process to do what it was asked.
+bool waitFor(const std::function<bool()>& done) {
+  for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(5ms);
+  return done();
+}
+
+// The pages that start meanwhile may owe an answer idle for this long.
+struct IdleBudget {
+  explicit IdleBudget(std::chrono::milliseconds idle) {
+    auto budget = web::PageProcess::budget();
+    budget.idle = idle;
+    web::PageProcess::setBudgetForTests(budget);
+  }
+  ~IdleBudget() { web::PageProcess::setBudgetForTests(std::nullopt); }
+};
+
+// Stops processes as a deadlock would hold them (from any thread), and
+// lets those still there go on at the end, so that a test that fails
+// holds nothing after.
+class Stopped {
+ public:
+  Stopped() = default;
+  Stopped(const Stopped&) = delete;
+  Stopped& operator=(const Stopped&) = delete;
+  ~Stopped() { goOn(); }
+  void stop(pid_t id) {
+    std::lock_guard lock(mutex_);
+    if (kill(id, SIGSTOP) == 0) ids_.push_back(id);
+  }
+  void goOn() {
+    for (const pid_t id : ids()) kill(id, SIGCONT);
+  }
+  std::vector<pid_t> ids() const {
+    std::lock_guard lock(mutex_);
+    return ids_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<pid_t> ids_;
+};
+
+bool resting(pid_t id) {
+  const auto ids = web::PageProcesses::restingForTests();
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 // A drawing and its links cross to the app as they were written, and bytes
 // that were cut or damaged on the way read as nothing, or as a drawing that
@@ -102,6 +153,7 @@ TEST(PageProcessTest, ADrawingCrossesWholeAndDamagedBytesReadAsNothing) {
 // wait for it; the pool's thread reaps it. Here that thread is held by a
 // process that does not answer, so the one killed is still there to reap.
 TEST(PageProcessTest, AnEndedProcessGivenBackIsNotWaitedForByTheGiver) {
+  const IdleBudget idle(60000ms);
   auto held = web::PageProcess::start();
   ASSERT_TRUE(held);
   const pid_t heldId = held->pid();
@@ -120,6 +172,45 @@ TEST(PageProcessTest, AnEndedProcessGivenBackIsNotWaitedForByTheGiver) {
   siginfo_t info{};
   EXPECT_EQ(waitid(P_PID, static_cast<id_t>(id), &info, WEXITED | WNOHANG | WNOWAIT), 0)
       << "reaped by the giver: " << std::strerror(errno);
+}
+
+// A process that owes an answer and sits idle (stopped here, as a deadlock
+// inside it would look) is ended past its deadline, and what it was asked
+// answers nothing; one that works past the deadline is waited for.
+TEST(PageProcessTest, AProcessIdleWhileItOwesAnAnswerIsEndedAndOneAtWorkIsNot) {
+  const IdleBudget idle(100ms);
+  auto working = web::PageProcess::start();
+  ASSERT_TRUE(working);
+  EXPECT_TRUE(working->spinForTests(500ms));
+  EXPECT_FALSE(working->hasEnded());
+
+  auto idleOne = web::PageProcess::start();
+  ASSERT_TRUE(idleOne);
+  Stopped stopped;
+  stopped.stop(idleOne->pid());
+  auto answer = std::async(std::launch::async, [&] { return idleOne->read("http://x.test/a.html", kPage); });
+  const bool answered = answer.wait_for(20s) == std::future_status::ready;
+  if (!answered) idleOne->end();
+  EXPECT_TRUE(answered) << "still waiting on a stopped process";
+  EXPECT_FALSE(answer.get());
+  EXPECT_TRUE(idleOne->hasEnded());
+}
+
+// The pool's thread asks a process given back to let go of its page: one
+// stopped then holds the thread no longer than its deadline, and the pool
+// serves pages again after it.
+TEST(PageProcessTest, AStoppedProcessGivenBackDoesNotHoldThePool) {
+  const IdleBudget idle(100ms);
+  auto process = web::PageProcesses::take();
+  ASSERT_TRUE(process);
+  const pid_t id = process->pid();
+  Stopped stopped;
+  stopped.stop(id);
+  web::PageProcesses::giveBack(std::move(process));
+  ASSERT_TRUE(waitFor([&] { return gone(id); }));
+  auto next = web::PageProcesses::take();
+  ASSERT_TRUE(next);
+  EXPECT_TRUE(next->read("http://x.test/a.html", kPage));
 }
 
 // A page is read and laid out in a process of its own, which gives back
@@ -173,10 +264,15 @@ class PageProcessViewTest : public harness::ReaderFixture {
   bool settle() {
     return h.runUntilDoneOrIdle([&] { return !webView->isLoading(); });
   }
-  // Real time, for a process to do what it was asked.
-  bool waitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(5ms);
-    return done();
+  // The page's thread, as it takes its process: every process at rest is
+  // stopped, one at least, so that the next taken (the plain reading's)
+  // is one of them.
+  static void stopResting(Stopped& stopped) {
+    EXPECT_TRUE(waitFor([] { return !web::PageProcesses::restingForTests().empty(); }));
+    for (const pid_t id : web::PageProcesses::restingForTests()) stopped.stop(id);
+  }
+  static void advancePastPlainAfter(harness::AppHarness& h) {
+    h.advance(std::chrono::duration<double>(web::Page::kPlainAfter).count());
   }
 
   std::shared_ptr<web::WebView> webView = std::make_shared<web::WebView>(graphics::Rect{0, 0, 375, 600});
@@ -239,6 +335,74 @@ TEST_F(PageProcessViewTest, LeavingAPageEndsItsProcessAtOnce) {
   EXPECT_TRUE(waitFor([&] { return gone(pid); }));
   EXPECT_TRUE(h.runUntilAllIdle());
   EXPECT_EQ(foundation::serialThreadsAtWork(), 0u);
+}
+
+// With its process and those at rest stopped, as a deadlock inside them
+// would hold them, a page still shows its plain reading, made in the app,
+// and those it took are ended; page after page, past the number of the
+// app's workers, whose work (the pictures decoded here) goes on.
+TEST_F(PageProcessViewTest, PagesShowWhileEveryProcessAtRestIsStopped) {
+  const IdleBudget idle(100ms);
+  Stopped stopped;
+  web::Page::holdEngineForTests([&](web::PageProcess* process) {
+    stopped.stop(process->pid());
+    stopResting(stopped);
+  });
+  // Those taken by the page are gone; one stopped may still rest.
+  const auto ended = [&] {
+    for (const pid_t id : stopped.ids())
+      if (!gone(id) && !resting(id)) return false;
+    return true;
+  };
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    const std::size_t before = stopped.ids().size();
+    webView->loadHTMLString("<p>岚汐报事 " + std::to_string(round) + "</p>", "");
+    ASSERT_TRUE(h.runUntil([&] { return stopped.ids().size() >= before + 2; }));
+    advancePastPlainAfter(h);
+    ASSERT_TRUE(h.runUntil([&] { return page() && page()->isPlain() && !webView->isLoading(); }));
+    EXPECT_GT(webView->scrollView()->contentSize().height, 20);
+    EXPECT_TRUE(waitFor(ended));
+  }
+  web::Page::holdEngineForTests(nullptr);
+  stopped.goOn();  // those still at rest serve again
+  webView->loadHTMLString("<p>岚汐报事</p><img src=\"/media/banner.png\">", sim.baseUrl());
+  ASSERT_TRUE(h.runUntil([&] { return page() && !page()->isPlain() && page()->picturesArrived() == 1; }));
+}
+
+// The plain reading waits for its process on a thread of the page's own,
+// and leaving the page ends that process too, which here would never
+// answer.
+TEST_F(PageProcessViewTest, LeavingAPageEndsItsPlainReadingsProcess) {
+  const IdleBudget idle(60000ms);
+  Stopped stopped;
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  std::atomic<bool> held{false};
+  web::Page::holdEngineForTests([&, released](web::PageProcess*) {
+    stopResting(stopped);
+    held = true;
+    released.wait();
+  });
+  webView->loadHTMLString("<p>岚汐报事</p>", "");
+  ASSERT_TRUE(h.runUntil([&] { return held.load(); }));
+  advancePastPlainAfter(h);
+  // The plain reading has taken one of them.
+  std::vector<pid_t> taken;
+  ASSERT_TRUE(waitFor([&] {
+    taken.clear();
+    for (const pid_t id : stopped.ids())
+      if (!resting(id)) taken.push_back(id);
+    return !taken.empty();
+  }));
+  // It waits for it on a thread of the page's, none of the app's workers.
+  EXPECT_TRUE(h.runUntil([] { return foundation::globalQueueIdle(); }));
+  webView->removeFromSuperview();
+  webView.reset();
+  for (const pid_t id : taken) EXPECT_TRUE(waitFor([&] { return gone(id); })) << id;
+  EXPECT_EQ(foundation::serialThreadsAtWork(), 0u);
+  release->set_value();
+  EXPECT_TRUE(h.runUntilAllIdle());
 }
 
 // A page that goes while its process rests gives the process back: it lets

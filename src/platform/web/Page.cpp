@@ -36,34 +36,35 @@ void Page::holdEngineForTests(std::function<void(PageProcess* process)> hold) {
   engineHold = hold ? std::make_shared<const std::function<void(PageProcess*)>>(std::move(hold)) : nullptr;
 }
 
-// The page's process: taken and asked on the page's thread, left from the
-// main loop when the page goes, and given back at rest or ended there.
-struct Page::Engine {
+// A process the page holds: taken and asked on one of the page's threads,
+// left from the main loop when the page goes, and given back at rest or
+// ended there.
+struct Page::Held {
+  // Whether the process rests between what it is asked (the engine's, held
+  // as long as the page) and goes back to the pool when the page goes at
+  // such a time, or is held only while it works (the plain reading's) and
+  // ends with the page whenever it goes.
+  explicit Held(bool rests) : rests(rests) {}
+  const bool rests;
   std::mutex mutex;
-  std::unique_ptr<PageProcess> process;  // set once, on the page's thread
+  std::unique_ptr<PageProcess> process;  // set and given back on the asking thread
   bool left = false;
-  std::size_t arrivalsSent = 0;  // the page's thread's
 
-  ~Engine() { PageProcesses::giveBack(std::move(process)); }
+  ~Held() { PageProcesses::giveBack(std::move(process)); }
 
-  // The page's thread: reads the page in a process taken for it.
-  std::optional<PageReading> read(const std::string& url, std::string_view html) {
+  // The asking thread: a process for the page; null when none starts.
+  PageProcess* take() {
     auto taken = PageProcesses::take();
     PageProcess* asked = taken.get();
-    {
-      std::lock_guard lock(mutex);
-      process = std::move(taken);
-      if (left && process) process->leave();
-    }
-    holdEngine(asked);
-    if (!asked) return std::nullopt;
-    // The engine reads no further than its bound: the rest stays here.
-    return asked->read(url, html.substr(0, HtmlBounds::kMaxInputBytes));
+    std::lock_guard lock(mutex);
+    process = std::move(taken);
+    if (left) leaveProcess();
+    return asked;
   }
 
-  // The page's thread, once the process has ended: it goes, and the
-  // system has all it held.
-  void letGo() {
+  // The asking thread, once done with it or once it has ended: another
+  // page may take it, or the system has all it held.
+  void giveBack() {
     std::lock_guard lock(mutex);
     PageProcesses::giveBack(std::move(process));
   }
@@ -72,7 +73,13 @@ struct Page::Engine {
   void leave() {
     std::lock_guard lock(mutex);
     left = true;
-    if (process) process->leave();
+    leaveProcess();
+  }
+
+  void leaveProcess() {
+    if (!process) return;
+    process->leave();
+    if (!rests) process->end();
   }
 
   pid_t pid() {
@@ -81,14 +88,33 @@ struct Page::Engine {
   }
 };
 
-// The page's HTML, kept as soon as the page's thread has made it, for a
-// worker to read plainly and lay out if the engine is late, until the
-// engine's layout shows.
+// The engine's process, held by the page's thread from the page's reading
+// until the page goes.
+struct Page::Engine {
+  Held held{true};
+  std::size_t arrivalsSent = 0;  // the page's thread's
+
+  // The page's thread: reads the page in a process taken for it.
+  std::optional<PageReading> read(const std::string& url, std::string_view html) {
+    PageProcess* asked = held.take();
+    holdEngine(asked);
+    if (!asked) return std::nullopt;
+    // The engine reads no further than its bound: the rest stays here.
+    return asked->read(url, html.substr(0, HtmlBounds::kMaxInputBytes));
+  }
+};
+
+// The page's HTML, kept as soon as the page's thread has made it, to be
+// read plainly and laid out if the engine is late, until the engine's
+// layout shows. It is read on a thread of the page's own beside the
+// engine's, in a process of its own, which the page holds while it reads:
+// the engine's may be the one that does not answer.
 struct Page::Plain {
   std::mutex mutex;
   std::shared_ptr<const std::string> html;
   bool wanted = false;
   int width = 0;
+  Held held{false};  // the reading thread's
 };
 
 struct Page::LaidOut {
@@ -127,7 +153,11 @@ void Page::start(std::function<std::string()> html) {
     {
       std::lock_guard lock(plain->mutex);
       plain->html = text;
-      if (plain->wanted) layOutPlain(plain, weak);
+      if (plain->wanted) {
+        foundation::dispatchMain([weak] {
+          if (auto page = weak.lock()) page->layOutPlain();
+        });
+      }
     }
     auto reading = engine->read(url, *text);
     text.reset();
@@ -145,15 +175,17 @@ void Page::start(std::function<std::string()> html) {
 Page::~Page() {
   // The page's work ends now, wherever it stands: a process at work ends,
   // and gives all it held back to the system.
-  engine_->leave();
-  // What the page's thread holds goes there, after what it runs now.
-  thread_.post([engine = std::move(engine_), plain = std::move(plainReading_)] {});
+  engine_->held.leave();
+  plainReading_->held.leave();
+  // What the page's threads hold goes there, after what they run now.
+  thread_.post([engine = std::move(engine_)] {});
+  if (plainThread_) plainThread_->post([plain = std::move(plainReading_)] {});
   // The page's pictures are the main loop's: nothing more is fetched, and
   // what is under way is let go here.
   images_->stop();
 }
 
-pid_t Page::processIdForTests() const { return engine_->pid(); }
+pid_t Page::processIdForTests() const { return engine_->held.pid(); }
 
 void Page::read(std::string title, bool hasPictures) {
   title_ = std::move(title);
@@ -182,10 +214,10 @@ void Page::startLayout() {
   layingOut_ = true;
   const Width width = wanted_;
   thread_.post([engine = engine_, images = images_, width, weak = weak_from_this()] {
-    if (SerialThread::leftBehind() || !engine->process) return;
+    if (SerialThread::leftBehind() || !engine->held.process) return;
     auto arrived = images->arrivedSince(engine->arrivalsSent);
     engine->arrivalsSent += arrived.size();
-    auto layout = engine->process->layOut(width.width, width.height, arrived);
+    auto layout = engine->held.process->layOut(width.width, width.height, arrived);
     if (SerialThread::leftBehind()) return;
     if (!layout) return endEngine(*engine, weak);
     for (const std::string& wanted : layout->wanted) images->want(wanted);
@@ -215,7 +247,7 @@ void Page::laidOut(LaidOut& result, Width width, std::size_t arrivals) {
 }
 
 void Page::endEngine(Engine& engine, const std::weak_ptr<Page>& weak) {
-  engine.letGo();
+  engine.held.giveBack();
   foundation::dispatchMain([weak] {
     if (auto page = weak.lock()) page->engineEnded();
   });
@@ -230,16 +262,20 @@ void Page::engineEnded() {
 }
 
 void Page::wantPlain() {
-  if (laidOutOnce_) return;
+  // One asked for at this width is under way or shows already: the engine
+  // that ends while its plain reading is made needs no other.
+  if (laidOutOnce_ || plainAsked_ == wanted_.width) return;
+  plainAsked_ = wanted_.width;
   std::lock_guard lock(plainReading_->mutex);
   plainReading_->wanted = true;
   plainReading_->width = wanted_.width;
-  // Until the page's thread has made the HTML, it lays it out when it has.
-  if (plainReading_->html) layOutPlain(plainReading_, weak_from_this());
+  // Until the page's thread has made the HTML, it asks when it has.
+  if (plainReading_->html) layOutPlain();
 }
 
-void Page::layOutPlain(std::shared_ptr<Plain> plain, std::weak_ptr<Page> weak) {
-  foundation::dispatchGlobal([plain = std::move(plain), weak = std::move(weak)] {
+void Page::layOutPlain() {
+  if (!plainThread_) plainThread_.emplace();
+  plainThread_->post([plain = plainReading_, weak = weak_from_this()] {
     std::shared_ptr<const std::string> html;
     int width = 0;
     {
@@ -249,14 +285,14 @@ void Page::layOutPlain(std::shared_ptr<Plain> plain, std::weak_ptr<Page> weak) {
     }
     if (!html) return;  // the engine's layout came first
     // Laid out in a process of its own, as the engine's is, so that no page
-    // work measures text under the app's lock; here only when none starts.
-    // It reads what the engine would: the markup's first megabyte.
+    // work measures text under the app's lock; here only when none starts
+    // or answers. It reads what the engine would: the markup's first
+    // megabyte.
     const std::string_view markup = std::string_view(*html).substr(0, HtmlBounds::kMaxInputBytes);
     std::optional<PageDrawing> read;
-    if (auto process = PageProcesses::take()) {
-      read = process->readPlainly(markup, width);
-      PageProcesses::giveBack(std::move(process));
-    }
+    if (PageProcess* process = plain->held.take()) read = process->readPlainly(markup, width);
+    plain->held.giveBack();
+    if (SerialThread::leftBehind()) return;
     if (!read) read = PlainPage(markup).drawing(width);
     auto drawing = std::make_shared<const PageDrawing>(std::move(*read));
     foundation::dispatchMain([weak, drawing = std::move(drawing), width] {

@@ -25,10 +25,11 @@ class PageProcess;
 // (foundation::SerialThread), which hands it to the page's own process
 // (PageProcess) and waits there for a drawing and the links of each
 // layout, and the main loop shows those. The process is held to a budget
-// of memory and CPU time and ends with the page. A page the engine has
-// not laid out within kPlainAfter, or whose process ended before its first
-// layout, shows its text read in one pass by PlainPage, until the
-// engine's layout replaces it. Main thread only.
+// of memory, CPU time and an answer while it owes one, and ends with the
+// page. A page the engine has not laid out within kPlainAfter, or whose
+// process ended before its first layout, shows its text read in one pass
+// by PlainPage, on a second thread of the page's and in a second process
+// it holds, until the engine's layout replaces it. Main thread only.
 class Page : public std::enable_shared_from_this<Page> {
  public:
   // What shows is new: the first showing, the engine's layout in place of
@@ -87,6 +88,7 @@ class Page : public std::enable_shared_from_this<Page> {
   pid_t processIdForTests() const;
 
  private:
+  struct Held;
   struct Engine;
   struct Plain;
   struct Width {
@@ -106,8 +108,9 @@ class Page : public std::enable_shared_from_this<Page> {
   // The page's process ended before it could lay the page out.
   void engineEnded();
   void wantPlain();
-  // Reads the HTML plainly and lays it out on a worker, for showPlain.
-  static void layOutPlain(std::shared_ptr<Plain> plain, std::weak_ptr<Page> weak);
+  // Reads the HTML plainly and lays it out on the plain reading's thread,
+  // for showPlain.
+  void layOutPlain();
   void showPlain(std::shared_ptr<const PageDrawing> drawing, int width);
   void imageArrived();
 
@@ -124,11 +127,14 @@ class Page : public std::enable_shared_from_this<Page> {
   bool laidOutOnce_ = false;
   bool plain_ = false;
   bool engineEnded_ = false;
+  int plainAsked_ = -1;  // the width of the last plain reading asked for
   // Only the page's thread uses what these hold; the page hands them to it
   // as it goes, so that they go there.
   std::shared_ptr<Engine> engine_;
   std::shared_ptr<Plain> plainReading_;
-  // Last, so that it closes before anything it runs could miss.
+  // Last, so that they close before anything they run could miss. The
+  // plain reading's is made when first wanted: most pages need none.
+  std::optional<foundation::SerialThread> plainThread_;
   foundation::SerialThread thread_;
 };
 

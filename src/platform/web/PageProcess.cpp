@@ -68,8 +68,10 @@ std::string programPath() {
   return error ? std::string() : (self.parent_path() / "lanxi-page").string();
 }
 
-// The process's CPU time and resident memory; nothing once it has gone.
+// The process's state, CPU time and resident memory; nothing once it has
+// gone.
 struct Usage {
+  char state;
   std::chrono::milliseconds cpu;
   std::size_t memory;
   std::size_t data;
@@ -87,14 +89,16 @@ std::optional<Usage> usageOf(pid_t pid) {
   std::istringstream fields(stat.substr(close + 1));
   std::string field;
   unsigned long long user = 0, system = 0;
+  char state = '?';
   for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 3) state = field[0];
     if (i == 14) user = std::strtoull(field.c_str(), nullptr, 10);
     if (i == 15) system = std::strtoull(field.c_str(), nullptr, 10);
   }
   std::ifstream statm(proc + "/statm");
   unsigned long long size = 0, resident = 0, shared = 0, text = 0, lib = 0, data = 0;
   if (!(statm >> size >> resident >> shared >> text >> lib >> data)) return std::nullopt;
-  return Usage{std::chrono::milliseconds((user + system) * 1000 / static_cast<unsigned long long>(ticks)),
+  return Usage{state, std::chrono::milliseconds((user + system) * 1000 / static_cast<unsigned long long>(ticks)),
                static_cast<std::size_t>(resident * static_cast<unsigned long long>(page)),
                static_cast<std::size_t>(data * static_cast<unsigned long long>(page))};
 }
@@ -104,7 +108,7 @@ std::optional<Usage> usageOf(pid_t pid) {
 PageProcess::Budget PageProcess::budget() {
   std::lock_guard lock(budgetMutex);
   if (testBudget) return *testBudget;
-  return {std::chrono::milliseconds(3000 * kSlower), std::size_t{100} * kLarger << 20};
+  return {std::chrono::milliseconds(3000 * kSlower), std::size_t{100} * kLarger << 20, kAnswerWithin};
 }
 
 void PageProcess::setBudgetForTests(std::optional<Budget> budget) {
@@ -265,6 +269,8 @@ std::optional<std::string> PageProcess::ask(Kind kind, std::initializer_list<std
     ~Rest() { busy = false; }
   } rest{busy_};
   if (left_ || ended_ || !sendMessage(socket_, static_cast<std::uint32_t>(kind), pieces)) return std::nullopt;
+  workSeen_ = std::chrono::steady_clock::now();
+  cpuSeen_ = std::chrono::milliseconds(-1);
   Kind answered{};
   std::string answer;
   while (receive(answered, answer)) {
@@ -309,6 +315,7 @@ bool PageProcess::receive(Kind& kind, std::string& payload) {
     const ssize_t got = ::recv(socket_, into, room, 0);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
+    workSeen_ = std::chrono::steady_clock::now();
     if (headerRead < sizeof header) {
       headerRead += static_cast<std::size_t>(got);
       if (headerRead == sizeof header && header.size > most) return false;
@@ -326,11 +333,22 @@ void PageProcess::watch() {
   if (foundation::processEnding() || foundation::SerialThread::leftBehind()) return end();
   const auto usage = usageOf(pid_);
   if (!usage) return;
+  // Runnable but given little CPU on a busy machine, or waiting on the
+  // disk, it is at work; asleep or stopped while it owes an answer, it
+  // may never give one.
+  const auto now = std::chrono::steady_clock::now();
+  if (usage->state == 'R' || usage->state == 'D' || usage->cpu != cpuSeen_) {
+    workSeen_ = now;
+    cpuSeen_ = usage->cpu;
+  }
   if (usage->cpu - pageCpu_ > budget_.cpu) {
     foundation::log("page process: a page passed its CPU time");
     end();
   } else if (usage->memory > pageMemory_ + budget_.memoryBytes) {
     foundation::log("page process: a page passed its memory");
+    end();
+  } else if (now - workSeen_ > budget_.idle) {
+    foundation::log("page process: a page's process stopped answering");
     end();
   }
 }

@@ -45,19 +45,26 @@ struct PageLayout {
 // any bound of the page's shapes holds, so the app never runs it: it hands
 // the process the page and takes back the drawing and the links. The
 // process shares no memory and no lock with the app; each page it serves
-// is held to a budget of memory and CPU time, watched from here while it
-// works and ended past it; and a page that goes while its process works
-// ends the process, which gives all it held back to the system. One that
-// goes while its process rests gives the process back for another page
-// (PageProcesses), once it has let go of the page.
+// is held to a budget of memory and CPU time, and to an answer while it
+// works, watched from here and ended past either; and a page that goes
+// while its process works ends the process, which gives all it held back
+// to the system. One that goes while its process rests gives the process
+// back for another page (PageProcesses), once it has let go of the page.
 class PageProcess {
  public:
+  // How long a process may owe an answer while it does nothing towards it:
+  // asleep (a deadlock inside it looks so) or stopped, spending no CPU.
+  // One at work, however slowly a busy machine lets it run, is waited for.
+  static constexpr std::chrono::milliseconds kAnswerWithin{1000};
+
   // What one page may cost its process above what the process held and
   // had spent when the page took it: ten times an ordinary article's
-  // memory and some hundred times its time.
+  // memory and some hundred times its time; and the most wall time it may
+  // sit idle while it owes the page an answer.
   struct Budget {
     std::chrono::milliseconds cpu;
     std::size_t memoryBytes;
+    std::chrono::milliseconds idle = kAnswerWithin;
   };
   static Budget budget();
   // Tests: another budget for the pages that start from now on; none for
@@ -118,8 +125,8 @@ class PageProcess {
   // What the process holds and has spent now is where its page's budget
   // counts from.
   void countFromNow();
-  // Ends the process when its page has passed its budget or the app is
-  // ending.
+  // Ends the process when its page has passed its budget, it has sat idle
+  // owing an answer past kAnswerWithin, or the app is ending.
   void watch();
 
   const pid_t pid_;
@@ -132,6 +139,11 @@ class PageProcess {
   std::size_t pageMemory_ = 0;
   std::chrono::milliseconds pageCpu_{0};
   std::size_t readyMemory_ = 0;
+  // The asking thread's: when the process owing an answer was last seen at
+  // work (running, waiting on the disk, spending CPU or sending), and the
+  // CPU time it had spent then.
+  std::chrono::steady_clock::time_point workSeen_;
+  std::chrono::milliseconds cpuSeen_{-1};
   std::atomic<bool> busy_{false};
   std::atomic<bool> left_{false};
   std::mutex endMutex_;  // over the kill, so that no other process gets it
