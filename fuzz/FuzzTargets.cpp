@@ -253,6 +253,8 @@ std::vector<std::string> seeds(const std::string& target) {
     out.push_back(prefixed(0, "text/html\n<!-- x --><meta http-equiv=Content-Type content='text/html; charset=big5'>"
                               "\xa4\xa4\xff"));
     out.push_back(prefixed(0, "text/html; charset=utf-8\n\xef\xbb\xbf<p>\xe5\xb2\x9a\xf0\x80</p>"));
+    // UTF-8 with a character cut short and a stray byte, and nothing to label it.
+    out.push_back(prefixed(0, "text/html\n<p>\xe5\xb2\x9a\xe6\xb1\x90\xe6\x8a\xa5\xe4\xba\x8b\xe5\xb2</p>\x80"));
   } else if (target == "clip" || target == "exif") {
     out = sampleMedia(target == "clip" ? std::set<std::string>{".mp3", ".mp4"} : std::set<std::string>{".jpg"});
   } else if (target == "image") {

@@ -59,6 +59,15 @@ class StepsScreen : public ui::ViewController, public ui::TableViewDataSource {
   std::shared_ptr<ui::ScrollView> scroll;
 };
 
+// Takes what it is given until it is flushed, and then fails, as a full
+// disk or a pipe whose reader has gone does.
+class FailsWhenFlushed : public std::streambuf {
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+  int sync() override { return -1; }
+};
+
 class ScriptSteps : public ::testing::Test {
  protected:
   void SetUp() override { app.start(screen); }
@@ -123,6 +132,22 @@ TEST_F(ScriptSteps, ScrolltoBringsRowsNotYetMadeAndViewsOutOfSightIntoSightBothW
 
   EXPECT_EQ(run("scrollto 第301行"), "not in the content");
   EXPECT_EQ(run("scrollto 手机号"), "");  // already shows: nothing moves
+}
+
+// A view tree that cannot be written fails its step, whether it goes to a
+// file or to standard output, rather than passing with nothing written.
+TEST_F(ScriptSteps, DumpFailsWhenItsTreeCannotBeWritten) {
+  ASSERT_EQ(run("dump -"), "");
+  EXPECT_NE(out.str().find("第一行"), std::string::npos);
+
+  FailsWhenFlushed full;
+  std::ostream fullOut(&full);
+  ScriptRunner toFull{report, fullOut};
+  std::string error;
+  EXPECT_FALSE(toFull.step("dump -", error));
+  EXPECT_EQ(error, "cannot write standard output");
+  EXPECT_EQ(run("dump /dev/full"), "cannot write /dev/full");
+  EXPECT_EQ(run("dump /no/such/folder/tree.json"), "cannot write /no/such/folder/tree.json");
 }
 
 }  // namespace

@@ -1,11 +1,38 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <vector>
 
 #include "platform/net/ContentTypes.h"
+#include "platform/net/ReplacingDecoder.h"
 #include "platform/net/TextDecoding.h"
 
 namespace {
 
 net::Bytes bytes(const std::string& text) { return net::Bytes(text.begin(), text.end()); }
+
+std::string inGbk(const std::string& text) {
+  iconv_t cd = iconv_open("GBK", "UTF-8");
+  std::string out(text.size(), '\0');
+  char* in = const_cast<char*>(text.data());
+  std::size_t inLeft = text.size();
+  char* to = out.data();
+  std::size_t outLeft = out.size();
+  const std::size_t done = iconv(cd, &in, &inLeft, &to, &outLeft);
+  iconv_close(cd);
+  EXPECT_NE(done, static_cast<std::size_t>(-1));
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// A news page of Chinese prose, a paragraph a link.
+std::string prosePage(const std::vector<std::string>& paragraphs) {
+  std::string page = "<!DOCTYPE html><html><head><title>岚汐报事</title></head><body>";
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+    page += "<p><a href=\"/web/news/61000" + std::to_string(i) + ".html\">" + paragraphs[i] + "</a></p>\n";
+  }
+  return page + "</body></html>";
+}
 
 TEST(TextDecodingTest, CharsetIsReadFromTheContentType) {
   EXPECT_EQ(net::charsetOfContentType("text/html; charset=GBK"), "GBK");
@@ -98,6 +125,60 @@ TEST(TextDecodingTest, PagesAreReadAsBrowsersReadThem) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(net::decodePageText(bytes(c.body), c.contentType, ""), c.text);
   }
+}
+
+// A page nothing labels is UTF-8 when its multi-byte sequences nearly all
+// are, whatever few bytes are not: GB 18030 reads almost any pairs of high
+// bytes, so one character cut short must not make a UTF-8 page its nonsense.
+// GBK text makes few well-formed UTF-8 sequences and still reads as GBK.
+TEST(TextDecodingTest, AnUnlabeledPageReadsInTheEncodingMostOfItsBytesFit) {
+  const std::vector<std::string> prose = {
+      "岚州地铁二号线东延段今日开通，沿线新增6座车站，城东片区到市中心的通勤时间将缩短约20分钟。",
+      "市民王女士说，以前每天早上要换乘两次公交，现在出门走五分钟就能坐上地铁。",
+      "据介绍，东延段全长十二公里，工程历时四年，是今年全市重点民生项目之一。",
+  };
+  const std::string clean = prosePage(prose);
+  // 乘 (E4 B9 98) cut to its first two bytes, as a text cut at a byte count leaves it.
+  const std::size_t cutAt = clean.find("乘");
+  const std::string cut = clean.substr(0, cutAt + 2) + clean.substr(cutAt + 3);
+  const std::string cutText = clean.substr(0, cutAt) + "\uFFFD" + clean.substr(cutAt + 3);
+  // In each paragraph a stray byte before its first character, one after
+  // its third and a lead byte alone after its seventh (all three-byte ones).
+  std::vector<std::string> strayProse, strayText;
+  for (const std::string& paragraph : prose) {
+    const std::string head = paragraph.substr(0, 9), middle = paragraph.substr(9, 12), tail = paragraph.substr(21);
+    strayProse.push_back("\x80" + head + "\xFF" + middle + "\xE5 " + tail);
+    strayText.push_back("\uFFFD" + head + "\uFFFD" + middle + "\uFFFD " + tail);
+  }
+  const std::string gbk = inGbk(clean);
+  struct Case {
+    const char* what;
+    std::string contentType;
+    std::string body;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"clean UTF-8", "text/html", clean, clean},
+      {"one character cut short", "text/html", cut, cutText},
+      {"the page itself cut short", "text/html", clean.substr(0, cutAt + 2), clean.substr(0, cutAt) + "\uFFFD"},
+      {"stray bytes in each paragraph", "text/html", prosePage(strayProse), prosePage(strayText)},
+      {"GBK", "text/html", gbk, clean},
+      {"GBK, its paragraphs alone", "text/html", inGbk(prose[0] + prose[1]), prose[0] + prose[1]},
+      {"ASCII", "text/html", "<p><a href=\"one.html\">The first paragraph</a></p>",
+       "<p><a href=\"one.html\">The first paragraph</a></p>"},
+      // Labels rule over what the bytes look like.
+      {"cut UTF-8 labelled GBK", "text/html; charset=gbk", cut, net::decodeReplacing(cut, net::Encoding::gb18030)},
+      {"cut UTF-8 whose meta names GBK", "text/html", "<meta charset=gbk>" + cut,
+       net::decodeReplacing("<meta charset=gbk>" + cut, net::Encoding::gb18030)},
+      {"GBK labelled UTF-8", "text/html; charset=utf-8", gbk, net::decodeReplacing(gbk, net::Encoding::utf8)},
+      {"GBK with a UTF-8 mark", "text/html", "\xEF\xBB\xBF" + gbk, net::decodeReplacing(gbk, net::Encoding::utf8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(net::decodePageText(bytes(c.body), c.contentType, ""), c.text);
+  }
+  // The rule falls back to the set it is given, not to GB 18030 alone.
+  EXPECT_EQ(net::decodePageText(bytes("caf\xe9 au lait"), "text/html", "windows-1252"), "café au lait");
 }
 
 TEST(TextDecodingTest, FileContentTypesFollowTheExtension) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cerrno>
 #include <chrono>
 
 #include "portal-sim/PortalSim.h"
@@ -42,6 +43,23 @@ TEST(PortalSimTest, TwoInstancesRunAtOnceOnTheirOwnPorts) {
   a.stop();
   EXPECT_FALSE(clientFor(a).Get("/gone"));
   EXPECT_TRUE(clientFor(b).Get("/still-here"));
+}
+
+// A port another simulator holds is refused, not shared: the kernel would
+// split the requests between the two. Once let go it binds again at once.
+TEST(PortalSimTest, APortThatIsHeldIsRefusedAndFreeAgainOnceLetGo) {
+  PortalSim holder, second;
+  const int port = holder.start();
+  ASSERT_GT(port, 0);
+  EXPECT_EQ(second.start(port), -1);
+  EXPECT_EQ(errno, EADDRINUSE);
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(clientFor(holder).Get("/held"));
+  EXPECT_EQ(holder.requestsTo("/held").size(), 8u);
+  EXPECT_TRUE(second.requests().empty());
+  holder.stop();
+  EXPECT_EQ(second.start(port), port);
+  EXPECT_TRUE(clientFor(second).Get("/again"));
+  EXPECT_EQ(second.requestsTo("/again").size(), 1u);
 }
 
 TEST(PortalSimTest, RecordsGetQueryAndHeadersAsSent) {

@@ -57,6 +57,14 @@ std::string placeholderOf(const ui::View& view) {
   return {};
 }
 
+// Flushed here, so that a full disk or a pipe whose reader has gone fails
+// the step rather than a later flush that nobody checks.
+bool writeWhole(std::ostream& out, const std::string& text) {
+  out << text;
+  out.flush();
+  return out.good();
+}
+
 foundation::Duration seconds(double s) {
   return std::chrono::duration_cast<foundation::Duration>(std::chrono::duration<double>(s));
 }
@@ -178,14 +186,10 @@ bool ScriptRunner::step(const std::string& line, std::string& error) {
     return ui::writeScreenshot(rest) || (error = "cannot write " + rest, false);
   }
   if (command == "dump") {
-    const std::string json = ui::dumpScreen().dump(2);
-    if (rest.empty() || rest == "-") {
-      out_ << json << "\n";
-      return true;
-    }
+    const std::string json = ui::dumpScreen().dump(2) + "\n";
+    if (rest.empty() || rest == "-") return writeWhole(out_, json) || (error = "cannot write standard output", false);
     std::ofstream file(rest);
-    file << json << "\n";
-    return file.good() || (error = "cannot write " + rest, false);
+    return writeWhole(file, json) || (error = "cannot write " + rest, false);
   }
   if (extension_) {
     error.clear();

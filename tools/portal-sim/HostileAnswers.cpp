@@ -381,6 +381,20 @@ ScriptedAnswer gbkHtml() {
                        "text/html; charset=utf-8");
 }
 
+// Chinese prose in UTF-8 that nothing labels, one character of the second
+// paragraph (乘) cut to its first two bytes, as a text cut at a byte count
+// leaves it.
+ScriptedAnswer cutHtml() {
+  std::string page =
+      "<!DOCTYPE html><html><head><title>截断的一字</title></head><body>"
+      "<p><a href=\"one.html\">第一段：岚州地铁二号线东延段今日开通，沿线新增六座车站。</a></p>"
+      "<p><a href=\"two.html\">第二段：市民王女士说，以前每天早上要换乘两次公交。</a></p>"
+      "<p><a href=\"three.html\">第三段：东延段全长十二公里，是今年全市重点民生项目之一。</a></p>"
+      "</body></html>";
+  page.erase(page.find("乘") + 2, 1);
+  return withPageBytes(std::move(page), "text/html");
+}
+
 // A long text of its unit, and the two characters that follow where the
 // unit alone would be no text to read.
 struct LongText {
@@ -450,7 +464,9 @@ const std::vector<std::pair<std::string, std::string (*)()>>& htmlKinds() {
 // The kinds of page bytes.
 const std::vector<std::pair<std::string, ScriptedAnswer (*)()>>& byteKinds() {
   static const std::vector<std::pair<std::string, ScriptedAnswer (*)()>> kinds = {
-      {"badbytehtml", badByteHtml}, {"gbkhtml", gbkHtml}};
+      {"badbytehtml", badByteHtml}, {"gbkhtml", gbkHtml},
+      {"cuthtml", cutHtml},
+  };
   return kinds;
 }
 

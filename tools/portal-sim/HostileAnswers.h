@@ -64,6 +64,10 @@ namespace portalsim {
 //   gbkhtml    a page (likewise) in GBK, whose meta says so, served as
 //              text/html; charset=utf-8: three paragraphs of Chinese, each
 //              with a link of ASCII
+//   cuthtml    a page (likewise) of three paragraphs of Chinese prose in
+//              UTF-8, each a link, one character of the second (乘) cut
+//              to its first two bytes, served as text/html with no charset
+//              and no meta
 //   longlist   each outermost list of entries in a JSON answer grows to
 //              10,000
 //   longsections each outermost list of entries that hold lists of

@@ -3,8 +3,10 @@
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <filesystem>
 #include <optional>
@@ -248,14 +250,23 @@ int PortalSim::start(int port) {
     std::lock_guard lock(impl.mutex);
     impl.stopping = false;
   }
+  // The library's own options let a second listener share a port another
+  // one holds (SO_REUSEPORT), and the kernel splits the requests between
+  // them; only a closed listener's lingering connections may be bound over.
+  server.set_socket_options([](socket_t sock) {
+    const int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   if (port == 0) {
     impl.port = server.bind_to_any_port("127.0.0.1");
   } else {
     impl.port = server.bind_to_port("127.0.0.1", port) ? port : -1;
   }
   if (impl.port <= 0) {
+    const int why = errno;
     impl.server.reset();
     impl.port = -1;
+    errno = why;
     return -1;
   }
   impl.listener = std::thread([&server] {

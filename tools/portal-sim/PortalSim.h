@@ -63,7 +63,9 @@ class PortalSim {
   PortalSim(const PortalSim&) = delete;
   PortalSim& operator=(const PortalSim&) = delete;
 
-  // Listens on 127.0.0.1; port 0 picks a free port. Returns the port, or -1.
+  // Listens on 127.0.0.1; port 0 picks a free port. Returns the port, or -1
+  // with errno saying why (EADDRINUSE for a port that another listener holds,
+  // which is never shared).
   int start(int port = 0);
   void stop();
   int port() const;

@@ -1,5 +1,6 @@
 #include <signal.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
 
   portalsim::PortalSim sim(data);
   if (sim.start(port) < 0) {
-    std::fprintf(stderr, "portal-sim: cannot listen on 127.0.0.1:%d\n", port);
+    std::fprintf(stderr, "portal-sim: cannot listen on 127.0.0.1:%d: %s\n", port,
+                 errno == EADDRINUSE ? "the port is in use" : std::strerror(errno));
     return 1;
   }
   std::printf("portal-sim listening on %s\n", sim.baseUrl().c_str());

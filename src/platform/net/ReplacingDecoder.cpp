@@ -18,11 +18,11 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 unsigned char byteAt(std::string_view bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
 bool within(unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; }
 
-std::string decodeUtf8(std::string_view bytes) {
-  if (foundation::isValidUtf8(bytes)) return std::string(bytes);
-  std::string out;
-  out.reserve(bytes.size() + 16);
-  std::size_t kept = 0;  // where the bytes not yet in out begin
+// Calls each(at, end, whole) for each sequence of the bytes that is not
+// ASCII, from `at` to `end`; one not whole is the longest start of a
+// sequence that cannot go on, and a byte that broke it off starts the next.
+template <class Each>
+void eachUtf8Sequence(std::string_view bytes, Each each) {
   std::size_t at = 0;
   while (at < bytes.size()) {
     const unsigned char lead = byteAt(bytes, at);
@@ -52,13 +52,21 @@ std::string decodeUtf8(std::string_view bytes) {
       low = 0x80, high = 0xBF;
       ++end, ++seen;
     }
-    if (needed == 0 || seen < needed) {
-      // A byte that broke a sequence off is read again as a start of its own.
-      out.append(bytes, kept, at - kept).append(kReplacement);
-      kept = end;
-    }
+    each(at, end, needed > 0 && seen == needed);
     at = end;
   }
+}
+
+std::string decodeUtf8(std::string_view bytes) {
+  if (foundation::isValidUtf8(bytes)) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() + 16);
+  std::size_t kept = 0;  // where the bytes not yet in out begin
+  eachUtf8Sequence(bytes, [&](std::size_t at, std::size_t end, bool whole) {
+    if (whole) return;
+    out.append(bytes, kept, at - kept).append(kReplacement);
+    kept = end;
+  });
   return out.append(bytes, kept, bytes.size() - kept);
 }
 
@@ -248,6 +256,14 @@ std::string convertReplacing(std::string_view bytes, Encoding encoding) {
 }
 
 }  // namespace
+
+Utf8Tally tallyUtf8(std::string_view bytes) {
+  Utf8Tally tally;
+  eachUtf8Sequence(bytes, [&tally](std::size_t, std::size_t, bool whole) {
+    ++(whole ? tally.wellFormed : tally.illFormed);
+  });
+  return tally;
+}
 
 std::string decodeReplacing(std::string_view bytes, Encoding encoding) {
   switch (encoding) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,13 @@ namespace net {
 // byte is ASCII and so reads again on its own. The work is linear in the
 // bytes, whatever they hold; valid UTF-8 costs one check and one copy.
 std::string decodeReplacing(std::string_view bytes, Encoding encoding);
+
+struct Utf8Tally {
+  std::size_t wellFormed = 0;  // multi-byte sequences that are UTF-8
+  std::size_t illFormed = 0;   // sequences that are not, each one U+FFFD in a UTF-8 reading
+};
+// The bytes' sequences that are not ASCII, as decodeReplacing reads them
+// in UTF-8, in one pass.
+Utf8Tally tallyUtf8(std::string_view bytes);
 
 }  // namespace net

@@ -83,6 +83,17 @@ std::optional<ByteOrderMark> byteOrderMark(std::string_view bytes) {
   return std::nullopt;
 }
 
+// Whether bytes that are not all UTF-8 still read better as UTF-8 than in
+// a legacy set. GB 18030 reads almost any pair of high bytes, so it cannot
+// be what says no; UTF-8 can. A UTF-8 page cut mid-character or with a few
+// stray bytes keeps nearly all its sequences well-formed, where GBK text
+// makes one for every three or four that are not, and short GBK runs rarely
+// reach three well-formed to one ill-formed.
+bool readsAsUtf8(std::string_view bytes) {
+  const Utf8Tally tally = tallyUtf8(bytes);
+  return tally.wellFormed >= 3 * tally.illFormed;
+}
+
 }  // namespace
 
 std::string charsetOfContentType(std::string_view contentType) {
@@ -126,6 +137,7 @@ std::string decodePageText(const Bytes& body, std::string_view contentType, std:
   }
   if (const auto named = prescanCharset(bytes)) return decodeReplacing(bytes, *named);
   if (foundation::isValidUtf8(bytes)) return std::string(bytes);
+  if (readsAsUtf8(bytes)) return decodeReplacing(bytes, Encoding::utf8);
   return decodeReplacing(bytes, encodingForLabel(fallbackLabel).value_or(Encoding::gb18030));
 }
 
