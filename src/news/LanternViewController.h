@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 
@@ -74,7 +75,13 @@ class LanternViewController : public NewsItemViewController,
   void pushCommentList();
   // Pages (LanternViewControllerPages.cpp).
   void createScrollView();
-  void addPicturePage(std::size_t index);
+  // The pages of the photo shown and of its neighbours, one either side:
+  // a page further away is taken for one that comes near, or let go with
+  // its picture, so a gallery of any length holds at most three.
+  void followPager();
+  void keepPagesNear(std::size_t page);
+  std::shared_ptr<ui::ScrollView> makePicturePage();
+  void showPhotoOnPage(ui::ScrollView& page, std::size_t index);
   void addCommentPage();
   void createTitleLab();
   // Caption and counter for a page: hidden on the comment page.
@@ -91,6 +98,8 @@ class LanternViewController : public NewsItemViewController,
   std::shared_ptr<ui::View> navigationBarView_;
   std::shared_ptr<ui::Button> favoriteButton_;
   std::shared_ptr<ui::ScrollView> picScrollView_;
+  // The picture pages there are, by the page they stand on.
+  std::map<std::size_t, std::shared_ptr<ui::ScrollView>> picturePages_;
   std::shared_ptr<ui::Label> currentNumPictureLab_;
   std::shared_ptr<CaptionTextView> introduceTextView_;
   std::shared_ptr<SrvGetNewsDetailReqMsg> reqMsg_;

@@ -34,6 +34,9 @@ void LanternViewController::createDriver() {
   settings.pageShown = [weak](std::size_t page) {
     if (auto me = weak.lock(); me && me->introduceTextView_) me->showCaptionOfPage(page, kCaptionFont, kCaptionSpacing);
   };
+  settings.pagerMoved = [weak] {
+    if (auto me = weak.lock(); me && me->picScrollView_) me->followPager();
+  };
   // The in-memory list keeps the shown record, the detail record once it
   // has come; the store a row made from the record the gallery opened with.
   settings.addFavorite = [weak] {

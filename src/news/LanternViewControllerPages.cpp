@@ -1,4 +1,8 @@
 // The gallery's pages, caption and counter, taps and zoom.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "model/SrvMediaData.h"
 #include "model/SrvNewsData.h"
 #include "news/LanternViewController.h"
@@ -34,17 +38,51 @@ void LanternViewController::createScrollView() {
                                         static_cast<int>(n + 1));
   picScrollView_->setClipsToBounds(false);
   picScrollView_->setBackgroundColor(graphics::Color::clear());
-  for (std::size_t i = 0; i < n; ++i) addPicturePage(i);
+  keepPagesNear(0);
   addCommentPage();
   view()->setClipsToBounds(true);
   createTitleLab();
   createCommentViewWithCommentCount(data_->commentCount());
 }
 
-void LanternViewController::addPicturePage(std::size_t index) {
+void LanternViewController::followPager() {
+  const double x = picScrollView_->contentOffset().x;
+  // The page most of the screen shows; the other one that shows part of
+  // it is one of its neighbours.
+  keepPagesNear(x > 0 ? static_cast<std::size_t>(std::lround(x / screenWidth())) : 0);
+}
+
+void LanternViewController::keepPagesNear(std::size_t page) {
+  const std::size_t n = pictureCount();
+  if (n == 0) return;
+  // Past the last picture stands the comment page, whose neighbour is the last picture.
+  const std::size_t shown = std::min(page, n);
+  const std::size_t first = shown > 0 ? shown - 1 : 0;
+  const std::size_t last = std::min(shown + 1, n - 1);
+  std::vector<std::shared_ptr<ui::ScrollView>> spare;
+  for (auto at = picturePages_.begin(); at != picturePages_.end();) {
+    if (at->first >= first && at->first <= last) {
+      ++at;
+      continue;
+    }
+    spare.push_back(std::move(at->second));
+    at = picturePages_.erase(at);
+  }
+  for (std::size_t index = first; index <= last; ++index) {
+    if (picturePages_.count(index)) continue;
+    std::shared_ptr<ui::ScrollView> made = spare.empty() ? makePicturePage() : spare.back();
+    if (!spare.empty()) spare.pop_back();
+    showPhotoOnPage(*made, index);
+    picturePages_.emplace(index, std::move(made));
+  }
+  // Gone with its picture view, which lets go of its load.
+  for (const auto& left : spare) left->removeFromSuperview();
+}
+
+std::shared_ptr<ui::ScrollView> LanternViewController::makePicturePage() {
   const double W = screenWidth();
   const double height = screenHeight() - kPictureInset;
-  auto zoom = std::make_shared<ui::ScrollView>(graphics::Rect{static_cast<double>(index) * W, 0, W, height});
+  auto zoom = std::make_shared<ui::ScrollView>(graphics::Rect{0, 0, W, height});
   zoom->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(self()));
   zoom->setTag(kZoomTag);
   zoom->setMinimumZoomScale(1);
@@ -54,7 +92,6 @@ void LanternViewController::addPicturePage(std::size_t index) {
   auto picture = std::make_shared<ui::ImageView>(graphics::Rect{5, 0, W - 10, height});
   picture->setContentMode(graphics::ContentMode::ScaleAspectFit);
   picture->setUserInteractionEnabled(true);
-  ui::ImageLoader::shared().setImageWithURL(picture, data_->mediaArr[index]->imgUrl, graphics::Image::named("placeImg"));
   auto single = std::make_shared<ui::TapGestureRecognizer>();
   single->addTarget(self(), &LanternViewController::showPicture);
   auto twice = std::make_shared<ui::TapGestureRecognizer>();
@@ -65,6 +102,22 @@ void LanternViewController::addPicturePage(std::size_t index) {
   picture->addGestureRecognizer(single);
   picture->addGestureRecognizer(twice);
   zoom->addSubview(picture);
+  return zoom;
+}
+
+void LanternViewController::showPhotoOnPage(ui::ScrollView& page, std::size_t index) {
+  // A page taken from a photo left behind comes as a page just made would.
+  if (page.zoomScale() != 1) page.setZoomScale(1);
+  page.setContentOffset({0, 0});
+  const graphics::Rect frame = page.frame();
+  page.setFrame({static_cast<double>(index) * frame.width(), 0, frame.width(), frame.height()});
+  for (const auto& child : page.subviews()) {
+    auto picture = std::dynamic_pointer_cast<ui::ImageView>(child);
+    if (!picture) continue;
+    picture->setFrame({5, 0, frame.width() - 10, frame.height()});
+    ui::ImageLoader::shared().setImageWithURL(picture, data_->mediaArr[index]->imgUrl,
+                                              graphics::Image::named("placeImg"));
+  }
 }
 
 void LanternViewController::addCommentPage() {

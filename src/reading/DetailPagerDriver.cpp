@@ -247,7 +247,9 @@ void DetailPagerDriver::endPageDrag(double x) {
 // ---- The pager's own scrolling.
 
 void DetailPagerDriver::scrollViewDidScroll(ui::ScrollView& scrollView) {
-  if (!settings_->settleOnEveryScroll || &scrollView != pager_.get()) return;
+  if (&scrollView != pager_.get()) return;
+  if (settings_->pagerMoved) settings_->pagerMoved();
+  if (!settings_->settleOnEveryScroll) return;
   if (int(scrollView.contentOffset().x) != 0) pager_->setScrollEnabled(true);
   else settleOnFirstPage();
 }

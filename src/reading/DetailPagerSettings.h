@@ -58,6 +58,9 @@ struct DetailPagerSettings {
   // Told the page the pager comes to show after a page drag or a swipe of
   // its own, so the screen can follow with what belongs to that page.
   std::function<void(std::size_t page)> pageShown;
+  // Told every move of the pager, so a screen that makes its pages only
+  // near the one shown can follow the reader's finger.
+  std::function<void()> pagerMoved;
 
   // The favourite: the store's verdict, the in-memory list following it.
   std::function<bool()> addFavorite;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "api/MemFacade.h"
 #include "model/SrvMediaData.h"
@@ -11,6 +15,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -18,6 +23,8 @@
 #include "news/CaptionTextView.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TouchSynthesizer.h"
+#include "portal-sim/LargePhotos.h"
+#include "portal-sim/SimControl.h"
 #include "store/MtSqlInterFace.h"
 #include "support/FindView.h"
 #include "reading/CommentListView.h"
@@ -39,16 +46,25 @@ class GalleryScreenTest : public NewsScreenFixture<LanternViewController> {
     ASSERT_TRUE(h.runUntil([&] { return pager() != nullptr; }));
     h.advance(0);
   }
-  std::vector<std::shared_ptr<ui::ScrollView>> zoomViews() const {
-    std::vector<std::shared_ptr<ui::ScrollView>> found;
+  // The picture pages there are (zoom views), by the page they stand on.
+  std::map<std::size_t, std::shared_ptr<ui::ScrollView>> zoomViews() const {
+    std::map<std::size_t, std::shared_ptr<ui::ScrollView>> found;
     for (const auto& child : pager()->subviews()) {
-      if (child->tag() == LanternViewController::kZoomTag) found.push_back(std::static_pointer_cast<ui::ScrollView>(child));
+      if (child->tag() != LanternViewController::kZoomTag) continue;
+      const auto page = static_cast<std::size_t>(child->frame().x() / W);
+      EXPECT_FALSE(found.count(page)) << "two pages on page " << page;
+      found[page] = std::static_pointer_cast<ui::ScrollView>(child);
     }
     return found;
   }
-  std::shared_ptr<ui::View> picture(std::size_t page) const {
+  std::vector<std::size_t> pagesMade() const {
+    std::vector<std::size_t> pages;
+    for (const auto& [page, zoom] : zoomViews()) pages.push_back(page);
+    return pages;
+  }
+  std::shared_ptr<ui::ImageView> picture(std::size_t page) const {
     for (const auto& child : zoomViews().at(page)->subviews()) {
-      if (std::dynamic_pointer_cast<ui::ImageView>(child)) return child;
+      if (auto image = std::dynamic_pointer_cast<ui::ImageView>(child)) return image;
     }
     return nullptr;
   }
@@ -99,14 +115,15 @@ TEST_F(GalleryScreenTest, AGalleryOfNPicturesHasNPlusOnePagesWithCaptionAndCount
     SCOPED_TRACE(row.id);
     openShown(row.id);
     const double n = static_cast<double>(row.pictures);
-    EXPECT_EQ(zoomViews().size(), row.pictures);
+    // The first picture's page and its neighbour's: the others are made as the reader nears them.
+    EXPECT_EQ(zoomViews().size(), std::min<std::size_t>(row.pictures, 2));
     EXPECT_EQ(pager()->frame(), (graphics::Rect{0, 64, W, H - 109}));
     EXPECT_EQ(pager()->contentSize(), (graphics::Size{W * (n + 1), H - 109}));
     EXPECT_EQ(screen->commentListViewController()->view()->frame(), (graphics::Rect{W * n, 0, W, H - 109}));
     EXPECT_EQ(screen->commentListViewController()->commentListView()->source(), "岚州日报  04-01 08:00");
-    for (std::size_t i = 0; i < row.pictures; ++i) {
-      EXPECT_EQ(zoomViews()[i]->frame(), (graphics::Rect{W * static_cast<double>(i), 0, W, H - 211}));
-      EXPECT_EQ(zoomViews()[i]->maximumZoomScale(), 3);
+    for (const auto& [i, zoom] : zoomViews()) {
+      EXPECT_EQ(zoom->frame(), (graphics::Rect{W * static_cast<double>(i), 0, W, H - 211}));
+      EXPECT_EQ(zoom->maximumZoomScale(), 3);
       EXPECT_EQ(picture(i)->frame(), (graphics::Rect{5, 0, W - 10, H - 211}));
     }
     EXPECT_EQ(caption().frame(), (graphics::Rect{10, H - 147, W - 20, 95}));
@@ -140,7 +157,7 @@ TEST_F(GalleryScreenTest, PagesReachedBySwipingGetTheirCaptionInTheSmallerFontAn
 
 TEST_F(GalleryScreenTest, PicturesZoomBetweenOneAndThreeAndTheChromeTapKeepsThenResetsTheZoom) {
   openShown(kFive);
-  auto zoom = zoomViews()[0];
+  auto zoom = zoomViews().at(0);
   const graphics::Point centre = ui::TouchSynthesizer::screenCenter(*picture(0));
   h.pinch(centre, 100, 180);
   h.advance(1);
@@ -216,7 +233,7 @@ TEST_F(GalleryScreenTest, AFailedAnswerOffersARetryOnTheBlackPage) {
   EXPECT_EQ(screen->view()->backgroundColor(), graphics::Color::black());
   ASSERT_TRUE(h.tapText("重新加载"));
   ASSERT_TRUE(h.runUntil([&] { return pager() != nullptr; }));
-  EXPECT_EQ(zoomViews().size(), 5u);
+  EXPECT_EQ(pagesMade(), (std::vector<std::size_t>{0, 1}));
   EXPECT_FALSE(h.findText("重新加载"));
 }
 
@@ -375,6 +392,84 @@ TEST_F(GalleryScreenTest, TheCountButtonPushesTheCommentsWithTheirBarAndTheWayBa
   h.advance(ui::NavigationController::kTransitionDuration);
   EXPECT_EQ(nav->topViewController(), screen);
   EXPECT_TRUE(nav->isNavigationBarHidden());
+}
+
+// The photos of a gallery whose photos the simulator serves large, by
+// their numbers (1 for the first), each time one was asked for.
+std::multiset<int> photosAsked(const portalsim::PortalSim& sim) {
+  const std::string prefix = "/media/large/";
+  std::multiset<int> asked;
+  for (const auto& request : sim.requests()) {
+    if (request.path.rfind(prefix, 0) == 0) asked.insert(std::stoi(request.path.substr(prefix.size())));
+  }
+  return asked;
+}
+
+TEST_F(GalleryScreenTest, AHundredPhotosHavePagesAndPicturesOnlyForThePhotoShownAndItsNeighbours) {
+  sim.script(kNewsDetail, *portalsim::failureAnswer({.kind = "biggallery"}));
+  openShown(kFive);
+  ASSERT_EQ(screen->data()->mediaArr.size(), 100u);
+  ASSERT_TRUE(h.runUntilAllIdle());
+  EXPECT_EQ(pager()->contentSize().width, W * 101);
+  EXPECT_EQ(pagesMade(), (std::vector<std::size_t>{0, 1}));
+  EXPECT_EQ(photosAsked(sim), (std::multiset<int>{1, 2}));
+  EXPECT_EQ(counter(), "1/100");
+  // Decoded for the screen, not whole.
+  const graphics::DrawnSize screenSize = ui::ImageLoader::drawnSizeOf(*picture(0));
+  for (const std::size_t page : {0, 1}) {
+    EXPECT_TRUE(picture(page)->image().covers(screenSize)) << page;
+    EXPECT_LT(picture(page)->image().pixelWidth(), portalsim::kLargePhotoWidth) << page;
+  }
+
+  // Swiped on to the fiftieth photo and past it: the pages follow the
+  // reader, and what goes lets go of its picture.
+  for (std::size_t page = 1; page < 60; ++page) {
+    swipeLeft();
+    ASSERT_EQ(pagerX(), W * static_cast<double>(page));
+    EXPECT_EQ(pagesMade(), (std::vector<std::size_t>{page - 1, page, page + 1})) << page;
+    EXPECT_LE(ui::ImageLoader::shared().downloadsRunning() + ui::ImageLoader::shared().downloadsWaiting(), 3u);
+  }
+  ASSERT_TRUE(h.runUntilAllIdle());
+  EXPECT_EQ(counter(), "60/100");
+  expectCaption(59, 13, 5);
+  const std::multiset<int> asked = photosAsked(sim);
+  EXPECT_EQ(*asked.rbegin(), 61);  // the neighbour of the sixtieth, and none beyond
+  for (const int photo : {59, 60, 61}) EXPECT_EQ(asked.count(photo), 1u) << photo;
+  for (const std::size_t page : {58, 59, 60}) EXPECT_TRUE(picture(page)->image().covers(screenSize)) << page;
+
+  // Two photos back: the one left two swipes ago shows again.
+  for (int i = 0; i < 2; ++i) {
+    h.pan({60, 300}, {300, 300}, 8);
+    h.advance(1);
+  }
+  ASSERT_EQ(pagerX(), W * 57);
+  ASSERT_TRUE(h.runUntilAllIdle());
+  EXPECT_EQ(pagesMade(), (std::vector<std::size_t>{56, 57, 58}));
+  EXPECT_EQ(counter(), "58/100");
+  for (const std::size_t page : {56, 57, 58}) EXPECT_TRUE(picture(page)->image().covers(screenSize)) << page;
+
+  // Zoomed in all the way, the photo shown is decoded with the pixels it
+  // shows then: whole.
+  auto zoom = zoomViews().at(57);
+  h.pinch(ui::TouchSynthesizer::screenCenter(*picture(57)), 60, 600);
+  h.advance(1);
+  ASSERT_EQ(zoom->zoomScale(), 3);
+  ASSERT_TRUE(h.runUntilAllIdle());
+  EXPECT_EQ(picture(57)->image().pixelWidth(), portalsim::kLargePhotoWidth);
+
+  // Zoomed out and left behind, its page is taken for the photo that
+  // comes near, which shows on it as on a page just made.
+  h.pinch(ui::TouchSynthesizer::screenCenter(*zoom), 300, 20);
+  h.advance(1);
+  ASSERT_EQ(zoom->zoomScale(), 1);
+  for (int i = 0; i < 2; ++i) swipeLeft();
+  ASSERT_EQ(pagerX(), W * 59);
+  ASSERT_TRUE(h.runUntilAllIdle());
+  EXPECT_EQ(pagesMade(), (std::vector<std::size_t>{58, 59, 60}));
+  EXPECT_EQ(zoomViews().at(60), zoom);
+  EXPECT_EQ(picture(60)->frame(), (graphics::Rect{5, 0, W - 10, H - 211}));
+  EXPECT_TRUE(picture(60)->image().covers(screenSize));
+  EXPECT_LT(picture(60)->image().pixelWidth(), portalsim::kLargePhotoWidth);
 }
 
 }  // namespace

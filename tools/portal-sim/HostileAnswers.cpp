@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "portal-sim/LargePhotos.h"
 #include "portal-sim/PortalStore.h"
 
 namespace portalsim {
@@ -304,6 +305,21 @@ void mistypeEntries(Json& list) {
   }
 }
 
+// Each gallery's photo list (a "media" list, at any depth) as 100 large
+// photos, each at an address of its own.
+void growGalleries(Json& value) {
+  constexpr int kBigGalleryPhotos = 100;
+  for (auto& [key, member] : value.items()) {
+    if (key == "media" && member.is_array()) {
+      member = Json::array();
+      for (int n = 1; n <= kBigGalleryPhotos; ++n)
+        member.push_back({{"desc", "第" + std::to_string(n) + "张：岚州湾的大幅照片。"}, {"bimg", largePhotoAddress(n)}});
+    } else if (member.is_structured()) {
+      growGalleries(member);
+    }
+  }
+}
+
 // Every "id", at any depth, in turn null, an object holding it, and as it
 // was.
 void breakIds(Json& value, int& turn) {
@@ -499,6 +515,7 @@ const std::vector<std::pair<std::string, std::function<ScriptedAnswer()>>>& json
            });
          });
        }},
+      {"biggallery", [] { return bent([](Answer& answer) { changeJson(answer, growGalleries); }); }},
   };
   return kinds;
 }

@@ -81,6 +81,10 @@ namespace portalsim {
 //              else a list
 //   badids     the "id" members of a JSON answer, at any depth, are in
 //              turn null, an object holding the id, and the id as it was
+//   biggallery each gallery's photo list ("media", at any depth) of a JSON
+//              answer is 100 photos, captioned "第1张：…" on, each at an
+//              address of its own ({base}media/large/1.jpg on) that the
+//              simulator answers with a 1600 × 1200 JPEG (LargePhotos.h)
 //   longtext, hugetext, cjktext, tagtext, accenttext, markstext,
 //   emojitext, rtltext
 //              the titles, then the contents and descriptions, then the

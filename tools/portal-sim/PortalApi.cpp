@@ -64,6 +64,7 @@ std::vector<Route> makeRoutes() {
       // Pictures and pages that answers link to.
       r("GET", "/media/{}", media),
       r("GET", "/media/upload/{}", uploadedMedia),
+      r("GET", "/media/large/{}", largeMedia),
       r("GET", "/web/{}/{}", webPage),
       r("GET", "/web/{}", webPage),
       // The city services' pages (the LANXI_… city service addresses point here).

@@ -71,6 +71,8 @@ Answer agreement(PortalStore&, const Call&);
 Answer splashFeed(PortalStore&, const Call&);
 Answer media(PortalStore&, const Call&);
 Answer uploadedMedia(PortalStore&, const Call&);
+// A large photo of a gallery of them (LargePhotos.h)
+Answer largeMedia(PortalStore&, const Call&);
 Answer webPage(PortalStore&, const Call&);
 // Stand-ins for the outside services
 Answer accountSignatures(PortalStore&, const Call&);
