@@ -135,17 +135,22 @@ bool PublishDiscloseViewController::hasWorkToLose() const {
 
 void PublishDiscloseViewController::askAboutDraft() {
   auto alert = std::make_shared<ui::AlertView>("", "是否保存草稿", self(), "保存", std::vector<std::string>{"不保存"});
+  question_ = alert;
   alert->show();
 }
 
 void PublishDiscloseViewController::askAboutReplacingDraft() {
   auto alert = std::make_shared<ui::AlertView>("", kReplaceKeptDraft, self(), "替换", std::vector<std::string>{"取消"});
   alert->setTag(kReplaceDraftTag);
+  question_ = alert;
   alert->show();
 }
 
 void PublishDiscloseViewController::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
   if (alertView.tag() == kPublishSuccessTag) {
+    // A question the reader was asked as the send ended goes with the
+    // screen: over the screen below, its answers would reach no one.
+    if (auto question = question_.lock()) question->dismissWithClickedButtonIndex(0, false);
     // The reader may have left during the send: only this screen on top goes.
     auto nav = navigationController();
     if (nav && nav->topViewController().get() == this) nav->popViewControllerAnimated(false);
@@ -166,9 +171,9 @@ void PublishDiscloseViewController::clickedButtonAtIndex(ui::AlertView& alertVie
   if (auto nav = navigationController()) nav->popViewControllerAnimated(false);
 }
 
-void PublishDiscloseViewController::storeDraft(bool keep) {
-  draftGeneration_ = UserDataCache::sharedInstance().setDiscloseDraft(keep ? titleTextField_->text() : std::string(),
-                                                                       keep ? contentTextView_->text() : std::string());
+void PublishDiscloseViewController::storeDraft(bool keep, UserDataCache::DraftSource source) {
+  draftGeneration_ = UserDataCache::sharedInstance().setDiscloseDraft(
+      keep ? titleTextField_->text() : std::string(), keep ? contentTextView_->text() : std::string(), source);
 }
 
 bool PublishDiscloseViewController::keptDraftStands() const {

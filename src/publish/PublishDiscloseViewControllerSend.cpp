@@ -124,8 +124,11 @@ void PublishDiscloseViewController::sendFailed() {
   // tip's texts on the next compose screen, and is told so; but a draft
   // saved since on a later screen is theirs too, and stays.
   if (navigationController()) return Tools::showAlertWithMessage(kSendFailed);
-  if (laterDraftStands()) return Tools::showAlertWithMessage(kSendFailedLaterDraftKept);
-  storeDraft(true);
+  if (laterDraftStands()) {
+    const bool keptBySend = UserDataCache::sharedInstance().discloseDraftSource() == UserDataCache::DraftSource::send;
+    return Tools::showAlertWithMessage(keptBySend ? kSendFailedOtherTipKept : kSendFailedLaterDraftKept);
+  }
+  storeDraft(true, UserDataCache::DraftSource::send);
   Tools::showAlertWithMessage(kSendFailedDraftKept);
 }
 

@@ -10,6 +10,10 @@ constexpr const char* kTitleKey = "discloseTitleStr";
 constexpr const char* kContentKey = "discloseContentStr";
 constexpr const char* kFontSizeKey = "FontSizeSetting";
 constexpr const char* kDraftGenerationKey = "discloseDraftGeneration";
+// Absent for the reader's draft, so that a draft stored before there was a
+// source reads as the reader's.
+constexpr const char* kDraftSourceKey = "discloseDraftSource";
+constexpr const char* kSourceSend = "send";
 
 std::optional<std::string> get(const char* key) {
   return foundation::UserDefaults::standard().stringForKey(key);
@@ -53,12 +57,17 @@ std::uint64_t UserDataCache::discloseDraftGeneration() const {
   return wholeNumber<std::uint64_t>(get(kDraftGenerationKey)).value_or(0);
 }
 
-std::uint64_t UserDataCache::setDiscloseDraft(std::optional<std::string> title,
-                                              std::optional<std::string> content) {
+UserDataCache::DraftSource UserDataCache::discloseDraftSource() const {
+  return get(kDraftSourceKey) == kSourceSend ? DraftSource::send : DraftSource::reader;
+}
+
+std::uint64_t UserDataCache::setDiscloseDraft(std::optional<std::string> title, std::optional<std::string> content,
+                                              DraftSource source) {
   const std::uint64_t generation = discloseDraftGeneration() + 1;
   auto& defaults = foundation::UserDefaults::standard();
   defaults.setString(kTitleKey, std::move(title));
   defaults.setString(kContentKey, std::move(content));
+  defaults.setString(kDraftSourceKey, source == DraftSource::send ? std::optional<std::string>(kSourceSend) : std::nullopt);
   defaults.setString(kDraftGenerationKey, std::to_string(generation));
   defaults.synchronize();
   return generation;

@@ -33,9 +33,15 @@ class UserDataCache {
   // draft stands. A missing or unreadable count is 0, as a draft stored
   // before there was a count reads.
   std::uint64_t discloseDraftGeneration() const;
-  // Writes both texts (nothing removes a key) and the next count at once;
-  // returns that count.
-  std::uint64_t setDiscloseDraft(std::optional<std::string> title, std::optional<std::string> content);
+  // Who wrote the draft: the reader, leaving a compose screen (or an app
+  // from before there was a source), or a send that ended without saving
+  // its tip and kept its texts.
+  enum class DraftSource { reader, send };
+  DraftSource discloseDraftSource() const;
+  // Writes both texts (nothing removes a key), the source and the next
+  // count at once; returns that count.
+  std::uint64_t setDiscloseDraft(std::optional<std::string> title, std::optional<std::string> content,
+                                 DraftSource source = DraftSource::reader);
 
  private:
   UserDataCache() = default;
