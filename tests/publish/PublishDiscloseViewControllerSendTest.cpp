@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "api/RequestHandler.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -349,7 +350,8 @@ TEST_F(ComposeUpload, AnyFailureShowsOneAlertKeepsTheTipAndASecondSendWorks) {
     const char* what;
     const char* path;
     portalsim::ScriptedAnswer answer;
-    std::size_t saves;  // that reached the simulator
+    std::size_t saves;      // that reached the simulator
+    bool timesOut = false;  // ended by the request's time-out, made short for it
   };
   const std::string noToken = R"({"sys_param":{"ret_code":0},"data":{}})";
   const std::string noData = R"({"sys_param":{"ret_code":0}})";
@@ -362,14 +364,16 @@ TEST_F(ComposeUpload, AnyFailureShowsOneAlertKeepsTheTipAndASecondSendWorks) {
            Row{"uploads dropped", kUploadPath, {.dropConnection = true}, 0},
            Row{"save code 1", kSavePath, {.body = R"({"sys_param":{"ret_code":1}})", .times = 1}, 1},
            Row{"save answers a JSON array", kSavePath, {.body = "[]", .times = 1}, 1},
-           Row{"save times out", kSavePath, {.delay = 31s, .times = 1}, 1},
+           Row{"save times out", kSavePath, {.delay = std::chrono::hours(1), .times = 1}, 1, true},
        }) {
     SCOPED_TRACE(row.what);
     sim.clearRequests();
     compose(2);
     sim.script(row.path, row.answer);
+    if (row.timesOut) RequestHandler::setFormTimeoutForTests(2s);
     ASSERT_TRUE(publish());
     ASSERT_TRUE(waitForTheEnd());
+    RequestHandler::setFormTimeoutForTests(std::nullopt);
     settle();
     EXPECT_EQ(alertCount(), 1u);
     ASSERT_TRUE(alert(kFailed));
