@@ -45,6 +45,8 @@ void PublishDiscloseViewController::viewDidLoad() {
 void PublishDiscloseViewController::initMainView() {
   const double W = screenWidth();
   auto& cache = UserDataCache::sharedInstance();
+  // A tip whose send the app's end cut short shows here as the draft.
+  cache.keepTipsOfSendsCutShort();
   draftGeneration_ = cache.discloseDraftGeneration();
 
   titleTextField_ = std::make_shared<ui::TextField>(graphics::Rect{20, 0, W - 40, 45});
@@ -171,25 +173,20 @@ void PublishDiscloseViewController::clickedButtonAtIndex(ui::AlertView& alertVie
   if (auto nav = navigationController()) nav->popViewControllerAnimated(false);
 }
 
-void PublishDiscloseViewController::storeDraft(bool keep, UserDataCache::DraftSource source) {
+void PublishDiscloseViewController::storeDraft(bool keep, UserDataCache::DraftSource source,
+                                               std::optional<std::uint64_t> endingSend) {
   draftGeneration_ = UserDataCache::sharedInstance().setDiscloseDraft(
-      keep ? titleTextField_->text() : std::string(), keep ? contentTextView_->text() : std::string(), source);
+      keep ? titleTextField_->text() : std::string(), keep ? contentTextView_->text() : std::string(), source,
+      endingSend);
 }
 
 bool PublishDiscloseViewController::keptDraftStands() const {
-  const auto& cache = UserDataCache::sharedInstance();
-  if (cache.discloseDraftGeneration() == draftGeneration_) return false;
-  // An empty draft holds nothing to lose.
-  return !cache.discloseTitleStr().value_or("").empty() || !cache.discloseContentStr().value_or("").empty();
+  return UserDataCache::sharedInstance().discloseDraftWrittenSince(draftGeneration_);
 }
 
 bool PublishDiscloseViewController::laterDraftStands() const {
-  if (!keptDraftStands()) return false;
-  // One of this tip's very texts (the reader saved it again on a later
-  // screen) is this tip's own.
-  const auto& cache = UserDataCache::sharedInstance();
-  return cache.discloseTitleStr().value_or("") != titleTextField_->text() ||
-         cache.discloseContentStr().value_or("") != contentTextView_->text();
+  return UserDataCache::sharedInstance().laterDiscloseDraftThan(draftGeneration_, titleTextField_->text(),
+                                                                contentTextView_->text());
 }
 
 void PublishDiscloseViewController::hiddenKeyBoard() {

@@ -151,7 +151,8 @@ class PublishDiscloseViewController : public BaseViewController,
   // and kSendFailedDraftKept, unless a later draft stands, which stays
   // (kSendFailedLaterDraftKept, or kSendFailedOtherTipKept where another
   // failed send kept it). A success clears the draft unless a later one
-  // stands.
+  // stands. Until it ends, the draft store keeps the tip's texts, so that a
+  // send the app's end cuts short leaves them as the draft by the same rule.
   void publishBtnclick();
   void upLoadFileWithToken(const std::string& token, std::vector<DiscloseLogic::Item> uploadDataArray);
   // fileId: the attachment ids in item order.
@@ -178,8 +179,10 @@ class PublishDiscloseViewController : public BaseViewController,
   // write over a kept draft, which is asked about first.
   void askAboutDraft();
   void askAboutReplacingDraft();
-  // The draft is the inputs' texts (keep) or two empty texts.
-  void storeDraft(bool keep, UserDataCache::DraftSource source = UserDataCache::DraftSource::reader);
+  // The draft is the inputs' texts (keep) or two empty texts; endingSend:
+  // the send whose end this is, whose kept texts go in the same write.
+  void storeDraft(bool keep, UserDataCache::DraftSource source = UserDataCache::DraftSource::reader,
+                  std::optional<std::uint64_t> endingSend = std::nullopt);
   // Whether the stored draft was written after this screen last read or
   // wrote it and holds text: the reader's work kept from elsewhere (a
   // later screen's "保存", an earlier screen's failed send), which "不保存"
@@ -228,6 +231,9 @@ class PublishDiscloseViewController : public BaseViewController,
   bool loginForSend_ = false;
   std::shared_ptr<DiscloseLogic> logic_;
   bool sending_ = false;
+  // The number under which the draft store keeps the texts of the tip on
+  // its way, until its send ends.
+  std::uint64_t sendingTip_ = 0;
   // While a send waits for pending photos before it asks for the token:
   // the screen itself, which the send holds as its requests do.
   std::shared_ptr<PublishDiscloseViewController> sendWaitingForPhotos_;
