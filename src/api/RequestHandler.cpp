@@ -4,6 +4,13 @@
 #include "platform/foundation/Text.h"
 #include "platform/net/UrlParts.h"
 
+namespace {
+
+// On the main thread, where the forms are made.
+std::optional<std::chrono::milliseconds> testFormTimeout;
+
+}  // namespace
+
 RequestHandler::RequestHandler(std::string url) : net::HttpRequest(std::move(url)) {}
 
 std::shared_ptr<RequestHandler> RequestHandler::make(const std::string& url) {
@@ -21,7 +28,7 @@ std::shared_ptr<RequestHandler> RequestHandler::requestWithURL(const std::string
   auto request = make(url);
   request->addHeader("Content-Type", "application/x-www-form-urlencoded; charset=UTF-8");
   request->setMethod("POST");
-  request->setTimeout(std::chrono::seconds(30));
+  request->setTimeout(testFormTimeout.value_or(kFormTimeout));
   // Taken, not copied: an upload's bytes may be megabytes.
   for (auto& [name, value] : params) {
     if (const auto* text = std::get_if<std::string>(&value)) {
@@ -35,6 +42,10 @@ std::shared_ptr<RequestHandler> RequestHandler::requestWithURL(const std::string
     }
   }
   return request;
+}
+
+void RequestHandler::setFormTimeoutForTests(std::optional<std::chrono::milliseconds> timeout) {
+  testFormTimeout = timeout;
 }
 
 std::shared_ptr<RequestHandler> RequestHandler::requestWithTargetURL(const std::string& url,

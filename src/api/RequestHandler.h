@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,9 +29,13 @@ class RequestHandler : public net::HttpRequest, public net::HttpRequestDelegate 
 
   explicit RequestHandler(std::string url);
 
-  // An upload form POST (30 s time-out); nothing when the text is no URL.
+  // An upload form POST (kFormTimeout); nothing when the text is no URL.
   // "Filedata" as text names a file to send, as bytes the data to send.
   static std::shared_ptr<RequestHandler> requestWithURL(const std::string& url, ParamList params);
+  static constexpr std::chrono::seconds kFormTimeout{30};
+  // Tests: another time-out for the forms made from now on; none for
+  // kFormTimeout.
+  static void setFormTimeoutForTests(std::optional<std::chrono::milliseconds> timeout);
   // A GET with the parameters appended; nothing for an empty URL text.
   static std::shared_ptr<RequestHandler> requestWithTargetURL(const std::string& url,
                                                               const ReqDic& params = {});

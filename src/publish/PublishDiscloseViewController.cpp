@@ -45,6 +45,8 @@ void PublishDiscloseViewController::viewDidLoad() {
 void PublishDiscloseViewController::initMainView() {
   const double W = screenWidth();
   auto& cache = UserDataCache::sharedInstance();
+  // A tip whose send the app's end cut short shows here as the draft.
+  cache.keepTipsOfSendsCutShort();
   draftGeneration_ = cache.discloseDraftGeneration();
 
   titleTextField_ = std::make_shared<ui::TextField>(graphics::Rect{20, 0, W - 40, 45});
@@ -135,17 +137,22 @@ bool PublishDiscloseViewController::hasWorkToLose() const {
 
 void PublishDiscloseViewController::askAboutDraft() {
   auto alert = std::make_shared<ui::AlertView>("", "是否保存草稿", self(), "保存", std::vector<std::string>{"不保存"});
+  question_ = alert;
   alert->show();
 }
 
 void PublishDiscloseViewController::askAboutReplacingDraft() {
   auto alert = std::make_shared<ui::AlertView>("", kReplaceKeptDraft, self(), "替换", std::vector<std::string>{"取消"});
   alert->setTag(kReplaceDraftTag);
+  question_ = alert;
   alert->show();
 }
 
 void PublishDiscloseViewController::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
   if (alertView.tag() == kPublishSuccessTag) {
+    // A question the reader was asked as the send ended goes with the
+    // screen: over the screen below, its answers would reach no one.
+    if (auto question = question_.lock()) question->dismissWithClickedButtonIndex(0, false);
     // The reader may have left during the send: only this screen on top goes.
     auto nav = navigationController();
     if (nav && nav->topViewController().get() == this) nav->popViewControllerAnimated(false);
@@ -166,25 +173,20 @@ void PublishDiscloseViewController::clickedButtonAtIndex(ui::AlertView& alertVie
   if (auto nav = navigationController()) nav->popViewControllerAnimated(false);
 }
 
-void PublishDiscloseViewController::storeDraft(bool keep) {
-  draftGeneration_ = UserDataCache::sharedInstance().setDiscloseDraft(keep ? titleTextField_->text() : std::string(),
-                                                                       keep ? contentTextView_->text() : std::string());
+void PublishDiscloseViewController::storeDraft(bool keep, UserDataCache::DraftSource source,
+                                               std::optional<std::uint64_t> endingSend) {
+  draftGeneration_ = UserDataCache::sharedInstance().setDiscloseDraft(
+      keep ? titleTextField_->text() : std::string(), keep ? contentTextView_->text() : std::string(), source,
+      endingSend);
 }
 
 bool PublishDiscloseViewController::keptDraftStands() const {
-  const auto& cache = UserDataCache::sharedInstance();
-  if (cache.discloseDraftGeneration() == draftGeneration_) return false;
-  // An empty draft holds nothing to lose.
-  return !cache.discloseTitleStr().value_or("").empty() || !cache.discloseContentStr().value_or("").empty();
+  return UserDataCache::sharedInstance().discloseDraftWrittenSince(draftGeneration_);
 }
 
 bool PublishDiscloseViewController::laterDraftStands() const {
-  if (!keptDraftStands()) return false;
-  // One of this tip's very texts (the reader saved it again on a later
-  // screen) is this tip's own.
-  const auto& cache = UserDataCache::sharedInstance();
-  return cache.discloseTitleStr().value_or("") != titleTextField_->text() ||
-         cache.discloseContentStr().value_or("") != contentTextView_->text();
+  return UserDataCache::sharedInstance().laterDiscloseDraftThan(draftGeneration_, titleTextField_->text(),
+                                                                contentTextView_->text());
 }
 
 void PublishDiscloseViewController::hiddenKeyBoard() {

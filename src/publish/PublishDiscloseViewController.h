@@ -23,6 +23,7 @@
 #include "shell/BaseViewController.h"
 #include "shell/SwipeBackGuard.h"
 #include "shell/loginByVexosdkDelegate.h"
+#include "store/UserDataCache.h"
 
 class AudioUtility;
 namespace media {
@@ -33,6 +34,7 @@ class SetoutMediaLoadView;
 class SetoutMediaView;
 class VideoUtility;
 namespace ui {
+class AlertView;
 class TextField;
 }
 
@@ -72,6 +74,8 @@ class PublishDiscloseViewController : public BaseViewController,
   static constexpr const char* kSendFailed = "报料发布失败";
   static constexpr const char* kSendFailedDraftKept = "报料发布失败，标题和内容已存为草稿";
   static constexpr const char* kSendFailedLaterDraftKept = "报料发布失败，已有更新的草稿，本条未保存";
+  // Where the draft that stands is another tip that a failed send kept.
+  static constexpr const char* kSendFailedOtherTipKept = "报料发布失败，已有发布失败的报料存为草稿，本条未保存";
   // Asked on "保存" where laterDraftStands(): "替换" saves and leaves,
   // "取消" stays on the screen.
   static constexpr const char* kReplaceKeptDraft = "已有发布失败的报料存为草稿，是否用本条替换";
@@ -145,8 +149,10 @@ class PublishDiscloseViewController : public BaseViewController,
   // a send runs; any failure ends in one kSendFailed with the tip kept,
   // or, when the reader has left meanwhile, with its texts as the draft
   // and kSendFailedDraftKept, unless a later draft stands, which stays
-  // (kSendFailedLaterDraftKept). A success clears the draft unless a later
-  // one stands.
+  // (kSendFailedLaterDraftKept, or kSendFailedOtherTipKept where another
+  // failed send kept it). A success clears the draft unless a later one
+  // stands. Until it ends, the draft store keeps the tip's texts, so that a
+  // send the app's end cuts short leaves them as the draft by the same rule.
   void publishBtnclick();
   void upLoadFileWithToken(const std::string& token, std::vector<DiscloseLogic::Item> uploadDataArray);
   // fileId: the attachment ids in item order.
@@ -173,8 +179,10 @@ class PublishDiscloseViewController : public BaseViewController,
   // write over a kept draft, which is asked about first.
   void askAboutDraft();
   void askAboutReplacingDraft();
-  // The draft is the inputs' texts (keep) or two empty texts.
-  void storeDraft(bool keep);
+  // The draft is the inputs' texts (keep) or two empty texts; endingSend:
+  // the send whose end this is, whose kept texts go in the same write.
+  void storeDraft(bool keep, UserDataCache::DraftSource source = UserDataCache::DraftSource::reader,
+                  std::optional<std::uint64_t> endingSend = std::nullopt);
   // Whether the stored draft was written after this screen last read or
   // wrote it and holds text: the reader's work kept from elsewhere (a
   // later screen's "保存", an earlier screen's failed send), which "不保存"
@@ -209,6 +217,8 @@ class PublishDiscloseViewController : public BaseViewController,
 
   std::shared_ptr<ui::TextField> titleTextField_;
   std::shared_ptr<ui::PlaceholderTextView> contentTextView_;
+  // The draft question or the replace question while it shows.
+  std::weak_ptr<ui::AlertView> question_;
   // The draft's count of writes when this screen last read or wrote it.
   std::uint64_t draftGeneration_ = 0;
   std::shared_ptr<SetoutMediaView> setoutMediaView_;
@@ -221,6 +231,9 @@ class PublishDiscloseViewController : public BaseViewController,
   bool loginForSend_ = false;
   std::shared_ptr<DiscloseLogic> logic_;
   bool sending_ = false;
+  // The number under which the draft store keeps the texts of the tip on
+  // its way, until its send ends.
+  std::uint64_t sendingTip_ = 0;
   // While a send waits for pending photos before it asks for the token:
   // the screen itself, which the send holds as its requests do.
   std::shared_ptr<PublishDiscloseViewController> sendWaitingForPhotos_;

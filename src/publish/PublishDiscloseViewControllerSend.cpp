@@ -3,6 +3,7 @@
 // save of the tip. Each completion holds the screen, so a reader who leaves
 // during a send still hears how it ended.
 #include <memory>
+#include <utility>
 
 #include "api/MemFacade.h"
 #include "platform/foundation/Log.h"
@@ -39,6 +40,9 @@ void PublishDiscloseViewController::publishBtnclick() {
     return;
   }
   sending_ = true;
+  // Kept until the send ends: an app that ends first leaves them as the draft.
+  sendingTip_ = UserDataCache::sharedInstance().keepSendingTip(titleTextField_->text(), contentTextView_->text(),
+                                                               draftGeneration_);
   showLoading();
   // The token is asked for once every photo is made, so it is fresh.
   // The wait holds the screen as the requests' completions do.
@@ -120,21 +124,34 @@ void PublishDiscloseViewController::publishDiscloseWithToken(const std::string& 
 void PublishDiscloseViewController::sendFailed() {
   sending_ = false;
   hideLoading();
+  auto& cache = UserDataCache::sharedInstance();
+  const std::uint64_t send = std::exchange(sendingTip_, 0);
   // A reader who left during the send, whatever they answered, finds the
   // tip's texts on the next compose screen, and is told so; but a draft
   // saved since on a later screen is theirs too, and stays.
-  if (navigationController()) return Tools::showAlertWithMessage(kSendFailed);
-  if (laterDraftStands()) return Tools::showAlertWithMessage(kSendFailedLaterDraftKept);
-  storeDraft(true);
+  if (navigationController()) {
+    cache.endSendingTip(send);
+    return Tools::showAlertWithMessage(kSendFailed);
+  }
+  if (laterDraftStands()) {
+    const bool keptBySend = cache.discloseDraftSource() == UserDataCache::DraftSource::send;
+    cache.endSendingTip(send);
+    return Tools::showAlertWithMessage(keptBySend ? kSendFailedOtherTipKept : kSendFailedLaterDraftKept);
+  }
+  storeDraft(true, UserDataCache::DraftSource::send, send);
   Tools::showAlertWithMessage(kSendFailedDraftKept);
 }
 
 void PublishDiscloseViewController::sendSucceeded() {
   sending_ = false;
   hideLoading();
+  auto& cache = UserDataCache::sharedInstance();
+  const std::uint64_t send = std::exchange(sendingTip_, 0);
   // The draft this tip was written from, or left as, is spent; a later one is not.
-  if (!laterDraftStands()) {
-    draftGeneration_ = UserDataCache::sharedInstance().setDiscloseDraft(std::nullopt, std::nullopt);
+  if (laterDraftStands()) {
+    cache.endSendingTip(send);
+  } else {
+    draftGeneration_ = cache.setDiscloseDraft(std::nullopt, std::nullopt, UserDataCache::DraftSource::reader, send);
   }
   titleTextField_->setText("");
   contentTextView_->setText("");

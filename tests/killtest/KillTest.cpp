@@ -17,6 +17,7 @@
 #include "platform/kits/SecretStore.h"
 #include "shell/LoginDefaults.h"
 #include "store/MtSqlInterFace.h"
+#include "store/UserDataCache.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -33,6 +34,7 @@ namespace {
     const std::string value = std::to_string(generation);
     defaults.setString("killtest", value);
     defaults.synchronize();
+    UserDataCache::sharedInstance().setDiscloseDraft(value, value);
     auto item = std::make_shared<SrvNewsData>();
     item->m_id = value;
     store.insertDataToNewsData({item}, true);
@@ -63,6 +65,10 @@ std::string check(int done) {
   auto& defaults = foundation::UserDefaults::standard();
   defaults.reload();
   if (!within(defaults.stringForKey("killtest").value_or(""))) return "preferences";
+  // Both texts of the draft from one write.
+  const auto& drafts = UserDataCache::sharedInstance();
+  const std::string draft = drafts.discloseTitleStr().value_or("");
+  if (draft != drafts.discloseContentStr().value_or("") || !within(draft)) return "draft";
   auto& store = MtSqlInterFace::shareInstance();
   // Before the first whole generation the store may not be made yet.
   const auto cached = store.getNewsData(0);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "api/MemFacade.h"
+#include "api/RequestHandler.h"
 #include "platform/foundation/FileUrl.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
@@ -201,6 +202,7 @@ TEST_F(DiscloseLogicTest, AnyFailingStageEndsTheSendUnsavedAndTheNextSendWorks) 
     const char* endpoint;
     std::function<std::optional<portalsim::ScriptedAnswer>()> answer;
     bool uploadsSent;
+    bool timesOut = false;  // ended by the request's time-out, made short for it
   };
   // A dropped connection is dropped for every try: the client may send once more on a fresh one.
   const auto kind = [](const char* name, int times = 1) {
@@ -219,14 +221,16 @@ TEST_F(DiscloseLogicTest, AnyFailingStageEndsTheSendUnsavedAndTheNextSendWorks) 
       {"an upload dropped", kUpload, kind("drop", -1), true},
       {"save code 1", kSave, body(R"({"sys_param":{"ret_code":1}})"), true},
       {"save a JSON array", kSave, body(R"([{"sys_param":{"ret_code":0}}])"), true},
-      {"save time-out", kSave, kind("hang"), true},
+      {"save time-out", kSave, kind("hang"), true, true},
   };
   const auto items = photos(3);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     sim.clearRequests();
     sim.script(row.endpoint, *row.answer());
+    if (row.timesOut) RequestHandler::setFormTimeoutForTests(std::chrono::seconds(2));
     EXPECT_FALSE(send(items));
+    RequestHandler::setFormTimeoutForTests(std::nullopt);
     EXPECT_EQ(sim.requestsTo(kUpload).empty(), !row.uploadsSent);
     if (std::string(row.endpoint) != kSave) EXPECT_TRUE(sim.requestsTo(kSave).empty());
     sim.clearScripts();

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "api/RequestHandler.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -39,6 +40,8 @@ constexpr const char* kPublished = "报料发布成功";
 // later draft kept instead of them.
 constexpr const char* kKeptFailure = PublishDiscloseViewController::kSendFailedDraftKept;
 constexpr const char* kLaterFailure = PublishDiscloseViewController::kSendFailedLaterDraftKept;
+// A failure after the reader left, where another failed send kept its tip.
+constexpr const char* kOtherFailure = "报料发布失败，已有发布失败的报料存为草稿，本条未保存";
 // The answers to "是否保存草稿".
 constexpr int kSave = 0;
 constexpr int kDiscard = 1;
@@ -138,7 +141,8 @@ class ComposeUpload : public composetest::ComposeFixture {
     return h.runUntil(
         [&] {
           h.advance(0.1);
-          return alert(kFailed) || alert(kKeptFailure) || alert(kLaterFailure) || alert(kPublished);
+          return alert(kFailed) || alert(kKeptFailure) || alert(kLaterFailure) || alert(kOtherFailure) ||
+                 alert(kPublished);
         },
         60);
   }
@@ -346,7 +350,8 @@ TEST_F(ComposeUpload, AnyFailureShowsOneAlertKeepsTheTipAndASecondSendWorks) {
     const char* what;
     const char* path;
     portalsim::ScriptedAnswer answer;
-    std::size_t saves;  // that reached the simulator
+    std::size_t saves;      // that reached the simulator
+    bool timesOut = false;  // ended by the request's time-out, made short for it
   };
   const std::string noToken = R"({"sys_param":{"ret_code":0},"data":{}})";
   const std::string noData = R"({"sys_param":{"ret_code":0}})";
@@ -359,14 +364,16 @@ TEST_F(ComposeUpload, AnyFailureShowsOneAlertKeepsTheTipAndASecondSendWorks) {
            Row{"uploads dropped", kUploadPath, {.dropConnection = true}, 0},
            Row{"save code 1", kSavePath, {.body = R"({"sys_param":{"ret_code":1}})", .times = 1}, 1},
            Row{"save answers a JSON array", kSavePath, {.body = "[]", .times = 1}, 1},
-           Row{"save times out", kSavePath, {.delay = 31s, .times = 1}, 1},
+           Row{"save times out", kSavePath, {.delay = std::chrono::hours(1), .times = 1}, 1, true},
        }) {
     SCOPED_TRACE(row.what);
     sim.clearRequests();
     compose(2);
     sim.script(row.path, row.answer);
+    if (row.timesOut) RequestHandler::setFormTimeoutForTests(2s);
     ASSERT_TRUE(publish());
     ASSERT_TRUE(waitForTheEnd());
+    RequestHandler::setFormTimeoutForTests(std::nullopt);
     settle();
     EXPECT_EQ(alertCount(), 1u);
     ASSERT_TRUE(alert(kFailed));
@@ -584,7 +591,7 @@ TEST_F(ComposeUpload, TheNextScreenLosesNoDraftThatAFailedSendKeptMeanwhile) {
            Row{"A 不保存, B 保存, kept: B stays on screen", kDiscard, kTipB, false, kSave, kStay, nullptr, kTipA},
            Row{"A 保存, B shows A, 保存: the same texts, nothing asked", kSave, nothing, false, kSave, -1, nullptr,
                kTipA},
-           Row{"A 不保存, B sent and left 不保存, B fails", kDiscard, kTipB, true, kDiscard, -1, kLaterFailure, kTipA},
+           Row{"A 不保存, B sent and left 不保存, B fails", kDiscard, kTipB, true, kDiscard, -1, kOtherFailure, kTipA},
        }) {
     SCOPED_TRACE(row.what);
     forgetDraft();
@@ -625,6 +632,52 @@ TEST_F(ComposeUpload, TheNextScreenLosesNoDraftThatAFailedSendKeptMeanwhile) {
       ASSERT_TRUE(answer(row.outcomeB, 0));
     }
     expectDraft(row.draft);
+  }
+}
+
+// The screen's own send, begun before the reader asked to leave, succeeds
+// while the screen asks about its draft: the question goes with the screen
+// that 确定 removes, and the draft is as the success leaves it.
+TEST_F(ComposeUpload, AQuestionGoesWithItsScreenWhenTheScreensSendSucceeds) {
+  using composetest::Draft;
+  struct Row {
+    const char* what;
+    bool keptA;  // a failed send kept tip A while this screen was open
+    const char* question;
+    Draft draft;
+  };
+  for (const Row& row : {
+           Row{"是否保存草稿", false, "是否保存草稿", Draft{std::nullopt, std::nullopt}},
+           Row{"替换 or 取消", true, kReplaceQuestion, kTipA},
+       }) {
+    SCOPED_TRACE(row.what);
+    forgetDraft();
+    if (row.keptA) {
+      compose(0, *kTipA.first, *kTipA.second);
+      sendHeld(kHeldFailure);
+      ASSERT_TRUE(leave(kDiscard));
+    }
+    open();
+    ASSERT_TRUE(typeOnto(kTipB));
+    if (row.keptA) {
+      sim.clearScripts();
+      ASSERT_TRUE(waitForTheEnd());
+      ASSERT_TRUE(answer(kKeptFailure, 0));
+    }
+    sendHeld(kHeldSuccess);
+    ASSERT_TRUE(tapBack());
+    if (row.keptA) ASSERT_TRUE(answer("是否保存草稿", kSave));
+    ASSERT_TRUE(alert(row.question));
+
+    sim.clearScripts();
+    ASSERT_TRUE(waitForTheEnd());
+    ASSERT_TRUE(answer(kPublished, 0));
+    EXPECT_EQ(stack->topViewController(), root);
+    EXPECT_EQ(alertCount(), 0u);
+    screen.reset();
+    settle();
+    expectDraft(row.draft);
+    ui::AlertView::reset();
   }
 }
 

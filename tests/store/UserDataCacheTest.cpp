@@ -83,3 +83,38 @@ TEST(UserDataCache, EveryWriteOfTheDraftCountsOneAndAnUnreadableCountIsZero) {
     EXPECT_EQ(cache.setDiscloseDraft("标题", std::nullopt), 1u);
   }
 }
+
+// What an earlier run of the app left on its way becomes the draft at the
+// next compose screen; a list or an entry that cannot be read keeps
+// nothing and writes over no draft, and all of it goes.
+TEST(UserDataCache, TipsAnEarlierRunLeftOnTheirWayBecomeTheDraftOnlyWhenReadable) {
+  TempHome home;
+  auto& cache = UserDataCache::sharedInstance();
+  auto& defaults = foundation::UserDefaults::standard();
+  struct Row {
+    const char* stored;
+    std::optional<std::string> title;  // of the draft after; a draft from before there was a count stands before
+  };
+  const Row rows[] = {
+      {"", "旧标题"},
+      {"{", "旧标题"},
+      {"{}", "旧标题"},
+      {"[1, null]", "旧标题"},
+      {R"([{"run":"x"}])", "旧标题"},
+      {R"([{"run":"x","send":1,"title":1,"content":"内容"}])", "旧标题"},
+      {R"([{"run":"x","send":1,"title":"新标题","content":"新内容","generation":0}])", "新标题"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.stored);
+    defaults.setString("discloseTitleStr", "旧标题");
+    defaults.setString("discloseContentStr", "旧内容");
+    defaults.removeObjectForKey("discloseDraftGeneration");
+    defaults.setString("discloseSendingTips", row.stored);
+    defaults.synchronize();
+    cache.keepTipsOfSendsCutShort();
+    defaults.reload();
+    EXPECT_EQ(cache.discloseTitleStr(), row.title);
+    EXPECT_EQ(cache.discloseContentStr(), row.title == "旧标题" ? "旧内容" : "新内容");
+    EXPECT_EQ(defaults.stringForKey("discloseSendingTips"), std::nullopt);
+  }
+}

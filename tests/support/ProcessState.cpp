@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "api/MemFacade.h"
+#include "api/RequestHandler.h"
 #include "model/SrvUserData.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
@@ -60,6 +61,7 @@ void resetPlatform() {
   // its road busy; then the client's own default.
   net::HttpClient::shared().cancelAll();
   net::HttpClient::shared().setDefaultTimeout(std::chrono::seconds(10));
+  RequestHandler::setFormTimeoutForTests(std::nullopt);
   media::CameraFeed::shared().reset();
   media::MicrophoneSource::setFeed(std::nullopt);
 }
