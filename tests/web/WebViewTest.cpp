@@ -746,21 +746,23 @@ std::string denseText(int characters) {
 
 // A page of camera photos read to its end, a screen at a time, holds the
 // decoded pixels of those near what shows only, within the page's budget,
-// while each photo in view shows, a tall one whose top is far above too.
+// while each photo in view shows, a tall one whose top is far above too;
+// the page shows its photos twice, and one is let go between.
 // Back in the tall one's middle, and at the page's top, the photos there
 // are decoded again from the disk, not fetched: at the top, the text shows
 // at once, painted into the page's tiles as the frames go on, and the
 // photo once it is back, in the tiles painted without it; the page is not
 // laid out again.
 TEST_F(WebViewTest, APageOfPhotosHoldsThoseNearWhatShowsWithinItsBudget) {
-  constexpr int kPhotos = 24;
+  constexpr int kPhotos = 16;
   std::string html = "<body style=\"margin:0\">";
-  for (int n = 0; n < kPhotos; ++n) {
-    html += "<p>岚汐记者现场拍摄 " + std::to_string(n) + "</p><img style=\"display:block;width:100%\" src=\"/media/photo.jpg?n=" +
-            std::to_string(n) + "\">";
-    if (n == 0) html += "<p style=\"font-size:4px;margin:0\">" + denseText(5000) + "</p>";
+  for (int shown = 0; shown < 2 * kPhotos; ++shown) {
+    const int n = shown % kPhotos;
+    html += "<p>岚汐记者现场拍摄 " + std::to_string(shown) +
+            "</p><img style=\"display:block;width:100%\" src=\"/media/photo.jpg?n=" + std::to_string(n) + "\">";
+    if (shown == 0) html += "<p style=\"font-size:4px;margin:0\">" + denseText(5000) + "</p>";
     // Four screens tall: its top is far above what shows while it shows.
-    if (n == kPhotos / 2) html += "<img style=\"display:block;width:100%;height:2400px\" src=\"/media/photo.jpg?n=tall\">";
+    if (shown == kPhotos / 2) html += "<img style=\"display:block;width:100%;height:2400px\" src=\"/media/photo.jpg?n=tall\">";
   }
   html += "<p>照片之后</p></body>";
   sim.script("/media/photo.jpg", *portalsim::failureAnswer({.kind = "photojpeg"}));

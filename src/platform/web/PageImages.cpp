@@ -35,10 +35,9 @@ struct Entry {
   // Among those held near what shows, as last reckoned: one let go of is
   // fetched again only then.
   bool kept = true;
-  // The part of the page it covers as last laid out; none while top >
-  // bottom.
-  double top = std::numeric_limits<double>::infinity();
-  double bottom = -std::numeric_limits<double>::infinity();
+  // The parts of the page it covers as last laid out, top and bottom, one
+  // for each place it has (a picture may show more than once).
+  std::vector<std::pair<double, double>> spans;
   Stage stage = Stage::waiting;
 };
 
@@ -51,7 +50,7 @@ struct PageImages::State : std::enable_shared_from_this<State> {
   std::vector<Entry> entries;  // in the page's order
   std::unordered_map<std::string, std::size_t> byUrl;
   std::vector<std::pair<int, std::size_t>> places;  // each picture's top, by top
-  double tallest = 0;  // the most a picture reaches below its top
+  double tallest = 0;  // the most a picture covers below its top
   bool placed = false;
   double shownTop = 0;
   double shownHeight = 0;
@@ -62,8 +61,9 @@ struct PageImages::State : std::enable_shared_from_this<State> {
   std::size_t comings = 0;
   std::vector<std::size_t> held;  // the entries whose pixels are held
   std::size_t heldBytes = 0;
-  // Those let go of that reach near what shows from a top far above it.
-  std::vector<std::size_t> reachingIn;
+  // Those let go of that are near enough to be fetched again, nearest
+  // first.
+  std::vector<std::size_t> again;
   std::function<void()> onArrival;
   std::function<void()> onDecodedAgain;
   // The main loop's: a load being started, whose picture may be served at
@@ -93,10 +93,10 @@ struct PageImages::State : std::enable_shared_from_this<State> {
       }
       return std::nullopt;
     }
-    for (const std::size_t index : reachingIn) {
+    for (const std::size_t index : again) {
       if (entries[index].stage == Stage::waiting) return take(index);
     }
-    // What shows, then a screen below it, then a screen above.
+    // New ones: what shows, then a screen below it, then a screen above.
     const std::pair<double, double> bands[] = {{shownTop, shownTop + shownHeight},
                                                {shownTop + shownHeight, shownTop + 2 * shownHeight},
                                                {shownTop - shownHeight, shownTop}};
@@ -115,22 +115,26 @@ struct PageImages::State : std::enable_shared_from_this<State> {
   // first, and lets go of the others' pixels, which it hands back to be
   // freed outside the lock.
   std::vector<graphics::Image> letGoOfFar() {
-    reachingIn.clear();
+    again.clear();
     if (!placed) return {};
     const double shownBottom = shownTop + shownHeight;
-    const double from = shownTop - kKeptScreens * shownHeight, to = shownBottom + kKeptScreens * shownHeight;
+    const double reach = kKeptScreens * shownHeight;
     std::vector<std::pair<double, std::size_t>> near;  // by distance from what shows
     const auto consider = [&](std::size_t index) {
       Entry& entry = entries[index];
-      if (entry.top > entry.bottom) return;  // not laid out: left as it is
-      if (entry.bottom < from || entry.top > to) {
+      if (entry.spans.empty()) return;  // not laid out: left as it is
+      double distance = std::numeric_limits<double>::infinity();
+      for (const auto& [top, bottom] : entry.spans)
+        distance = std::min(distance, std::max({0.0, top - shownBottom, shownTop - bottom}));
+      if (distance > reach) {
         entry.kept = false;
         return;
       }
-      near.emplace_back(std::max({0.0, entry.top - shownBottom, shownTop - entry.bottom}), index);
+      near.emplace_back(distance, index);
     };
-    // A picture may reach into the band from a top above it.
-    for (auto at = placedFrom(from - tallest); at != places.end() && at->first <= to; ++at) consider(at->second);
+    // A picture may cover the band from a top above it.
+    for (auto at = placedFrom(shownTop - reach - tallest); at != places.end() && at->first <= shownBottom + reach; ++at)
+      consider(at->second);
     for (const std::size_t index : held) consider(index);
     std::sort(near.begin(), near.end());
     near.erase(std::unique(near.begin(), near.end()), near.end());
@@ -140,9 +144,7 @@ struct PageImages::State : std::enable_shared_from_this<State> {
       Entry& entry = entries[index];
       entry.kept = distance <= 0 || bytes + entry.bytes <= budget;
       if (entry.kept) bytes += entry.bytes;
-      // Fetched by where it reaches, as its top is beyond what is fetched.
-      if (entry.kept && entry.arrived && distance < shownHeight && entry.top < shownTop - shownHeight)
-        reachingIn.push_back(index);
+      if (entry.kept && entry.arrived && distance < shownHeight) again.push_back(index);
     }
     std::vector<graphics::Image> gone;
     std::erase_if(held, [&](std::size_t index) {
@@ -283,10 +285,8 @@ void PageImages::place(const std::vector<std::pair<int, std::string>>& tops, con
   const auto areas = drawing.pictureAreas();
   std::vector<std::pair<int, std::size_t>> places;
   places.reserve(tops.size());
-  // Each picture's extent: from its top down to the last of the page it
-  // covers, which may be far below its top.
-  std::vector<std::pair<std::size_t, std::pair<double, double>>> extents;
-  extents.reserve(tops.size() + areas.size());
+  std::vector<std::pair<std::size_t, std::pair<double, double>>> spans;
+  spans.reserve(tops.size() + areas.size());
   {
     std::lock_guard lock(state_->mutex);
     const auto index = [&](const auto& url) {
@@ -296,28 +296,20 @@ void PageImages::place(const std::vector<std::pair<int, std::string>>& tops, con
     for (const auto& [top, url] : tops) {
       if (const auto found = index(url)) {
         places.emplace_back(top, *found);
-        extents.push_back({*found, {top, top}});
+        spans.push_back({*found, {top, top}});
       }
     }
     for (const auto& [url, area] : areas) {
-      if (const auto found = index(url)) extents.push_back({*found, {area.minY(), area.maxY()}});
+      if (const auto found = index(url)) spans.push_back({*found, {area.minY(), area.maxY()}});
     }
   }
   std::sort(places.begin(), places.end());
   std::lock_guard lock(state_->mutex);
-  for (Entry& entry : state_->entries) {
-    entry.top = std::numeric_limits<double>::infinity();
-    entry.bottom = -std::numeric_limits<double>::infinity();
-  }
-  for (const auto& [index, extent] : extents) {
-    Entry& entry = state_->entries[index];
-    entry.top = std::min(entry.top, extent.first);
-    entry.bottom = std::max(entry.bottom, extent.second);
-  }
+  for (Entry& entry : state_->entries) entry.spans.clear();
   state_->tallest = 0;
-  for (const auto& [index, extent] : extents) {
-    const Entry& entry = state_->entries[index];
-    state_->tallest = std::max(state_->tallest, entry.bottom - entry.top);
+  for (const auto& [index, span] : spans) {
+    state_->entries[index].spans.push_back(span);
+    state_->tallest = std::max(state_->tallest, span.second - span.first);
   }
   state_->places = std::move(places);
   state_->placed = true;
