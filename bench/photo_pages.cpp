@@ -8,8 +8,10 @@
 // "ordinary" (the simulator's own article), "photos" (the same article as
 // 150 camera photos at the page's width: photoshtml, each answered by
 // photojpeg), "web_photos" (a web page of those 150) and "web_400" (a web
-// page of 400). Each kind is best run in a process of its own
-// (--benchmark_filter), so that none starts with what another left.
+// page of 400, which the simulator serves from its start). Each kind is run
+// in a process of its own (--benchmark_filter), so that none starts with
+// what another left: the simulator's scripts stay, as a reset would take
+// the page of 400 away too.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -117,7 +119,6 @@ void BM_PageReadToItsEnd(benchmark::State& state, const std::string& name, const
   tabStack()->popToRootViewControllerAnimated(false);
   runFor(display, std::chrono::seconds(1));
   for (auto _ : state) {
-    step("fail reset");
     for (const std::string& failure : kind.failures) step("fail " + failure);
     benchsupport::resetPeak();
     state.counters[name + "_start_MB"] = benchsupport::currentMegabytes();
@@ -146,7 +147,6 @@ void BM_PageReadToItsEnd(benchmark::State& state, const std::string& name, const
     tabStack()->popToRootViewControllerAnimated(false);
     runFor(display, std::chrono::seconds(1));
   }
-  step("fail reset");
   stopDriveApp();
 }
 

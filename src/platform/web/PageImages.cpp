@@ -192,7 +192,7 @@ struct PageImages::State : std::enable_shared_from_this<State> {
   }
 
   void arrived(std::size_t index, const graphics::Image& image) {
-    bool again = false;
+    bool seenBefore = false;
     {
       std::lock_guard lock(mutex);
       Entry& entry = entries[index];
@@ -200,8 +200,8 @@ struct PageImages::State : std::enable_shared_from_this<State> {
       entry.holder.reset();
       --underWay;
       if (image) {
-        again = entry.arrived;
-        if (!again) {
+        seenBefore = entry.arrived;
+        if (!seenBefore) {
           entry.arrived = true;
           entry.size = image.size();
           cameIn.push_back(index);
@@ -213,7 +213,7 @@ struct PageImages::State : std::enable_shared_from_this<State> {
         ++comings;
       }
     }
-    if (image) (again ? decodedAgain : newArrived) = true;
+    if (image) (seenBefore ? decodedAgain : newArrived) = true;
     if (starting) {
       servedAtOnce = servedAtOnce || image;
       return;
