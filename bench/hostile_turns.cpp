@@ -80,10 +80,13 @@ std::vector<std::string> hostileKinds() {
   return kinds;
 }
 
-bool isPictureBomb(const std::string& kind) { return kind.starts_with("bomb"); }
+// The kinds that answer a picture's path.
+bool isPictureBomb(const std::string& kind) { return kind.starts_with("bomb") || kind == "photojpeg"; }
 
-// The pictures of a page that holds many come in while it shows.
+// The pictures of a page that holds many come in while it shows; a page of
+// photos has its photos.
 std::string picturesToo(const std::string& kind) {
+  if (kind == "photoshtml") return "fail /media/photo.jpg photojpeg";
   return kind == "pictureshtml" ? "fail /media/{*} delay=300" : "";
 }
 

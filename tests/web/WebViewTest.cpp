@@ -13,6 +13,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/ResponseCache.h"
 #include "platform/pageengine/PageDocument.h"
+#include "platform/pagewire/PageDrawing.h"
 #include "platform/ui/FrameRenderer.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
@@ -711,4 +712,117 @@ TEST_F(WebViewTest, AWideLineKeepsThePageReadableAndScrollsSideways) {
   }
 }
 
+bool isWhite(graphics::Color c) { return c.red > 0.95 && c.green > 0.95 && c.blue > 0.95; }
+
+// Each picture the page's drawing places in view: the page's part of it
+// that shows.
+std::vector<graphics::Rect> picturesShown(const web::Page& page, const graphics::Rect& shown) {
+  std::vector<graphics::Rect> parts;
+  for (const auto& [url, area] : page.drawing()->pictureAreas()) {
+    if (area.intersects(shown)) parts.push_back(area.intersection(shown));
+  }
+  return parts;
+}
+
+// Whether each picture in view shows in the frame of the view at the
+// scale: the middle of its part in view is not the page's white.
+bool picturesShow(const web::Page& page, const graphics::Rect& shown, const graphics::Image& frame, double scale) {
+  bool all = true;
+  for (const graphics::Rect& part : picturesShown(page, shown)) {
+    const graphics::Color c = frame.pixelAt(static_cast<int>(part.midX() * scale),
+                                            static_cast<int>((part.midY() - shown.y()) * scale));
+    all = all && !isWhite(c);
+  }
+  return all;
+}
+
+// Chinese characters at 8 pixels, each another: more than a frame draws
+// of a screen.
+std::string denseText(int characters) {
+  std::string text;
+  for (char32_t c = 0x4E00; c < 0x4E00 + static_cast<char32_t>(characters); ++c) {
+    text += static_cast<char>(0xE0 | (c >> 12));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return text;
+}
+
+// A page of camera photos read to its end, a screen at a time, holds the
+// decoded pixels of those near what shows only, within the page's budget,
+// while each photo in view shows, a tall one whose top is far above too;
+// the page shows its photos twice, and one is let go between.
+// Back in the tall one's middle, and at the page's top, the photos there
+// are decoded again from the disk, not fetched: at the top, the text shows
+// at once, painted into the page's tiles as the frames go on, and the
+// photo once it is back, in the tiles painted without it; the page is not
+// laid out again.
+TEST_F(WebViewTest, APageOfPhotosHoldsThoseNearWhatShowsWithinItsBudget) {
+  constexpr int kPhotos = 16;
+  std::string html = "<body style=\"margin:0\">";
+  for (int shown = 0; shown < 2 * kPhotos; ++shown) {
+    const int n = shown % kPhotos;
+    html += "<p>岚汐记者现场拍摄 " + std::to_string(shown) +
+            "</p><img style=\"display:block;width:100%\" src=\"/media/photo.jpg?n=" + std::to_string(n) + "\">";
+    if (shown == 0) html += "<p style=\"font-size:4px;margin:0\">" + denseText(5000) + "</p>";
+    // Four screens tall: its top is far above what shows while it shows.
+    if (shown == kPhotos / 2) html += "<img style=\"display:block;width:100%;height:2400px\" src=\"/media/photo.jpg?n=tall\">";
+  }
+  html += "<p>照片之后</p></body>";
+  sim.script("/media/photo.jpg", *portalsim::failureAnswer({.kind = "photojpeg"}));
+  webView->loadHTMLString(html, url("web/"));
+  ASSERT_TRUE(settle());
+  const web::Page* page = pageViewOf(*webView)->page();
+  const std::size_t budget = web::PageImages::budgetBytes();
+  const double height = webView->bounds().size.height;
+  for (double top = 0;; top += height) {
+    SCOPED_TRACE(top);
+    webView->scrollView()->setContentOffset({0, top});
+    ASSERT_TRUE(harness.runUntilDoneOrIdle([&] { return picturesSettled(*webView); }));
+    EXPECT_GT(page->pictureBytes(), 0u);
+    EXPECT_LE(page->pictureBytes(), budget);
+    EXPECT_TRUE(picturesShow(*page, {0, top, 375, height}, ui::captureWhole(*webView, 1), 1));
+    if (top + height >= webView->scrollView()->contentSize().height) break;
+  }
+  const std::size_t fetched = sim.requestsTo("/media/photo.jpg").size();
+  EXPECT_EQ(fetched, kPhotos + 1u);
+  const auto drawing = page->drawing();
+
+  // A longer page would have pushed them out of the loader's memory too.
+  ui::ImageLoader::shared().clearMemory();
+  graphics::Rect tall;
+  for (const auto& [url, area] : drawing->pictureAreas()) {
+    if (url.ends_with("n=tall")) tall = area;
+  }
+  ASSERT_EQ(tall.height(), 2400);
+  const graphics::Rect middle{0, tall.midY(), 375, height};
+  webView->scrollView()->setContentOffset(middle.origin);
+  ASSERT_TRUE(harness.runUntilDoneOrIdle([&] { return picturesSettled(*webView); }));
+  EXPECT_TRUE(picturesShow(*page, middle, ui::captureWhole(*webView, 1), 1));
+
+  webView->scrollView()->setContentOffset({0, 0});
+  const graphics::Rect shown{0, 0, 375, height};
+  ASSERT_EQ(picturesShown(*page, shown).size(), 1u);
+  constexpr double kScale = 3;
+  ui::FrameRenderer renderer;
+  // Frame after frame, before the photo is back.
+  int frames = 0;
+  do {
+    renderer.render(*webView, kScale);
+  } while (++frames < 60 && ui::drawsInPartInTree(*webView));
+  EXPECT_GT(frames, 1);
+  EXPECT_GT(inkIn(renderer.lastFrame(), 400 * kScale, 600 * kScale), 1000);
+  EXPECT_FALSE(picturesShow(*page, shown, renderer.lastFrame(), kScale));
+
+  ASSERT_TRUE(harness.runUntilDoneOrIdle([&] { return picturesSettled(*webView); }));
+  frames = 0;
+  do {
+    renderer.render(*webView, kScale);
+  } while (++frames < 60 && ui::drawsInPartInTree(*webView));
+  EXPECT_TRUE(picturesShow(*page, shown, renderer.lastFrame(), kScale));
+  EXPECT_EQ(differingPixels(renderer.lastFrame(), ui::captureWhole(*webView, kScale)), 0);
+  EXPECT_EQ(page->drawing(), drawing);
+  EXPECT_EQ(sim.requestsTo("/media/photo.jpg").size(), fetched);
+  EXPECT_LE(page->pictureBytes(), budget);
+}
 }  // namespace

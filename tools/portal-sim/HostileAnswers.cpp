@@ -56,6 +56,18 @@ std::string picturesHtml() {
   return html;
 }
 
+// A photo report: camera photos at the page's width, each of an address
+// of its own, under a line of words.
+std::string photosHtml() {
+  constexpr int kPhotos = 150;
+  std::string html;
+  for (int i = 0; i < kPhotos; ++i) {
+    html += "<p>岚汐记者现场拍摄，第" + std::to_string(i + 1) + "张。</p><p><img src=\"{base}media/photo.jpg?n=" +
+            std::to_string(i) + "\" style=\"width:100%\"></p>";
+  }
+  return html + linkAfter("照片之后");
+}
+
 // Text at a size no font can be built at.
 std::string hugeFontHtml() { return "<p style=\"font-size:100000px\">岚汐大字</p><p>大字之后</p>"; }
 
@@ -473,6 +485,7 @@ const std::vector<std::pair<std::string, std::string (*)()>>& htmlKinds() {
       {"descendanthtml", descendantHtml}, {"siblinghtml", siblingHtml}, {"floathtml", floatHtml}, {"ruleshtml", rulesHtml},
       {"densehtml", denseHtml}, {"widehtml", wideHtml},
       {"romanhtml", romanHtml},
+      {"photoshtml", photosHtml},
   };
   return kinds;
 }

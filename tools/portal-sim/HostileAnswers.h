@@ -58,6 +58,11 @@ namespace portalsim {
 //   widehtml   the HTML's lines cannot break: an address of 3,000
 //              characters in a paragraph, a 5 KB line of <pre>, and a
 //              table cell of 2,000 characters, then a link "宽行之后"
+//   photoshtml the HTML is 150 camera photos at the page's width
+//              (style="width:100%"), each of an address of its own
+//              ({base}media/photo.jpg?n=<i>, which the picture kind
+//              photojpeg answers) under a line of words, then a link
+//              "照片之后"
 //   badbytehtml a page (only: a JSON answer stays as it is) of three
 //              paragraphs, each a link, with one 0xFF byte in the second,
 //              served as text/html with no charset
@@ -97,7 +102,7 @@ namespace portalsim {
 //              followed by two characters
 // Nothing for another kind.
 std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind);
-// The HTML of a kind of HTML above, deephtml to widehtml, with "{base}"
+// The HTML of a kind of HTML above, deephtml to photoshtml, with "{base}"
 // standing for the simulator's address; nothing for another kind.
 std::optional<std::string> hostileHtml(const std::string& kind);
 // Every kind above, in this order.

@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -113,6 +114,47 @@ std::string greyJpeg(int side) {
   jpeg_start_compress(&info, TRUE);
   std::vector<JSAMPLE> line(static_cast<std::size_t>(side) * 3, 128);
   for (int y = 0; y < side; ++y) {
+    JSAMPROW rows[1] = {line.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string jpeg(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  return jpeg;
+}
+
+// A photo as a camera takes it: 1600 × 1200, a sky over a field, with the
+// grain of a sensor, so that it is as large to send as a camera's and
+// decodes as slowly.
+std::string makePhotoJpeg() {
+  constexpr int kWidth = 1600, kHeight = 1200;
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = kWidth;
+  info.image_height = kHeight;
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 85, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> line(static_cast<std::size_t>(kWidth) * 3);
+  std::uint32_t grain = 12345;
+  for (int y = 0; y < kHeight; ++y) {
+    const bool sky = y < kHeight * 11 / 20;
+    for (int x = 0; x < kWidth; ++x) {
+      grain = grain * 1664525u + 1013904223u;
+      const int noise = static_cast<int>(grain >> 27) - 16;
+      const int shade = sky ? y * 80 / kHeight : (x + y) * 60 / (kWidth + kHeight);
+      const int rgb[3] = {sky ? 90 + shade : 70 + shade, sky ? 140 + shade : 120 - shade / 2, sky ? 210 - shade : 50};
+      for (int c = 0; c < 3; ++c)
+        line[static_cast<std::size_t>(x) * 3 + c] = static_cast<JSAMPLE>(std::clamp(rgb[c] + noise, 0, 255));
+    }
     JSAMPROW rows[1] = {line.data()};
     jpeg_write_scanlines(&info, rows, 1);
   }
@@ -409,6 +451,11 @@ const std::string& bombMovie() {
   return bytes;
 }
 
+const std::string& photoJpeg() {
+  static const std::string bytes = makePhotoJpeg();
+  return bytes;
+}
+
 namespace {
 
 struct Bomb {
@@ -419,7 +466,8 @@ struct Bomb {
 constexpr Bomb kBombs[] = {{"bombpng", bombPng, "image/png"},
                            {"bombgif", bombGif, "image/gif"},
                            {"bombjpeg", bombJpeg, "image/jpeg"},
-                           {"bombmovie", bombMovie, "video/mp4"}};
+                           {"bombmovie", bombMovie, "video/mp4"},
+                           {"photojpeg", photoJpeg, "image/jpeg"}};
 
 }  // namespace
 

@@ -15,10 +15,15 @@ namespace portalsim {
 //             (64 megapixels), its scans those of a 16 × 16 picture
 //   bombmovie: an MP4 of two seconds of H.264 pictures of 8192 × 8192, every
 //              one grey, in about 260 KB
+// And a photo as a camera takes it, not small to send, of which a page of
+// many is huge to hold decoded:
+//   photojpeg: a 1600 × 1200 JPEG of a sky over a field with the sensor's
+//              grain, in about 510 KB
 const std::string& bombPng();
 const std::string& bombGif();
 const std::string& bombJpeg();
 const std::string& bombMovie();
+const std::string& photoJpeg();
 
 // The same JPEG's coefficients in scans of another order: progressive (a
 // coarse picture first), or each component in a scan of its own; empty for
@@ -29,8 +34,8 @@ std::string rescannedJpeg(const std::string& jpeg, JpegScans scans);
 // they are.
 std::string jpegClaiming(std::string jpeg, unsigned width, unsigned height);
 
-// The answer of the failure kind "bombpng", "bombgif", "bombjpeg" or
-// "bombmovie"; nothing for any other kind.
+// The answer of the failure kind "bombpng", "bombgif", "bombjpeg",
+// "bombmovie" or "photojpeg"; nothing for any other kind.
 std::optional<ScriptedAnswer> pictureBombAnswer(const std::string& kind);
 std::vector<std::string> pictureBombKinds();
 

@@ -60,6 +60,14 @@ std::vector<std::string_view> PageDrawing::texts() const {
   return texts;
 }
 
+std::vector<std::pair<std::string_view, graphics::Rect>> PageDrawing::pictureAreas() const {
+  std::vector<std::pair<std::string_view, graphics::Rect>> areas;
+  areas.reserve(pictures_.size());
+  for (const Picture& picture : pictures_)
+    areas.emplace_back(std::string_view(strings_.data() + picture.offset, picture.length), picture.area);
+  return areas;
+}
+
 std::uint32_t PageDrawing::fontIndex(const graphics::Font& font) {
   // Words come in runs of one font and colour: the last is tried first.
   if (lastFont_ < fonts_.size() && fonts_[lastFont_] == font) return lastFont_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/Canvas.h"
@@ -64,6 +65,9 @@ class PageDrawing {
   std::size_t items() const { return items_.size(); }
   // The words written down, in their order.
   std::vector<std::string_view> texts() const;
+  // Each picture's address and the part of the page it covers, in their
+  // order.
+  std::vector<std::pair<std::string_view, graphics::Rect>> pictureAreas() const;
 
   // How far a drawing of part of the page got: the next item to draw
   // (items() once all are), and the work it took.

@@ -143,9 +143,14 @@ std::shared_ptr<Page> Page::make(std::function<std::string()> html, std::string 
 
 void Page::start(std::function<std::string()> html) {
   std::weak_ptr<Page> weak = weak_from_this();
-  images_ = std::make_shared<PageImages>([weak] {
-    if (auto page = weak.lock()) page->imageArrived();
-  });
+  images_ = std::make_shared<PageImages>(
+      [weak] {
+        if (auto page = weak.lock()) page->imageArrived();
+      },
+      [weak] {
+        // Its size has not changed: the layout shown stands, and is drawn again.
+        if (auto page = weak.lock(); page && page->laidOutOnce_) page->shown_(*page);
+      });
   images_->setViewportHeight(wanted_.height);
   thread_.post([engine = engine_, plain = plainReading_, images = images_, url = url_, html = std::move(html), weak] {
     auto text = std::make_shared<const std::string>(html());
@@ -221,7 +226,7 @@ void Page::startLayout() {
     if (SerialThread::leftBehind()) return;
     if (!layout) return endEngine(*engine, weak);
     for (const std::string& wanted : layout->wanted) images->want(wanted);
-    images->place(layout->tops);
+    images->place(layout->tops, layout->drawing);
     auto result = std::make_shared<LaidOut>();
     result->drawing = std::make_shared<const PageDrawing>(std::move(layout->drawing));
     result->links = std::make_shared<const PageLinks>(std::move(layout->links));
@@ -313,7 +318,9 @@ graphics::Size Page::size() const { return drawing_->size(); }
 
 graphics::Image Page::picture(const std::string& url) const { return images_->image(url); }
 
-std::size_t Page::picturesArrived() const { return images_->arrivals(); }
+std::size_t Page::picturesArrived() const { return images_->comings(); }
+
+std::size_t Page::pictureBytes() const { return images_->bytesHeld(); }
 
 std::optional<std::string> Page::linkAt(graphics::Point point) const { return links_->at(point); }
 

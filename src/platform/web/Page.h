@@ -33,7 +33,8 @@ class PageProcess;
 class Page : public std::enable_shared_from_this<Page> {
  public:
   // What shows is new: the first showing, the engine's layout in place of
-  // the plain text, or a layout again.
+  // the plain text, a layout again, or a picture of the layout decoded
+  // again.
   using Shown = std::function<void(Page& page)>;
 
   static constexpr std::chrono::milliseconds kPlainAfter{1000};
@@ -64,10 +65,13 @@ class Page : public std::enable_shared_from_this<Page> {
   // by itself.
   void layOut(int width, int viewportHeight);
   // What the layout shown draws, and the pictures it names: null until
-  // they have arrived (or when they never will), and how many have.
+  // they have arrived, while they are let go of far from what shows (or
+  // when they never will), and how many times one has come in.
   const std::shared_ptr<const PageDrawing>& drawing() const { return drawing_; }
   graphics::Image picture(const std::string& url) const;
   std::size_t picturesArrived() const;
+  // The bytes of the pictures' pixels the page holds.
+  std::size_t pictureBytes() const;
 
   // The resolved address of the link under the point (page pixels).
   std::optional<std::string> linkAt(graphics::Point point) const;

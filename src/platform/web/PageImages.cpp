@@ -1,14 +1,19 @@
 #include "platform/web/PageImages.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <utility>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/pagewire/PageDrawing.h"
 #include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageMemoryCache.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 
 namespace web {
 
@@ -21,7 +26,18 @@ struct Entry {
   // The loader serves views; this one only carries the picture. Going, it
   // lets go of its load.
   std::shared_ptr<ui::ImageView> holder;
-  graphics::Image image;
+  graphics::Image image;  // while held
+  // Known from the first arrival on, and kept while the pixels are let go:
+  // the layout gave the picture its room by this size.
+  bool arrived = false;
+  graphics::Size size;
+  std::size_t bytes = 0;
+  // Among those held near what shows, as last reckoned: one let go of is
+  // fetched again only then.
+  bool kept = true;
+  // The parts of the page it covers as last laid out, top and bottom, one
+  // for each place it has (a picture may show more than once).
+  std::vector<std::pair<double, double>> spans;
   Stage stage = Stage::waiting;
 };
 
@@ -34,6 +50,7 @@ struct PageImages::State : std::enable_shared_from_this<State> {
   std::vector<Entry> entries;  // in the page's order
   std::unordered_map<std::string, std::size_t> byUrl;
   std::vector<std::pair<int, std::size_t>> places;  // each picture's top, by top
+  double tallest = 0;  // the most a picture covers below its top
   bool placed = false;
   double shownTop = 0;
   double shownHeight = 0;
@@ -41,12 +58,26 @@ struct PageImages::State : std::enable_shared_from_this<State> {
   bool stopped = false;
   std::size_t underWay = 0;
   std::vector<std::size_t> cameIn;  // the entries that arrived, in turn
+  std::size_t comings = 0;
+  std::vector<std::size_t> held;  // the entries whose pixels are held
+  std::size_t heldBytes = 0;
+  // Those let go of that are near enough to be fetched again, nearest
+  // first.
+  std::vector<std::size_t> again;
   std::function<void()> onArrival;
+  std::function<void()> onDecodedAgain;
   // The main loop's: a load being started, whose picture may be served at
-  // once; and an arrival to tell on a later turn.
+  // once; what came in and is not yet told; and a telling on a later turn.
   bool starting = false;
   bool servedAtOnce = false;
+  bool newArrived = false;
+  bool decodedAgain = false;
   bool telling = false;
+
+  std::vector<std::pair<int, std::size_t>>::const_iterator placedFrom(double y) const {
+    return std::lower_bound(places.begin(), places.end(), y,
+                            [](const std::pair<int, std::size_t>& place, double top) { return place.first < top; });
+  }
 
   // Under the lock: the next picture to fetch, if any, marked under way.
   std::optional<std::size_t> takeNext() {
@@ -58,28 +89,83 @@ struct PageImages::State : std::enable_shared_from_this<State> {
     };
     if (!placed) {
       for (std::size_t i = 0; i < std::min(entries.size(), kNear); ++i) {
-        if (entries[i].stage == Stage::waiting) return take(i);
+        if (entries[i].stage == Stage::waiting && entries[i].kept) return take(i);
       }
       return std::nullopt;
     }
-    // What shows, then a screen below it, then a screen above.
+    for (const std::size_t index : again) {
+      if (entries[index].stage == Stage::waiting) return take(index);
+    }
+    // New ones: what shows, then a screen below it, then a screen above.
     const std::pair<double, double> bands[] = {{shownTop, shownTop + shownHeight},
                                                {shownTop + shownHeight, shownTop + 2 * shownHeight},
                                                {shownTop - shownHeight, shownTop}};
     std::size_t seen = 0;
     for (const auto& [from, to] : bands) {
-      auto at = std::lower_bound(places.begin(), places.end(), from,
-                                 [](const std::pair<int, std::size_t>& place, double y) { return place.first < y; });
-      for (; at != places.end() && at->first < to; ++at) {
+      for (auto at = placedFrom(from); at != places.end() && at->first < to; ++at) {
         if (++seen > kNear) return std::nullopt;
-        if (entries[at->second].stage == Stage::waiting) return take(at->second);
+        const Entry& entry = entries[at->second];
+        if (entry.stage == Stage::waiting && entry.kept) return take(at->second);
       }
     }
     return std::nullopt;
   }
 
+  // Under the lock: reckons which pictures are held, nearest to what shows
+  // first, and lets go of the others' pixels, which it hands back to be
+  // freed outside the lock.
+  std::vector<graphics::Image> letGoOfFar() {
+    again.clear();
+    if (!placed) return {};
+    const double shownBottom = shownTop + shownHeight;
+    const double reach = kKeptScreens * shownHeight;
+    std::vector<std::pair<double, std::size_t>> near;  // by distance from what shows
+    const auto consider = [&](std::size_t index) {
+      Entry& entry = entries[index];
+      if (entry.spans.empty()) return;  // not laid out: left as it is
+      double distance = std::numeric_limits<double>::infinity();
+      for (const auto& [top, bottom] : entry.spans)
+        distance = std::min(distance, std::max({0.0, top - shownBottom, shownTop - bottom}));
+      if (distance > reach) {
+        entry.kept = false;
+        return;
+      }
+      near.emplace_back(distance, index);
+    };
+    // A picture may cover the band from a top above it.
+    for (auto at = placedFrom(shownTop - reach - tallest); at != places.end() && at->first <= shownBottom + reach; ++at)
+      consider(at->second);
+    for (const std::size_t index : held) consider(index);
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    const std::size_t budget = budgetBytes();
+    std::size_t bytes = 0;
+    for (const auto& [distance, index] : near) {
+      Entry& entry = entries[index];
+      entry.kept = distance <= 0 || bytes + entry.bytes <= budget;
+      if (entry.kept) bytes += entry.bytes;
+      if (entry.kept && entry.arrived && distance < shownHeight) again.push_back(index);
+    }
+    std::vector<graphics::Image> gone;
+    std::erase_if(held, [&](std::size_t index) {
+      Entry& entry = entries[index];
+      if (entry.kept) return false;
+      gone.push_back(std::exchange(entry.image, {}));
+      entry.stage = Stage::waiting;
+      heldBytes -= entry.bytes;
+      return true;
+    });
+    return gone;
+  }
+
   // Starts what takeNext gives; true when a picture was served at once.
   bool fetchNear() {
+    {
+      // Made before the lock, the pixels let go of are freed after it.
+      std::vector<graphics::Image> gone;
+      std::lock_guard lock(mutex);
+      gone = letGoOfFar();
+    }
     bool served = false;
     for (;;) {
       std::string url;
@@ -106,21 +192,46 @@ struct PageImages::State : std::enable_shared_from_this<State> {
   }
 
   void arrived(std::size_t index, const graphics::Image& image) {
+    bool seenBefore = false;
     {
       std::lock_guard lock(mutex);
       Entry& entry = entries[index];
       entry.stage = Stage::done;
-      entry.image = image;
       entry.holder.reset();
       --underWay;
-      if (image) cameIn.push_back(index);
+      if (image) {
+        seenBefore = entry.arrived;
+        if (!seenBefore) {
+          entry.arrived = true;
+          entry.size = image.size();
+          cameIn.push_back(index);
+        }
+        entry.image = image;
+        entry.bytes = ui::ImageMemoryCache::costOf(image);
+        held.push_back(index);
+        heldBytes += entry.bytes;
+        ++comings;
+      }
     }
+    if (image) (seenBefore ? decodedAgain : newArrived) = true;
     if (starting) {
       servedAtOnce = servedAtOnce || image;
       return;
     }
-    const bool served = fetchNear();
-    if ((image || served) && onArrival) onArrival();
+    fetchNear();
+    tell();
+  }
+
+  // A picture new to the page lays it out again, which draws it too; one
+  // decoded again only draws it.
+  void tell() {
+    const bool laidOut = std::exchange(newArrived, false);
+    const bool drawn = std::exchange(decodedAgain, false);
+    if (laidOut && onArrival) {
+      onArrival();
+    } else if (drawn && onDecodedAgain) {
+      onDecodedAgain();
+    }
   }
 
   // Served at once, pictures reach the page on a later turn, not inside
@@ -131,13 +242,22 @@ struct PageImages::State : std::enable_shared_from_this<State> {
       auto state = weak.lock();
       if (!state) return;
       state->telling = false;
-      if (state->onArrival) state->onArrival();
+      state->tell();
     });
   }
 };
 
-PageImages::PageImages(std::function<void()> onArrival) : state_(std::make_shared<State>()) {
+std::size_t PageImages::budgetBytes() {
+  const ui::Screen& screen = ui::Screen::main();
+  const graphics::Size size = screen.bounds().size;
+  const auto pixels = [&](double side) { return static_cast<std::size_t>(std::ceil(side * screen.scale())); };
+  return kBudgetScreens * pixels(size.width) * pixels(size.height) * 4;
+}
+
+PageImages::PageImages(std::function<void()> onArrival, std::function<void()> onDecodedAgain)
+    : state_(std::make_shared<State>()) {
   state_->onArrival = std::move(onArrival);
+  state_->onDecodedAgain = std::move(onDecodedAgain);
 }
 
 PageImages::~PageImages() = default;
@@ -152,6 +272,7 @@ void PageImages::stop() {
     }
   }
   state_->onArrival = nullptr;
+  state_->onDecodedAgain = nullptr;
 }
 
 void PageImages::want(const std::string& url) {
@@ -160,17 +281,36 @@ void PageImages::want(const std::string& url) {
   if (state_->byUrl.try_emplace(url, state_->entries.size()).second) state_->entries.emplace_back().url = url;
 }
 
-void PageImages::place(const std::vector<std::pair<int, std::string>>& tops) {
+void PageImages::place(const std::vector<std::pair<int, std::string>>& tops, const PageDrawing& drawing) {
+  const auto areas = drawing.pictureAreas();
   std::vector<std::pair<int, std::size_t>> places;
   places.reserve(tops.size());
+  std::vector<std::pair<std::size_t, std::pair<double, double>>> spans;
+  spans.reserve(tops.size() + areas.size());
   {
     std::lock_guard lock(state_->mutex);
+    const auto index = [&](const auto& url) {
+      const auto found = state_->byUrl.find(std::string(url));
+      return found == state_->byUrl.end() ? std::nullopt : std::optional<std::size_t>(found->second);
+    };
     for (const auto& [top, url] : tops) {
-      if (const auto found = state_->byUrl.find(url); found != state_->byUrl.end()) places.emplace_back(top, found->second);
+      if (const auto found = index(url)) {
+        places.emplace_back(top, *found);
+        spans.push_back({*found, {top, top}});
+      }
+    }
+    for (const auto& [url, area] : areas) {
+      if (const auto found = index(url)) spans.push_back({*found, {area.minY(), area.maxY()}});
     }
   }
   std::sort(places.begin(), places.end());
   std::lock_guard lock(state_->mutex);
+  for (Entry& entry : state_->entries) entry.spans.clear();
+  state_->tallest = 0;
+  for (const auto& [index, span] : spans) {
+    state_->entries[index].spans.push_back(span);
+    state_->tallest = std::max(state_->tallest, span.second - span.first);
+  }
   state_->places = std::move(places);
   state_->placed = true;
 }
@@ -197,7 +337,12 @@ bool PageImages::fetchNear() {
     std::lock_guard lock(state_->mutex);
     placed = state_->placed;
   }
-  if (served && placed) state_->tellLater();
+  if (served && placed) {
+    state_->tellLater();
+  } else if (served) {
+    // The first layout takes them in.
+    state_->newArrived = state_->decodedAgain = false;
+  }
   return served;
 }
 
@@ -222,14 +367,24 @@ std::size_t PageImages::arrivals() const {
   return state_->cameIn.size();
 }
 
+std::size_t PageImages::comings() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->comings;
+}
+
 std::vector<std::pair<std::string, graphics::Size>> PageImages::arrivedSince(std::size_t seen) const {
   std::lock_guard lock(state_->mutex);
   std::vector<std::pair<std::string, graphics::Size>> since;
   for (std::size_t i = seen; i < state_->cameIn.size(); ++i) {
     const Entry& entry = state_->entries[state_->cameIn[i]];
-    since.emplace_back(entry.url, entry.image.size());
+    since.emplace_back(entry.url, entry.size);
   }
   return since;
+}
+
+std::size_t PageImages::bytesHeld() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->heldBytes;
 }
 
 }  // namespace web

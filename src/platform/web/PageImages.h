@@ -10,36 +10,53 @@
 
 namespace web {
 
-// The pictures of one page, loaded once each through the app's image
-// loader (its caches, size cap and http(s)-only rule) and kept while the
-// page shows. Only pictures near the part of the page shown are fetched:
-// within a screen's height of it, those in it first, at most kNear of
-// them from its top, and at most kAtOnce under way; before the page's
-// first layout places them, the first kNear in the page's order. The rest
-// wait until the reader scrolls near them, and a page that goes stops
-// them: it fetches no more and cancels what is under way. The page's
-// thread says which pictures it holds, and its layout reads them and
-// places them there while the main loop takes them in; fetching is the
-// main loop's.
+class PageDrawing;
+
+// The pictures of one page, loaded through the app's image loader (its
+// caches, size cap and http(s)-only rule). Only pictures near the part of
+// the page shown are fetched: within a screen's height of it, those in it
+// first, at most kNear of them from its top, and at most kAtOnce under
+// way; before the page's first layout places them, the first kNear in the
+// page's order. The rest wait until the reader scrolls near them, and a
+// page that goes stops them: it fetches no more and cancels what is under
+// way. Decoded pixels are held only near what shows, as a page of camera
+// photos read to its end would otherwise hold them all: those that show,
+// and those within kKeptScreens of it, nearest first, as long as all held
+// stay within budgetBytes(). The others are let go; their sizes stay, so
+// the layout stands, and they are decoded again from the loader's caches
+// once the reader comes back near them. The page's thread says which
+// pictures it holds, and its layout reads their sizes and places them
+// while the main loop takes them in; fetching is the main loop's.
 class PageImages {
  public:
   static constexpr std::size_t kAtOnce = 6;
   static constexpr std::size_t kNear = 48;
+  // How far from what shows pictures stay decoded, in heights of the part
+  // shown, either side.
+  static constexpr double kKeptScreens = 2;
+  // The most pixels a page holds, in screenfuls at the screen's scale:
+  // where pictures fill the page, what shows and two screens either side.
+  // Those that show are held whatever they cost.
+  static constexpr std::size_t kBudgetScreens = 5;
+  static std::size_t budgetBytes();
 
-  // Called after a picture arrives, so the page can lay out again.
-  explicit PageImages(std::function<void()> onArrival);
+  // onArrival is called after a picture new to the page arrives, so the
+  // page can lay out again; onDecodedAgain after one let go of is back,
+  // which only needs drawing.
+  explicit PageImages(std::function<void()> onArrival, std::function<void()> onDecodedAgain = {});
   ~PageImages();
   PageImages(const PageImages&) = delete;
   PageImages& operator=(const PageImages&) = delete;
 
   // Any thread: the page holds a picture of this absolute address.
   void want(const std::string& url);
-  // The layout's thread: each picture's top (page pixels) as laid out.
-  void place(const std::vector<std::pair<int, std::string>>& tops);
+  // The layout's thread: each picture's top (page pixels) as laid out, and
+  // the parts of the page its drawing shows them in.
+  void place(const std::vector<std::pair<int, std::string>>& tops, const PageDrawing& drawing);
   // The height shown until show says otherwise (page pixels).
   void setViewportHeight(double height);
-  // Main loop: the part of the page shown (page pixels); fetches what is
-  // near it.
+  // Main loop: the part of the page shown (page pixels); lets go of what
+  // has gone far from it and fetches what is near it.
   void show(double top, double height);
   // Main loop: fetches what is near the part shown, within the bounds.
   // Those the loader has in memory arrive at once: true when one did. Once
@@ -48,15 +65,21 @@ class PageImages {
   // Main loop: nothing more is fetched or told, and what is under way is
   // let go here; the page's thread may still ask what it holds.
   void stop();
-  // No image until it has arrived (or when it never will).
+  // No image until it has arrived, while it is let go of, or when it never
+  // will.
   graphics::Image image(const std::string& url) const;
   bool hasPictures() const;
   bool isLoading() const;
   // How many pictures have arrived so far (not those that never will).
   std::size_t arrivals() const;
+  // How many times a picture has come in: the first time, or decoded again
+  // after it was let go of.
+  std::size_t comings() const;
   // The address and size of each picture that arrived after the first
   // `seen`, in the order they arrived.
   std::vector<std::pair<std::string, graphics::Size>> arrivedSince(std::size_t seen) const;
+  // The bytes of the decoded pixels held.
+  std::size_t bytesHeld() const;
 
  private:
   struct State;

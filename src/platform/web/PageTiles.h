@@ -36,8 +36,9 @@ class PageTiles {
   struct Source {
     std::shared_ptr<const PageDrawing> drawing;
     PageDrawing::Pictures pictures;
-    // How many pictures have arrived: a tile drawn without one is painted
-    // anew when it rises.
+    // How many times pictures have come in (one let go of and decoded
+    // again comes in again): a tile drawn without one is painted anew when
+    // it rises.
     std::size_t arrivals = 0;
   };
 

@@ -1,0 +1,185 @@
+// A page read to its end a drag at a time, as a reader reads a photo
+// report, against the simulator in a process of its own, with frames drawn
+// as a display draws them: the most memory the app and its pages'
+// processes held together ("<kind>_MB"), what they held before it opened
+// ("<kind>_start_MB"), the pictures' pixels the page held at its end
+// ("<kind>_pictures_MB"), the drags it took ("<kind>_drags"), and the main
+// loop's longest turn ("<kind>_turn_ms", a frame drawn among them). Kinds:
+// "ordinary" (the simulator's own article), "photos" (the same article as
+// 150 camera photos at the page's width: photoshtml, each answered by
+// photojpeg), "web_photos" (a web page of those 150) and "web_400" (a web
+// page of 400, which the simulator serves from its start). Each kind is run
+// in a process of its own (--benchmark_filter), so that none starts with
+// what another left: the simulator's scripts stay, as a reset would take
+// the page of 400 away too.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "lanxi-drive/DriveApp.h"
+#include "lanxi-drive/ScriptRunner.h"
+#include "news/NewsDetailViewController.h"
+#include "platform/foundation/ProcessEnd.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/FrameRenderer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/View.h"
+#include "platform/web/PageView.h"
+#include "platform/web/WebView.h"
+#include "portal-sim/PortalSim.h"
+#include "portal-sim/SimControl.h"
+#include "shell/AdHtml5ViewController.h"
+#include "shell/HXTabBarController.h"
+#include "shell/IntroViewController.h"
+#include "support/BenchMedians.h"
+#include "support/PeakMemory.h"
+#include "support/ReaderFixture.h"
+#include "support/SimProcess.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::duration<double, std::milli>;
+
+constexpr int kMostDrags = 600;
+constexpr int kManyPhotos = 400;
+constexpr auto kFrame = std::chrono::microseconds(16667);
+// After each drag, the page glides and its pictures come.
+constexpr auto kAfterDrag = std::chrono::milliseconds(400);
+
+std::string portal;
+
+std::shared_ptr<ui::NavigationController> tabStack() {
+  return std::dynamic_pointer_cast<ui::NavigationController>(
+      AppDelegate::shareInstanceTabBarController()->selectedViewController());
+}
+
+// The web view of the screen on top: an article's or a web page's.
+std::shared_ptr<web::WebView> shownWebView() {
+  const auto top = tabStack()->topViewController();
+  if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(top)) return article->mainWebView();
+  if (auto page = std::dynamic_pointer_cast<AdHtml5ViewController>(top)) return page->webView();
+  return nullptr;
+}
+
+web::Page* shownPage(const web::WebView& webView) {
+  for (const auto& view : webView.scrollView()->subviews()) {
+    if (auto pageView = std::dynamic_pointer_cast<web::PageView>(view)) return pageView->page();
+  }
+  return nullptr;
+}
+
+// Turns the main loop for the time, drawing a frame whenever the screen
+// changed, as the desktop window does.
+void runFor(ui::FrameRenderer& display, Clock::duration time) {
+  auto& loop = foundation::RunLoop::main();
+  for (const auto until = Clock::now() + time; Clock::now() < until;) {
+    const auto frameEnd = Clock::now() + kFrame;
+    if (display.screenChanged()) display.renderScreen();
+    for (auto now = Clock::now(); now < frameEnd; now = Clock::now()) loop.runOnce(frameEnd - now);
+  }
+}
+
+struct Kind {
+  std::vector<std::string> failures;
+  std::string open;
+};
+
+void BM_PageReadToItsEnd(benchmark::State& state, const std::string& name, const Kind& kind) {
+  harness::Reader reader(harness::kScreen375x667, harness::AppHarness::Clock::real);
+  benchsupport::useSimAt(portal);
+  foundation::UserDefaults::standard().setString(AppDelegate::kFirstLaunchKey, AppDelegate::kFirstLaunchNo);
+  startDriveApp(portal);
+  reader.harness().runUntil(
+      [] {
+        auto intro = AppDelegate::shared()->introVC();
+        return intro && !intro->view()->superview();
+      },
+      30);
+  std::ostringstream report, out;
+  ScriptRunner runner{report, out, driveAppStep};
+  const auto step = [&](std::string line) {
+    if (const auto at = line.find("{portal}"); at != std::string::npos) line.replace(at, 8, portal);
+    std::string error;
+    runner.step(line, error);
+  };
+  ui::FrameRenderer display;
+  auto& loop = foundation::RunLoop::main();
+  // The faces and the first process, once, before any is measured.
+  step("open article 610101");
+  runFor(display, std::chrono::seconds(2));
+  tabStack()->popToRootViewControllerAnimated(false);
+  runFor(display, std::chrono::seconds(1));
+  for (auto _ : state) {
+    for (const std::string& failure : kind.failures) step("fail " + failure);
+    benchsupport::resetPeak();
+    state.counters[name + "_start_MB"] = benchsupport::currentMegabytes();
+    step(kind.open);
+    reader.harness().runUntil([] {
+      const auto webView = shownWebView();
+      return webView && !webView->isLoading();
+    }, 30);
+    runFor(display, std::chrono::seconds(1));
+    loop.takeLongestTurn();
+    const auto webView = shownWebView();
+    ui::ScrollView& scroll = *webView->scrollView();
+    int drags = 0;
+    for (int still = 0; drags < kMostDrags && still < 3; ++drags) {
+      const double before = scroll.contentOffset().y;
+      step("pan 187 560 187 160");
+      runFor(display, kAfterDrag);
+      const bool atEnd = scroll.contentOffset().y >= scroll.contentSize().height - scroll.bounds().size.height - 1;
+      still = atEnd || scroll.contentOffset().y <= before ? still + 1 : 0;
+    }
+    state.counters[name + "_MB"] = benchsupport::peakMegabytes();
+    state.counters[name + "_drags"] = drags;
+    state.counters[name + "_turn_ms"] = Ms(loop.takeLongestTurn().wall).count();
+    const web::Page* page = shownPage(*webView);
+    state.counters[name + "_pictures_MB"] = page ? page->pictureBytes() / 1048576.0 : 0;
+    tabStack()->popToRootViewControllerAnimated(false);
+    runFor(display, std::chrono::seconds(1));
+  }
+  stopDriveApp();
+}
+
+#define READ_TO_THE_END(name, ...)                                      \
+  BENCHMARK_CAPTURE(BM_PageReadToItsEnd, name, #name, Kind{__VA_ARGS__}) \
+      ->Iterations(1)                                                   \
+      ->Repetitions(1)                                                  \
+      ->Unit(benchmark::kSecond)                                        \
+      ->UseRealTime()
+
+const std::string kPhotos = "/media/photo.jpg photojpeg";
+READ_TO_THE_END(ordinary, {}, "open article 610101");
+READ_TO_THE_END(photos, {"/api/news/Getnews photoshtml", kPhotos}, "open article 610101");
+READ_TO_THE_END(web_photos, {"/web/ad.html photoshtml", kPhotos}, "open web {portal}web/ad.html");
+READ_TO_THE_END(web_400, {kPhotos}, "open web {portal}web/photos.html");
+
+// A web page of many photos, at the page's width, each of an address of
+// its own.
+void servePhotosPage(portalsim::PortalSim& sim) {
+  std::string html = "<!DOCTYPE html><html><head><title>照片</title></head><body>";
+  for (int i = 0; i < kManyPhotos; ++i) {
+    html += "<p>第" + std::to_string(i + 1) + "张</p><p><img src=\"/media/photo.jpg?n=" + std::to_string(i) +
+            "\" style=\"width:100%\"></p>";
+  }
+  sim.script("/web/photos.html", {.body = html + "</body></html>", .contentType = "text/html; charset=utf-8"});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  portal = benchsupport::startSimProcess(servePhotosPage);
+  benchsupport::runBenchmarks(argc, argv);
+  benchsupport::stopSimProcess();
+  foundation::endThreads();
+  return 0;
+}
