@@ -21,14 +21,17 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/pageengine/PageDocument.h"
 #include "platform/pagewire/PageWire.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/web/Page.h"
 #include "platform/web/PageProcess.h"
 #include "platform/web/PageProcesses.h"
 #include "platform/web/PageView.h"
 #include "platform/web/WebView.h"
+#include "portal-sim/SimControl.h"
 #include "support/ReaderFixture.h"
 
 namespace {
@@ -425,6 +428,207 @@ TEST_F(PageProcessViewTest, APageLeftAtRestGivesItsProcessToTheNext) {
   ASSERT_TRUE(settle());
   EXPECT_FALSE(page()->isPlain());
   EXPECT_EQ(page()->processIdForTests(), first);
+}
+
+// A screen that shows a page, as an article's does.
+class PageScreen : public ui::ViewController {
+ public:
+  PageScreen(std::string html, std::string base) : html_(std::move(html)), base_(std::move(base)) {}
+  void viewDidLoad() override {
+    webView = std::make_shared<web::WebView>(view()->bounds());
+    webView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    view()->addSubview(webView);
+    webView->loadHTMLString(html_, base_);
+  }
+  web::Page* page() const {
+    for (const auto& view : webView->scrollView()->subviews()) {
+      if (auto shown = std::dynamic_pointer_cast<web::PageView>(view)) return shown->page();
+    }
+    return nullptr;
+  }
+
+  std::shared_ptr<web::WebView> webView;
+
+ private:
+  std::string html_, base_;
+};
+
+// Pages on a navigation stack: each screen pushed covers the one below,
+// whose view leaves the window.
+class PagesOutOfSightTest : public harness::ReaderFixture {
+ protected:
+  void SetUp() override {
+    ReaderFixture::SetUp();
+    stack = h.start(std::make_shared<ui::ViewController>());
+  }
+  void TearDown() override {
+    web::Page::holdEngineForTests(nullptr);
+    stack->popToRootViewControllerAnimated(false);
+    EXPECT_TRUE(h.runUntilAllIdle());
+    ReaderFixture::TearDown();
+  }
+  static std::string article(int n) {
+    return "<html><head><title>第" + std::to_string(n) + "篇</title></head><body style=\"margin:0\"><h1>岚汐报事 " +
+           std::to_string(n) + "</h1><p>正文 words <a href=\"next.html\">Next page</a></p>" +
+           "<img src=\"/media/banner.png?" + std::to_string(n) + "\"></body></html>";
+  }
+  // Pushes a screen of the page, and waits until it shows laid out.
+  std::shared_ptr<PageScreen> push(const std::string& html) {
+    auto screen = std::make_shared<PageScreen>(html, sim.baseUrl());
+    stack->pushViewController(screen, false);
+    EXPECT_TRUE(h.runUntilDoneOrIdle([&] { return shownLaidOut(*screen); }));
+    return screen;
+  }
+  static bool shownLaidOut(const PageScreen& screen) {
+    const web::Page* page = screen.page();
+    return page && !screen.webView->isLoading() && !page->isPlain() && !page->isLayingOut();
+  }
+
+  std::shared_ptr<ui::NavigationController> stack;
+};
+
+// Twenty pages pushed one on another: each covered page gives its process
+// back and keeps its drawing, so only the shown page's process and those
+// at rest live, whatever the depth.
+TEST_F(PagesOutOfSightTest, PagesPushedOneOnAnotherGiveTheirProcessesBack) {
+  std::vector<std::shared_ptr<PageScreen>> screens;
+  std::vector<pid_t> taken;
+  for (int n = 0; n < 20; ++n) {
+    screens.push_back(push(article(n)));
+    ASSERT_TRUE(shownLaidOut(*screens.back()));
+    taken.push_back(screens.back()->page()->processIdForTests());
+    ASSERT_NE(taken.back(), 0);
+  }
+  const auto covered = std::vector(screens.begin(), screens.end() - 1);
+  ASSERT_TRUE(h.runUntil([&] {
+    return std::all_of(covered.begin(), covered.end(),
+                       [](const auto& screen) { return screen->page()->processIdForTests() == 0; });
+  }));
+  for (const auto& screen : covered) {
+    EXPECT_FALSE(screen->page()->isPlain());
+    EXPECT_GT(screen->page()->drawing()->items(), 3u);
+    EXPECT_TRUE(screen->page()->findLink("Next page"));
+  }
+  const pid_t shown = screens.back()->page()->processIdForTests();
+  EXPECT_NE(shown, 0);
+  // Every process a page took is the shown page's, at rest, or gone.
+  EXPECT_LE(web::PageProcesses::restingForTests().size(), web::PageProcesses::kMostResting);
+  ASSERT_TRUE(waitFor([&] {
+    return std::all_of(taken.begin(), taken.end(), [&](pid_t id) { return id == shown || resting(id) || gone(id); });
+  }));
+
+  // A page loaded in a covered view (an article's answer that came once
+  // the reader had gone on) is laid out, then rests.
+  const auto& first = *screens.front();
+  first.webView->loadHTMLString(article(99), sim.baseUrl());
+  ASSERT_TRUE(h.runUntilDoneOrIdle([&] { return first.webView->title() == "第99篇" && shownLaidOut(first); }));
+  ASSERT_TRUE(h.runUntil([&] { return first.page()->processIdForTests() == 0; }));
+  EXPECT_GT(first.page()->drawing()->items(), 3u);
+}
+
+// A covered page shown again shows its last drawing at once and takes no
+// process while it needs no layout.
+TEST_F(PagesOutOfSightTest, ACoveredPageShownAgainShowsItsDrawingAtOnce) {
+  auto below = push(article(1));
+  ASSERT_TRUE(h.runUntilDoneOrIdle([&] { return !below->page()->isLoadingImages() && shownLaidOut(*below); }));
+  const graphics::Image before = ui::captureWhole(*below->webView, 1);
+  const auto drawing = below->page()->drawing();
+  push(article(2));
+  ASSERT_TRUE(h.runUntil([&] { return below->page()->processIdForTests() == 0; }));
+
+  stack->popViewControllerAnimated(false);
+  ASSERT_EQ(below->webView->window(), h.window().get());
+  EXPECT_FALSE(below->page()->isLayingOut());
+  EXPECT_EQ(below->page()->drawing(), drawing);
+  EXPECT_TRUE(samePixels(ui::captureWhole(*below->webView, 1), before));
+  EXPECT_TRUE(h.runUntilAllIdle());
+  EXPECT_EQ(below->page()->processIdForTests(), 0);
+  EXPECT_EQ(below->page()->drawing(), drawing);
+}
+
+// A covered page that must be laid out again (another width, a picture
+// that arrived while it was covered) lays out nothing while covered, and
+// when shown again takes a process, reads the page there anew and lays it
+// out, showing its last drawing meanwhile.
+TEST_F(PagesOutOfSightTest, ACoveredPageThatMustLayOutAgainDoesSoWhenShown) {
+  struct Case {
+    const char* name;
+    bool narrower;
+    bool picture;
+    int article;  // a picture of its own, not in the loader's memory
+  };
+  for (const Case c : {Case{"width", true, false, 1}, Case{"picture", false, true, 3}}) {
+    SCOPED_TRACE(c.name);
+    // The picture comes while the page is covered, or before.
+    if (c.picture) sim.script("/media/banner.png", *portalsim::failureAnswer({.kind = "delay"}));
+    auto below = push(article(c.article));
+    web::Page* page = below->page();
+    ASSERT_TRUE(h.runUntilDoneOrIdle([&] { return page->isLoadingImages() == c.picture && shownLaidOut(*below); }));
+    const auto drawing = page->drawing();
+    push(article(c.article + 1));
+    ASSERT_TRUE(h.runUntil([&] { return page->processIdForTests() == 0; }));
+
+    if (c.narrower) {
+      below->webView->setFrame({0, 0, 300, 500});
+      below->webView->layoutIfNeeded();
+    }
+    if (c.picture) {
+      sim.clearScripts();
+      ASSERT_TRUE(h.runUntil([&] { return page->picturesArrived() == 1; }));
+    }
+    EXPECT_TRUE(h.runUntilAllIdle());
+    EXPECT_FALSE(page->isLayingOut());
+    EXPECT_EQ(page->processIdForTests(), 0);
+    EXPECT_EQ(page->drawing(), drawing);
+
+    stack->popViewControllerAnimated(false);
+    EXPECT_TRUE(page->isLayingOut());
+    EXPECT_EQ(page->drawing(), drawing);
+    EXPECT_EQ(below->webView->scrollView()->contentSize(), drawing->size());
+    ASSERT_TRUE(h.runUntil([&] { return !page->isLayingOut(); }));
+    EXPECT_NE(page->processIdForTests(), 0);
+    EXPECT_FALSE(page->isPlain());
+    if (c.narrower) EXPECT_EQ(page->laidOutWidth(), 300);
+    if (c.picture) EXPECT_GT(page->size().height, drawing->size().height + 20);
+    EXPECT_TRUE(page->findLink("Next page"));
+    stack->popViewControllerAnimated(false);
+    EXPECT_TRUE(h.runUntilAllIdle());
+  }
+}
+
+// A page covered while its process works finishes that work, then rests;
+// left while it rests, it gives its process back once, and the process
+// serves the next page.
+TEST_F(PagesOutOfSightTest, APageCoveredAtWorkRestsAfterItAndLeftThenGivesNothingBackTwice) {
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  std::atomic<pid_t> pid{0};
+  web::Page::holdEngineForTests([&, released](web::PageProcess* process) {
+    if (pid.exchange(process->pid()) == 0) released.wait();
+  });
+  auto below = std::make_shared<PageScreen>(article(1), sim.baseUrl());
+  stack->pushViewController(below, false);
+  ASSERT_TRUE(h.runUntil([&] { return pid != 0; }));
+  const pid_t taken = pid;
+  web::Page::holdEngineForTests(nullptr);
+  auto above = std::make_shared<PageScreen>(article(2), sim.baseUrl());
+  stack->pushViewController(above, false);
+  release->set_value();
+  ASSERT_TRUE(h.runUntilDoneOrIdle([&] { return below->page() && below->page()->drawing()->items() > 3; }));
+  EXPECT_FALSE(below->page()->isPlain());
+  ASSERT_TRUE(waitFor([&] { return resting(taken); }));
+  EXPECT_EQ(below->page()->processIdForTests(), 0);
+
+  // The covered screen goes with the top one.
+  stack->popToRootViewControllerAnimated(false);
+  below.reset();
+  above.reset();
+  EXPECT_TRUE(h.runUntilAllIdle());
+  const auto ids = web::PageProcesses::restingForTests();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), taken), 1);
+  EXPECT_FALSE(gone(taken));
+  auto next = push(article(3));
+  EXPECT_TRUE(shownLaidOut(*next));
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "platform/web/Page.h"
 
+#include <atomic>
+#include <cstddef>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/html/BoundedHtml.h"
@@ -89,18 +92,45 @@ struct Page::Held {
 };
 
 // The engine's process, held by the page's thread from the page's reading
-// until the page goes.
+// until the page goes, or until it rests out of sight; the next layout
+// then reads the page again in a process taken anew.
 struct Page::Engine {
   Held held{true};
-  std::size_t arrivalsSent = 0;  // the page's thread's
+  std::atomic<bool> outOfSight{false};  // the main loop's, read on the page's thread
+  // The page's thread's. The page as far as the engine reads it, and the
+  // size of each picture that arrived, in turn, and how many of them the
+  // process held has been sent: a process taken anew is sent them all.
+  std::string url;
+  std::shared_ptr<const std::string> html;
+  std::vector<std::pair<std::string, graphics::Size>> arrived;
+  std::size_t arrivalsSent = 0;
+  bool ended = false;
 
   // The page's thread: reads the page in a process taken for it.
-  std::optional<PageReading> read(const std::string& url, std::string_view html) {
+  std::optional<PageReading> read() {
     PageProcess* asked = held.take();
+    arrivalsSent = 0;
     holdEngine(asked);
     if (!asked) return std::nullopt;
-    // The engine reads no further than its bound: the rest stays here.
-    return asked->read(url, html.substr(0, HtmlBounds::kMaxInputBytes));
+    return asked->read(url, *html);
+  }
+
+  // The page's thread: lays the page out in the process held, or in one
+  // taken anew that reads the page first.
+  std::optional<PageLayout> layOut(const PageImages& images, Width width) {
+    if (!held.process && !read()) return std::nullopt;
+    if (SerialThread::leftBehind()) return std::nullopt;
+    for (auto& picture : images.arrivedSince(arrived.size())) arrived.push_back(std::move(picture));
+    const std::vector<std::pair<std::string, graphics::Size>> unsent(
+        arrived.begin() + static_cast<std::ptrdiff_t>(arrivalsSent), arrived.end());
+    arrivalsSent = arrived.size();
+    return held.process->layOut(width.width, width.height, unsent);
+  }
+
+  // The page's thread, between its tasks: out of sight, the page gives its
+  // process back for another page to take.
+  void rest() {
+    if (outOfSight) held.giveBack();
   }
 };
 
@@ -152,7 +182,8 @@ void Page::start(std::function<std::string()> html) {
         if (auto page = weak.lock(); page && page->laidOutOnce_) page->shown_(*page);
       });
   images_->setViewportHeight(wanted_.height);
-  thread_.post([engine = engine_, plain = plainReading_, images = images_, url = url_, html = std::move(html), weak] {
+  engine_->url = url_;
+  thread_.post([engine = engine_, plain = plainReading_, images = images_, html = std::move(html), weak] {
     auto text = std::make_shared<const std::string>(html());
     if (SerialThread::leftBehind()) return;
     {
@@ -164,8 +195,12 @@ void Page::start(std::function<std::string()> html) {
         });
       }
     }
-    auto reading = engine->read(url, *text);
-    text.reset();
+    // The engine reads no further than its bound: only that is kept, to be
+    // read again in another process.
+    engine->html = text->size() <= HtmlBounds::kMaxInputBytes
+                       ? std::move(text)
+                       : std::make_shared<const std::string>(text->substr(0, HtmlBounds::kMaxInputBytes));
+    auto reading = engine->read();
     if (!reading) return endEngine(*engine, weak);
     for (const std::string& wanted : reading->wanted) images->want(wanted);
     foundation::dispatchMain([weak, title = std::move(reading->title), hasPictures = images->hasPictures()]() mutable {
@@ -207,22 +242,40 @@ void Page::layOut(int width, int viewportHeight) {
     if (plain_ && width != laidOutWidth_) wantPlain();
     return;
   }
-  if (read_ && !layingOut_) startLayout();
+  // Out of sight, the layout waits until the page shows again.
+  if (read_ && !layingOut_ && !(outOfSight_ && laidOutOnce_)) startLayout();
 }
 
 void Page::imageArrived() {
   // One under way is followed by another when pictures came meanwhile.
-  if (read_ && !layingOut_ && !engineEnded_) startLayout();
+  if (read_ && !layingOut_ && !engineEnded_ && !(outOfSight_ && laidOutOnce_)) startLayout();
+}
+
+void Page::setOutOfSight(bool outOfSight) {
+  if (outOfSight == outOfSight_) return;
+  outOfSight_ = outOfSight;
+  engine_->outOfSight = outOfSight;
+  if (outOfSight) return rest();
+  // A page never laid out is still at its first layout, which goes on out
+  // of sight.
+  if (read_ && laidOutOnce_ && !layingOut_ && !engineEnded_ && isLayoutStale()) startLayout();
+}
+
+bool Page::isLayoutStale() const { return wanted_ != laidOut_ || images_->arrivals() != laidOutArrivals_; }
+
+void Page::rest() {
+  // The layout under way, or the first one, is finished first: it is what
+  // shows when the page is seen again.
+  if (!outOfSight_ || !laidOutOnce_ || layingOut_ || engineEnded_) return;
+  thread_.post([engine = engine_] { engine->rest(); });
 }
 
 void Page::startLayout() {
   layingOut_ = true;
   const Width width = wanted_;
   thread_.post([engine = engine_, images = images_, width, weak = weak_from_this()] {
-    if (SerialThread::leftBehind() || !engine->held.process) return;
-    auto arrived = images->arrivedSince(engine->arrivalsSent);
-    engine->arrivalsSent += arrived.size();
-    auto layout = engine->held.process->layOut(width.width, width.height, arrived);
+    if (SerialThread::leftBehind() || engine->ended) return;
+    auto layout = engine->layOut(*images, width);
     if (SerialThread::leftBehind()) return;
     if (!layout) return endEngine(*engine, weak);
     for (const std::string& wanted : layout->wanted) images->want(wanted);
@@ -230,7 +283,7 @@ void Page::startLayout() {
     auto result = std::make_shared<LaidOut>();
     result->drawing = std::make_shared<const PageDrawing>(std::move(layout->drawing));
     result->links = std::make_shared<const PageLinks>(std::move(layout->links));
-    foundation::dispatchMain([weak, result, width, arrivals = engine->arrivalsSent] {
+    foundation::dispatchMain([weak, result, width, arrivals = engine->arrived.size()] {
       if (auto page = weak.lock()) page->laidOut(*result, width, arrivals);
     });
   });
@@ -241,17 +294,24 @@ void Page::laidOut(LaidOut& result, Width width, std::size_t arrivals) {
   drawing_ = std::move(result.drawing);
   links_ = std::move(result.links);
   laidOutWidth_ = width.width;
+  laidOut_ = width;
+  laidOutArrivals_ = arrivals;
   plain_ = false;
   if (!std::exchange(laidOutOnce_, true)) {
     std::lock_guard lock(plainReading_->mutex);
     plainReading_->html.reset();
   }
   shown_(*this);
-  // A picture that came meanwhile may have missed the layout.
-  if (!layingOut_ && (wanted_ != width || images_->arrivals() != arrivals)) startLayout();
+  if (layingOut_) return;
+  // A picture that came meanwhile may have missed the layout; out of
+  // sight, it is laid out with it when the page shows again.
+  if (!outOfSight_ && isLayoutStale()) return startLayout();
+  rest();
 }
 
 void Page::endEngine(Engine& engine, const std::weak_ptr<Page>& weak) {
+  engine.ended = true;
+  engine.html.reset();
   engine.held.giveBack();
   foundation::dispatchMain([weak] {
     if (auto page = weak.lock()) page->engineEnded();

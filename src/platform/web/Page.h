@@ -29,7 +29,9 @@ class PageProcess;
 // page. A page the engine has not laid out within kPlainAfter, or whose
 // process ended before its first layout, shows its text read in one pass
 // by PlainPage, on a second thread of the page's and in a second process
-// it holds, until the engine's layout replaces it. Main thread only.
+// it holds, until the engine's layout replaces it. A page out of sight
+// gives its process back once at rest and keeps what it shows, and what
+// it needs to be read again in another. Main thread only.
 class Page : public std::enable_shared_from_this<Page> {
  public:
   // What shows is new: the first showing, the engine's layout in place of
@@ -81,14 +83,22 @@ class Page : public std::enable_shared_from_this<Page> {
   // The part of the page shown (page pixels): the pictures near it are
   // fetched, as the reader scrolls.
   void show(const graphics::Rect& shown);
+  // The page's view left the window (a screen pushed over it, its own
+  // gone) or came back. Out of sight, a page laid out once lays out no
+  // more and gives its process back as soon as none is under way, keeping
+  // its drawing, links, HTML and its pictures' sizes: a system ends the
+  // processes of pages out of sight. Back in sight, it shows its last
+  // drawing at once and takes a process only to lay out again (another
+  // width, a picture that arrived meanwhile), reading its HTML there anew.
+  void setOutOfSight(bool outOfSight);
 
   // Tests only: each page's thread runs this once it has the page's plain
   // reading and its process (null when none could start), before the
   // process reads the page, as a page whose reading never ends would hold
   // it there. None to run nothing.
   static void holdEngineForTests(std::function<void(PageProcess* process)> hold);
-  // Tests only: the page's process, once the page has taken one; 0 before
-  // and after.
+  // Tests only: the page's process, once the page has taken one; 0 before,
+  // after, and while it has given it back out of sight.
   pid_t processIdForTests() const;
 
  private:
@@ -105,7 +115,12 @@ class Page : public std::enable_shared_from_this<Page> {
   void start(std::function<std::string()> html);
   void read(std::string title, bool hasPictures);
   void startLayout();
+  // Whether the layout shown is not at the width wanted or misses a
+  // picture that arrived.
+  bool isLayoutStale() const;
   void laidOut(LaidOut& result, Width width, std::size_t arrivals);
+  // Out of sight and at rest: the page's process goes back to the pool.
+  void rest();
   // The page's thread: the page's process has ended; it goes, and the
   // page shows without it.
   static void endEngine(Engine& engine, const std::weak_ptr<Page>& weak);
@@ -126,6 +141,10 @@ class Page : public std::enable_shared_from_this<Page> {
   std::shared_ptr<const PageLinks> links_;
   int laidOutWidth_ = -1;
   Width wanted_;
+  // The engine's last layout: its width, and how many pictures had arrived.
+  Width laidOut_{-1, -1};
+  std::size_t laidOutArrivals_ = 0;
+  bool outOfSight_ = false;
   bool read_ = false;
   bool layingOut_ = false;
   bool laidOutOnce_ = false;

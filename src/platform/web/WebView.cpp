@@ -112,6 +112,12 @@ void WebView::layoutSubviews() {
   if (bounds().size.width != laidOutWidth_) layoutPage();
 }
 
+void WebView::didMoveToWindow() {
+  const bool outOfSight = !window();
+  if (Page* page = pageView_->page()) page->setOutOfSight(outOfSight);
+  if (making_) making_->setOutOfSight(outOfSight);
+}
+
 void WebView::navigate(const Entry& entry, NavigationType type, std::optional<std::size_t> historyIndex) {
   if (!allows(entry, type)) return;
   cancelPending();
@@ -188,6 +194,9 @@ void WebView::commit(std::function<std::string()> html, const Entry& entry, std:
   making_ = Page::make(std::move(html), entry.url, bounds().size, [weak, entry, historyIndex](Page& page) {
     if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->pageShown(page, entry, historyIndex);
   });
+  // A view loaded before it is put in the window (or in a screen already
+  // covered) lays its page out once, then rests.
+  making_->setOutOfSight(!window());
 }
 
 void WebView::pageShown(Page& page, const Entry& entry, std::optional<std::size_t> historyIndex) {

@@ -34,7 +34,10 @@ class PageView;
 // page first shows, as laid out or, when the engine is late, as plain text
 // (Page::kPlainAfter). The page is told what shows of it at each scroll,
 // and fetches the pictures near that (PageImages). A tap on a link, or
-// followLink, is a "link clicked" load. Main thread only.
+// followLink, is a "link clicked" load. While the view is out of the
+// window (covered by a screen pushed over it), its pages give their
+// processes back and keep what they show (Page::setOutOfSight). Main
+// thread only.
 class WebView : public ui::View {
  public:
   // The least a page is shrunk to fit: its text at half its size, the
@@ -83,6 +86,10 @@ class WebView : public ui::View {
   bool followLink(const std::string& textOrHref);
 
   void layoutSubviews() override;
+
+ protected:
+  // Out of the window, the page shown and the one being made rest.
+  void didMoveToWindow() override;
 
  private:
   struct Entry {
