@@ -825,4 +825,39 @@ TEST_F(WebViewTest, APageOfPhotosHoldsThoseNearWhatShowsWithinItsBudget) {
   EXPECT_EQ(sim.requestsTo("/media/photo.jpg").size(), fetched);
   EXPECT_LE(page->pictureBytes(), budget);
 }
+
+// A page covered by a screen pushed over it holds none of its pictures'
+// pixels, and fetches none, as the reader cannot see them; shown again,
+// those near what shows come back from the loader's caches, not the
+// portal, and the page is not laid out again.
+TEST_F(WebViewTest, ACoveredPageHoldsNoPicturesAndShowsThemAgainWhenUncovered) {
+  std::string html = "<body style=\"margin:0\">";
+  for (int n = 0; n < 6; ++n) {
+    html += "<p>岚汐记者现场拍摄 " + std::to_string(n) +
+            "</p><img style=\"display:block;width:100%\" src=\"/media/photo.jpg?n=" + std::to_string(n) + "\">";
+  }
+  html += "</body>";
+  sim.script("/media/photo.jpg", *portalsim::failureAnswer({.kind = "photojpeg"}));
+  webView->loadHTMLString(html, url("web/"));
+  ASSERT_TRUE(settle());
+  ASSERT_TRUE(harness.runUntilDoneOrIdle([&] { return picturesSettled(*webView); }));
+  const web::Page* page = pageViewOf(*webView)->page();
+  const auto drawing = page->drawing();
+  const std::size_t fetched = sim.requestsTo("/media/photo.jpg").size();
+  ASSERT_GT(page->pictureBytes(), 0u);
+
+  webView->removeFromSuperview();
+  EXPECT_EQ(page->pictureBytes(), 0u);
+  webView->scrollView()->setContentOffset({0, 600});
+  ASSERT_TRUE(harness.runUntilRoadIdle());
+  EXPECT_EQ(page->pictureBytes(), 0u);
+
+  harness.window()->addSubview(webView);
+  ASSERT_TRUE(harness.runUntilDoneOrIdle([&] { return picturesSettled(*webView); }));
+  const graphics::Rect shown{0, 600, 375, webView->bounds().size.height};
+  EXPECT_GT(page->pictureBytes(), 0u);
+  EXPECT_TRUE(picturesShow(*page, shown, ui::captureWhole(*webView, 1), 1));
+  EXPECT_EQ(page->drawing(), drawing);
+  EXPECT_EQ(sim.requestsTo("/media/photo.jpg").size(), fetched);
+}
 }  // namespace

@@ -255,6 +255,7 @@ void Page::setOutOfSight(bool outOfSight) {
   if (outOfSight == outOfSight_) return;
   outOfSight_ = outOfSight;
   engine_->outOfSight = outOfSight;
+  images_->setOutOfSight(outOfSight);
   if (outOfSight) return rest();
   // A page never laid out is still at its first layout, which goes on out
   // of sight.

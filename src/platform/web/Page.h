@@ -86,8 +86,9 @@ class Page : public std::enable_shared_from_this<Page> {
   // The page's view left the window (a screen pushed over it, its own
   // gone) or came back. Out of sight, a page laid out once lays out no
   // more and gives its process back as soon as none is under way, keeping
-  // its drawing, links, HTML and its pictures' sizes: a system ends the
-  // processes of pages out of sight. Back in sight, it shows its last
+  // its drawing, links, HTML and its pictures' sizes, but none of their
+  // pixels: a system ends the processes of pages out of sight, and
+  // discards their decoded pictures. Back in sight, it shows its last
   // drawing at once and takes a process only to lay out again (another
   // width, a picture that arrived meanwhile), reading its HTML there anew.
   void setOutOfSight(bool outOfSight);

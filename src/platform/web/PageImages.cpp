@@ -55,6 +55,7 @@ struct PageImages::State : std::enable_shared_from_this<State> {
   double shownTop = 0;
   double shownHeight = 0;
   bool shown = false;
+  bool outOfSight = false;
   bool stopped = false;
   std::size_t underWay = 0;
   std::vector<std::size_t> cameIn;  // the entries that arrived, in turn
@@ -81,7 +82,7 @@ struct PageImages::State : std::enable_shared_from_this<State> {
 
   // Under the lock: the next picture to fetch, if any, marked under way.
   std::optional<std::size_t> takeNext() {
-    if (stopped || underWay >= kAtOnce) return std::nullopt;
+    if (stopped || outOfSight || underWay >= kAtOnce) return std::nullopt;
     const auto take = [&](std::size_t index) {
       entries[index].stage = Stage::underWay;
       ++underWay;
@@ -122,6 +123,10 @@ struct PageImages::State : std::enable_shared_from_this<State> {
     std::vector<std::pair<double, std::size_t>> near;  // by distance from what shows
     const auto consider = [&](std::size_t index) {
       Entry& entry = entries[index];
+      if (outOfSight) {
+        entry.kept = false;
+        return;
+      }
       if (entry.spans.empty()) return;  // not laid out: left as it is
       double distance = std::numeric_limits<double>::infinity();
       for (const auto& [top, bottom] : entry.spans)
@@ -326,6 +331,14 @@ void PageImages::show(double top, double height) {
     state_->shownTop = top;
     state_->shownHeight = height;
     state_->shown = true;
+  }
+  fetchNear();
+}
+
+void PageImages::setOutOfSight(bool outOfSight) {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->outOfSight = outOfSight;
   }
   fetchNear();
 }

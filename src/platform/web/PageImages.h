@@ -58,6 +58,10 @@ class PageImages {
   // Main loop: the part of the page shown (page pixels); lets go of what
   // has gone far from it and fetches what is near it.
   void show(double top, double height);
+  // Main loop: out of sight (a screen pushed over the page's), the page
+  // holds no pixels and fetches nothing; back in sight, it fetches again
+  // what is near the part shown.
+  void setOutOfSight(bool outOfSight);
   // Main loop: fetches what is near the part shown, within the bounds.
   // Those the loader has in memory arrive at once: true when one did. Once
   // the page is placed, the page is told of them on a later turn.
