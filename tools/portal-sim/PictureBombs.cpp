@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -113,6 +114,45 @@ std::string greyJpeg(int side) {
   jpeg_start_compress(&info, TRUE);
   std::vector<JSAMPLE> line(static_cast<std::size_t>(side) * 3, 128);
   for (int y = 0; y < side; ++y) {
+    JSAMPROW rows[1] = {line.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string jpeg(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  return jpeg;
+}
+
+// A photo's worth of bytes: colours that change from pixel to pixel, as
+// the grain of a camera's pictures does, which a JPEG cannot squeeze.
+std::string grainyJpeg(int width, int height) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 85, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> line(static_cast<std::size_t>(width) * 3);
+  std::uint32_t grain = 2463534242u;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      for (int c = 0; c < 3; ++c) {
+        grain ^= grain << 13;
+        grain ^= grain >> 17;
+        grain ^= grain << 5;
+        const int base = (c == 0 ? x * 255 / width : c == 1 ? y * 255 / height : 128);
+        line[static_cast<std::size_t>(x) * 3 + c] = static_cast<JSAMPLE>(std::clamp(base + int(grain % 129) - 64, 0, 255));
+      }
+    }
     JSAMPROW rows[1] = {line.data()};
     jpeg_write_scanlines(&info, rows, 1);
   }
@@ -401,6 +441,11 @@ const std::string& bombGif() {
 
 const std::string& bombJpeg() {
   static const std::string bytes = jpegClaiming(rescannedJpeg(greyJpeg(16), JpegScans::progressive), 16384, 4096);
+  return bytes;
+}
+
+const std::string& largeJpeg() {
+  static const std::string bytes = grainyJpeg(1600, 1200);
   return bytes;
 }
 

@@ -19,6 +19,9 @@ const std::string& bombPng();
 const std::string& bombGif();
 const std::string& bombJpeg();
 const std::string& bombMovie();
+// A photo of about 1 MB, 1600 × 1200 under grain: large to send and to keep,
+// not to decode.
+const std::string& largeJpeg();
 
 // The same JPEG's coefficients in scans of another order: progressive (a
 // coarse picture first), or each component in a scan of its own; empty for
