@@ -150,7 +150,8 @@ std::string grainyJpeg(int width, int height) {
         grain ^= grain >> 17;
         grain ^= grain << 5;
         const int base = (c == 0 ? x * 255 / width : c == 1 ? y * 255 / height : 128);
-        line[static_cast<std::size_t>(x) * 3 + c] = static_cast<JSAMPLE>(std::clamp(base + int(grain % 129) - 64, 0, 255));
+        const int value = base + static_cast<int>(grain % 129) - 64;
+        line[static_cast<std::size_t>(x) * 3 + c] = static_cast<JSAMPLE>(std::clamp(value, 0, 255));
       }
     }
     JSAMPROW rows[1] = {line.data()};

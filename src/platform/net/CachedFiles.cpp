@@ -56,7 +56,8 @@ void CachedFiles::list() {
     if (!isEntryName(item->d_name) || ::fstatat(::dirfd(dir), item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(info.st_mode))
       continue;
-    found.emplace_back(info.st_mtim.tv_sec, info.st_mtim.tv_nsec, item->d_name, static_cast<std::uint64_t>(info.st_size));
+    found.emplace_back(info.st_mtim.tv_sec, info.st_mtim.tv_nsec, item->d_name,
+                       static_cast<std::uint64_t>(info.st_size));
   }
   ::closedir(dir);
   std::sort(found.begin(), found.end());
