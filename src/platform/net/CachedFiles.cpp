@@ -22,7 +22,17 @@ bool isEntryName(std::string_view name) {
 
 }  // namespace
 
-bool CachedFiles::accountOf(const std::string& folder) {
+template <class Change>
+void CachedFiles::withAccount(const std::string& folder, Change change) {
+  bool postListing = false;
+  {
+    std::lock_guard guard(lock_);
+    if (accountOf(folder, postListing)) change();
+  }
+  if (postListing) foundation::dispatchGlobal([self = shared_from_this(), folder] { self->listFolder(folder); });
+}
+
+bool CachedFiles::accountOf(const std::string& folder, bool& postListing) {
   if (folder != folder_) {
     folder_ = folder;
     account_ = Account::none;
@@ -33,7 +43,7 @@ bool CachedFiles::accountOf(const std::string& folder) {
   if (account_ != Account::none) return account_ == Account::kept;
   if (foundation::RunLoop::main().isLoopThread()) {
     account_ = Account::listing;
-    foundation::dispatchGlobal([self = shared_from_this(), folder] { self->listFolder(folder); });
+    postListing = true;
     return false;
   }
   list();
@@ -91,20 +101,18 @@ void CachedFiles::removeLeastUsedPastBound() {
 }
 
 void CachedFiles::stored(const std::string& folder, const std::string& name, std::uint64_t bytes) {
-  std::lock_guard guard(lock_);
-  if (!accountOf(folder)) return;
-  put(name, bytes);
-  removeLeastUsedPastBound();
+  withAccount(folder, [&] {
+    put(name, bytes);
+    removeLeastUsedPastBound();
+  });
 }
 
 void CachedFiles::used(const std::string& folder, const std::string& name, std::uint64_t bytes) {
-  std::lock_guard guard(lock_);
-  if (accountOf(folder)) put(name, bytes);
+  withAccount(folder, [&] { put(name, bytes); });
 }
 
 void CachedFiles::removed(const std::string& folder, const std::string& name) {
-  std::lock_guard guard(lock_);
-  if (accountOf(folder)) erase(name);
+  withAccount(folder, [&] { erase(name); });
 }
 
 void CachedFiles::cleared(const std::string& folder) {

@@ -39,9 +39,15 @@ class CachedFiles : public std::enable_shared_from_this<CachedFiles> {
   };
   enum class Account { none, listing, kept };
 
-  // Whether the account of the folder is kept, its listing started or
-  // done here when it is not. Under the lock.
-  bool accountOf(const std::string& folder);
+  // Runs the change while the account of the folder is kept. The first
+  // time, the folder is listed here, or on a worker when this is the main
+  // loop.
+  template <class Change>
+  void withAccount(const std::string& folder, Change change);
+  // Whether the account of the folder is kept; whether the listing is to
+  // be posted, which happens outside the lock, as a pool that ends runs
+  // what it is given on the spot. Under the lock.
+  bool accountOf(const std::string& folder, bool& postListing);
   void list();
   void listFolder(const std::string& folder);
   void put(const std::string& name, std::uint64_t bytes);
