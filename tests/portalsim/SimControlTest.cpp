@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "portal-sim/PortalSim.h"
@@ -204,6 +206,36 @@ TEST_F(SimControl, PictureBombsAnswerAPicturesPath) {
     EXPECT_TRUE(res->body.starts_with(kind.start));
     EXPECT_LT(res->body.size(), 1u << 20);
   }
+  ASSERT_EQ(control("reset"), 200);
+}
+
+// Each row's picture at an address of its own, never given before, which
+// answers a photo's megabyte: what a cache on the disk fills with.
+TEST_F(SimControl, BigPicturesGiveEachRowAPictureOfItsOwnOfAMegabyte) {
+  constexpr const char* kNews = "/api/news/getindexlist?pageno=1&num=20";
+  for (const char* endpoint : {"/api/news/getindexlist", "/media/{}"})
+    ASSERT_EQ(control("fail", nlohmann::json{{"endpoint", endpoint}, {"kind", "bigpictures"}}.dump()), 200);
+  std::set<std::string> addresses;
+  std::size_t pictures = 0;
+  for (int answer = 0; answer < 2; ++answer) {
+    const auto list = getJson(kNews)["data"]["list"];
+    ASSERT_EQ(list.size(), 20u);
+    for (const auto& row : list) {
+      const std::string address = row["list_pic"].get<std::string>();
+      if (address.find("/media/") == std::string::npos) continue;  // a row without a picture
+      ++pictures;
+      addresses.insert(address);
+    }
+  }
+  EXPECT_GE(pictures, 30u);
+  EXPECT_EQ(addresses.size(), pictures);
+  const std::string address = *addresses.begin();
+  const auto picture = client().Get(address.substr(address.find("/media/")));
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->get_header_value("Content-Type"), "image/jpeg");
+  EXPECT_TRUE(picture->body.starts_with("\xff\xd8"));
+  EXPECT_GT(picture->body.size(), 900'000u);
+  EXPECT_LT(picture->body.size(), 1'200'000u);
   ASSERT_EQ(control("reset"), 200);
 }
 

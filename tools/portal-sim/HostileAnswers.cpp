@@ -1,11 +1,13 @@
 #include "portal-sim/HostileAnswers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string_view>
 #include <vector>
 
 #include "portal-sim/LargePhotos.h"
+#include "portal-sim/PictureBombs.h"
 #include "portal-sim/PortalStore.h"
 
 namespace portalsim {
@@ -346,6 +348,26 @@ void breakIds(Json& value, int& turn) {
   }
 }
 
+bool isPictureAddress(std::string_view text) {
+  if (text.find("/media/") == std::string_view::npos) return false;
+  const std::string_view path = text.substr(0, text.find('?'));
+  return path.ends_with(".jpg") || path.ends_with(".png") || path.ends_with(".gif");
+}
+
+// Every address of a picture of the simulator's, at any depth, made one of
+// its own by a number no other answer gave.
+void ownPictureAddresses(Json& value) {
+  static std::atomic<unsigned> next{0};
+  for (auto& member : value) {
+    if (member.is_string() && isPictureAddress(member.get_ref<const std::string&>())) {
+      auto& address = member.get_ref<std::string&>();
+      address += (address.find('?') == std::string::npos ? "?big=" : "&big=") + std::to_string(next++);
+    } else if (member.is_structured()) {
+      ownPictureAddresses(member);
+    }
+  }
+}
+
 // The own answer with its JSON changed; an answer that is no JSON stays.
 void changeJson(Answer& answer, const std::function<void(Json&)>& change) {
   Json body = Json::parse(answer.body, nullptr, false);
@@ -518,6 +540,17 @@ const std::vector<std::pair<std::string, std::function<ScriptedAnswer()>>>& json
        [] {
          return bent(
              [](Answer& answer) { changeJson(answer, [](Json& body) { eachOutermostList(body, mistypeEntries); }); });
+       }},
+      {"bigpictures",
+       [] {
+         return bent([](Answer& answer) {
+           if (answer.contentType.rfind("image/", 0) == 0) {
+             answer.body = largeJpeg();
+             answer.contentType = "image/jpeg";
+             return;
+           }
+           changeJson(answer, ownPictureAddresses);
+         });
        }},
       {"badids",
        [] {

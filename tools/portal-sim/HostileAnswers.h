@@ -84,6 +84,11 @@ namespace portalsim {
 //              portal never sends there: a text or a number becomes an
 //              object holding it, an object or a list a number, anything
 //              else a list
+//   bigpictures each address of a picture of the simulator's in a JSON
+//              answer, at any depth, becomes one of its own ("?big=" and a
+//              number no other answer gave), and a picture's answer (the
+//              kind scripted for the pictures' path too) a photo of about
+//              1 MB (PictureBombs.h)
 //   badids     the "id" members of a JSON answer, at any depth, are in
 //              turn null, an object holding the id, and the id as it was
 //   biggallery each gallery's photo list ("media", at any depth) of a JSON

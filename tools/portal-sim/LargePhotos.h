@@ -8,8 +8,8 @@ namespace portalsim {
 inline constexpr int kLargePhotoWidth = 1600;
 inline constexpr int kLargePhotoHeight = 1200;
 
-// A 1600 × 1200 baseline JPEG with a photo's shading and grain (some
-// 240 KB). Made once, then kept.
+// A camera photo (cameraJpeg) of a fine grain, some 240 KB. Made once, then
+// kept.
 const std::string& largePhoto();
 
 // The address of the n-th large photo, "{base}" standing for the

@@ -124,10 +124,9 @@ std::string greyJpeg(int side) {
   return jpeg;
 }
 
-// A photo as a camera takes it: 1600 × 1200, a sky over a field, with the
-// grain of a sensor, so that it is as large to send as a camera's and
-// decodes as slowly.
-std::string makePhotoJpeg() {
+}  // namespace
+
+std::string cameraJpeg(int grain) {
   constexpr int kWidth = 1600, kHeight = 1200;
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
@@ -144,16 +143,19 @@ std::string makePhotoJpeg() {
   jpeg_set_quality(&info, 85, TRUE);
   jpeg_start_compress(&info, TRUE);
   std::vector<JSAMPLE> line(static_cast<std::size_t>(kWidth) * 3);
-  std::uint32_t grain = 12345;
+  std::uint32_t noise = 2463534242u;
   for (int y = 0; y < kHeight; ++y) {
     const bool sky = y < kHeight * 11 / 20;
     for (int x = 0; x < kWidth; ++x) {
-      grain = grain * 1664525u + 1013904223u;
-      const int noise = static_cast<int>(grain >> 27) - 16;
       const int shade = sky ? y * 80 / kHeight : (x + y) * 60 / (kWidth + kHeight);
       const int rgb[3] = {sky ? 90 + shade : 70 + shade, sky ? 140 + shade : 120 - shade / 2, sky ? 210 - shade : 50};
-      for (int c = 0; c < 3; ++c)
-        line[static_cast<std::size_t>(x) * 3 + c] = static_cast<JSAMPLE>(std::clamp(rgb[c] + noise, 0, 255));
+      for (int c = 0; c < 3; ++c) {
+        noise ^= noise << 13;
+        noise ^= noise >> 17;
+        noise ^= noise << 5;
+        const int value = rgb[c] + static_cast<int>(noise % static_cast<std::uint32_t>(2 * grain + 1)) - grain;
+        line[static_cast<std::size_t>(x) * 3 + c] = static_cast<JSAMPLE>(std::clamp(value, 0, 255));
+      }
     }
     JSAMPROW rows[1] = {line.data()};
     jpeg_write_scanlines(&info, rows, 1);
@@ -164,8 +166,6 @@ std::string makePhotoJpeg() {
   std::free(buffer);
   return jpeg;
 }
-
-}  // namespace
 
 std::string rescannedJpeg(const std::string& jpeg, JpegScans scans) {
   // Heap-held, as nothing with a destructor may live in the frame the errors jump to.
@@ -452,7 +452,12 @@ const std::string& bombMovie() {
 }
 
 const std::string& photoJpeg() {
-  static const std::string bytes = makePhotoJpeg();
+  static const std::string bytes = cameraJpeg(16);
+  return bytes;
+}
+
+const std::string& largeJpeg() {
+  static const std::string bytes = cameraJpeg(64);
   return bytes;
 }
 

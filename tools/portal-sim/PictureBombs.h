@@ -18,12 +18,19 @@ namespace portalsim {
 // And a photo as a camera takes it, not small to send, of which a page of
 // many is huge to hold decoded:
 //   photojpeg: a 1600 × 1200 JPEG of a sky over a field with the sensor's
-//              grain, in about 510 KB
+//              grain, in about 410 KB
 const std::string& bombPng();
 const std::string& bombGif();
 const std::string& bombJpeg();
 const std::string& bombMovie();
 const std::string& photoJpeg();
+// A photo of about 1 MB, 1600 × 1200 under a coarser grain: large to send
+// and to keep.
+const std::string& largeJpeg();
+// A photo as a camera takes it, 1600 × 1200, a sky over a field under a
+// sensor's grain of up to `grain` either way in each colour: the more
+// grain, the larger the file. The same bytes every time.
+std::string cameraJpeg(int grain);
 
 // The same JPEG's coefficients in scans of another order: progressive (a
 // coarse picture first), or each component in a scan of its own; empty for

@@ -16,6 +16,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Paths.h"
+#include "platform/net/CachedFiles.h"
 #include "platform/net/HttpRequest.h"
 
 namespace net {
@@ -54,13 +55,19 @@ std::string lowercase(std::string text) {
 }  // namespace
 
 ResponseCache& ResponseCache::shared() {
-  // Never destroyed, like the client whose answers it keeps.
-  static ResponseCache* cache = new ResponseCache("HttpResponses");
+  // Never destroyed, like the client whose answers it keeps. It holds
+  // pages' HTML, in a quarter of the pictures' bound: the two together keep
+  // the app's data within 80 MB, each folder under a lock of its own.
+  static ResponseCache* cache = new ResponseCache("HttpResponses", kDefaultMaxBodyBytes, 16 * 1024 * 1024);
   return *cache;
 }
 
-ResponseCache::ResponseCache(std::string folderName, std::size_t maxBodyBytes)
-    : folderName_(std::move(folderName)), maxBodyBytes_(maxBodyBytes) {}
+ResponseCache::ResponseCache(std::string folderName, std::size_t maxBodyBytes, std::uint64_t maxDiskBytes)
+    : folderName_(std::move(folderName)),
+      maxBodyBytes_(maxBodyBytes),
+      files_(std::make_shared<CachedFiles>(maxDiskBytes)) {}
+
+ResponseCache::~ResponseCache() = default;
 
 std::string ResponseCache::folder() const { return foundation::cachesDirectory() + "/" + folderName_; }
 
@@ -91,7 +98,9 @@ bool ResponseCache::store(const std::string& url, std::string_view contentType, 
   if (dir.empty() || name.empty()) return false;
   const std::string header = foundation::Json{{"url", url}, {"type", std::string(contentType)}}.dump() + "\n";
   if (header.size() > kMaxHeaderBytes) return false;
-  return foundation::writeFileAtomically(dir + "/" + name, {header, body}, 0600);
+  if (!foundation::writeFileAtomically(dir + "/" + name, {header, body}, 0600)) return false;
+  files_->stored(dir, name, header.size() + body.size());
+  return true;
 }
 
 bool ResponseCache::storeAnswer(const HttpRequest& request) const {
@@ -106,12 +115,17 @@ std::optional<CachedResponse> ResponseCache::lookup(const std::string& url) cons
   const std::string dir = usableFolder();
   const std::string name = fileNameFor(url);
   if (dir.empty() || name.empty()) return std::nullopt;
-  auto bytes = readRegularFile(dir + "/" + name, kMaxHeaderBytes + maxBodyBytes_);
+  const std::string path = dir + "/" + name;
+  auto bytes = readRegularFile(path, kMaxHeaderBytes + maxBodyBytes_);
   if (!bytes) return std::nullopt;
   const auto end = bytes->find('\n');
   if (end == std::string::npos) return std::nullopt;
   const auto header = foundation::parseJson(std::string_view(*bytes).substr(0, end));
   if (!header.is_object() || !header.contains("url") || header["url"] != url) return std::nullopt;
+  // Its time is when it was last used, which orders the entries of a later
+  // run too.
+  ::utimensat(AT_FDCWD, path.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
+  files_->used(dir, name, bytes->size());
   CachedResponse answer;
   if (header.contains("type") && header["type"].is_string()) answer.contentType = header["type"].get<std::string>();
   // The header goes from the front of the bytes read, which become the
@@ -126,7 +140,9 @@ void ResponseCache::remove(const std::string& url) const {
   const std::string dir = usableFolder();
   const std::string name = fileNameFor(url);
   std::error_code ec;
-  if (!dir.empty() && !name.empty()) fs::remove(dir + "/" + name, ec);
+  if (dir.empty() || name.empty()) return;
+  fs::remove(dir + "/" + name, ec);
+  files_->removed(dir, name);
 }
 
 std::uint64_t ResponseCache::diskSize() const {
@@ -151,6 +167,7 @@ void ResponseCache::removeAll() const {
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
   // remove_all takes a symbolic link away without entering what it points to.
   for (const auto& entry : entries) fs::remove_all(entry, ec);
+  files_->cleared(dir);
 }
 
 }  // namespace net

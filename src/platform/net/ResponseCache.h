@@ -1,12 +1,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace net {
 
+class CachedFiles;
 class HttpRequest;
 
 // A stored answer: its content type and its body bytes.
@@ -20,16 +22,21 @@ struct CachedResponse {
 // file repeats the URL so that a stray or foreign file is never taken for
 // another URL's answer. The folder is used only while it is a real folder:
 // a symbolic link in its place is never followed, and clearing removes only
-// what lies inside it. Safe from any thread; a store racing a removeAll may
-// leave that one answer behind.
+// what lies inside it. Its entries hold no more than a bound of bytes
+// together: a store past it removes the least recently stored or looked up
+// until they are within it (see CachedFiles). Safe from any thread; a store
+// racing a removeAll may leave that one answer behind.
 class ResponseCache {
  public:
   static constexpr std::size_t kDefaultMaxBodyBytes = 10 * 1024 * 1024;
+  static constexpr std::uint64_t kDefaultMaxDiskBytes = 64 * 1024 * 1024;
 
   // The app's shared HTTP response cache, the one the settings screen clears.
   static ResponseCache& shared();
 
-  explicit ResponseCache(std::string folderName, std::size_t maxBodyBytes = kDefaultMaxBodyBytes);
+  explicit ResponseCache(std::string folderName, std::size_t maxBodyBytes = kDefaultMaxBodyBytes,
+                         std::uint64_t maxDiskBytes = kDefaultMaxDiskBytes);
+  ~ResponseCache();
   ResponseCache(const ResponseCache&) = delete;
   ResponseCache& operator=(const ResponseCache&) = delete;
 
@@ -45,7 +52,7 @@ class ResponseCache {
   std::optional<CachedResponse> lookup(const std::string& url) const;
   void remove(const std::string& url) const;
 
-  // The bytes of the store's files.
+  // The bytes of the store's files, counted anew.
   std::uint64_t diskSize() const;
   // Removes every entry of the folder, waiting until it is done.
   void removeAll() const;
@@ -59,6 +66,7 @@ class ResponseCache {
 
   std::string folderName_;
   std::size_t maxBodyBytes_;
+  std::shared_ptr<CachedFiles> files_;
 };
 
 }  // namespace net

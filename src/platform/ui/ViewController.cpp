@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Text.h"
 #include "platform/ui/NavigationController.h"
@@ -30,6 +31,10 @@ ViewController::ViewController() = default;
 ViewController::~ViewController() {
   for (auto& child : children_) child->parent_ = nullptr;
   if (view_) view_->setViewController({});
+  // Its views go first; then what they and the screen's work on other
+  // threads freed goes back to the system.
+  view_.reset();
+  foundation::giveBackFreedMemory();
 }
 
 const std::shared_ptr<View>& ViewController::view() {
