@@ -8,7 +8,7 @@ namespace portalsim {
 inline constexpr int kLargePhotoWidth = 1600;
 inline constexpr int kLargePhotoHeight = 1200;
 
-// A camera photo (cameraJpeg) of a fine grain, some 240 KB. Made once, then
+// A camera photo (cameraJpeg) of a fine grain, some 210 KB. Made once, then
 // kept.
 const std::string& largePhoto();
 
