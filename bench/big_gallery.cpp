@@ -9,7 +9,7 @@
 // from then until it had been left and had rested; "<kind>_left_MB", what
 // it held three seconds after the reader went back, and
 // "<kind>_left_cache_MB" the part of that the picture loader's memory cache
-// keeps for the whole app (within its limit of 48 MB); "<kind>_turn_ms",
+// keeps for the whole app (within its limit); "<kind>_turn_ms",
 // the longest main-loop turn or frame throughout. Each kind is best run in
 // a process of its own (--benchmark_filter), so that none starts with what
 // another left.

@@ -50,7 +50,12 @@ class ImageLoader {
   using Completion = std::function<void(const graphics::Image& image, ImageLoadError error)>;
 
   static constexpr std::size_t kMaxBodyBytes = 10 * 1024 * 1024;
-  static constexpr std::size_t kDefaultMemoryLimit = 48 * 1024 * 1024;
+  // Some eight screenfuls of pixels at 375 × 667 @2x: the screen shown and
+  // the one or two the reader comes back to, where pictures fill them (a
+  // gallery's photos, an article's). It is the app's to keep whatever the
+  // reader left, so it stays well within what a screen may keep after it
+  // has gone.
+  static constexpr std::size_t kDefaultMemoryLimit = 32 * 1024 * 1024;
   static constexpr std::size_t kMaxDownloads = 6;
 
   static ImageLoader& shared();
