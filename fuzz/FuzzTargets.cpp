@@ -311,6 +311,9 @@ std::vector<std::string> seeds(const std::string& target) {
     }
   } else if (target == "storedfiles") {
     out.push_back(prefixed(0, R"({"fontSize": "18", "loginDate": 1700000000.5})"));
+    out.push_back(prefixed(0, R"({"discloseTitleStr": "a", "discloseDraftGeneration": "3", )"
+                              R"("discloseSendingTips": "[{\"run\":\"0\",\"send\":1,\"title\":\"t\",)"
+                              R"(\"content\":\"c\",\"generation\":2}]"})"));
     out.push_back(prefixed(1, R"({"loginKey": "0123456789abcdef"})"));
     out.push_back(prefixed(2, "http://127.0.0.1:8765/web/page.html\ntext/html; charset=utf-8\n<p>kept</p>"));
   } else if (target == "service") {

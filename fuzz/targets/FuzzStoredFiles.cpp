@@ -7,6 +7,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kits/SecretStore.h"
 #include "platform/net/ResponseCache.h"
+#include "store/UserDataCache.h"
 
 namespace fuzz {
 
@@ -22,6 +23,12 @@ int fuzzStoredFiles(const std::uint8_t* data, std::size_t size) {
         defaults.stringForKey(key);
         defaults.dateForKey(key);
       }
+      // The texts of tips an earlier run left on their way become the draft
+      // when a compose screen opens.
+      auto& drafts = UserDataCache::sharedInstance();
+      drafts.keepTipsOfSendsCutShort();
+      drafts.discloseTitleStr();
+      drafts.discloseDraftSource();
       break;
     }
     case 1:
