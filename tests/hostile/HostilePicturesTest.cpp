@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "drive/DriveAppFixture.h"
+#include "platform/foundation/Sanitizers.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
@@ -59,18 +60,11 @@ class HostilePictures : public HostileMedia, public testing::WithParamInterface<
 // resident memory holds its shadow of every byte, so the bound says
 // nothing there. The normal build drives every screen; the decoders' own
 // tests and fuzz targets run under the sanitizers.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define LANXI_SANITIZED 1
-#endif
-#endif
 
 // Each kind in an app of its own: a tab shown a third time in one run
 // does not fetch its pictures again.
 TEST_P(HostilePictures, ListsAndTheGalleryShowBombsAtTheirSizeOnScreen) {
-#ifdef LANXI_SANITIZED
-  GTEST_SKIP() << "too slow for the sanitizers' build";
-#endif
+  if (foundation::kUnderSanitizer) GTEST_SKIP() << "too slow for the sanitizers' build";
   ASSERT_EQ(run(std::string("fail /media/{*} ") + GetParam()), "");
   const std::size_t before = residentBytes();
   for (const char* screen : {"open news", "open tips", "open gallery 610009"}) {

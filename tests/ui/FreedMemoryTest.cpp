@@ -7,23 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/Sanitizers.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "support/AppHarness.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kOwnAllocator = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kOwnAllocator = true;
-#else
-constexpr bool kOwnAllocator = false;
-#endif
-#else
-constexpr bool kOwnAllocator = false;
-#endif
 
 // A downloaded photo's size: a block the allocator keeps in a heap.
 constexpr std::size_t kBlock = 3 << 20;
@@ -50,7 +39,7 @@ std::size_t residentPages(const std::vector<std::uintptr_t>& blocks) {
 // with the process in that thread's heap: a screen that goes hands them
 // back to the system.
 TEST(FreedMemory, AScreenThatGoesHandsBackWhatTheHeapsOfOtherThreadsFreed) {
-  if (kOwnAllocator) GTEST_SKIP() << "the sanitizers keep freed memory in an allocator of their own";
+  if (foundation::kUnderSanitizer) GTEST_SKIP() << "the sanitizers keep freed memory in an allocator of their own";
   harness::AppHarness app;
   auto navigation = app.start(std::make_shared<ui::ViewController>());
   navigation->pushViewController(std::make_shared<ui::ViewController>(), false);

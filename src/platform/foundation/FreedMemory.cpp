@@ -7,6 +7,7 @@
 
 #include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sanitizers.h"
 
 namespace foundation {
 namespace {
@@ -20,6 +21,10 @@ std::atomic<bool> waiting{false};
 }  // namespace
 
 void giveBackFreedMemory() {
+  // The sanitizers' allocators replace the C library's and give freed
+  // memory back by their own rules; the library's heap there was never
+  // set up, and reading its figures faults.
+  if constexpr (kUnderSanitizer) return;
   if (processEnding() || waiting.exchange(true)) return;
   dispatchGlobal([] {
     waiting = false;

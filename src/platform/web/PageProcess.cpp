@@ -18,6 +18,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/ProcessEnd.h"
+#include "platform/foundation/Sanitizers.h"
 #include "platform/foundation/SerialThread.h"
 #include "platform/pagewire/PageWire.h"
 
@@ -35,21 +36,12 @@ constexpr int kWatchEveryMs = 10;
 
 // The sanitizers' builds run the same work several times slower and
 // hold several times the memory; their budgets grow alike.
-#if defined(__SANITIZE_THREAD__)
-constexpr int kSlower = 15, kLarger = 8;
-#elif defined(__SANITIZE_ADDRESS__)
-constexpr int kSlower = 4, kLarger = 4;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-constexpr int kSlower = 15, kLarger = 8;
-#elif __has_feature(address_sanitizer)
-constexpr int kSlower = 4, kLarger = 4;
-#else
-constexpr int kSlower = 1, kLarger = 1;
-#endif
-#else
-constexpr int kSlower = 1, kLarger = 1;
-#endif
+constexpr int kSlower = foundation::kUnderThreadSanitizer    ? 15
+                        : foundation::kUnderAddressSanitizer ? 4
+                                                             : 1;
+constexpr int kLarger = foundation::kUnderThreadSanitizer    ? 8
+                        : foundation::kUnderAddressSanitizer ? 4
+                                                             : 1;
 // The kernel holds a process's data to a limit only where no sanitizer
 // maps its shadow memory as data. The limit lies this far past the budget,
 // which is watched: a page that grows as pages do is ended as it passes
