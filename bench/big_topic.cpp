@@ -70,6 +70,7 @@ void BM_TopicOpened(benchmark::State& state, const std::string& kind) {
     state.counters[kind + "_turn_ms"] = longest.ms;
     state.counters[kind + "_turn_cpu_ms"] = longest.cpuMs;
   }
+  drive.step("fail reset");
 }
 
 #define TOPIC(kind)                                    \

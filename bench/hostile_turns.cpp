@@ -38,36 +38,26 @@
 // 15 ms); "<kind>_MB", the most memory the process held meanwhile with
 // that kind, and "peak_MB" the most of them all (goal: under 300 MB).
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/AppDelegate.h"
-#include "lanxi-drive/DriveApp.h"
-#include "lanxi-drive/ScriptRunner.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/ui/FrameRenderer.h"
 #include "platform/ui/ImageLoader.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/View.h"
 #include "portal-sim/HostileAnswers.h"
 #include "portal-sim/PictureBombs.h"
-#include "shell/HXTabBarController.h"
-#include "shell/IntroViewController.h"
+#include "support/FramedDrive.h"
 #include "support/PeakMemory.h"
-#include "support/ReaderFixture.h"
 #include "support/SimProcess.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchsupport::FramedDrive;
+using benchsupport::Longest;
 using Ms = std::chrono::duration<double, std::milli>;
 
 std::string portal;
@@ -90,51 +80,6 @@ std::string picturesToo(const std::string& kind) {
   return kind == "pictureshtml" ? "fail /media/{*} delay=300" : "";
 }
 
-// The longest turn of a screen's opening and its CPU time, and the most
-// CPU time of any of its turns.
-struct Turn {
-  double ms = 0;
-  double cpuMs = 0;
-  double mostCpuMs = 0;
-  void keep(double turnMs, double turnCpuMs) { keep({turnMs, turnCpuMs, turnCpuMs}); }
-  void keep(const Turn& other) {
-    if (other.ms > ms) ms = other.ms, cpuMs = other.cpuMs;
-    mostCpuMs = std::max(mostCpuMs, other.mostCpuMs);
-  }
-};
-
-double threadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-// Times what the main thread does in one go as a turn.
-template <class Work>
-Turn timed(const Work& work) {
-  const auto start = Clock::now();
-  const double cpuStart = threadCpuMs();
-  work();
-  const double cpu = threadCpuMs() - cpuStart;
-  return {Ms(Clock::now() - start).count(), cpu, cpu};
-}
-
-// The screen as a display shows it: a frame drawn over the last one's
-// pixels whenever something that shows changed, moves with the clock or
-// is still drawn in part, as the desktop window does.
-class Display {
- public:
-  static constexpr auto kFrame = std::chrono::microseconds(16667);
-
-  bool needsFrame() const { return renderer_.screenChanged(); }
-  Turn frame() {
-    return timed([&] { renderer_.renderScreen(); });
-  }
-
- private:
-  ui::FrameRenderer renderer_;
-};
-
 struct Screen {
   // The path whose answers turn hostile; pictures are all of /media/.
   std::string endpoint;
@@ -142,101 +87,46 @@ struct Screen {
   std::vector<std::string> steps;
 };
 
-class Drive {
- public:
-  Drive() : reader_(harness::kScreen375x667, harness::AppHarness::Clock::real) {
-    benchsupport::useSimAt(portal);
-    foundation::UserDefaults::standard().setString(AppDelegate::kFirstLaunchKey, AppDelegate::kFirstLaunchNo);
-    startDriveApp(portal);
-    reader_.loggedIn();  // my comments would ask for the login first
-    // The splash goes once its time has passed.
-    reader_.harness().runUntil(
-        [] {
-          auto intro = AppDelegate::shared()->introVC();
-          return intro && !intro->view()->superview();
-        },
-        30);
-  }
-  ~Drive() { stopDriveApp(); }
-
-  bool step(const std::string& line) {
-    std::string error;
-    return runner_.step(line, error);
-  }
-
-  // Opens the screen with the kind in place (none: the simulator's own
-  // answers): the longest turn and the peak memory (MB) until it settles.
-  std::pair<Turn, double> open(const Screen& screen, const std::string& kind) {
-    auto& loop = foundation::RunLoop::main();
-    step("fail reset");
-    if (!kind.empty()) step("fail " + (isPictureBomb(kind) ? std::string("/media/{*}") : screen.endpoint) + " " + kind);
-    if (const std::string pictures = picturesToo(kind); !pictures.empty()) step(pictures);
-    ui::ImageLoader::shared().clearMemory();
-    ui::ImageLoader::shared().clearDisk();
-    loop.takeLongestTurn();
-    loop.takeBusiestTurn();
-    benchsupport::resetPeak();
-    Turn longest;
-    for (std::string line : screen.steps) {
-      if (const auto at = line.find("{portal}"); at != std::string::npos) line.replace(at, 8, portal);
-      longest.keep(timed([&] { step(line); }));
-    }
-    settle(longest);
-    const foundation::TurnTime turn = loop.takeLongestTurn();
-    longest.keep(Ms(turn.wall).count(), Ms(turn.cpu).count());
-    longest.keep(0, Ms(loop.takeBusiestTurn().cpu).count());
-    const double peak = benchsupport::peakMegabytes();
-    backToTheTab();
-    return {longest, peak};
-  }
-
- private:
-  // Until the loop has had nothing to do for a while and no picture is
-  // under way, within a bound: a page read off the main loop takes a while
-  // with no turn. The frames drawn meanwhile are kept with the turns.
-  void settle(Turn& frames) {
-    auto& loop = foundation::RunLoop::main();
-    const auto start = Clock::now();
-    auto lastTurn = start;
-    for (;;) {
-      const auto frameEnd = Clock::now() + Display::kFrame;
-      if (display_.needsFrame()) frames.keep(display_.frame());
-      for (auto now = Clock::now(); now < frameEnd; now = Clock::now())
-        if (loop.runOnce(frameEnd - now)) lastTurn = Clock::now();
-      const auto now = Clock::now();
-      const bool quiet = now - lastTurn > std::chrono::milliseconds(1500) &&
-                         ui::ImageLoader::shared().loadsUnderWay() == 0;
-      if ((quiet && now - start > std::chrono::seconds(2)) || now - start > std::chrono::seconds(30)) return;
-    }
-  }
-
-  void backToTheTab() {
-    auto shell = AppDelegate::shareInstanceTabBarController();
-    if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(shell->selectedViewController())) {
-      stack->popToRootViewControllerAnimated(false);
-    }
-    reader_.harness().runUntil([] { return false; }, 0.2);
-  }
-
-  harness::Reader reader_;
-  Display display_;
-  std::ostringstream report_, out_;
-  ScriptRunner runner_{report_, out_, driveAppStep};
-};
+// Opens the screen with the kind in place (none: the simulator's own
+// answers): the longest turn and the peak memory (MB) until it settles.
+std::pair<Longest, double> open(FramedDrive& drive, const Screen& screen, const std::string& kind) {
+  auto& loop = foundation::RunLoop::main();
+  drive.step("fail reset");
+  if (!kind.empty())
+    drive.step("fail " + (isPictureBomb(kind) ? std::string("/media/{*}") : screen.endpoint) + " " + kind);
+  if (const std::string pictures = picturesToo(kind); !pictures.empty()) drive.step(pictures);
+  ui::ImageLoader::shared().clearMemory();
+  ui::ImageLoader::shared().clearDisk();
+  loop.takeLongestTurn();
+  loop.takeBusiestTurn();
+  benchsupport::resetPeak();
+  Longest longest;
+  for (const std::string& line : screen.steps) longest.time([&] { drive.step(line); });
+  // A page read off the main loop takes a while with no turn: not settled
+  // before 1.5 s of quiet, nor in its first 2 s.
+  drive.settle(longest, std::chrono::milliseconds(1500), std::chrono::seconds(30), std::chrono::seconds(2));
+  longest.keep(loop.takeLongestTurn());
+  longest.keep(0, Ms(loop.takeBusiestTurn().cpu).count());
+  const double peak = benchsupport::peakMegabytes();
+  FramedDrive::backToTab();
+  drive.harness().runUntil([] { return false; }, 0.2);
+  return {longest, peak};
+}
 
 void BM_HostileTurns(benchmark::State& state, const Screen& screen) {
-  Drive drive;
+  // My comments would ask for the login first.
+  FramedDrive drive(portal, FramedDrive::Login::in);
   // Once with the simulator's own answers first: the first showing loads
   // the faces and pictures any answer would, which is no hostile answer's.
-  drive.open(screen, "");
-  Turn longest;
+  open(drive, screen, "");
+  Longest longest;
   double peak = 0;
   const std::vector<std::string> kinds = hostileKinds();
-  std::vector<Turn> perKind(kinds.size());
+  std::vector<Longest> perKind(kinds.size());
   std::vector<double> peakPerKind(kinds.size(), 0);
   for (auto _ : state) {
     for (std::size_t k = 0; k < kinds.size(); ++k) {
-      const auto [turn, megabytes] = drive.open(screen, kinds[k]);
+      const auto [turn, megabytes] = open(drive, screen, kinds[k]);
       perKind[k].keep(turn);
       peakPerKind[k] = std::max(peakPerKind[k], megabytes);
       longest.keep(turn);

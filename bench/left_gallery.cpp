@@ -26,22 +26,12 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
-#include "lanxi-drive/DriveApp.h"
-#include "lanxi-drive/ScriptRunner.h"
-#include "platform/foundation/Json.h"
-#include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Json.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/ImageLoader.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/View.h"
 #include "portal-sim/PortalSim.h"
-#include "shell/HXTabBarController.h"
-#include "shell/IntroViewController.h"
-#include "support/ReaderFixture.h"
+#include "support/FramedDrive.h"
 #include "support/SimProcess.h"
 #include "support/TestMedia.h"
 
@@ -83,12 +73,6 @@ double residentMegabytes() {
   return static_cast<double>(resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) / (1 << 20);
 }
 
-void runFor(std::chrono::steady_clock::duration time) {
-  auto& loop = foundation::RunLoop::main();
-  const auto until = std::chrono::steady_clock::now() + time;
-  while (std::chrono::steady_clock::now() < until) loop.runOnce(std::chrono::milliseconds(10));
-}
-
 void BM_PicturesDecodedAndDropped(benchmark::State& state) {
   for (auto _ : state) {
     const double start = residentMegabytes();
@@ -106,44 +90,29 @@ void BM_PicturesDecodedAndDropped(benchmark::State& state) {
     state.counters["held_MB"] = residentMegabytes() - start;
     if (pages.size() != kPhotos || pages.front().isNull()) state.SkipWithError("a photo did not decode");
     std::vector<graphics::Image>().swap(pages);
-    runFor(kRest);
+    benchsupport::runLoopFor(kRest);
     state.counters["left_MB"] = residentMegabytes() - start;
   }
 }
-BENCHMARK(BM_PicturesDecodedAndDropped)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_PicturesDecodedAndDropped)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_GalleryLeft(benchmark::State& state) {
-  harness::Reader reader(harness::kScreen375x667, harness::AppHarness::Clock::real);
-  benchsupport::useSimAt(portal);
-  foundation::UserDefaults::standard().setString(AppDelegate::kFirstLaunchKey, AppDelegate::kFirstLaunchNo);
-  startDriveApp(portal);
-  reader.harness().runUntil(
-      [] {
-        auto intro = AppDelegate::shared()->introVC();
-        return intro && !intro->view()->superview();
-      },
-      30);
-  std::ostringstream report, out;
-  ScriptRunner runner{report, out, driveAppStep};
-  std::string error;
-  runFor(kRest);
+  benchsupport::FramedDrive drive(portal);
+  benchsupport::runLoopFor(kRest);
   for (auto _ : state) {
     const double start = residentMegabytes();
-    runner.step("open gallery 610104", error);
-    reader.harness().runUntil(
+    drive.step("open gallery 610104");
+    drive.harness().runUntil(
         [] { return ui::ImageLoader::shared().loadsUnderWay() == 0 && foundation::globalQueueIdle(); }, 120);
-    runFor(std::chrono::seconds(1));
+    benchsupport::runLoopFor(std::chrono::seconds(1));
     state.counters["held_MB"] = residentMegabytes() - start;
-    auto shell = AppDelegate::shareInstanceTabBarController();
-    if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(shell->selectedViewController()))
-      stack->popToRootViewControllerAnimated(false);
-    runFor(kRest);
+    benchsupport::FramedDrive::backToTab();
+    benchsupport::runLoopFor(kRest);
     state.counters["left_MB"] = residentMegabytes() - start;
     state.counters["cache_MB"] = static_cast<double>(ui::ImageLoader::shared().memoryBytes()) / (1 << 20);
   }
-  stopDriveApp();
 }
-BENCHMARK(BM_GalleryLeft)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_GalleryLeft)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The gallery's article with kPhotos pictures, each at an address of its own.
 portalsim::ScriptedAnswer galleryOfPhotos() {
@@ -166,16 +135,10 @@ portalsim::ScriptedAnswer galleryOfPhotos() {
 
 int main(int argc, char** argv) {
   makePhotos();
-  portal = benchsupport::startSimProcess([](portalsim::PortalSim& sim) {
+  return benchsupport::runAgainstSimProcess(argc, argv, portal, [](portalsim::PortalSim& sim) {
     sim.script("/api/news/Getnews", galleryOfPhotos());
     for (int i = 0; i < kDistinctPhotos; ++i)
       sim.script("/" + photoPath(i),
                  {.status = 200, .body = photos[static_cast<std::size_t>(i)], .contentType = "image/jpeg"});
   });
-  ::benchmark::Initialize(&argc, argv);
-  ::benchmark::RunSpecifiedBenchmarks();
-  ::benchmark::Shutdown();
-  benchsupport::stopSimProcess();
-  foundation::endThreads();
-  return 0;
 }

@@ -22,25 +22,16 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
-#include "app/AppDelegate.h"
-#include "lanxi-drive/DriveApp.h"
-#include "lanxi-drive/ScriptRunner.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/View.h"
-#include "shell/HXTabBarController.h"
-#include "shell/IntroViewController.h"
+#include "support/FramedDrive.h"
 #include "support/PeakMemory.h"
-#include "support/ReaderFixture.h"
 #include "support/SimProcess.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchsupport::FramedDrive;
+using benchsupport::runLoopFor;
 
 constexpr int kPages = 5;
 constexpr auto kOpenFor = std::chrono::milliseconds(500);
@@ -71,58 +62,30 @@ double familyCpuSeconds() {
   return cpu;
 }
 
-// Turns the main loop for the time.
-void runFor(Clock::duration time) {
-  auto& loop = foundation::RunLoop::main();
-  const auto until = Clock::now() + time;
-  while (Clock::now() < until) loop.runOnce(std::chrono::milliseconds(10));
-}
-
 void BM_ArticlesLeftInARow(benchmark::State& state, const std::string& kind) {
-  harness::Reader reader(harness::kScreen375x667, harness::AppHarness::Clock::real);
-  benchsupport::useSimAt(portal);
-  foundation::UserDefaults::standard().setString(AppDelegate::kFirstLaunchKey, AppDelegate::kFirstLaunchNo);
-  startDriveApp(portal);
-  reader.harness().runUntil(
-      [] {
-        auto intro = AppDelegate::shared()->introVC();
-        return intro && !intro->view()->superview();
-      },
-      30);
-  std::ostringstream report, out;
-  ScriptRunner runner{report, out, driveAppStep};
-  const auto step = [&](const std::string& line) {
-    std::string error;
-    runner.step(line, error);
-  };
-  const auto back = [] {
-    auto shell = AppDelegate::shareInstanceTabBarController();
-    if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(shell->selectedViewController())) {
-      stack->popToRootViewControllerAnimated(false);
-    }
-  };
+  FramedDrive drive(portal);
   // The faces and the first process, once, before any is measured.
-  step("open article 610101");
-  runFor(std::chrono::seconds(2));
-  back();
-  runFor(std::chrono::seconds(1));
+  drive.step("open article 610101");
+  runLoopFor(std::chrono::seconds(2));
+  FramedDrive::backToTab();
+  runLoopFor(std::chrono::seconds(1));
   for (auto _ : state) {
     {
-      step("fail reset");
-      if (kind != "ordinary") step("fail /api/news/Getnews " + kind);
+      drive.step("fail reset");
+      if (kind != "ordinary") drive.step("fail /api/news/Getnews " + kind);
       auto& loop = foundation::RunLoop::main();
       loop.takeLongestTurn();
       benchsupport::resetPeak();
       state.counters[kind + "_start_MB"] = benchsupport::currentMegabytes();
       const double cpuBefore = familyCpuSeconds();
       for (int page = 0; page < kPages; ++page) {
-        step("open article 610101");
-        runFor(kOpenFor);
-        back();
+        drive.step("open article 610101");
+        runLoopFor(kOpenFor);
+        FramedDrive::backToTab();
       }
-      runFor(std::chrono::milliseconds(200));
+      runLoopFor(std::chrono::milliseconds(200));
       const double cpuAfter = familyCpuSeconds();
-      runFor(kRest);
+      runLoopFor(kRest);
       const double rested = familyCpuSeconds();
       state.counters[kind + "_MB"] = benchsupport::peakMegabytes();
       state.counters[kind + "_cpu_s"] = cpuAfter - cpuBefore;
@@ -132,8 +95,7 @@ void BM_ArticlesLeftInARow(benchmark::State& state, const std::string& kind) {
       state.counters[kind + "_turn_ms"] = std::chrono::duration<double, std::milli>(loop.takeLongestTurn().wall).count();
     }
   }
-  step("fail reset");
-  stopDriveApp();
+  drive.step("fail reset");
 }
 #define LEFT_PAGES(kind)                                   \
   BENCHMARK_CAPTURE(BM_ArticlesLeftInARow, kind, #kind) \

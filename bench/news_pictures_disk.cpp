@@ -11,7 +11,6 @@
 
 #include "model/SrvNewsData.h"
 #include "news/NewsView.h"
-#include "platform/foundation/ProcessEnd.h"
 #include "platform/ui/ImageLoader.h"
 #include "portal-sim/PortalSim.h"
 #include "portal-sim/SimControl.h"
@@ -69,12 +68,7 @@ BENCHMARK(BM_NewsPicturesOnTheDisk)->Iterations(1)->Repetitions(1)->Unit(benchma
 }  // namespace
 
 int main(int argc, char** argv) {
-  portal = benchsupport::startSimProcess(
-      [](portalsim::PortalSim& sim) { sim.script("/media/{}", *portalsim::failureAnswer({.kind = "bigpictures"})); });
-  ::benchmark::Initialize(&argc, argv);
-  ::benchmark::RunSpecifiedBenchmarks();
-  ::benchmark::Shutdown();
-  benchsupport::stopSimProcess();
-  foundation::endThreads();
-  return 0;
+  return benchsupport::runAgainstSimProcess(argc, argv, portal, [](portalsim::PortalSim& sim) {
+    sim.script("/media/{}", *portalsim::failureAnswer({.kind = "bigpictures"}));
+  });
 }

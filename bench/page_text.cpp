@@ -10,7 +10,6 @@
 // with a U+FFFD each: 1 MB of 0xFF with no charset (GB 18030, a converter
 // call a byte) and declared UTF-8.
 #include <benchmark/benchmark.h>
-#include <iconv.h>
 
 #include <string>
 #include <string_view>
@@ -18,6 +17,7 @@
 #include "platform/foundation/ProcessEnd.h"
 #include "platform/net/TextDecoding.h"
 #include "support/BenchMedians.h"
+#include "support/TestText.h"
 
 namespace {
 
@@ -31,19 +31,6 @@ std::string utf8Page() {
         "<a href=\"/web/news/610001.html\">详情</a></p>\n";
   }
   return page + "</body></html>";
-}
-
-std::string inGbk(const std::string& text) {
-  iconv_t cd = iconv_open("GBK", "UTF-8");
-  std::string out(text.size(), '\0');
-  char* in = const_cast<char*>(text.data());
-  std::size_t inLeft = text.size();
-  char* to = out.data();
-  std::size_t outLeft = out.size();
-  iconv(cd, &in, &inLeft, &to, &outLeft);
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
-  return out;
 }
 
 net::Bytes bytesOf(std::string_view text) { return net::Bytes(text.begin(), text.end()); }
@@ -65,7 +52,7 @@ const net::Bytes& utf8() {
 }
 
 const net::Bytes& gbk() {
-  static const net::Bytes body = bytesOf(inGbk(utf8Page()));
+  static const net::Bytes body = bytesOf(testtext::inGbk(utf8Page()));
   return body;
 }
 

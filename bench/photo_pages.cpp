@@ -16,55 +16,36 @@
 
 #include <chrono>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
-#include "lanxi-drive/DriveApp.h"
-#include "lanxi-drive/ScriptRunner.h"
 #include "news/NewsDetailViewController.h"
-#include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/ui/FrameRenderer.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
 #include "platform/web/PageView.h"
 #include "platform/web/WebView.h"
 #include "portal-sim/PortalSim.h"
-#include "portal-sim/SimControl.h"
 #include "shell/AdHtml5ViewController.h"
-#include "shell/HXTabBarController.h"
-#include "shell/IntroViewController.h"
-#include "support/BenchMedians.h"
+#include "support/FramedDrive.h"
 #include "support/PeakMemory.h"
-#include "support/ReaderFixture.h"
 #include "support/SimProcess.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchsupport::FramedDrive;
 using Ms = std::chrono::duration<double, std::milli>;
 
 constexpr int kMostDrags = 600;
 constexpr int kManyPhotos = 400;
-constexpr auto kFrame = std::chrono::microseconds(16667);
 // After each drag, the page glides and its pictures come.
 constexpr auto kAfterDrag = std::chrono::milliseconds(400);
 
 std::string portal;
 
-std::shared_ptr<ui::NavigationController> tabStack() {
-  return std::dynamic_pointer_cast<ui::NavigationController>(
-      AppDelegate::shareInstanceTabBarController()->selectedViewController());
-}
-
 // The web view of the screen on top: an article's or a web page's.
 std::shared_ptr<web::WebView> shownWebView() {
-  const auto top = tabStack()->topViewController();
+  const auto top = FramedDrive::tabStack()->topViewController();
   if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(top)) return article->mainWebView();
   if (auto page = std::dynamic_pointer_cast<AdHtml5ViewController>(top)) return page->webView();
   return nullptr;
@@ -77,65 +58,37 @@ web::Page* shownPage(const web::WebView& webView) {
   return nullptr;
 }
 
-// Turns the main loop for the time, drawing a frame whenever the screen
-// changed, as the desktop window does.
-void runFor(ui::FrameRenderer& display, Clock::duration time) {
-  auto& loop = foundation::RunLoop::main();
-  for (const auto until = Clock::now() + time; Clock::now() < until;) {
-    const auto frameEnd = Clock::now() + kFrame;
-    if (display.screenChanged()) display.renderScreen();
-    for (auto now = Clock::now(); now < frameEnd; now = Clock::now()) loop.runOnce(frameEnd - now);
-  }
-}
-
 struct Kind {
   std::vector<std::string> failures;
   std::string open;
 };
 
 void BM_PageReadToItsEnd(benchmark::State& state, const std::string& name, const Kind& kind) {
-  harness::Reader reader(harness::kScreen375x667, harness::AppHarness::Clock::real);
-  benchsupport::useSimAt(portal);
-  foundation::UserDefaults::standard().setString(AppDelegate::kFirstLaunchKey, AppDelegate::kFirstLaunchNo);
-  startDriveApp(portal);
-  reader.harness().runUntil(
-      [] {
-        auto intro = AppDelegate::shared()->introVC();
-        return intro && !intro->view()->superview();
-      },
-      30);
-  std::ostringstream report, out;
-  ScriptRunner runner{report, out, driveAppStep};
-  const auto step = [&](std::string line) {
-    if (const auto at = line.find("{portal}"); at != std::string::npos) line.replace(at, 8, portal);
-    std::string error;
-    runner.step(line, error);
-  };
-  ui::FrameRenderer display;
+  FramedDrive drive(portal);
   auto& loop = foundation::RunLoop::main();
   // The faces and the first process, once, before any is measured.
-  step("open article 610101");
-  runFor(display, std::chrono::seconds(2));
-  tabStack()->popToRootViewControllerAnimated(false);
-  runFor(display, std::chrono::seconds(1));
+  drive.step("open article 610101");
+  drive.runFor(std::chrono::seconds(2));
+  FramedDrive::backToTab();
+  drive.runFor(std::chrono::seconds(1));
   for (auto _ : state) {
-    for (const std::string& failure : kind.failures) step("fail " + failure);
+    for (const std::string& failure : kind.failures) drive.step("fail " + failure);
     benchsupport::resetPeak();
     state.counters[name + "_start_MB"] = benchsupport::currentMegabytes();
-    step(kind.open);
-    reader.harness().runUntil([] {
+    drive.step(kind.open);
+    drive.harness().runUntil([] {
       const auto webView = shownWebView();
       return webView && !webView->isLoading();
     }, 30);
-    runFor(display, std::chrono::seconds(1));
+    drive.runFor(std::chrono::seconds(1));
     loop.takeLongestTurn();
     const auto webView = shownWebView();
     ui::ScrollView& scroll = *webView->scrollView();
     int drags = 0;
     for (int still = 0; drags < kMostDrags && still < 3; ++drags) {
       const double before = scroll.contentOffset().y;
-      step("pan 187 560 187 160");
-      runFor(display, kAfterDrag);
+      drive.step("pan 187 560 187 160");
+      drive.runFor(kAfterDrag);
       const bool atEnd = scroll.contentOffset().y >= scroll.contentSize().height - scroll.bounds().size.height - 1;
       still = atEnd || scroll.contentOffset().y <= before ? still + 1 : 0;
     }
@@ -144,10 +97,9 @@ void BM_PageReadToItsEnd(benchmark::State& state, const std::string& name, const
     state.counters[name + "_turn_ms"] = Ms(loop.takeLongestTurn().wall).count();
     const web::Page* page = shownPage(*webView);
     state.counters[name + "_pictures_MB"] = page ? page->pictureBytes() / 1048576.0 : 0;
-    tabStack()->popToRootViewControllerAnimated(false);
-    runFor(display, std::chrono::seconds(1));
+    FramedDrive::backToTab();
+    drive.runFor(std::chrono::seconds(1));
   }
-  stopDriveApp();
 }
 
 #define READ_TO_THE_END(name, ...)                                      \
@@ -176,10 +128,4 @@ void servePhotosPage(portalsim::PortalSim& sim) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  portal = benchsupport::startSimProcess(servePhotosPage);
-  benchsupport::runBenchmarks(argc, argv);
-  benchsupport::stopSimProcess();
-  foundation::endThreads();
-  return 0;
-}
+int main(int argc, char** argv) { return benchsupport::runAgainstSimProcess(argc, argv, portal, servePhotosPage); }

@@ -51,8 +51,9 @@ void stopSimProcess() {
   child = -1;
 }
 
-int runAgainstSimProcess(int argc, char** argv, std::string& portal) {
-  portal = startSimProcess();
+int runAgainstSimProcess(int argc, char** argv, std::string& portal,
+                         const std::function<void(portalsim::PortalSim&)>& prepare) {
+  portal = startSimProcess(prepare);
   runBenchmarks(argc, argv);
   stopSimProcess();
   foundation::endThreads();

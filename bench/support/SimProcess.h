@@ -18,9 +18,11 @@ std::string startSimProcess(const std::function<void(portalsim::PortalSim&)>& pr
 void stopSimProcess();
 
 // A benchmark program's whole run against a simulator of its own: started
-// (its address in `portal`), the benchmarks run, the simulator stopped and
-// the threads ended. What main returns.
-int runAgainstSimProcess(int argc, char** argv, std::string& portal);
+// (its address in `portal`, `prepare` as for startSimProcess), the
+// benchmarks run, the simulator stopped and the threads ended. What main
+// returns.
+int runAgainstSimProcess(int argc, char** argv, std::string& portal,
+                         const std::function<void(portalsim::PortalSim&)>& prepare = {});
 
 // Points the app's addresses at a simulator started apart, as the reader
 // fixture points them at its own.

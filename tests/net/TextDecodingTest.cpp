@@ -1,29 +1,18 @@
 #include <gtest/gtest.h>
-#include <iconv.h>
 
+#include <span>
 #include <vector>
 
 #include "platform/net/ContentTypes.h"
 #include "platform/net/ReplacingDecoder.h"
 #include "platform/net/TextDecoding.h"
+#include "support/TestText.h"
 
 namespace {
 
 net::Bytes bytes(const std::string& text) { return net::Bytes(text.begin(), text.end()); }
 
-std::string inGbk(const std::string& text) {
-  iconv_t cd = iconv_open("GBK", "UTF-8");
-  std::string out(text.size(), '\0');
-  char* in = const_cast<char*>(text.data());
-  std::size_t inLeft = text.size();
-  char* to = out.data();
-  std::size_t outLeft = out.size();
-  const std::size_t done = iconv(cd, &in, &inLeft, &to, &outLeft);
-  iconv_close(cd);
-  EXPECT_NE(done, static_cast<std::size_t>(-1));
-  out.resize(out.size() - outLeft);
-  return out;
-}
+using testtext::inGbk;
 
 // A news page of Chinese prose, a paragraph a link.
 std::string prosePage(const std::vector<std::string>& paragraphs) {
@@ -32,6 +21,21 @@ std::string prosePage(const std::vector<std::string>& paragraphs) {
     page += "<p><a href=\"/web/news/61000" + std::to_string(i) + ".html\">" + paragraphs[i] + "</a></p>\n";
   }
   return page + "</body></html>";
+}
+
+// A page's bytes as served and the text it reads as.
+struct PageCase {
+  const char* what;
+  std::string contentType;
+  std::string body;
+  std::string text;
+};
+
+void expectPagesRead(std::span<const PageCase> cases) {
+  for (const PageCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(net::decodePageText(bytes(c.body), c.contentType, ""), c.text);
+  }
 }
 
 TEST(TextDecodingTest, CharsetIsReadFromTheContentType) {
@@ -69,13 +73,7 @@ TEST(TextDecodingTest, PagesAreReadAsBrowsersReadThem) {
   using namespace std::string_literals;
   const std::string gbk = "\xe1\xb0\xcf\xab";  // 岚汐
   const std::string big5 = "\xa4\xa4";          // 中 in Big5, い in GB 18030
-  struct Case {
-    const char* what;
-    std::string contentType;
-    std::string body;
-    std::string text;
-  };
-  const Case cases[] = {
+  const PageCase cases[] = {
       {"no charset, one 0xFF byte", "text/html", "<p>First</p><p>Sec\xFF" "ond</p><p>Third</p>",
        "<p>First</p><p>Sec\uFFFDond</p><p>Third</p>"},
       {"declared UTF-8, a byte that is not", "text/html; charset=utf-8", "<p>岚汐</p><p>报\xFF事</p>",
@@ -121,10 +119,7 @@ TEST(TextDecodingTest, PagesAreReadAsBrowsersReadThem) {
       {"no charset, GBK", "text/html", gbk, "岚汐"},
       {"a picture", "image/png", "\x89PNG\r\n", ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(net::decodePageText(bytes(c.body), c.contentType, ""), c.text);
-  }
+  expectPagesRead(cases);
 }
 
 // A page nothing labels is UTF-8 when its multi-byte sequences nearly all
@@ -151,13 +146,8 @@ TEST(TextDecodingTest, AnUnlabeledPageReadsInTheEncodingMostOfItsBytesFit) {
     strayText.push_back("\uFFFD" + head + "\uFFFD" + middle + "\uFFFD " + tail);
   }
   const std::string gbk = inGbk(clean);
-  struct Case {
-    const char* what;
-    std::string contentType;
-    std::string body;
-    std::string text;
-  };
-  const Case cases[] = {
+  ASSERT_FALSE(gbk.empty());
+  const PageCase cases[] = {
       {"clean UTF-8", "text/html", clean, clean},
       {"one character cut short", "text/html", cut, cutText},
       {"the page itself cut short", "text/html", clean.substr(0, cutAt + 2), clean.substr(0, cutAt) + "\uFFFD"},
@@ -173,10 +163,7 @@ TEST(TextDecodingTest, AnUnlabeledPageReadsInTheEncodingMostOfItsBytesFit) {
       {"GBK labelled UTF-8", "text/html; charset=utf-8", gbk, net::decodeReplacing(gbk, net::Encoding::utf8)},
       {"GBK with a UTF-8 mark", "text/html", "\xEF\xBB\xBF" + gbk, net::decodeReplacing(gbk, net::Encoding::utf8)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(net::decodePageText(bytes(c.body), c.contentType, ""), c.text);
-  }
+  expectPagesRead(cases);
   // The rule falls back to the set it is given, not to GB 18030 alone.
   EXPECT_EQ(net::decodePageText(bytes("caf\xe9 au lait"), "text/html", "windows-1252"), "café au lait");
 }

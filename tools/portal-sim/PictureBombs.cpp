@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -96,9 +98,10 @@ jpeg_error_mgr* quietErrors(JpegErrors& errors) {
   return &errors.manager;
 }
 
-// A grey picture with every component at full resolution: the most
-// coefficients a pixel can hold.
-std::string greyJpeg(int side) {
+// A JPEG of RGB pixels made a row at a time: `tune` sets the compressor
+// past its defaults, `fill` writes row y into the row it is given.
+std::string compressedRows(int width, int height, const std::function<void(jpeg_compress_struct&)>& tune,
+                           const std::function<void(int y, JSAMPLE* row)>& fill) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -106,14 +109,16 @@ std::string greyJpeg(int side) {
   unsigned long size = 0;
   jpeg_create_compress(&info);
   jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = info.image_height = static_cast<JDIMENSION>(side);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
   info.input_components = 3;
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
-  for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+  tune(info);
   jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> line(static_cast<std::size_t>(side) * 3, 128);
-  for (int y = 0; y < side; ++y) {
+  std::vector<JSAMPLE> line(static_cast<std::size_t>(width) * 3);
+  for (int y = 0; y < height; ++y) {
+    fill(y, line.data());
     JSAMPROW rows[1] = {line.data()};
     jpeg_write_scanlines(&info, rows, 1);
   }
@@ -124,47 +129,39 @@ std::string greyJpeg(int side) {
   return jpeg;
 }
 
+// A grey picture with every component at full resolution: the most
+// coefficients a pixel can hold.
+std::string greyJpeg(int side) {
+  return compressedRows(
+      side, side,
+      [](jpeg_compress_struct& info) {
+        for (int c = 0; c < info.num_components; ++c)
+          info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+      },
+      [side](int, JSAMPLE* row) { std::fill(row, row + static_cast<std::ptrdiff_t>(side) * 3, JSAMPLE{128}); });
+}
+
 }  // namespace
 
 std::string cameraJpeg(int grain) {
   constexpr int kWidth = 1600, kHeight = 1200;
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_create_compress(&info);
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = kWidth;
-  info.image_height = kHeight;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 85, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> line(static_cast<std::size_t>(kWidth) * 3);
   std::uint32_t noise = 2463534242u;
-  for (int y = 0; y < kHeight; ++y) {
-    const bool sky = y < kHeight * 11 / 20;
-    for (int x = 0; x < kWidth; ++x) {
-      const int shade = sky ? y * 80 / kHeight : (x + y) * 60 / (kWidth + kHeight);
-      const int rgb[3] = {sky ? 90 + shade : 70 + shade, sky ? 140 + shade : 120 - shade / 2, sky ? 210 - shade : 50};
-      for (int c = 0; c < 3; ++c) {
-        noise ^= noise << 13;
-        noise ^= noise >> 17;
-        noise ^= noise << 5;
-        const int value = rgb[c] + static_cast<int>(noise % static_cast<std::uint32_t>(2 * grain + 1)) - grain;
-        line[static_cast<std::size_t>(x) * 3 + c] = static_cast<JSAMPLE>(std::clamp(value, 0, 255));
-      }
-    }
-    JSAMPROW rows[1] = {line.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::string jpeg(reinterpret_cast<const char*>(buffer), size);
-  std::free(buffer);
-  return jpeg;
+  return compressedRows(
+      kWidth, kHeight, [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 85, TRUE); },
+      [&](int y, JSAMPLE* row) {
+        const bool sky = y < kHeight * 11 / 20;
+        for (int x = 0; x < kWidth; ++x) {
+          const int shade = sky ? y * 80 / kHeight : (x + y) * 60 / (kWidth + kHeight);
+          const int rgb[3] = {sky ? 90 + shade : 70 + shade, sky ? 140 + shade : 120 - shade / 2, sky ? 210 - shade : 50};
+          for (int c = 0; c < 3; ++c) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const int value = rgb[c] + static_cast<int>(noise % static_cast<std::uint32_t>(2 * grain + 1)) - grain;
+            row[static_cast<std::size_t>(x) * 3 + c] = static_cast<JSAMPLE>(std::clamp(value, 0, 255));
+          }
+        }
+      });
 }
 
 std::string rescannedJpeg(const std::string& jpeg, JpegScans scans) {
