@@ -12,6 +12,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -181,9 +182,13 @@ TEST(PageProcessTest, AnEndedProcessGivenBackIsNotWaitedForByTheGiver) {
 // inside it would look) is ended past its deadline, and what it was asked
 // answers nothing; one that works past the deadline is waited for.
 TEST(PageProcessTest, AProcessIdleWhileItOwesAnAnswerIsEndedAndOneAtWorkIsNot) {
-  const IdleBudget idle(100ms);
   auto working = web::PageProcess::start();
   ASSERT_TRUE(working);
+  // Ready first, within the usual wait: a sanitizer's process may wait on
+  // the sanitizer's own work as it starts.
+  ASSERT_TRUE(working->spinForTests(1ms));
+  const IdleBudget idle(100ms);
+  working->beginPage();
   EXPECT_TRUE(working->spinForTests(500ms));
   EXPECT_FALSE(working->hasEnded());
 
@@ -203,14 +208,16 @@ TEST(PageProcessTest, AProcessIdleWhileItOwesAnAnswerIsEndedAndOneAtWorkIsNot) {
 // stopped then holds the thread no longer than its deadline, and the pool
 // serves pages again after it.
 TEST(PageProcessTest, AStoppedProcessGivenBackDoesNotHoldThePool) {
-  const IdleBudget idle(100ms);
-  auto process = web::PageProcesses::take();
-  ASSERT_TRUE(process);
-  const pid_t id = process->pid();
   Stopped stopped;
-  stopped.stop(id);
-  web::PageProcesses::giveBack(std::move(process));
-  ASSERT_TRUE(waitFor([&] { return gone(id); }));
+  {
+    const IdleBudget idle(100ms);
+    auto process = web::PageProcesses::take();
+    ASSERT_TRUE(process);
+    const pid_t id = process->pid();
+    stopped.stop(id);
+    web::PageProcesses::giveBack(std::move(process));
+    ASSERT_TRUE(waitFor([&] { return gone(id); }));
+  }
   auto next = web::PageProcesses::take();
   ASSERT_TRUE(next);
   EXPECT_TRUE(next->read("http://x.test/a.html", kPage));
@@ -345,7 +352,7 @@ TEST_F(PageProcessViewTest, LeavingAPageEndsItsProcessAtOnce) {
 // and those it took are ended; page after page, past the number of the
 // app's workers, whose work (the pictures decoded here) goes on.
 TEST_F(PageProcessViewTest, PagesShowWhileEveryProcessAtRestIsStopped) {
-  const IdleBudget idle(100ms);
+  std::optional<IdleBudget> idle(std::in_place, 100ms);
   Stopped stopped;
   web::Page::holdEngineForTests([&](web::PageProcess* process) {
     stopped.stop(process->pid());
@@ -368,6 +375,7 @@ TEST_F(PageProcessViewTest, PagesShowWhileEveryProcessAtRestIsStopped) {
     EXPECT_TRUE(waitFor(ended));
   }
   web::Page::holdEngineForTests(nullptr);
+  idle.reset();
   stopped.goOn();  // those still at rest serve again
   webView->loadHTMLString("<p>岚汐报事</p><img src=\"/media/banner.png\">", sim.baseUrl());
   ASSERT_TRUE(h.runUntil([&] { return page() && !page()->isPlain() && page()->picturesArrived() == 1; }));

@@ -35,7 +35,10 @@ using Kind = PageProcess::Kind;
 constexpr int kWatchEveryMs = 10;
 
 // The sanitizers' builds run the same work several times slower and
-// hold several times the memory; their budgets grow alike.
+// hold several times the memory; their budgets grow alike, the wait for an
+// idle process too: there a process sits waiting while its sanitizer reads
+// a report's stacks in a process of its own, which takes a second or more
+// to start from one of the sanitizer's size.
 constexpr int kSlower = foundation::kUnderThreadSanitizer    ? 15
                         : foundation::kUnderAddressSanitizer ? 4
                                                              : 1;
@@ -100,7 +103,7 @@ std::optional<Usage> usageOf(pid_t pid) {
 PageProcess::Budget PageProcess::budget() {
   std::lock_guard lock(budgetMutex);
   if (testBudget) return *testBudget;
-  return {std::chrono::milliseconds(3000 * kSlower), std::size_t{100} * kLarger << 20, kAnswerWithin};
+  return {std::chrono::milliseconds(3000 * kSlower), std::size_t{100} * kLarger << 20, kAnswerWithin * kSlower};
 }
 
 void PageProcess::setBudgetForTests(std::optional<Budget> budget) {
