@@ -434,8 +434,16 @@ TEST_F(MyComments, TheArticleLineOpensTheTipTheGalleryOrTheArticle) {
     comment->articleUrl = c.url;
     sim.clearRequests();
     tapArticleLine(0);
-    if (c.expected) h.runUntil([&] { return nav->viewControllers().size() > 2; });
-    else ASSERT_TRUE(h.runUntilRoadIdle());
+    // The tip's own answer replaces the record the comment gave it: its
+    // title as pushed is the comment's.
+    std::string pushedTitle;
+    if (c.expected) {
+      h.runUntil([&] { return nav->viewControllers().size() > 2; });
+      if (auto tip = std::dynamic_pointer_cast<DisCloseDetailViewController>(nav->topViewController()))
+        pushedTitle = tip->data()->title;
+    } else {
+      ASSERT_TRUE(h.runUntilRoadIdle());
+    }
     h.advance(ui::NavigationController::kTransitionDuration);
     const auto top = nav->topViewController();
     if (!c.expected) {
@@ -451,7 +459,7 @@ TEST_F(MyComments, TheArticleLineOpensTheTipTheGalleryOrTheArticle) {
       ASSERT_NE(tip, nullptr);
       EXPECT_EQ(tip->source(), TipSource::MyComments);
       EXPECT_EQ(tip->data()->m_id, "91001");
-      EXPECT_EQ(tip->data()->title, "某报料");
+      EXPECT_EQ(pushedTitle, "某报料");
       EXPECT_TRUE(sim.requestsTo(kNewsPath).empty());
     } else {
       EXPECT_EQ(opened(c.id), 1u);
