@@ -1,6 +1,5 @@
 #include "news/FeaturesViewController.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "api/MemFacade.h"
@@ -141,25 +140,18 @@ void FeaturesViewController::createAll() {
 
 void FeaturesViewController::createTableViewWithHeader(std::shared_ptr<ui::View> header) {
   const graphics::Rect page = ui::contentFrame(false);
-  double height = header->frame().height();
-  for (const auto& column : articles_) {
-    height += kHeadingHeight + kFooterHeight;
-    for (const auto& item : column->list) height += rowHeight(*item);
-  }
-  // A topic shorter than the screen ends at its last row, the screen white
-  // below it, and does not bounce: as the page it sits on always looked.
-  const graphics::Rect frame{page.x(), page.y(), page.width(), std::min(page.height(), height)};
-  tableView_ = std::make_shared<ui::TableView>(frame, ui::TableViewStyle::Grouped);
+  tableView_ = std::make_shared<ui::TableView>(page, ui::TableViewStyle::Grouped);
   tableView_->setAlwaysBounceVertical(false);
   tableView_->setTableHeaderView(std::move(header));
   auto me = std::static_pointer_cast<FeaturesViewController>(shared_from_this());
   tableView_->setDelegate(me);
   tableView_->setDataSource(me);
   view()->addSubview(tableView_);
-}
-
-double FeaturesViewController::rowHeight(const SrvNewsData& item) {
-  return NewsItemKind::isGallery(item) ? NewsPicturesTableViewCell::heightFor(item, screenWidth()) : kRowHeight;
+  // A topic shorter than the screen ends at its last row, the screen white
+  // below it, and does not bounce: as the page it sits on always looked.
+  tableView_->layoutIfNeeded();
+  const double height = tableView_->contentSize().height;
+  if (height < page.height()) tableView_->setFrame({page.x(), page.y(), page.width(), height});
 }
 
 int FeaturesViewController::numberOfSectionsInTableView(ui::TableView&) { return static_cast<int>(articles_.size()); }
@@ -177,7 +169,8 @@ double FeaturesViewController::heightForHeaderInSection(ui::TableView&, int) { r
 double FeaturesViewController::heightForFooterInSection(ui::TableView&, int) { return kFooterHeight; }
 
 double FeaturesViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
-  return rowHeight(*articles_.at(indexPath.section)->list.at(indexPath.row));
+  const auto& item = *articles_.at(indexPath.section)->list.at(indexPath.row);
+  return NewsItemKind::isGallery(item) ? NewsPicturesTableViewCell::heightFor(item, screenWidth()) : kRowHeight;
 }
 
 std::shared_ptr<ui::TableViewCell> FeaturesViewController::cellForRowAtIndexPath(ui::TableView& tableView,

@@ -11,7 +11,6 @@
 
 class SrvFeaturesData;
 class SrvGetFeaturesReqMsg;
-class SrvNewsData;
 
 // A special topic (专题): its head picture, its summary in a grey box
 // marked "摘要", and its articles under their column headings, all in one
@@ -59,7 +58,6 @@ class FeaturesViewController : public BaseViewController,
   void getData();
   void createAll();
   void createTableViewWithHeader(std::shared_ptr<ui::View> header);
-  static double rowHeight(const SrvNewsData& item);
   void reloadBtnClick(ui::Control&);
 
   std::string featureId_;
