@@ -1,17 +1,22 @@
-// The voice clip's conversion to MP3 (AudioUtility toMp3 on a 60-s recording
-// of 8 kHz stereo PCM, the left channel encoded as mono VBR) beside the lame
-// program encoding that left channel with the same settings. Both read and
-// write files; the program's time includes starting its process.
+// The voice clip's conversion to MP3 (the compose screen's, on a recording
+// of 8 kHz stereo PCM, the left channel encoded as mono VBR) beside the
+// lame program encoding that left channel with the same settings: a minute
+// of speech and an hour of it. Each conversion runs in a process of its
+// own, so its time and its peak memory are paired with the program's; the
+// program's time includes starting it.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
-#include "publish/AudioUtility.h"
+#include "publish/Mp3Conversion.h"
 #include "support/BenchMain.h"
+#include "support/ChildRun.h"
 #include "support/TestMedia.h"
 
 namespace {
@@ -22,7 +27,7 @@ struct Clip {
   std::string out;
 };
 
-// The clip's files' folder, removed at the program's end.
+// The clips' folder, removed at the program's end.
 struct Folder {
   std::string path;
   ~Folder() {
@@ -33,54 +38,64 @@ struct Folder {
 
 std::vector<std::string> ffmpeg() { return {"ffmpeg", "-nostdin", "-loglevel", "error", "-y"}; }
 
-// Chinese speech (espeak-ng) repeated for a minute on the left, silence on
-// the right, as the recorder would have taken it.
-const Clip& clip() {
+// Chinese speech (espeak-ng) repeated for the seconds on the left, silence
+// on the right, as the recorder would have taken it.
+const Clip& clip(int seconds) {
   static std::string pattern = (std::filesystem::temp_directory_path() / "lanxi-bench-XXXXXX").string();
   static const Folder folder{mkdtemp(pattern.data())};
-  static const Clip made = [] {
-    const std::string& dir = folder.path;
-    Clip c{dir + "/rec.pcm", dir + "/left.raw", dir + "/out.mp3"};
-    const std::string speech = dir + "/speech.wav", stereo = dir + "/stereo.raw";
-    testmedia::run({"espeak-ng", "-v", "zh", "-w", speech, "市民报料：今天上午，城东路口发生一起交通事故，现场有两辆车受损。"});
-    auto args = ffmpeg();
-    args.insert(args.end(), {"-stream_loop", "-1", "-i", speech, "-t", "60", "-af", "pan=stereo|c0=c0|c1=0*c0", "-ar",
-                             "8000", "-f", "s16le", stereo});
-    testmedia::run(args);
-    args = ffmpeg();
-    args.insert(args.end(), {"-f", "s16le", "-ar", "8000", "-ac", "2", "-i", stereo, "-af", "pan=mono|c0=c0", "-f",
-                             "s16le", c.left});
-    testmedia::run(args);
+  static std::map<int, Clip> made;
+  if (auto found = made.find(seconds); found != made.end()) return found->second;
+  const std::string dir = folder.path + "/" + std::to_string(seconds);
+  std::filesystem::create_directories(dir);
+  Clip c{dir + "/rec.pcm", dir + "/left.raw", dir + "/out.mp3"};
+  const std::string speech = dir + "/speech.wav", stereo = dir + "/stereo.raw";
+  testmedia::run({"espeak-ng", "-v", "zh", "-w", speech, "市民报料：今天上午，城东路口发生一起交通事故，现场有两辆车受损。"});
+  auto args = ffmpeg();
+  args.insert(args.end(), {"-stream_loop", "-1", "-i", speech, "-t", std::to_string(seconds), "-af",
+                           "pan=stereo|c0=c0|c1=0*c0", "-ar", "8000", "-f", "s16le", stereo});
+  testmedia::run(args);
+  args = ffmpeg();
+  args.insert(args.end(), {"-f", "s16le", "-ar", "8000", "-ac", "2", "-i", stereo, "-af", "pan=mono|c0=c0", "-f",
+                           "s16le", c.left});
+  testmedia::run(args);
+  {
     std::ifstream in(stereo, std::ios::binary);
     std::ofstream(c.recording, std::ios::binary) << std::string(4096, '\0') << in.rdbuf();
-    return c;
-  }();
-  return made;
+  }
+  std::filesystem::remove(stereo);
+  return made.emplace(seconds, c).first->second;
 }
 
-void ToMp3Minute(benchmark::State& state) {
-  const Clip& c = clip();
-  for (auto _ : state) {
-    auto utility = std::make_shared<AudioUtility>();
-    utility->setPcmFilePathStr(c.recording);
-    utility->setMp3FilePathStr(c.out);
-    utility->toMp3();
-  }
+void report(benchmark::State& state, const benchsupport::ChildRun& run, const Clip& c) {
+  if (!run.ok) return state.SkipWithError("the conversion failed");
+  state.SetIterationTime(run.seconds);
+  state.counters["peak_mb"] = run.peakMegabytes;
   state.counters["mp3_bytes"] = static_cast<double>(std::filesystem::file_size(c.out));
 }
-BENCHMARK(ToMp3Minute)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void LameProgramMinute(benchmark::State& state) {
-  const Clip& c = clip();
+void ToMp3(benchmark::State& state) {
+  const Clip& c = clip(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    if (!testmedia::run({"lame", "--quiet", "-r", "-s", "8", "--bitwidth", "16", "--signed", "--little-endian", "-m",
-                         "m", "-V", "4", c.left, c.out})) {
-      state.SkipWithError("the lame program failed");
-    }
+    report(state, benchsupport::runInChild([&c] {
+             std::atomic<bool> cancelled{false};
+             std::atomic<double> done{0};
+             return convertRecordingToMp3(c.recording, c.out, cancelled, done).empty();
+           }),
+           c);
   }
-  state.counters["mp3_bytes"] = static_cast<double>(std::filesystem::file_size(c.out));
 }
-BENCHMARK(LameProgramMinute)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ToMp3)->Arg(60)->Arg(3720)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void LameProgram(benchmark::State& state) {
+  const Clip& c = clip(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    report(state,
+           benchsupport::runProgram({"lame", "--quiet", "-r", "-s", "8", "--bitwidth", "16", "--signed",
+                                     "--little-endian", "-m", "m", "-V", "4", c.left, c.out}),
+           c);
+  }
+}
+BENCHMARK(LameProgram)->Arg(60)->Arg(3720)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 

@@ -1,69 +1,84 @@
-// The export of a 60-s 640×480 movie at 30 frames a second with stereo
-// sound to the small MP4, beside the ffmpeg program doing the same work:
-// rotation left unapplied, the same scaler, rates, encoder settings and
-// threads. Goal: the export takes at most 1.1 times the program's time.
+// The export of a movie to the small MP4, beside the ffmpeg program doing
+// the same work (rotation left unapplied, the same scaler, rates, encoder
+// settings and threads), each in a process of its own, so that time and
+// peak memory are paired: a minute of 640×480 at 30 frames a second, ten
+// minutes of it, and 30 s of 4K at 60 frames a second, all with stereo
+// sound. Goals: the export takes at most 1.1 times the program's time, and
+// adds at most 100 MB to the app whatever the movie.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/FileUrl.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/media/AssetExportSession.h"
+#include "platform/media/Mp4Transcoder.h"
 #include "support/BenchMain.h"
+#include "support/ChildRun.h"
 #include "support/TempHome.h"
 #include "support/TestMedia.h"
 
 namespace {
 
 struct Movie {
-  TempHome home;
-  std::string path = home.path() + "/movie.mov";
+  std::string path;
   bool made = false;
-  Movie() {
-    testmedia::Movie settings;
-    settings.seconds = 60;
-    made = testmedia::makeMovie(path, settings);
-  }
 };
 
-const Movie& movie() {
-  static Movie shared;
-  return shared;
+// The movies, made on first use: 0 a minute, 1 ten minutes, 2 the 4K one.
+const Movie& movie(int which) {
+  static TempHome home;
+  static std::vector<Movie> movies(3);
+  Movie& m = movies.at(static_cast<std::size_t>(which));
+  if (m.made) return m;
+  testmedia::Movie settings;
+  settings.seconds = which == 1 ? 600 : which == 2 ? 30 : 60;
+  if (which == 2) {
+    settings.width = 3840;
+    settings.height = 2160;
+    settings.fps = 60;
+  }
+  m.path = home.path() + "/movie" + std::to_string(which) + ".mov";
+  m.made = testmedia::makeMovie(m.path, settings);
+  return m;
 }
 
-void BM_AssetExportSession(benchmark::State& state) {
-  const Movie& source = movie();
-  if (!source.made) return state.SkipWithError("ffmpeg could not make the movie");
-  auto& loop = foundation::RunLoop::main();
-  const std::string output = source.home.path() + "/session.mp4";
-  for (auto _ : state) {
-    auto session = media::AssetExportSession::withAsset(
-        media::Asset::withUrl(foundation::fileUrlWithPath(source.path), true), media::kExportPresetLowQuality);
-    session->outputURL = foundation::fileUrlWithPath(output);
-    session->outputFileType = media::kFileTypeMPEG4;
-    bool done = false;
-    session->exportAsynchronously([&done] { done = true; });
-    loop.runUntil([&done] { return done; }, std::chrono::minutes(5));
-    if (session->status() != media::ExportStatus::Completed) return state.SkipWithError("the export failed");
-  }
+void report(benchmark::State& state, const benchsupport::ChildRun& run) {
+  if (!run.ok) return state.SkipWithError("the export failed");
+  state.SetIterationTime(run.seconds);
+  state.counters["peak_mb"] = run.peakMegabytes;
 }
-BENCHMARK(BM_AssetExportSession)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-void BM_FfmpegCommandLine(benchmark::State& state) {
-  const Movie& source = movie();
+void AssetExport(benchmark::State& state) {
+  const Movie& source = movie(static_cast<int>(state.range(0)));
   if (!source.made) return state.SkipWithError("ffmpeg could not make the movie");
-  const std::string output = source.home.path() + "/ffmpeg.mp4";
+  const std::string output = source.path + ".export.mp4";
   for (auto _ : state) {
-    bool ran = testmedia::run({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-threads", "2", "-noautorotate",
-                               "-i", source.path, "-vf", "scale=192:144", "-r", "15", "-c:v", "libx264",
-                               "-profile:v", "baseline", "-preset", "veryfast", "-b:v", "128k", "-threads", "2",
-                               "-c:a", "aac", "-b:a", "32k", "-ac", "1", "-ar", "22050", "-f", "mp4", output});
-    if (!ran) return state.SkipWithError("ffmpeg failed");
+    report(state, benchsupport::runInChild([&] {
+             std::atomic<bool> cancelled{false};
+             std::atomic<double> done{0};
+             std::string reason;
+             return media::transcodeToSmallMp4(foundation::fileUrlWithPath(source.path), output, cancelled, done, reason) ==
+                    media::TranscodeOutcome::Finished;
+           }));
   }
 }
-BENCHMARK(BM_FfmpegCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(AssetExport)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void FfmpegProgram(benchmark::State& state) {
+  const Movie& source = movie(static_cast<int>(state.range(0)));
+  if (!source.made) return state.SkipWithError("ffmpeg could not make the movie");
+  const std::string output = source.path + ".ffmpeg.mp4";
+  for (auto _ : state) {
+    report(state, benchsupport::runProgram({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-threads", "2",
+                                            "-noautorotate", "-i", source.path, "-vf", "scale=192:144", "-r", "15",
+                                            "-c:v", "libx264", "-profile:v", "baseline", "-preset", "veryfast",
+                                            "-b:v", "128k", "-threads", "2", "-c:a", "aac", "-b:a", "32k", "-ac",
+                                            "1", "-ar", "22050", "-f", "mp4", output}));
+  }
+}
+BENCHMARK(FfmpegProgram)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 

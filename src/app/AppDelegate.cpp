@@ -14,6 +14,7 @@
 #include "app/VersionAnswer.h"
 #include "model/SrvDisCloseData.h"
 #include "model/SrvNewsData.h"
+#include "publish/MediaCache.h"
 #include "news/NewsItemKind.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -31,6 +32,7 @@
 #include "platform/kits/VexoApi.h"
 #include "platform/kits/VexoOAuth.h"
 #include "platform/kits/WeiboSDK.h"
+#include "platform/media/ImagePickerController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -80,6 +82,11 @@ std::shared_ptr<HXTabBarController> AppDelegate::shareInstanceTabBarController()
 void AppDelegate::hiddenTabbar(bool, bool) {}
 
 // ---- Launch.
+
+void AppDelegate::removeFilesLeftBehind() {
+  media::ImagePickerController::removeCopiesLeftBehind();
+  removeMediaLeftBehind();
+}
 
 bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const foundation::Json& options) {
   window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());

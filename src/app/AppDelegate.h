@@ -69,6 +69,9 @@ class AppDelegate : public ui::ApplicationDelegate,
   void showHome() override;
 
   // Launch.
+  // Removes what a run that ended during a take, a copy, an export or a
+  // conversion left behind; before the application launches.
+  static void removeFilesLeftBehind();
   bool didFinishLaunchingWithOptions(ui::Application& app, const foundation::Json& options) override;
   std::shared_ptr<ui::Window> mainWindow() const override { return window_; }
   void regisiterThirdPart();

@@ -20,12 +20,12 @@
 #include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/StandardDescriptors.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Text.h"
 #include "platform/net/HttpClient.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/kits/StandInApps.h"
-#include "platform/media/ImagePickerController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
@@ -145,8 +145,8 @@ int run(const Options& options) {
   net::HttpClient::prepare();
   graphics::readLaunchTexts();
 
-  // What a run that ended during a take left in the data root goes first.
-  media::ImagePickerController::removeCopiesLeftBehind();
+  // What a run that ended during its media work left goes first.
+  AppDelegate::removeFilesLeftBehind();
   auto& app = ui::Application::shared();
   app.setDelegate(std::make_shared<AppDelegate>());
   // The other apps a login or a share goes through are played by stand-ins
@@ -178,6 +178,7 @@ int run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  foundation::holdStandardDescriptors();
   Options options;
   if (!parse(argc, argv, options)) return usage(argv[0]);
   // Before anything reads the data root: --home or LANXI_HOME as given

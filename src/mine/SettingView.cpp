@@ -6,6 +6,7 @@
 #include "mine/MineTableViewCell.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/TableView.h"
+#include "publish/MediaCache.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void SettingView::createTableView() {
 }
 
 std::string SettingView::cacheSizeText() {
-  const double megabytes = static_cast<double>(ui::ImageLoader::shared().diskSize()) / 1024 / 1024;
+  const double megabytes = static_cast<double>(ui::ImageLoader::shared().diskSize() + mediaCacheSize()) / 1024 / 1024;
   char text[32];
   std::snprintf(text, sizeof text, "%.2fM", megabytes);
   return text;
@@ -70,7 +71,4 @@ double SettingView::heightForHeaderInSection(ui::TableView&, int section) { retu
 void SettingView::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
   tableView.deselectRowAtIndexPath(indexPath, false);
   if (CellTapBlock) CellTapBlock(indexPath);
-  // Row 1 of either section: the cache row shows its size anew after a
-  // clearing.
-  if (indexPath.row == 1) tableView.reloadData();
 }

@@ -6,6 +6,7 @@
 #include "mine/ComplaintsAndAdvicesViewController.h"
 #include "mine/FontSizeSelectViewController.h"
 #include "mine/SettingView.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/ResponseCache.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TableView.h"
+#include "publish/MediaCache.h"
 #include "shell/StoreLink.h"
 #include "widgets/ScreenSize.h"
 
@@ -65,12 +68,25 @@ void SettingViewController::makefontSize() { push(std::make_shared<FontSizeSelec
 
 void SettingViewController::clearDisk() {
   showDialogWithText("正在清理，请稍后...");
+  // A movie's file may be gigabytes, whose removal takes the file system
+  // a while: the media go on a worker, the caches after them.
+  std::weak_ptr<SettingViewController> weak = std::static_pointer_cast<SettingViewController>(shared_from_this());
+  foundation::dispatchGlobal([weak] {
+    const bool mediaCleared = removeUnusedMedia();
+    foundation::dispatchMain([weak, mediaCleared] {
+      if (auto self = weak.lock()) self->diskCleared(mediaCleared);
+    });
+  });
+}
+
+void SettingViewController::diskCleared(bool mediaCleared) {
   auto& images = ui::ImageLoader::shared();
   auto& responses = net::ResponseCache::shared();
   images.clearDisk();
   responses.removeAll();
-  const bool cleared = isEmptyFolder(images.diskFolder()) && isEmptyFolder(responses.folder());
+  const bool cleared = mediaCleared && isEmptyFolder(images.diskFolder()) && isEmptyFolder(responses.folder());
   if (_hubView) _hubView->hide(true);
+  settingView_->tableView()->reloadData();
   showAlertViewWithString(cleared ? "清理完成!" : "清理失败，请稍后再试");
 }
 

@@ -18,8 +18,9 @@ class SettingViewController : public BaseViewController {
 
   void createSettingView();
   void makefontSize();
-  // Clears the image cache's disk store and the response cache and says
-  // whether both are empty now.
+  // Removes the media files that nothing uses (on a worker), then clears
+  // the image cache's disk store and the response cache, and says whether
+  // all that is gone.
   void clearDisk();
   void goToAppStore();
   void complaintsAndAdvices();
@@ -28,6 +29,7 @@ class SettingViewController : public BaseViewController {
   void showAlertViewWithString(const std::string& text);
 
  private:
+  void diskCleared(bool mediaCleared);
   void push(std::shared_ptr<ui::ViewController> screen);
 
   std::shared_ptr<SettingView> settingView_;

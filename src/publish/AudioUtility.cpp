@@ -1,36 +1,28 @@
 #include "publish/AudioUtility.h"
 
-#include <lame/lame.h>
-
-#include <cstdio>
 #include <filesystem>
-#include <vector>
 
 #include "platform/foundation/FileUrl.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-#include "publish/MediaCache.h"
+#include "publish/MediaFile.h"
+#include "publish/Mp3Conversion.h"
 
-namespace {
-
-// The recorder's WAV header ends here; the conversion skips it unread.
-constexpr long kPcmHeaderBytes = 4096;
-constexpr int kFramesPerRead = 8192;
-constexpr int kBytesPerFrame = 4;
-constexpr int kMp3BufferBytes = 8192;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
+// What a conversion's thread holds: the two files, so that they stay while
+// it reads and writes them, whatever becomes of the utility.
+struct AudioUtility::Conversion {
+  std::shared_ptr<MediaFile> pcm;
+  std::shared_ptr<MediaFile> mp3;
+  bool recordingFailed = false;
+  std::atomic<bool> cancelled{false};
+  std::atomic<double> done{0};
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-struct LameCloser {
-  void operator()(lame_global_flags* lame) const { lame_close(lame); }
-};
-
-}  // namespace
 
 AudioUtility::AudioUtility() : player_(std::make_shared<ClipPlayer>()) {}
+
+AudioUtility::~AudioUtility() {
+  if (conversion_) conversion_->cancelled = true;
+}
 
 void AudioUtility::setAVAudionSession() { ClipPlayer::setAudioSession(); }
 
@@ -57,81 +49,63 @@ std::shared_ptr<media::AudioRecorder> AudioUtility::audioRecorder() {
   return audioRecorder_ ? audioRecorder_ : getAudioRecorder();
 }
 
-const std::string& AudioUtility::filePath(std::string& path, std::string& name, const char* extension) {
-  if (!path.empty()) return path;
-  // Two utilities in one second get two files.
-  if (const MediaCacheFile file = newMediaCacheFile("audio_cache", extension); file.created) {
-    path = file.path;
-    name = std::filesystem::path(path).filename().string();
-  }
-  return path;
+std::string AudioUtility::filePath(std::shared_ptr<MediaFile>& file, const char* extension) {
+  if (!file) file = MediaFile::create("audio_cache", extension);
+  return file ? file->path() : std::string();
 }
 
-const std::string& AudioUtility::pcmFilePathStr() { return filePath(pcmFilePathStr_, pcmFileName_, ".pcm"); }
-const std::string& AudioUtility::mp3FilePathStr() { return filePath(mp3FilePathStr_, mp3FileName_, ".mp3"); }
+std::string AudioUtility::fileName(const std::shared_ptr<MediaFile>& file) {
+  return file ? std::filesystem::path(file->ownPath()).filename().string() : std::string();
+}
+
+std::string AudioUtility::pcmFilePathStr() { return filePath(pcm_, ".pcm"); }
+std::string AudioUtility::mp3FilePathStr() { return filePath(mp3_, ".mp3"); }
 std::string AudioUtility::audioPcmFilePath() { return foundation::fileUrlWithPath(pcmFilePathStr()); }
 std::string AudioUtility::audioMp3FilePath() { return foundation::fileUrlWithPath(mp3FilePathStr()); }
 
+double AudioUtility::conversionProgress() const { return conversion_ ? conversion_->done.load() : 0; }
+
 void AudioUtility::toMp3() {
-  std::string failure = encodeMp3();
-  if (!failure.empty()) {
-    foundation::log(failure);
-    // A partial MP3 must never pass for the clip.
-    std::error_code ec;
-    if (!mp3FilePathStr_.empty()) std::filesystem::remove(mp3FilePathStr_, ec);
-  }
-  foundation::dispatchMainSync([this, converted = failure.empty()] { convertMp3Finish(converted); });
-}
-
-std::string AudioUtility::encodeMp3() {
-  if (recordingFailed_) return "the recording did not succeed";
-  File pcm(std::fopen(pcmFilePathStr().c_str(), "rb"));
-  if (!pcm) return "cannot open the recording";
-  if (std::fseek(pcm.get(), 0, SEEK_END) != 0 || std::ftell(pcm.get()) < kPcmHeaderBytes ||
-      std::fseek(pcm.get(), kPcmHeaderBytes, SEEK_SET) != 0) {
-    return "the recording is shorter than its header";
-  }
-  if (mp3FilePathStr().empty()) return "cannot create the MP3 file";
-  File mp3(std::fopen(mp3FilePathStr_.c_str(), "wb"));
-  if (!mp3) return "cannot open the MP3 file";
-
-  std::unique_ptr<lame_global_flags, LameCloser> lame(lame_init());
-  if (!lame) return "cannot start the MP3 encoder";
-  lame_set_num_channels(lame.get(), 1);
-  lame_set_in_samplerate(lame.get(), 8000);
-  lame_set_brate(lame.get(), 128);
-  lame_set_VBR(lame.get(), vbr_mtrh);
-  if (lame_init_params(lame.get()) < 0) return "cannot start the MP3 encoder";
-
-  // One channel is declared while the frames hold two interleaved samples:
-  // the encoder takes the first of each, the left channel.
-  std::vector<short> input(kFramesPerRead * 2);
-  std::vector<unsigned char> output(kMp3BufferBytes);
-  std::size_t frames = 0;
-  do {
-    frames = std::fread(input.data(), kBytesPerFrame, kFramesPerRead, pcm.get());
-    if (frames == 0 && std::ferror(pcm.get())) return "cannot read the recording";
-    const int bytes = frames > 0 ? lame_encode_buffer_interleaved(lame.get(), input.data(), static_cast<int>(frames),
-                                                                  output.data(), kMp3BufferBytes)
-                                 : lame_encode_flush(lame.get(), output.data(), kMp3BufferBytes);
-    if (bytes < 0) return "the MP3 encoder failed (" + std::to_string(bytes) + ")";
-    if (std::fwrite(output.data(), 1, static_cast<std::size_t>(bytes), mp3.get()) != static_cast<std::size_t>(bytes)) {
-      return "cannot write the MP3 file";
-    }
-  } while (frames > 0);
-  lame.reset();
-  if (std::fclose(mp3.release()) != 0) return "cannot write the MP3 file";
-  return {};
+  if (conversion_) return;
+  auto job = std::make_shared<Conversion>();
+  pcmFilePathStr();
+  mp3FilePathStr();
+  job->pcm = pcm_;
+  job->mp3 = mp3_;
+  job->recordingFailed = recordingFailed_;
+  conversion_ = job;
+  std::weak_ptr<AudioUtility> weak = weak_from_this();
+  foundation::detachNewThread(
+      [job, weak] {
+        std::string failure = !job->pcm || !job->mp3 ? "cannot create the media files"
+                              : job->recordingFailed ? "the recording did not succeed"
+                                                     : convertRecordingToMp3(job->pcm->path(), job->mp3->path(),
+                                                                             job->cancelled, job->done);
+        // Whole now: the recording too, which was whole once the recorder
+        // finished, keeps its name while the MP3 is in use.
+        if (failure.empty() && !(job->pcm->giveOwnName() && job->mp3->giveOwnName())) failure = "cannot name the media files";
+        if (!failure.empty()) foundation::log(failure);
+        foundation::dispatchMain([weak, job, converted = failure.empty()] {
+          auto self = weak.lock();
+          if (self && self->conversion_ == job) self->convertMp3Finish(converted);
+        });
+      },
+      [weak = std::weak_ptr<Conversion>(job)] {
+        if (auto running = weak.lock()) running->cancelled = true;
+      });
 }
 
 void AudioUtility::convertMp3Finish(bool converted) {
   auto self = weak_from_this().lock();  // the delegate may drop this utility while told
+  conversion_.reset();
   foundation::log("转为mp3成功");
+  // A failed MP3 goes at once; the recording, once the MP3 is made or not.
+  if (!converted) mp3_.reset();
   std::optional<std::string> url;
   if (converted) url = audioMp3FilePath();
   if (auto delegate = delegate_.lock()) delegate->convertMp3FinishWithMp3URL(url);
-  pcmFilePathStr_.clear();
-  mp3FilePathStr_.clear();
+  pcm_.reset();
+  mp3_.reset();
 }
 
 void AudioUtility::playAudioWithURL(const std::string& fileUrl) { player_->playFile(fileUrl); }

@@ -1,17 +1,19 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 // The folders under Documents/quillon_cache_data that hold every photo,
 // movie and voice file the app captures or converts ("audio_cache",
 // "video_cache", "image_cache"), made on demand and owner-only like every
-// data folder; nothing in the app empties them.
+// data folder. Each file in them belongs to what may still read it (see
+// MediaFile) and goes with it.
 std::string mediaCacheFolder(const std::string& name);
 
-// A new file of the folder named by the time stamp and the extension
-// (".pcm"), made at once and exclusively, so two writers in one second get
-// two files. When it cannot be made, `path` is the name it would have had.
-struct MediaCacheFile {
-  std::string path;
-  bool created = false;
-};
-MediaCacheFile newMediaCacheFile(const std::string& folderName, const std::string& extension);
+// Removes the files whose writing the app's end cut short; at launch,
+// before any media file is made.
+void removeMediaLeftBehind();
+// The bytes the media folders hold.
+std::uintmax_t mediaCacheSize();
+// Removes every file of the media folders that nothing uses (a tip's, a
+// send's, a conversion's); true when only those are left.
+bool removeUnusedMedia();

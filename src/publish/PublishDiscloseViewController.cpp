@@ -25,7 +25,11 @@ constexpr double kStripStep = 85;
 
 }  // namespace
 
-PublishDiscloseViewController::~PublishDiscloseViewController() { foundation::log("publishViewController:dealloc"); }
+PublishDiscloseViewController::~PublishDiscloseViewController() {
+  // The copies, exports and conversion under way end with their utilities.
+  if (workTimer_ != 0) foundation::RunLoop::main().cancelTimer(workTimer_);
+  foundation::log("publishViewController:dealloc");
+}
 
 std::shared_ptr<PublishDiscloseViewController> PublishDiscloseViewController::self() {
   return std::static_pointer_cast<PublishDiscloseViewController>(shared_from_this());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/media/ImagePickerControllerDelegate.h"
 #include "platform/ui/ActionSheetDelegate.h"
 #include "platform/ui/AlertViewDelegate.h"
@@ -209,6 +210,11 @@ class PublishDiscloseViewController : public BaseViewController,
   void convertVideos(const std::vector<std::string>& fileUrls, bool cameraCopies);
   void convertNextVideo();
   void convertFinish();
+  // The overlay over long work, and how far it has come, kept up to date
+  // until the last work ends.
+  void showWork(const std::string& text);
+  void showWorkFigure();
+  void workEnded();
   // After the photos still being made, if any.
   void requestUploadToken();
   void uploadTip(const std::string& token);
@@ -254,4 +260,5 @@ class PublishDiscloseViewController : public BaseViewController,
   int videosAdded_ = 0;
   int videosFailed_ = 0;
   std::optional<std::string> videoFailure_;
+  foundation::TimerId workTimer_ = 0;
 };

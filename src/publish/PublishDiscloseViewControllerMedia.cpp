@@ -20,10 +20,12 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PlaceholderTextView.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "publish/AudioUtility.h"
 #include "publish/MediaCache.h"
+#include "publish/MediaFile.h"
 #include "publish/PlaceLabelLocator.h"
 #include "publish/PreviewViewController.h"
 #include "publish/PublishDiscloseViewController.h"
@@ -39,6 +41,7 @@ namespace {
 constexpr int kPhotoAssets = 1;
 constexpr int kVideoAssets = 2;
 constexpr double kMaxFilmSeconds = 240;
+constexpr foundation::Duration kWorkFigureEvery = std::chrono::milliseconds(250);
 constexpr const char* kUnreadablePhoto = "图片无法读取";
 
 }  // namespace
@@ -186,8 +189,14 @@ void PublishDiscloseViewController::takeCameraPhoto(const graphics::Image& origi
     // one goes before it is decoded, so only one is ever in memory.
     const std::string jpeg = std::exchange(picture, graphics::Image()).jpegData(TipPhoto::kCameraQuality);
     if (jpeg.empty()) return std::nullopt;
-    if (!Tools::saveFileWithFileData(jpeg, folder, name)) foundation::log("camera photo not stored");
-    return TipPhoto::fromPicture(graphics::Image::decode(jpeg), sizes);
+    const auto stored = Tools::saveFileWithFileData(jpeg, folder, name);
+    if (!stored) foundation::log("camera photo not stored");
+    auto photo = TipPhoto::fromPicture(graphics::Image::decode(jpeg), sizes);
+    if (stored) {
+      auto file = MediaFile::adopt(*stored);
+      if (photo) photo->keepStoredFile(std::move(file));
+    }
+    return photo;
   });
 }
 
@@ -255,7 +264,7 @@ void PublishDiscloseViewController::convertVideos(const std::vector<std::string>
   videosAdded_ = 0;
   videosFailed_ = 0;
   videoFailure_.reset();
-  Tools::showLoading(*view(), "视频压缩中...");
+  showWork("视频压缩中...");
   convertNextVideo();
 }
 
@@ -263,10 +272,9 @@ void PublishDiscloseViewController::convertNextVideo() {
   if (pendingVideos_.empty()) return convertFinish();
   const PendingVideo video = pendingVideos_.front();
   pendingVideos_.pop_front();
-  videoUtility()->saveVideoToMp4BuyMediaURL(video.url);
-  // The tip's copy in the media cache is made before the export starts:
-  // the camera's full-size copy is of no more use, whatever the export does.
-  if (video.cameraCopy) media::ImagePickerController::removeMovieCopy(video.url);
+  // The camera's full-size copy is ours: it becomes the tip's copy, and is
+  // of no more use once that is made, whatever the export does.
+  videoUtility()->saveVideoToMp4BuyMediaURL(video.url, video.cameraCopy);
 }
 
 void PublishDiscloseViewController::encodeToMp4WithExportSession(
@@ -274,8 +282,7 @@ void PublishDiscloseViewController::encodeToMp4WithExportSession(
   switch (exportSession->status()) {
     case media::ExportStatus::Completed:
       foundation::log("Successful!");
-      if (!media_->videos) media_->videos.emplace();
-      media_->videos->push_back(media::Asset::withUrl(foundation::fileUrlWithPath(mp4FilePath)));
+      media_->addVideo(media::Asset::withUrl(foundation::fileUrlWithPath(mp4FilePath)), videoUtility_->mp4File());
       mediaLoadView()->setupVideoThumbnailLoadViewWithAVURLAssets(media_);
       ++videosAdded_;
       break;
@@ -294,7 +301,7 @@ void PublishDiscloseViewController::encodeToMp4WithExportSession(
 
 void PublishDiscloseViewController::convertFinish() {
   converting_ = false;
-  Tools::hideLoading(*view());
+  workEnded();
   // Cancelled exports alone end without a word. Of several videos, the
   // alert tells how many failed and that the strip holds the rest.
   const std::string failed = std::to_string(videosFailed_) + "个视频压缩失败";
@@ -389,18 +396,58 @@ void PublishDiscloseViewController::finishRecord() {
 }
 
 void PublishDiscloseViewController::recordAudioFinish() {
-  // The conversion's end drops the utility; this call keeps it until then.
-  if (auto utility = audioUtility_) utility->toMp3();
+  if (!audioUtility_) return;
+  showWork("录音转换中...");
+  audioUtility_->toMp3();
 }
 
 void PublishDiscloseViewController::convertMp3FinishWithMp3URL(const std::optional<std::string>& mp3Url) {
+  // The recording goes with the utility; the MP3 stays with the tip.
+  auto mp3 = audioUtility_ ? audioUtility_->mp3File() : nullptr;
   audioUtility_.reset();
+  workEnded();
   if (!mp3Url) {
     Tools::showAlertWithMessage("录音失败");
     return;
   }
-  media_->audio = media::Asset::withUrl(*mp3Url, true);
+  media_->setAudio(media::Asset::withUrl(*mp3Url, true), std::move(mp3));
   mediaLoadView()->setupAudioLoadViewWithAVURLAssets(media_);
+}
+
+// ---- The overlay of long work: a movie's copy and export, a recording's
+// conversion, with how far it has come.
+
+void PublishDiscloseViewController::showWork(const std::string& text) {
+  Tools::showLoading(*view(), text);
+  if (workTimer_ != 0) return;
+  std::weak_ptr<PublishDiscloseViewController> weak = self();
+  workTimer_ = foundation::RunLoop::main().addTimer(
+      kWorkFigureEvery,
+      [weak] {
+        if (auto screen = weak.lock()) screen->showWorkFigure();
+      },
+      true);
+}
+
+void PublishDiscloseViewController::showWorkFigure() {
+  auto overlay = ui::ProgressOverlay::overlayOf(*view());
+  if (!overlay) return;
+  auto percent = [](double share) { return std::to_string(static_cast<int>(share * 100)) + "%"; };
+  std::string figure;
+  if (converting_ && videoUtility_) {
+    const VideoUtility::Progress progress = videoUtility_->progress();
+    figure = (progress.exporting ? "压缩 " : "读取 ") + percent(progress.done);
+  } else if (audioUtility_ && audioUtility_->isConverting()) {
+    figure = percent(audioUtility_->conversionProgress());
+  }
+  overlay->setDetailsLabelText(figure);
+}
+
+void PublishDiscloseViewController::workEnded() {
+  Tools::hideLoading(*view());
+  if (converting_ || (audioUtility_ && audioUtility_->isConverting())) return;
+  foundation::RunLoop::main().cancelTimer(workTimer_);
+  workTimer_ = 0;
 }
 
 void PublishDiscloseViewController::showAlert(const std::string& title, const std::string& message) {

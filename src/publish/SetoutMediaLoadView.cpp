@@ -183,7 +183,7 @@ void SetoutMediaLoadView::tapPlayVideoWithURL(const std::string& fileUrl) {
 }
 
 void SetoutMediaLoadView::deleteAudioWithIndex(int) {
-  if (media_) media_->audio = nullptr;
+  if (media_) media_->setAudio(nullptr, nullptr);
   if (audioView_) {
     audioView_->removeFromSuperview();
     audioView_ = nullptr;

@@ -1,8 +1,11 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/graphics/Image.h"
+
+class MediaFile;
 
 // One photo of the tip being written, as the compose screen keeps it: only
 // what it shows and what it sends, never the full-size picture. A worker
@@ -34,9 +37,13 @@ class TipPhoto {
   const graphics::Image& preview() const { return preview_; }
   // The bytes that are uploaded.
   const std::string& jpeg() const { return jpeg_; }
+  // The camera's photo as stored in the media cache, which goes with the
+  // photo.
+  void keepStoredFile(std::shared_ptr<MediaFile> file) { storedFile_ = std::move(file); }
 
  private:
   graphics::Image thumbnail_;
   graphics::Image preview_;
   std::string jpeg_;
+  std::shared_ptr<MediaFile> storedFile_;
 };

@@ -15,23 +15,11 @@
 
 namespace {
 
-// Enough for any burst of captures within one second.
-constexpr int kMaxSuffix = 10000;
-
-// "<stem>-n<ext>", the extension being the last dot of the last path piece.
-std::string withSuffix(const std::string& path, int n) {
-  std::size_t slash = path.rfind('/');
-  std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  std::size_t dot = path.rfind('.');
-  std::size_t cut = dot != std::string::npos && dot > nameStart ? dot : path.size();
-  return path.substr(0, cut) + "-" + std::to_string(n) + path.substr(cut);
-}
-
 // Claims the first free name by creating it, so two savers never pick the
 // same one; nothing when a name cannot be created for another reason.
 std::optional<std::string> reserveFreeName(const std::string& path) {
-  for (int n = 0; n <= kMaxSuffix; ++n) {
-    std::string candidate = n == 0 ? path : withSuffix(path, n);
+  for (int n = 0; n <= foundation::kMaxNumberSuffix; ++n) {
+    std::string candidate = n == 0 ? path : foundation::withNumberSuffix(path, n);
     int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
       ::close(fd);

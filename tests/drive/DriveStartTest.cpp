@@ -2,10 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <vector>
 #include <string>
 
 #include "lanxi-drive/DriveApp.h"
+#include "support/Programs.h"
 #include "support/ReaderFixture.h"
 
 namespace {
@@ -18,16 +19,49 @@ class DriveStart : public harness::ReaderFixture {
   void TearDown() override { stopDriveApp(); }
 };
 
-TEST_F(DriveStart, TheCamerasCopiesThatACrashLeftGoAtLaunchAndNothingElse) {
+// What a run killed during its media work left goes at the next launch:
+// the camera's copies, and the files of the media folders still under
+// their temporary names (a cut MP3, an export without its index); whole
+// files and what is not the app's stay.
+TEST_F(DriveStart, WhatARunCutShortLeftGoesAtLaunchAndNothingElse) {
   const fs::path tmp = fs::path(h.home()) / "tmp";
-  fs::create_directories(tmp);
-  for (const char* name : {"capture-Ab12Cd.mov", "capture-x9Y8z7.MP4", "capture-Qq11Ww", "notes.txt", "my-capture-1.mov"}) {
-    std::ofstream(tmp / name) << "a movie";
+  const fs::path media = fs::path(h.home()) / "Documents" / "quillon_cache_data";
+  struct File {
+    fs::path folder;
+    const char* name;
+    bool stays;
+  };
+  const std::vector<File> files = {
+      {tmp, "capture-Ab12Cd.mov", false},
+      {tmp, "capture-x9Y8z7.MP4", false},
+      {tmp, "capture-Qq11Ww", false},
+      {tmp, "notes.txt", true},
+      {tmp, "my-capture-1.mov", true},
+      {media / "audio_cache", "20261216120000.mp3.tmp-Ab12Cd", false},
+      {media / "audio_cache", "20261216120000.pcm.tmp-x9Y8z7", false},
+      {media / "audio_cache", "20261216110000.mp3", true},
+      {media / "video_cache", "20261216120000.mp4.tmp-Qq11Ww", false},
+      {media / "video_cache", "20261216120000.mov.tmp-Zz22Xx", false},
+      {media / "video_cache", "20261216110000.mp4", true},
+      {media / "image_cache", "20261216110000.jpg", true},
+  };
+  for (const File& file : files) {
+    fs::create_directories(file.folder);
+    std::ofstream(file.folder / file.name) << "cut short";
   }
   startDriveApp(sim.baseUrl());
-  std::set<std::string> left;
-  for (const auto& entry : fs::directory_iterator(tmp)) left.insert(entry.path().filename().string());
-  EXPECT_EQ(left, (std::set<std::string>{"notes.txt", "my-capture-1.mov"}));
+  for (const File& file : files) EXPECT_EQ(fs::exists(file.folder / file.name), file.stays) << file.name;
+}
+
+// Started with its standard output closed, the driver's run opens sockets
+// that would take its place; a view tree asked for there then fails its
+// step rather than pass unwritten.
+TEST_F(DriveStart, ADumpToAClosedStandardOutputFails) {
+  const auto ran = harness::runProgram({harness::builtProgram("lanxi-drive"), "--portal", sim.baseUrl(), "-"},
+                                       "pan 300 300 40 300\nadvance 1\npan 300 300 40 300\nadvance 1\npan 300 300 40 300\nadvance 1\n"
+                                       "open news\nwaitfor 聚焦2025岚州两会\ndump -\n", true);
+  EXPECT_EQ(ran.exitStatus, 1);
+  EXPECT_NE(ran.standardError.find("cannot write standard output"), std::string::npos) << ran.standardError;
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewFinder.h"
+#include "publish/MediaCache.h"
+#include "publish/MediaFile.h"
 #include "shell/BaseViewController.h"
 #include "store/UserDataCache.h"
 #include "support/FindView.h"
@@ -95,6 +97,12 @@ TEST_F(Settings, FiveRowsThatDoNotScrollAndTheImageCachesSize) {
   writeFile(ui::ImageLoader::shared().diskFolder() + "/b", 524'288);
   open();
   EXPECT_EQ(cacheSizeShown(), "1.50M");
+  // The media folders count too: a tip's movie is the largest file the
+  // app writes.
+  writeFile(mediaCacheFolder("video_cache") + "/20261216120000.mp4", 2 * 1'048'576);
+  writeFile(mediaCacheFolder("audio_cache") + "/20261216120000.mp3", 524'288);
+  open();
+  EXPECT_EQ(cacheSizeShown(), "4.00M");
 }
 
 TEST_F(Settings, ClearingReportsWhatReallyHappened) {
@@ -102,9 +110,17 @@ TEST_F(Settings, ClearingReportsWhatReallyHappened) {
   auto& responses = net::ResponseCache::shared();
   writeFile(images.diskFolder() + "/a", 2048);
   ASSERT_TRUE(responses.store("http://portal.example/a", "text/plain", "answer"));
+  // A tip's media that a screen still uses stay; what nothing uses goes.
+  const auto used = MediaFile::adopt(mediaCacheFolder("video_cache") + "/20261216120000.mp4");
+  writeFile(used->path(), 4096);
+  writeFile(mediaCacheFolder("video_cache") + "/20261216110000.mov", 4096);
+  writeFile(mediaCacheFolder("audio_cache") + "/20261216110000.mp3", 4096);
   open();
   ASSERT_TRUE(h.tapText("清除缓存"));
+  ASSERT_TRUE(h.runUntil([&] { return !alertMessages().empty(); }));
   EXPECT_EQ(alertMessages(), std::vector<std::string>{"清理完成!|OK"});
+  EXPECT_EQ(mediaCacheSize(), 4096u);
+  EXPECT_TRUE(fs::exists(used->path()));
   EXPECT_EQ(images.diskSize(), 0u);
   EXPECT_FALSE(responses.lookup("http://portal.example/a"));
   EXPECT_EQ(cacheSizeShown(), "0.00M");
@@ -118,6 +134,7 @@ TEST_F(Settings, ClearingReportsWhatReallyHappened) {
   fs::remove_all(responses.folder());
   writeFile(responses.folder(), 10);
   ASSERT_TRUE(h.tapText("清除缓存"));
+  ASSERT_TRUE(h.runUntil([&] { return !alertMessages().empty(); }));
   EXPECT_EQ(alertMessages(), std::vector<std::string>{"清理失败，请稍后再试|OK"});
   EXPECT_EQ(cacheSizeShown(), "0.00M");  // what is left of the image cache
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "portal-sim/PortalSim.h"
+#include "support/Programs.h"
 
 using namespace portalsim;
 using namespace std::chrono_literals;
@@ -166,3 +167,19 @@ TEST(PortalSimTest, StopCutsPendingDelaysAndIdleConnections) {
   EXPECT_LT(std::chrono::steady_clock::now() - before, 30s);  // well within the delay
   waiting.join();
 }
+
+namespace {
+
+// A port that is not a number from 0 to 65535 is refused by name, rather
+// than read as another port or as any free one.
+TEST(PortalSimProgram, RefusesAPortThatIsNotANumberFrom0To65535) {
+  for (const std::string port : {"99999", "65536", "abc", "-1", "80x", "", " 80"}) {
+    SCOPED_TRACE(port);
+    const auto ran = harness::runProgram({harness::builtProgram("portal-sim"), "--port", port});
+    EXPECT_EQ(ran.exitStatus, 2);
+    EXPECT_NE(ran.standardError.find("--port " + port + ": not a port number from 0 to 65535"), std::string::npos)
+        << ran.standardError;
+  }
+}
+
+}  // namespace

@@ -14,6 +14,9 @@
 #include "platform/media/AudioSession.h"
 #include "platform/media/MediaDuration.h"
 #include "publish/AudioUtility.h"
+#include "publish/MediaFile.h"
+#include "publish/Mp3Conversion.h"
+#include "support/RequestRoad.h"
 #include "support/TempHome.h"
 #include "support/TestMedia.h"
 
@@ -28,9 +31,12 @@ struct Owner : AudioUtilityDelegate {
   std::vector<std::shared_ptr<media::AudioPlayer>> stops;
   std::shared_ptr<AudioUtility> utility;
   bool dropsUtilityWhenConverted = false;
+  bool keepsMp3 = false;
+  std::shared_ptr<MediaFile> kept;
   void recordAudioFinish() override { ++recordFinishes; }
   void convertMp3FinishWithMp3URL(const std::optional<std::string>& url) override {
     mp3Urls.push_back(url);
+    if (keepsMp3) kept = utility->mp3File();
     if (dropsUtilityWhenConverted) utility.reset();
   }
   void audioPlayerStopWithPlayer(const std::shared_ptr<media::AudioPlayer>& player) override {
@@ -88,6 +94,10 @@ class AudioUtilityTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // Until the conversion has reported its end.
+  bool converted() {
+    return foundation::RunLoop::main().runUntil([&] { return !owner->mp3Urls.empty(); }, 30s);
+  }
   // Records the feed for the span of the clock, as the compose screen does.
   void record(const std::string& feed, std::chrono::milliseconds span) {
     media::MicrophoneSource::setFeed(feed);
@@ -113,7 +123,7 @@ TEST_F(AudioUtilityTest, APlaybackOnlyUtilitySetsTheSessionAndLeavesNoFile) {
   EXPECT_FALSE(fs::exists(home.path() + "/Documents/quillon_cache_data"));
 }
 
-TEST_F(AudioUtilityTest, ARecordingBecomesAMonoMp3OfItsLeftChannel) {
+TEST_F(AudioUtilityTest, ARecordingBecomesAMonoMp3OfItsLeftChannelThatSaysItsLength) {
   const std::string feed = home.path() + "/tone.wav";
   ASSERT_TRUE(testmedia::makeTone(feed, 60));  // the tone on the left, silence on the right
   record(feed, 60s);
@@ -121,38 +131,65 @@ TEST_F(AudioUtilityTest, ARecordingBecomesAMonoMp3OfItsLeftChannel) {
   const std::string pcm = owner->utility->pcmFilePathStr();
   EXPECT_EQ(fs::file_size(pcm), 4096u + 60u * 8000 * 4);
   EXPECT_EQ(owner->utility->pcmFileName().size(), std::string("yyyyMMddHHmmss.pcm").size());
+  const std::string wav = bytesOf(pcm);
 
+  // The conversion runs off the main loop, which hears of its end.
+  owner->keepsMp3 = true;
   owner->utility->toMp3();
-  ASSERT_EQ(owner->mp3Urls.size(), 1u);
+  EXPECT_TRUE(owner->utility->isConverting());
+  ASSERT_TRUE(converted());
   ASSERT_TRUE(owner->mp3Urls[0]);
   EXPECT_TRUE(logs.contains("转为mp3成功"));
   const std::string mp3 = *foundation::pathOfFileUrl(*owner->mp3Urls[0]);
   EXPECT_EQ(fs::path(mp3).parent_path(), fs::path(cache()));
   EXPECT_EQ(fs::path(mp3).extension(), ".mp3");
   EXPECT_NEAR(media::durationOfFile(mp3).value_or(0), 60, 4 * 576 / 8000.0);
+  // A player that reads the header alone is told the clip's length: the
+  // first frame carries the encoder's tag.
+  auto input = media::MediaInput::openFile(mp3);
+  ASSERT_TRUE(input);
+  EXPECT_NEAR(double(input->format()->duration) / AV_TIME_BASE, 60, 0.25);
 
   Decoded d = decode(mp3);
   EXPECT_EQ(d.rate, 8000);
   EXPECT_EQ(d.channels, 1);
-  // The encoder adds its delay (1105 samples), an empty tag frame and its
-  // padding: under four frames of 576, and never takes any away.
+  // The tag tells the decoder the encoder's delay and padding, which it
+  // leaves out: the recording's samples, no more, no fewer.
   EXPECT_GE(d.samples.size(), 480000u);
   EXPECT_LT(d.samples.size(), 480000u + 4 * 576);
   // The tone, not a mix with the silent right channel (half as loud).
-  const std::string wav = bytesOf(pcm);
   std::vector<std::int16_t> pcmSamples(wav.size() / 2 - 2048);
   std::memcpy(pcmSamples.data(), wav.data() + 4096, pcmSamples.size() * 2);
   const double left = rms(pcmSamples, 0, pcmSamples.size(), 2);
   EXPECT_GT(left, 1000);
   EXPECT_NEAR(rms(d.samples, 8000, d.samples.size() - 8000), left, left * 0.15);
+
+  // The recording went once the MP3 was made.
+  ASSERT_TRUE(harness::runUntilAllIdle());
+  EXPECT_EQ(cacheFiles(), std::vector<std::string>{fs::path(mp3).filename().string()});
 }
 
-TEST_F(AudioUtilityTest, AFailedConversionLeavesNoMp3AndReportsNoUrl) {
+TEST_F(AudioUtilityTest, TheMp3StaysWhileItsOwnerKeepsIt) {
+  std::ofstream(owner->utility->pcmFilePathStr(), std::ios::binary) << std::string(4096 + 8000 * 4, '\0');
+  owner->keepsMp3 = true;
+  owner->utility->toMp3();
+  ASSERT_TRUE(converted());
+  ASSERT_TRUE(owner->kept);
+  EXPECT_EQ(owner->utility->mp3File(), nullptr);  // the report is over
+  ASSERT_TRUE(harness::runUntilAllIdle());
+  EXPECT_EQ(cacheFiles(), std::vector<std::string>{fs::path(owner->kept->path()).filename().string()});
+  owner->kept.reset();
+  ASSERT_TRUE(harness::runUntilAllIdle());
+  EXPECT_EQ(cacheFiles(), std::vector<std::string>{});
+}
+
+// A recording of the recorder's layout: header, then interleaved frames.
+TEST_F(AudioUtilityTest, TheConversionTakesWhatARecordingHoldsAndFailsOnWhatItCannotRead) {
   const std::string header(4096, 'h');
   const std::string second(8000 * 4, '\0');
   struct Case {
     const char* name;
-    std::optional<std::string> pcm;  // nothing: no PCM file
+    std::optional<std::string> pcm;  // nothing: no recording file
     bool mp3Writable;
     bool converts;
     bool pcmIsFolder = false;
@@ -161,31 +198,26 @@ TEST_F(AudioUtilityTest, AFailedConversionLeavesNoMp3AndReportsNoUrl) {
       {"header only", header, true, true},
       {"shorter than the header", std::string(100, 'h'), true, false},
       {"a second and an incomplete frame", header + second + "abc", true, true},
-      {"missing PCM", std::nullopt, true, false},
+      {"missing recording", std::nullopt, true, false},
       {"unwritable MP3 folder", header + second, false, false},
       // Opens, then fails to read once the MP3 is begun.
-      {"a folder in place of the PCM", std::nullopt, true, false, true},
+      {"a folder in place of the recording", std::nullopt, true, false, true},
   };
+  std::atomic<bool> cancelled{false};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    owner = std::make_shared<Owner>();
-    owner->utility = std::make_shared<AudioUtility>();
-    owner->utility->setDelegate(owner);
     const std::string pcm = home.path() + "/in.pcm";
     fs::remove_all(pcm);
     if (c.pcmIsFolder) fs::create_directory(pcm);
     if (c.pcm) std::ofstream(pcm, std::ios::binary) << *c.pcm;
-    owner->utility->setPcmFilePathStr(pcm);
     // A folder that is a file: not even root writes there.
-    if (!c.mp3Writable) owner->utility->setMp3FilePathStr(pcm + "/out.mp3");
-    const auto before = cacheFiles();
-    owner->utility->toMp3();
-    ASSERT_EQ(owner->mp3Urls.size(), 1u);
-    EXPECT_EQ(owner->mp3Urls[0].has_value(), c.converts);
+    const std::string mp3 = c.mp3Writable ? home.path() + "/out.mp3" : pcm + "/out.mp3";
+    std::atomic<double> done{0};
+    const std::string failure = convertRecordingToMp3(pcm, mp3, cancelled, done);
+    EXPECT_EQ(failure.empty(), c.converts) << failure;
     if (c.converts) {
-      EXPECT_TRUE(fs::exists(*foundation::pathOfFileUrl(*owner->mp3Urls[0])));
-    } else {
-      EXPECT_EQ(cacheFiles(), before);
+      EXPECT_EQ(done, 1.0);
+      EXPECT_TRUE(media::MediaInput::openFile(mp3));
     }
   }
 }
@@ -193,16 +225,38 @@ TEST_F(AudioUtilityTest, AFailedConversionLeavesNoMp3AndReportsNoUrl) {
 TEST_F(AudioUtilityTest, TheIncompleteLastFrameIsNotEncoded) {
   const std::string body = std::string(4096, 'h') + std::string(8000 * 4, '\0');
   std::vector<std::size_t> lengths;
+  std::atomic<bool> cancelled{false};
+  std::atomic<double> done{0};
   for (const std::string& tail : {std::string(), std::string("abc")}) {
-    owner->mp3Urls.clear();
     std::ofstream(home.path() + "/in.pcm", std::ios::binary) << body + tail;
-    owner->utility->setPcmFilePathStr(home.path() + "/in.pcm");
-    owner->utility->toMp3();
-    ASSERT_TRUE(owner->mp3Urls.at(0));
-    lengths.push_back(decode(*foundation::pathOfFileUrl(*owner->mp3Urls[0])).samples.size());
+    ASSERT_EQ(convertRecordingToMp3(home.path() + "/in.pcm", home.path() + "/out.mp3", cancelled, done), "");
+    lengths.push_back(decode(home.path() + "/out.mp3").samples.size());
   }
   EXPECT_EQ(lengths[0], lengths[1]);
   EXPECT_GE(lengths[0], 8000u);
+}
+
+TEST_F(AudioUtilityTest, AFailedConversionReportsNoUrlAndLeavesNoFile) {
+  // Shorter than the recorder's header.
+  std::ofstream(owner->utility->pcmFilePathStr(), std::ios::binary) << std::string(100, 'h');
+  owner->utility->toMp3();
+  ASSERT_TRUE(converted());
+  EXPECT_FALSE(owner->mp3Urls[0]);
+  ASSERT_TRUE(harness::runUntilAllIdle());
+  EXPECT_EQ(cacheFiles(), std::vector<std::string>{});
+}
+
+// A recording of an hour is converted for seconds: a reader who leaves
+// meanwhile ends it, and nothing of it is left.
+TEST_F(AudioUtilityTest, LettingGoOfTheUtilityEndsItsConversionAndLeavesNoFile) {
+  std::ofstream(owner->utility->pcmFilePathStr(), std::ios::binary) << std::string(4096 + 60 * 8000 * 4, '\0');
+  owner->utility->toMp3();
+  std::weak_ptr<AudioUtility> weak = owner->utility;
+  owner->utility.reset();
+  ASSERT_TRUE(weak.expired());
+  ASSERT_TRUE(harness::runUntilAllIdle());
+  EXPECT_TRUE(owner->mp3Urls.empty());
+  EXPECT_EQ(cacheFiles(), std::vector<std::string>{});
 }
 
 TEST_F(AudioUtilityTest, ARecordingWithoutASourceIsNeverConvertedAsGood) {
@@ -210,9 +264,10 @@ TEST_F(AudioUtilityTest, ARecordingWithoutASourceIsNeverConvertedAsGood) {
   EXPECT_EQ(owner->recordFinishes, 1);
   EXPECT_TRUE(logs.contains("录音失败："));
   owner->utility->toMp3();
-  ASSERT_EQ(owner->mp3Urls.size(), 1u);
+  ASSERT_TRUE(converted());
   EXPECT_FALSE(owner->mp3Urls[0]);
-  for (const auto& name : cacheFiles()) EXPECT_NE(fs::path(name).extension(), ".mp3") << name;
+  ASSERT_TRUE(harness::runUntilAllIdle());
+  EXPECT_EQ(cacheFiles(), std::vector<std::string>{});
 }
 
 TEST_F(AudioUtilityTest, TwoUtilitiesInOneSecondRecordIntoTwoFiles) {
@@ -224,11 +279,11 @@ TEST_F(AudioUtilityTest, TwoUtilitiesInOneSecondRecordIntoTwoFiles) {
 }
 
 TEST_F(AudioUtilityTest, ADelegateThatDropsTheUtilityWhileToldEndsNormally) {
-  std::ofstream(home.path() + "/in.pcm", std::ios::binary) << std::string(4096 + 400, '\0');
-  owner->utility->setPcmFilePathStr(home.path() + "/in.pcm");
+  std::ofstream(owner->utility->pcmFilePathStr(), std::ios::binary) << std::string(4096 + 400, '\0');
   owner->dropsUtilityWhenConverted = true;
   std::weak_ptr<AudioUtility> weak = owner->utility;
   owner->utility->toMp3();
+  ASSERT_TRUE(converted());
   EXPECT_EQ(owner->mp3Urls.size(), 1u);
   EXPECT_TRUE(weak.expired());
 }

@@ -27,6 +27,7 @@
 #include "publish/SDAssetPickerController.h"
 #include "publish/SDAssetViewController.h"
 #include "publish/SetoutMediaLoadView.h"
+#include "publish/MediaCache.h"
 #include "publish/SetoutMediaView.h"
 #include "support/TestMedia.h"
 
@@ -46,6 +47,17 @@ std::vector<fs::path> cached(const std::string& folder, const std::string& exten
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     if (entry.path().extension() == extension) found.push_back(entry.path());
+  }
+  return found;
+}
+
+// Every file of the media cache folder, temporaries included.
+std::vector<fs::path> inCache(const std::string& folder) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(foundation::documentsDirectory()) / "quillon_cache_data" / folder, ec)) {
+    found.push_back(entry.path());
   }
   return found;
 }
@@ -168,6 +180,7 @@ TEST_F(ComposeIntake, ACameraPhotoIsStoredAsAReducedJpegAndJoinsThePhotoList) {
 TEST_F(ComposeIntake, TheMediaCacheHoldsOwnerOnlyFoldersAndFiles) {
   ::umask(022);
   ASSERT_NO_FATAL_FAILURE(attachOneOfEach());
+  ASSERT_TRUE(h.runUntilAllIdle());
 
   const fs::path root = fs::path(foundation::documentsDirectory()) / "quillon_cache_data";
   std::size_t files = 0;
@@ -180,7 +193,7 @@ TEST_F(ComposeIntake, TheMediaCacheHoldsOwnerOnlyFoldersAndFiles) {
       EXPECT_EQ(rights & ~fs::perms::owner_all, fs::perms::none) << entry.path();
     }
   }
-  EXPECT_GE(files, 4u);  // the photo, the movie's copy and export, the clip
+  EXPECT_EQ(files, 3u);  // the photo, the movie's export, the clip
 }
 
 TEST_F(ComposeIntake, WithoutACameraOrItsPermissionTheReaderIsTold) {
@@ -313,14 +326,21 @@ TEST_F(ComposeIntake, ARecordingBecomesTheVoiceClip) {
   ASSERT_TRUE(h.tap(parts::recordButton(*recorder())));
   h.advance(3);
   ASSERT_TRUE(h.tap(finishButton()));
-  h.advance(1);
+  // The conversion runs off the main loop, under the overlay.
+  ASSERT_TRUE(h.runUntil([&] { return overlayShows(); }));
+  EXPECT_EQ(ui::ProgressOverlay::overlayOf(*screen->view())->labelText(), "录音转换中...");
+  EXPECT_FALSE(screen->media()->audio);
   ASSERT_TRUE(h.runUntil([&] { return screen->media()->audio != nullptr; }));
   h.advance(1);
+  EXPECT_FALSE(overlayShows());
   EXPECT_TRUE(onTop());
   EXPECT_FALSE(screen->currentAudioUtility());
 
+  // The recording went once the clip was made from it.
+  ASSERT_TRUE(h.runUntilAllIdle());
   const auto mp3 = cached("audio_cache", ".mp3");
   ASSERT_EQ(mp3.size(), 1u);
+  EXPECT_EQ(inCache("audio_cache"), mp3);
   EXPECT_EQ(screen->media()->audio->url(), foundation::fileUrlWithPath(mp3[0]));
   // What the taps take of the clock, and the encoder's padding, come on top.
   EXPECT_GE(screen->media()->audio->duration(), 3);
@@ -329,10 +349,12 @@ TEST_F(ComposeIntake, ARecordingBecomesTheVoiceClip) {
   EXPECT_EQ(strip()->audioView()->audioDurationLabel()->text(), "3'");
   EXPECT_EQ(toolbar()->audioCount(), 1);
 
-  // The chip's delete takes the clip from the tip.
+  // The chip's delete takes the clip from the tip, and its file goes.
   ASSERT_TRUE(h.tap(strip()->audioView()->deleteBtn()));
   EXPECT_FALSE(screen->media()->audio);
   EXPECT_EQ(toolbar()->audioCount(), 0);
+  ASSERT_TRUE(h.runUntilAllIdle());
+  EXPECT_TRUE(inCache("audio_cache").empty());
 }
 
 TEST_F(ComposeIntake, ADiscardedRecordingLeavesNoClipAndNoFile) {
@@ -340,9 +362,10 @@ TEST_F(ComposeIntake, ADiscardedRecordingLeavesNoClipAndNoFile) {
   ASSERT_TRUE(openRecorder());
   ASSERT_TRUE(h.tap(parts::recordButton(*recorder())));
   h.advance(1);
-  ASSERT_EQ(cached("audio_cache", ".pcm").size(), 1u);
+  ASSERT_EQ(inCache("audio_cache").size(), 1u);
   ASSERT_TRUE(h.tap(parts::recordButton(*recorder())));  // discard
-  EXPECT_TRUE(cached("audio_cache", ".pcm").empty());
+  ASSERT_TRUE(h.runUntilAllIdle());
+  EXPECT_TRUE(inCache("audio_cache").empty());
   EXPECT_FALSE(screen->currentAudioUtility());
 
   // Finishing after the discard attaches nothing.
@@ -371,7 +394,7 @@ TEST_F(ComposeIntake, ARecordingThatFailsAttachesNothing) {
   media::MicrophoneSource::setFeed(file("photo.jpg"));
   ASSERT_TRUE(openRecorder());
   ASSERT_TRUE(h.tap(parts::recordButton(*recorder())));
-  h.advance(1);
+  ASSERT_TRUE(waitForAlert("录音失败"));
   ASSERT_TRUE(answer("录音失败", 0));
   ASSERT_TRUE(h.tap(finishButton()));
   h.advance(1);
@@ -399,25 +422,72 @@ TEST_F(ComposeIntake, APhotoDeletedInThePreviewLeavesTheTip) {
   EXPECT_EQ(toolbar()->imageCount(), 1);
 }
 
-TEST_F(ComposeIntake, AnExportThatEndsAfterTheScreenIsGoneChangesNothing) {
+// The screen's work ends with it: a reader who leaves during a movie's
+// export or a recording's conversion finds nothing of them left, and
+// hears nothing of them.
+TEST_F(ComposeIntake, LeavingDuringAnExportOrAConversionLeavesNoFile) {
   ASSERT_TRUE(film(file("two.mov"), true));
+  EXPECT_TRUE(overlayShows());
   std::weak_ptr<PublishDiscloseViewController> gone = screen;
   stack->popViewControllerAnimated(false);
   screen.reset();
   h.advance(1);
   ASSERT_TRUE(gone.expired());
-  // The export still writes its file, then tells nobody.
-  ASSERT_TRUE(h.runUntil(
-      [&] {
-        h.advance(0.1);
-        const auto mp4 = cached("video_cache", ".mp4");
-        return !mp4.empty() && media::MediaInput::openFile(mp4[0]) != nullptr;
-      },
-      60));
-  ASSERT_TRUE(h.runUntilAllIdle(60));  // the export's end, told to nobody
+  ASSERT_TRUE(h.runUntilAllIdle(60));
   h.advance(2);
   EXPECT_EQ(alertCount(), 0u);
   EXPECT_EQ(stack->topViewController(), root);
+  EXPECT_TRUE(inCache("video_cache").empty());
+  EXPECT_TRUE(fs::is_empty(fs::path(h.home()) / "tmp"));
+
+  open();
+  media::MicrophoneSource::setFeed(file("voice.wav"));
+  ASSERT_TRUE(openRecorder());
+  ASSERT_TRUE(h.tap(parts::recordButton(*recorder())));
+  h.advance(8);
+  ASSERT_TRUE(h.tap(finishButton()));
+  ASSERT_TRUE(h.runUntil([&] { return overlayShows(); }));
+  gone = screen;
+  stack->popToRootViewControllerAnimated(false);
+  screen.reset();
+  h.advance(1);
+  ASSERT_TRUE(gone.expired());
+  ASSERT_TRUE(h.runUntilAllIdle(60));
+  EXPECT_EQ(alertCount(), 0u);
+  EXPECT_TRUE(inCache("audio_cache").empty());
+}
+
+// A tip's media are kept while the tip may still use them, and go with it;
+// the settings' clearing leaves them to the tip.
+TEST_F(ComposeIntake, TheTipsMediaGoWithTheTip) {
+  ASSERT_NO_FATAL_FAILURE(attachOneOfEach());
+  ASSERT_TRUE(h.runUntilAllIdle());
+  const auto held = [] {
+    std::vector<fs::path> files;
+    for (const char* folder : {"image_cache", "video_cache", "audio_cache"}) {
+      for (const auto& file : inCache(folder)) files.push_back(file);
+    }
+    return files;
+  };
+  // The photo, the export and the clip; the movie's copy and the
+  // recording served their turn.
+  ASSERT_EQ(held().size(), 3u);
+  EXPECT_TRUE(removeUnusedMedia());
+  EXPECT_EQ(held().size(), 3u);
+
+  // A video deleted in the strip goes at once.
+  ASSERT_TRUE(h.tap(toolbar()->videoBtn()));
+  h.advance(1);
+  strip()->deleteVideoWithIndex(0);
+  ASSERT_TRUE(h.runUntilAllIdle());
+  EXPECT_TRUE(inCache("video_cache").empty());
+
+  // The rest go when the reader leaves without sending.
+  ASSERT_TRUE(tapBack());
+  ASSERT_TRUE(answer("是否保存草稿", 1));
+  screen.reset();
+  ASSERT_TRUE(h.runUntilAllIdle());
+  EXPECT_TRUE(held().empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "api/RequestHandler.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
@@ -21,6 +22,7 @@
 #include "platform/net/HttpClient.h"
 #include "publish/AudioView.h"
 #include "publish/ImageLoadCollectionViewCell.h"
+#include "publish/MediaCache.h"
 #include "publish/PublishDiscloseViewControllerTest.h"
 #include "store/UserDataCache.h"
 #include "support/TestMedia.h"
@@ -294,6 +296,18 @@ TEST_F(ComposeUpload, EightPhotosAVideoAClipAndAPlaceGoOutAsTenUploadsThenTheSav
   ASSERT_TRUE(clip);
   std::vector<std::int16_t> samples(8000 * 3);
   EXPECT_GT(clip->read(samples.data(), samples.size()), 8000u);
+
+  // Sent, the tip's media are of no more use: no photo, movie, export or
+  // clip of it is left.
+  ASSERT_TRUE(answer(kPublished, 0));
+  screen.reset();
+  ASSERT_TRUE(h.runUntilAllIdle());
+  EXPECT_EQ(mediaCacheSize(), 0u);
+  for (const char* folder : {"image_cache", "video_cache", "audio_cache"}) {
+    std::error_code ec;
+    EXPECT_TRUE(fs::is_empty(fs::path(foundation::documentsDirectory()) / "quillon_cache_data" / folder, ec) || ec)
+        << folder;
+  }
 }
 
 TEST_F(ComposeUpload, UploadedPhotosAreTheBytesTheyAlwaysWere) {

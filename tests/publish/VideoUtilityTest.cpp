@@ -1,11 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "platform/foundation/FileUrl.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/media/AssetExportSession.h"
 #include "platform/media/MediaInput.h"
@@ -13,6 +17,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/media/Asset.h"
+#include "publish/MediaFile.h"
 #include "publish/VideoUtility.h"
 #include "support/AppHarness.h"
 #include "support/TestMedia.h"
@@ -32,8 +38,12 @@ class Owner : public VideoUtilityDelegate {
   void encodeToMp4WithExportSession(const std::shared_ptr<media::AssetExportSession>& session,
                                     const std::string& mp4FilePath) override {
     exports.push_back({session->status(), session->error(), mp4FilePath});
+    if (auto u = utility.lock(); u && u->mp4File()) kept.push_back(u->mp4File());
   }
   std::vector<Export> exports;
+  std::weak_ptr<VideoUtility> utility;
+  // The exports' files, as a tip keeps them.
+  std::vector<std::shared_ptr<MediaFile>> kept;
 };
 
 std::string bytesOf(const std::string& path) {
@@ -59,6 +69,13 @@ class VideoUtilityTest : public ::testing::Test {
   }
   static std::string filmed() { return *folder_ + "/filmed.mov"; }
   std::string cache() const { return foundation::documentsDirectory() + "/quillon_cache_data/video_cache"; }
+  std::vector<std::string> cacheFiles() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(cache(), ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   bool waitForExports(std::size_t n) {
     return app.runUntil([&] { return owner->exports.size() >= n; }, 60);
@@ -69,6 +86,7 @@ class VideoUtilityTest : public ::testing::Test {
   std::shared_ptr<VideoUtility> utility = [this] {
     auto u = std::make_shared<VideoUtility>();
     u->setDelegate(owner);
+    owner->utility = u;
     return u;
   }();
   static std::string* folder_;
@@ -76,18 +94,14 @@ class VideoUtilityTest : public ::testing::Test {
 std::string* VideoUtilityTest::folder_ = nullptr;
 
 TEST_F(VideoUtilityTest, AFilmedMovieIsCopiedAndExportedUnderNamesOfTheirOwn) {
-  // Two in one second: each copy and each export keeps its own file.
+  // Two at once: each copy and each export has its own file.
   utility->saveVideoToMp4BuyMediaURL(foundation::fileUrlWithPath(filmed()));
-  const std::string firstMov = utility->movFileName();
   utility->saveVideoToMp4BuyMediaURL(foundation::fileUrlWithPath(filmed()));
   ASSERT_TRUE(waitForExports(2));
 
-  EXPECT_NE(utility->movFileName(), firstMov);
-  for (const std::string& mov : {firstMov, utility->movFileName()}) {
-    EXPECT_EQ(bytesOf(cache() + "/" + mov), bytesOf(filmed())) << mov;
-  }
   ASSERT_EQ(owner->exports.size(), 2u);
   EXPECT_NE(owner->exports[0].path, owner->exports[1].path);
+  std::vector<std::string> exported;
   for (const Export& e : owner->exports) {
     EXPECT_EQ(e.status, media::ExportStatus::Completed);
     EXPECT_EQ(fs::path(e.path).parent_path(), fs::path(cache()));
@@ -95,21 +109,95 @@ TEST_F(VideoUtilityTest, AFilmedMovieIsCopiedAndExportedUnderNamesOfTheirOwn) {
     auto input = media::MediaInput::openFile(e.path);
     ASSERT_TRUE(input) << e.path;
     EXPECT_EQ(media::displayRotation(*input->bestStream(AVMEDIA_TYPE_VIDEO)), 90);
+    exported.push_back(fs::path(e.path).filename().string());
   }
+  // The copies went once exported; the exports stay while the tip keeps them.
+  ASSERT_TRUE(app.runUntilAllIdle());
+  std::sort(exported.begin(), exported.end());
+  EXPECT_EQ(cacheFiles(), exported);
+  owner->kept.clear();
+  ASSERT_TRUE(app.runUntilAllIdle());
+  EXPECT_EQ(cacheFiles(), std::vector<std::string>{});
+  // The source is the reader's: it stays.
+  EXPECT_TRUE(fs::exists(filmed()));
 }
 
-TEST_F(VideoUtilityTest, AMovieThatCannotBeReadIsReportedFailedAndLeavesNoMp4) {
+TEST_F(VideoUtilityTest, AMovieOfTheAppsOwnIsTakenNotCopied) {
+  const std::string own = app.home() + "/camera-copy.mov";
+  fs::copy_file(filmed(), own);
+  utility->saveVideoToMp4BuyMediaURL(foundation::fileUrlWithPath(own), true);
+  ASSERT_TRUE(waitForExports(1));
+  EXPECT_EQ(owner->exports[0].status, media::ExportStatus::Completed);
+  EXPECT_FALSE(fs::exists(own));
+}
+
+TEST_F(VideoUtilityTest, AMovieThatCannotBeReadIsReportedFailedAndLeavesNoFile) {
   const std::string text = app.home() + "/note.mov";
   std::ofstream(text) << "not a movie";
   utility->saveVideoToMp4BuyMediaURL(foundation::fileUrlWithPath(text));
   utility->saveVideoToMp4BuyMediaURL(foundation::fileUrlWithPath(app.home() + "/missing.mov"));
-  ASSERT_TRUE(waitForExports(2));
+  utility->saveVideoToMp4BuyMediaURL("http://127.0.0.1/movie.mov");
+  ASSERT_TRUE(waitForExports(3));
   for (const Export& e : owner->exports) {
     EXPECT_EQ(e.status, media::ExportStatus::Failed);
     EXPECT_EQ(e.error, "视频压缩失败");
     EXPECT_FALSE(fs::exists(e.path));
   }
-  EXPECT_FALSE(utility->saveVideoToMovBuyMediaURL("http://127.0.0.1/movie.mov"));
+  EXPECT_TRUE(owner->kept.empty());
+  ASSERT_TRUE(app.runUntilAllIdle());
+  EXPECT_EQ(cacheFiles(), std::vector<std::string>{});
+}
+
+// A movie's copy takes as long as its bytes take to read (a gigabyte
+// movie, seconds; here, until its source is written): the main loop goes
+// on meanwhile, the cache holds only a temporary that a launch would sweep,
+// and letting go of the utility ends the copy with nothing left.
+TEST_F(VideoUtilityTest, TheCopyRunsOffTheMainLoopAndEndsWithTheUtility) {
+  const std::string source = app.home() + "/filming.mov";
+  ASSERT_EQ(::mkfifo(source.c_str(), 0600), 0);
+  utility->saveVideoToMp4BuyMediaURL(foundation::fileUrlWithPath(source));
+  app.advance(1);
+  EXPECT_TRUE(owner->exports.empty());
+  EXPECT_FALSE(utility->progress().exporting);
+  const auto files = cacheFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_NE(files[0].find(".mov.tmp-"), std::string::npos) << files[0];
+
+  utility.reset();
+  // The source's writer comes and goes, and the copy, told to stop, ends.
+  ::close(::open(source.c_str(), O_WRONLY | O_CLOEXEC));
+  ASSERT_TRUE(app.runUntilAllIdle());
+  EXPECT_TRUE(owner->exports.empty());
+  EXPECT_EQ(cacheFiles(), std::vector<std::string>{});
+}
+
+// The export of a long movie takes a while; letting go of the utility
+// meanwhile ends it there, with nothing left.
+TEST_F(VideoUtilityTest, LettingGoOfTheUtilityEndsItsExportAndLeavesNoFile) {
+  // A stream that the export reads as it comes, which it waits for until
+  // its writer goes: within a pipe's buffer, so it is written at once.
+  testmedia::Movie movie;
+  movie.width = 64;
+  movie.height = 48;
+  movie.seconds = 1;
+  movie.container = "mpegts";
+  const std::string stream = *folder_ + "/stream.ts";
+  ASSERT_TRUE(testmedia::makeMovie(stream, movie));
+  const std::string bytes = bytesOf(stream);
+  ASSERT_LT(bytes.size(), 65536u);
+  const std::string source = app.home() + "/stream.ts";
+  ASSERT_EQ(::mkfifo(source.c_str(), 0600), 0);
+  const int writer = ::open(source.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_EQ(::write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+
+  foundation::LogCapture logs;
+  utility->encodeToMp4(media::Asset::withUrl(foundation::fileUrlWithPath(source), true));
+  utility.reset();
+  ::close(writer);
+  ASSERT_TRUE(app.runUntilAllIdle());
+  EXPECT_TRUE(logs.contains("video export cancelled"));
+  EXPECT_TRUE(owner->exports.empty());
+  EXPECT_EQ(cacheFiles(), std::vector<std::string>{});
 }
 
 TEST_F(VideoUtilityTest, PlaysFullScreenOverTheKeyWindowUntilTheReaderLeaves) {

@@ -53,7 +53,7 @@ bool makeMovie(const std::string& path, const Movie& m) {
                              "-ac", std::to_string(m.audioChannels), "-c:a", "aac"});
   }
   args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
-  const std::string format = m.container == "mp4" ? "mp4" : "mov";
+  const std::string format = m.container;
   if (m.rotation == 0) {
     args.insert(args.end(), {"-f", format, path});
     return run(args);

@@ -18,7 +18,7 @@ struct Movie {
   double seconds = 2;
   int rotation = 0;       // the clockwise turn that shows the picture upright (display matrix)
   int audioChannels = 2;  // 0 for a movie without a sound track
-  std::string container = "mov";
+  std::string container = "mov";  // or "mp4", "mpegts"
   // Instead of the moving pattern: the upper half red, the lower blue, so a
   // test can tell which way a picture was turned.
   bool redTopBlueBottom = false;

@@ -12,7 +12,6 @@
 #include "lanxi-drive/ScreenCatalogue.h"
 #include "platform/foundation/Json.h"
 #include "platform/kits/StandInApps.h"
-#include "platform/media/ImagePickerController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -82,7 +81,7 @@ bool pushStep(const std::string& rest, std::string& error) {
 
 void startDriveApp(std::string portalAddress) {
   portal = PortalControl(std::move(portalAddress));
-  media::ImagePickerController::removeCopiesLeftBehind();
+  AppDelegate::removeFilesLeftBehind();
   auto& app = ui::Application::shared();
   app.setDelegate(std::make_shared<AppDelegate>());
   standIns = kits::StandInApps::install();

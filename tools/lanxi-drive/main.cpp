@@ -14,6 +14,7 @@
 #include "platform/foundation/ProcessEnd.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/StandardDescriptors.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -30,6 +31,7 @@ int usage(const char* program) {
 // lanxi-drive: starts the root headless on a chosen screen with the manual
 // clock and runs the script's steps; exits 1 at the first failing step.
 int main(int argc, char** argv) {
+  foundation::holdStandardDescriptors();
   std::string scriptPath, home, portal;
   double width = 375, height = 667;
   for (int i = 1; i < argc; ++i) {

@@ -1,12 +1,28 @@
 #include <signal.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "portal-sim/PortalSim.h"
+
+namespace {
+
+// A port from 0 (any free one) to 65535, written in digits and nothing else.
+std::optional<int> portNumber(const char* text) {
+  if (!std::isdigit(static_cast<unsigned char>(*text))) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const long port = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || port > 65535) return std::nullopt;
+  return static_cast<int>(port);
+}
+
+}  // namespace
 
 // portal-sim [--port N] [--data DIR]: serves until it gets SIGINT or SIGTERM.
 int main(int argc, char** argv) {
@@ -14,7 +30,12 @@ int main(int argc, char** argv) {
   std::string data = portalsim::PortalSim::sampleDataDir();
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
-      port = std::atoi(argv[++i]);
+      const auto number = portNumber(argv[++i]);
+      if (!number) {
+        std::fprintf(stderr, "portal-sim: --port %s: not a port number from 0 to 65535\n", argv[i]);
+        return 2;
+      }
+      port = *number;
     } else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
       data = argv[++i];
     } else {

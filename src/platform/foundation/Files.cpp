@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <string>
 #include <system_error>
 
 namespace foundation {
@@ -52,6 +55,31 @@ void sweepTemporaries(const std::string& folder) {
   }
 }
 
+std::optional<std::string> createTemporaryFor(const std::string& path) {
+  std::string temp = path + std::string(kTemporaryMark) + std::string(kRandomLength, 'X');
+  const int fd = ::mkstemp(temp.data());  // owner-only
+  if (fd < 0) return std::nullopt;
+  ::close(fd);
+  return temp;
+}
+
+std::optional<std::string> renameToFreeName(const std::string& from, const std::string& path) {
+  for (int n = 0; n <= kMaxNumberSuffix; ++n) {
+    std::string candidate = n == 0 ? path : withNumberSuffix(path, n);
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) return candidate;
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::string withNumberSuffix(const std::string& path, int n) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dot = path.rfind('.');
+  const std::size_t cut = dot != std::string::npos && dot > nameStart ? dot : path.size();
+  return path.substr(0, cut) + "-" + std::to_string(n) + path.substr(cut);
+}
+
 bool writeFileAtomically(const std::string& path, std::string_view bytes, unsigned permissions) {
   return writeFileAtomically(path, {bytes}, permissions);
 }
@@ -69,6 +97,40 @@ bool writeFileAtomically(const std::string& path, std::initializer_list<std::str
   if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
   ::unlink(temp.c_str());
   return false;
+}
+
+bool copyFileContents(const std::string& from, const std::string& to, const std::atomic<bool>& cancelled,
+                      std::atomic<double>& done) {
+  // A chunk small enough that a cancel is heard within a fraction of a
+  // second on a slow disk.
+  constexpr std::size_t kChunk = 8 << 20;
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  struct stat status {};
+  bool copied = out >= 0 && ::fstat(in, &status) == 0;
+  const double total = std::max<double>(1, double(status.st_size));
+  std::string buffer;
+  for (off_t written = 0; copied && !cancelled;) {
+    ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
+    if (n < 0 && errno == EINTR) continue;
+    // Across file systems an older kernel refuses; the bytes then go
+    // through memory, a chunk at a time.
+    if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+      buffer.resize(kChunk);
+      n = ::read(in, buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n > 0 && !writeAll(out, {buffer.data(), std::size_t(n)})) n = -1;
+    }
+    if (n == 0) break;
+    copied = n > 0;
+    written += n;
+    done = std::min(1.0, double(written) / total);
+  }
+  copied = copied && !cancelled;
+  if (out >= 0) copied = ::close(out) == 0 && copied;
+  ::close(in);
+  return copied;
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -21,6 +22,29 @@ bool writeFileAtomically(const std::string& path, std::initializer_list<std::str
 // once per folder and process: before the folder's first read or write, so
 // that no write of this process is in flight there.
 void sweepTemporaries(const std::string& folder);
+
+// An empty owner-only file named as writeFileAtomically's temporaries of
+// path are, so sweepTemporaries takes it if the process ends before the
+// file is whole; its path, or nothing when it cannot be made. The folder
+// must exist.
+std::optional<std::string> createTemporaryFor(const std::string& path);
+// Gives the file at `from` the name path, or the first free one of
+// "<stem>-1<ext>", "<stem>-2<ext>", ... when taken, never replacing a file;
+// the name it took, or nothing when it could not be renamed.
+std::optional<std::string> renameToFreeName(const std::string& from, const std::string& path);
+// "<stem>-n<ext>", the extension being the last dot of the last path piece.
+std::string withNumberSuffix(const std::string& path, int n);
+// How many numbered names the free-name rules try: enough for any burst of
+// captures within one second.
+inline constexpr int kMaxNumberSuffix = 10000;
+
+// Copies the bytes of the file at `from` over those of the existing file at
+// `to`, a chunk at a time and in the kernel where it can, so a movie of
+// gigabytes is never held in memory; `done` follows the share copied (0 to
+// 1). False, with `to` left cut short, when it fails or once `cancelled` is
+// set.
+bool copyFileContents(const std::string& from, const std::string& to, const std::atomic<bool>& cancelled,
+                      std::atomic<double>& done);
 
 // The whole file's bytes; nothing when it cannot be opened.
 std::optional<std::string> readWholeFile(const std::string& path);

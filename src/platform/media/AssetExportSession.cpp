@@ -60,8 +60,9 @@ void AssetExportSession::run(const std::string& url, const std::string& fileType
   } else if (!asset_) {
     reason = "there is no asset";
   } else {
-    outcome = transcodeToSmallMp4(asset_->url(), *path, cancelled_, reason);
+    outcome = transcodeToSmallMp4(asset_->url(), *path, cancelled_, progress_, reason);
   }
+  if (outcome == TranscodeOutcome::Cancelled) foundation::log("video export cancelled");
   if (outcome == TranscodeOutcome::Failed) {
     foundation::log("video export failed: " + reason);
     std::lock_guard lock(mutex_);

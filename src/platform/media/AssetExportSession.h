@@ -36,6 +36,8 @@ class AssetExportSession : public std::enable_shared_from_this<AssetExportSessio
   void exportAsynchronously(std::function<void()> completion);
   void cancelExport();
   ExportStatus status() const { return status_; }
+  // The share of the movie exported so far, 0 to 1.
+  double progress() const { return progress_; }
   // The failure's text, fit to show the reader; empty unless failed.
   std::string error() const;
   const std::shared_ptr<const Asset>& asset() const { return asset_; }
@@ -50,6 +52,7 @@ class AssetExportSession : public std::enable_shared_from_this<AssetExportSessio
   std::string presetName_;
   std::atomic<ExportStatus> status_{ExportStatus::Unknown};
   std::atomic<bool> cancelled_{false};
+  std::atomic<double> progress_{0};
   mutable std::mutex mutex_;
   std::string error_;
 };

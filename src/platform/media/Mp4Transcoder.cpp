@@ -1,6 +1,8 @@
 #include "platform/media/Mp4Transcoder.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "platform/media/Ffmpeg.h"
 #include "platform/media/Mp4Track.h"
@@ -35,8 +37,17 @@ Muxer openMuxer(const std::string& path) {
   return opened < 0 ? nullptr : std::move(muxer);
 }
 
+// The share of the movie a packet reaches, by its time; nothing when the
+// movie does not say its length.
+std::optional<double> shareReached(const AVFormatContext& format, const AVStream& stream, const AVPacket& packet,
+                                   std::int64_t origin) {
+  if (format.duration <= 0 || packet.pts == AV_NOPTS_VALUE) return std::nullopt;
+  const double reached = secondsOf(packet.pts, stream.time_base) - double(origin) / AV_TIME_BASE;
+  return std::clamp(reached / (double(format.duration) / AV_TIME_BASE), 0.0, 1.0);
+}
+
 TranscodeOutcome transcode(const std::string& inputUrl, const std::string& outputPath,
-                           const std::atomic<bool>& cancelled, std::string& reason) {
+                           const std::atomic<bool>& cancelled, std::atomic<double>& done, std::string& reason) {
   auto fail = [&reason](const char* why) {
     reason = why;
     return TranscodeOutcome::Failed;
@@ -60,6 +71,9 @@ TranscodeOutcome transcode(const std::string& inputUrl, const std::string& outpu
   // A read error ends the movie where it broke, as a player would end it.
   while (ffmpeg().av_read_frame(input->format(), packet.get()) >= 0) {
     if (cancelled) return TranscodeOutcome::Cancelled;
+    if (packet->stream_index == video->index) {
+      if (auto share = shareReached(*input->format(), *video, *packet, origin)) done = *share;
+    }
     Mp4Track* track = packet->stream_index == videoTrack->sourceIndex()               ? videoTrack.get()
                       : audioTrack && packet->stream_index == audioTrack->sourceIndex() ? audioTrack.get()
                                                                                         : nullptr;
@@ -73,6 +87,7 @@ TranscodeOutcome transcode(const std::string& inputUrl, const std::string& outpu
   if (videoTrack->framesTaken() == 0) return fail("no picture of the movie can be decoded");
   if (cancelled) return TranscodeOutcome::Cancelled;
   if (ffmpeg().av_write_trailer(muxer.get()) < 0 || ffmpeg().avio_closep(&muxer->pb) < 0) return fail("the output file cannot be written");
+  done = 1;
   return TranscodeOutcome::Finished;
 }
 
@@ -85,9 +100,10 @@ bool canTranscodeToSmallMp4(const std::string& inputUrl) {
 }
 
 TranscodeOutcome transcodeToSmallMp4(const std::string& inputUrl, const std::string& outputPath,
-                                     const std::atomic<bool>& cancelled, std::string& reason) {
+                                     const std::atomic<bool>& cancelled, std::atomic<double>& done,
+                                     std::string& reason) {
   TranscodeOutcome outcome =
-      cancelled ? TranscodeOutcome::Cancelled : transcode(inputUrl, outputPath, cancelled, reason);
+      cancelled ? TranscodeOutcome::Cancelled : transcode(inputUrl, outputPath, cancelled, done, reason);
   if (outcome != TranscodeOutcome::Finished) {
     std::error_code ignored;
     std::filesystem::remove(outputPath, ignored);

@@ -16,9 +16,11 @@ bool canTranscodeToSmallMp4(const std::string& inputUrl);
 // The pictures are not turned: the movie's display rotation goes with them,
 // so a movie filmed upright comes out 144×192 as shown.
 // The file is written at outputPath and removed again when the transcode
-// fails or is cancelled (looked at between packets); reason says why it
+// fails or is cancelled (looked at between packets); `done` follows the
+// share of the movie's length transcoded (0 to 1); reason says why it
 // failed, in words fit for the log.
 TranscodeOutcome transcodeToSmallMp4(const std::string& inputUrl, const std::string& outputPath,
-                                     const std::atomic<bool>& cancelled, std::string& reason);
+                                     const std::atomic<bool>& cancelled, std::atomic<double>& done,
+                                     std::string& reason);
 
 }  // namespace media

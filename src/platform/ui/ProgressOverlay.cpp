@@ -14,7 +14,8 @@ ProgressOverlay::ProgressOverlay(const graphics::Rect& frame)
     : View(frame),
       box_(std::make_shared<View>()),
       spinner_(std::make_shared<ActivityIndicatorView>(ActivityIndicatorStyle::WhiteLarge)),
-      label_(std::make_shared<Label>()) {
+      label_(std::make_shared<Label>()),
+      details_(std::make_shared<Label>()) {
   setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
   box_->setBackgroundColor(graphics::Color{0, 0, 0, 0.8});
   box_->layer().setCornerRadius(10);
@@ -22,9 +23,14 @@ ProgressOverlay::ProgressOverlay(const graphics::Rect& frame)
   label_->setTextColor(graphics::Color::white());
   label_->setTextAlignment(graphics::TextAlignment::Center);
   label_->setHidden(true);
+  details_->setFont(graphics::Font::boldSystemFont(12));
+  details_->setTextColor(graphics::Color::white());
+  details_->setTextAlignment(graphics::TextAlignment::Center);
+  details_->setHidden(true);
   addSubview(box_);
   box_->addSubview(spinner_);
   box_->addSubview(label_);
+  box_->addSubview(details_);
 }
 
 std::shared_ptr<ProgressOverlay> ProgressOverlay::showOn(View& view, bool animated) {
@@ -51,6 +57,13 @@ bool ProgressOverlay::hideFrom(View& view, bool animated) {
 void ProgressOverlay::setLabelText(std::string text) {
   label_->setHidden(text.empty());
   label_->setText(std::move(text));
+  setNeedsLayout();
+}
+
+void ProgressOverlay::setDetailsLabelText(std::string text) {
+  if (text == details_->text()) return;
+  details_->setHidden(text.empty());
+  details_->setText(std::move(text));
   setNeedsLayout();
 }
 
@@ -86,14 +99,21 @@ void ProgressOverlay::hide(bool animated) {
 
 void ProgressOverlay::layoutSubviews() {
   const graphics::Size spin = spinner_->sizeThatFits({});
-  graphics::Size text;
-  if (!label_->text().empty()) text = label_->sizeThatFits({std::max(0.0, bounds().width() - 4 * kMargin), 0});
-  const double width = std::max(spin.width, text.width) + 2 * kMargin;
-  const double height = spin.height + (text.height > 0 ? kGap + text.height : 0) + 2 * kMargin;
+  const double textWidth = std::max(0.0, bounds().width() - 4 * kMargin);
+  auto fitted = [textWidth](const Label& label) {
+    return label.text().empty() ? graphics::Size{} : label.sizeThatFits({textWidth, 0});
+  };
+  const graphics::Size text = fitted(*label_);
+  const graphics::Size details = fitted(*details_);
+  auto below = [](const graphics::Size& size) { return size.height > 0 ? kGap + size.height : 0; };
+  const double width = std::max({spin.width, text.width, details.width}) + 2 * kMargin;
+  const double height = spin.height + below(text) + below(details) + 2 * kMargin;
   const graphics::Rect b = bounds();
   box_->setFrame({b.midX() - width / 2, b.midY() - height / 2, width, height});
   spinner_->setFrame({(width - spin.width) / 2, kMargin, spin.width, spin.height});
-  label_->setFrame({(width - text.width) / 2, kMargin + spin.height + kGap, text.width, text.height});
+  const double textTop = kMargin + spin.height + kGap;
+  label_->setFrame({(width - text.width) / 2, textTop, text.width, text.height});
+  details_->setFrame({(width - details.width) / 2, textTop + below(text), details.width, details.height});
 }
 
 }  // namespace ui

@@ -8,8 +8,9 @@
 
 namespace ui {
 
-// The loading overlay: a spinner, with an optional line of text under it,
-// in a dark rounded box centred over a view. The overlay covers the whole
+// The loading overlay: a spinner, with an optional line of text under it
+// and an optional smaller line of details under that (how far the work
+// has come), in a dark rounded box centred over a view. The overlay covers the whole
 // view and holds back its touches while it shows.
 class ProgressOverlay : public View {
  public:
@@ -27,8 +28,11 @@ class ProgressOverlay : public View {
 
   const std::string& labelText() const { return label_->text(); }
   void setLabelText(std::string text);
+  const std::string& detailsLabelText() const { return details_->text(); }
+  void setDetailsLabelText(std::string text);
   const std::shared_ptr<ActivityIndicatorView>& spinner() const { return spinner_; }
   const std::shared_ptr<Label>& label() const { return label_; }
+  const std::shared_ptr<Label>& detailsLabel() const { return details_; }
   const std::shared_ptr<View>& box() const { return box_; }
 
   // A fade when animated; the overlay leaves its superview once hidden.
@@ -42,6 +46,7 @@ class ProgressOverlay : public View {
   std::shared_ptr<View> box_;
   std::shared_ptr<ActivityIndicatorView> spinner_;
   std::shared_ptr<Label> label_;
+  std::shared_ptr<Label> details_;
   bool hiding_ = false;
 };
 
