@@ -59,12 +59,6 @@ std::optional<std::string> Tools::saveFileWithFileData(std::string_view data,
   return std::nullopt;
 }
 
-std::optional<std::string> Tools::createFreeFile(const std::string& folderPath, const std::string& fileName) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(folderPath, ec)) createDirectoryWithPath(folderPath);
-  return reserveFreeName(folderPath + "/" + fileName);
-}
-
 graphics::Image Tools::createImageWithColor(graphics::Color color) {
   return graphics::Image::filled(color, {1, 1}, ui::Screen::main().scale());
 }

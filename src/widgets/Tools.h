@@ -25,11 +25,6 @@ class Tools {
   static std::optional<std::string> saveFileWithFileData(std::string_view data,
                                                          const std::string& folderPath,
                                                          const std::string& fileName);
-  // Creates an empty file at folderPath + "/" + fileName, or at the next
-  // free "<stem>-1<ext>", "<stem>-2<ext>", ... when taken, creating the folder
-  // first; the file is made exclusively, so two writers in one second never
-  // share it. Returns its path, or nothing on failure.
-  static std::optional<std::string> createFreeFile(const std::string& folderPath, const std::string& fileName);
   // A one-point picture of the colour at the main screen's scale, for
   // button backgrounds.
   static graphics::Image createImageWithColor(graphics::Color color);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
@@ -80,7 +81,6 @@ TEST_F(AtomicWriteTest, DataFoldersAreOwnerOnly) {
   EXPECT_EQ(modeOf(foundation::preferencesFile()), 0600u);
 }
 
-}  // namespace
 
 // A file reads back byte for byte whatever its size; what is not a
 // readable file reads as nothing, not as an empty file.
@@ -95,3 +95,24 @@ TEST_F(AtomicWriteTest, AWholeFileReadsBackAsWritten) {
   EXPECT_EQ(foundation::readWholeFile(home.path() + "/r/missing"), std::nullopt);
   EXPECT_EQ(foundation::readWholeFile(home.path() + "/r"), std::nullopt);
 }
+
+// A whole file takes its own name, or the next free one: names made from
+// the time repeat within a second, and no file is ever written over.
+TEST_F(AtomicWriteTest, AWholeFileTakesItsNameOrTheNextFreeOne) {
+  const std::string folder = home.path() + "/语音 cache";
+  fs::create_directories(folder);
+  const std::string name = folder + "/20261212101010.pcm";
+  std::vector<std::string> named;
+  for (const char* bytes : {"first", "second", "third"}) {
+    const auto temporary = foundation::createTemporaryFor(name);
+    ASSERT_TRUE(temporary);
+    writeRaw(*temporary, bytes);
+    named.push_back(foundation::renameToFreeName(*temporary, name).value_or(""));
+  }
+  EXPECT_EQ(named, (std::vector<std::string>{name, folder + "/20261212101010-1.pcm", folder + "/20261212101010-2.pcm"}));
+  EXPECT_EQ(foundation::readWholeFile(name), "first");
+  EXPECT_EQ(namesIn(folder), (std::set<std::string>{"20261212101010.pcm", "20261212101010-1.pcm", "20261212101010-2.pcm"}));
+  EXPECT_FALSE(foundation::renameToFreeName(folder + "/missing", name));
+}
+
+}  // namespace

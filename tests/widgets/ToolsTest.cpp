@@ -80,11 +80,3 @@ TEST_F(ToolsTest, SaveFailsCleanlyWhenTheFolderCannotExist) {
   EXPECT_EQ(Tools::saveFileWithFileData("x", caches + "/blocker/images", "/a.jpg"), std::nullopt);
 }
 
-TEST_F(ToolsTest, FreeFilesInOneSecondGetTheirOwnNamesInAFolderMadeOnDemand) {
-  std::string folder = caches + "/语音 cache";
-  EXPECT_EQ(Tools::createFreeFile(folder, "20261212101010.pcm"), folder + "/20261212101010.pcm");
-  EXPECT_EQ(Tools::createFreeFile(folder, "20261212101010.pcm"), folder + "/20261212101010-1.pcm");
-  EXPECT_TRUE(fs::exists(folder + "/20261212101010-1.pcm"));
-  std::ofstream(caches + "/blocker") << "x";
-  EXPECT_EQ(Tools::createFreeFile(caches + "/blocker/audio", "a.pcm"), std::nullopt);
-}
