@@ -81,10 +81,14 @@ void AudioUtility::toMp3() {
                               : job->recordingFailed ? "the recording did not succeed"
                                                      : convertRecordingToMp3(job->pcm->path(), job->mp3->path(),
                                                                              job->cancelled, job->done);
-        // Whole now: the recording too, which was whole once the recorder
-        // finished, keeps its name while the MP3 is in use.
-        if (failure.empty() && !(job->pcm->giveOwnName() && job->mp3->giveOwnName())) failure = "cannot name the media files";
-        if (!failure.empty()) foundation::log(failure);
+        // Whole now, as the recording was once the recorder finished; a file
+        // that cannot take its own name serves under its temporary one.
+        if (failure.empty()) {
+          job->pcm->giveOwnName();
+          job->mp3->giveOwnName();
+        } else {
+          foundation::log(failure);
+        }
         foundation::dispatchMain([weak, job, converted = failure.empty()] {
           auto self = weak.lock();
           if (self && self->conversion_ == job) self->convertMp3Finish(converted);

@@ -120,8 +120,11 @@ void VideoUtility::exportEnded(const std::shared_ptr<Job>& job) {
   // The copy has served its turn, whatever the export made of it.
   job->mov.reset();
   const auto& session = job->session;
-  if (session->status() != media::ExportStatus::Completed || !job->mp4->giveOwnName()) job->mp4.reset();
-  const std::string path = job->mp4 ? job->mp4->path() : session->outputURL;
+  // A whole export that cannot take its own name serves under its
+  // temporary one, which only a later launch sweeps.
+  if (session->status() == media::ExportStatus::Completed && job->mp4) job->mp4->giveOwnName();
+  const std::string path = job->mp4 ? job->mp4->path() : std::string();
+  if (session->status() != media::ExportStatus::Completed) job->mp4.reset();
   mp4File_ = job->mp4;
   if (auto delegate = this->delegate()) delegate->encodeToMp4WithExportSession(session, path);
   mp4File_.reset();

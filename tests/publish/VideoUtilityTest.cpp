@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <thread>
 
 #include "platform/foundation/FileUrl.h"
 #include "platform/foundation/Log.h"
@@ -187,13 +189,28 @@ TEST_F(VideoUtilityTest, LettingGoOfTheUtilityEndsItsExportAndLeavesNoFile) {
   ASSERT_LT(bytes.size(), 65536u);
   const std::string source = app.home() + "/stream.ts";
   ASSERT_EQ(::mkfifo(source.c_str(), 0600), 0);
-  const int writer = ::open(source.c_str(), O_RDWR | O_CLOEXEC);
-  ASSERT_EQ(::write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  // The writer's open returns once the export has opened the stream; the
+  // export then waits for the bytes, which come once it was told to stop.
+  std::promise<void> opened, stopped;
+  std::thread writer([&] {
+    const int fd = ::open(source.c_str(), O_WRONLY | O_CLOEXEC);
+    opened.set_value();
+    stopped.get_future().wait();
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+  });
 
   foundation::LogCapture logs;
   utility->encodeToMp4(media::Asset::withUrl(foundation::fileUrlWithPath(source), true));
+  // A guard against an export that never opens the stream, not a wait for
+  // time to pass; a reader of the test's own then lets the writer go.
+  const bool exportOpened = opened.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  const int guard = exportOpened ? -1 : ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   utility.reset();
-  ::close(writer);
+  stopped.set_value();
+  writer.join();
+  if (guard >= 0) ::close(guard);
+  ASSERT_TRUE(exportOpened);
   ASSERT_TRUE(app.runUntilAllIdle());
   EXPECT_TRUE(logs.contains("video export cancelled"));
   EXPECT_TRUE(owner->exports.empty());
