@@ -4,7 +4,9 @@
 // picked from the library, copied and exported. Counters: "stall_ms", the
 // longest turn of the main loop from the reader's last tap until the clip
 // or the video is in the tip (how long the screen could not answer a
-// touch; the goal is under 100 ms whatever the length or size);
+// touch; the goal is under 100 ms whatever the length or size), and
+// "busiest_cpu_ms", the CPU time of the turn that spent the most (on a busy
+// machine a turn waits longer than it works);
 // "added_mb", the most memory the process held meanwhile above the compose
 // screen at rest (goal: under 100 MB for any movie). The iteration's time is
 // that of the whole work.
@@ -90,6 +92,7 @@ class Compose {
     h_.runUntilAllIdle();
     benchsupport::resetPeak();
     rest_ = benchsupport::currentMegabytes();
+    foundation::RunLoop::main().takeBusiestTurn();
   }
 
   // Runs the main loop until done, the clock following real time, keeping
@@ -114,6 +117,8 @@ class Compose {
   }
   void report(benchmark::State& state) {
     state.counters["stall_ms"] = stall_;
+    state.counters["busiest_cpu_ms"] =
+        std::chrono::duration<double, std::milli>(foundation::RunLoop::main().takeBusiestTurn().cpu).count();
     state.counters["added_mb"] = benchsupport::peakMegabytes() - rest_;
   }
 

@@ -15,6 +15,7 @@
 #include "platform/media/MediaDuration.h"
 #include "publish/AudioUtility.h"
 #include "publish/MediaFile.h"
+#include "publish/MediaFolders.h"
 #include "publish/Mp3Conversion.h"
 #include "support/RequestRoad.h"
 #include "support/TempHome.h"
@@ -86,14 +87,8 @@ class AudioUtilityTest : public ::testing::Test {
     foundation::RunLoop::main().reset();
     foundation::RunLoop::main().useManualClock(false);
   }
-  std::string cache() const { return home.path() + "/Documents/quillon_cache_data/audio_cache"; }
-  std::vector<std::string> cacheFiles() const {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(cache(), ec)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::string cache() const { return mediafolders::path("audio_cache"); }
+  std::vector<std::string> cacheFiles() const { return mediafolders::names("audio_cache"); }
   // Until the conversion has reported its end.
   bool converted() {
     return foundation::RunLoop::main().runUntil([&] { return !owner->mp3Urls.empty(); }, 30s);

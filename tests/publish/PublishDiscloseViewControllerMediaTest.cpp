@@ -28,6 +28,7 @@
 #include "publish/SDAssetViewController.h"
 #include "publish/SetoutMediaLoadView.h"
 #include "publish/MediaCache.h"
+#include "publish/MediaFolders.h"
 #include "publish/SetoutMediaView.h"
 #include "support/TestMedia.h"
 
@@ -47,17 +48,6 @@ std::vector<fs::path> cached(const std::string& folder, const std::string& exten
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     if (entry.path().extension() == extension) found.push_back(entry.path());
-  }
-  return found;
-}
-
-// Every file of the media cache folder, temporaries included.
-std::vector<fs::path> inCache(const std::string& folder) {
-  std::vector<fs::path> found;
-  std::error_code ec;
-  for (const auto& entry :
-       fs::directory_iterator(fs::path(foundation::documentsDirectory()) / "quillon_cache_data" / folder, ec)) {
-    found.push_back(entry.path());
   }
   return found;
 }
@@ -340,7 +330,7 @@ TEST_F(ComposeIntake, ARecordingBecomesTheVoiceClip) {
   ASSERT_TRUE(h.runUntilAllIdle());
   const auto mp3 = cached("audio_cache", ".mp3");
   ASSERT_EQ(mp3.size(), 1u);
-  EXPECT_EQ(inCache("audio_cache"), mp3);
+  EXPECT_EQ(mediafolders::names("audio_cache"), std::vector<std::string>{mp3[0].filename().string()});
   EXPECT_EQ(screen->media()->audio->url(), foundation::fileUrlWithPath(mp3[0]));
   // What the taps take of the clock, and the encoder's padding, come on top.
   EXPECT_GE(screen->media()->audio->duration(), 3);
@@ -354,7 +344,7 @@ TEST_F(ComposeIntake, ARecordingBecomesTheVoiceClip) {
   EXPECT_FALSE(screen->media()->audio);
   EXPECT_EQ(toolbar()->audioCount(), 0);
   ASSERT_TRUE(h.runUntilAllIdle());
-  EXPECT_TRUE(inCache("audio_cache").empty());
+  EXPECT_TRUE(mediafolders::names("audio_cache").empty());
 }
 
 TEST_F(ComposeIntake, ADiscardedRecordingLeavesNoClipAndNoFile) {
@@ -362,10 +352,10 @@ TEST_F(ComposeIntake, ADiscardedRecordingLeavesNoClipAndNoFile) {
   ASSERT_TRUE(openRecorder());
   ASSERT_TRUE(h.tap(parts::recordButton(*recorder())));
   h.advance(1);
-  ASSERT_EQ(inCache("audio_cache").size(), 1u);
+  ASSERT_EQ(mediafolders::names("audio_cache").size(), 1u);
   ASSERT_TRUE(h.tap(parts::recordButton(*recorder())));  // discard
   ASSERT_TRUE(h.runUntilAllIdle());
-  EXPECT_TRUE(inCache("audio_cache").empty());
+  EXPECT_TRUE(mediafolders::names("audio_cache").empty());
   EXPECT_FALSE(screen->currentAudioUtility());
 
   // Finishing after the discard attaches nothing.
@@ -437,7 +427,7 @@ TEST_F(ComposeIntake, LeavingDuringAnExportOrAConversionLeavesNoFile) {
   h.advance(2);
   EXPECT_EQ(alertCount(), 0u);
   EXPECT_EQ(stack->topViewController(), root);
-  EXPECT_TRUE(inCache("video_cache").empty());
+  EXPECT_TRUE(mediafolders::names("video_cache").empty());
   EXPECT_TRUE(fs::is_empty(fs::path(h.home()) / "tmp"));
 
   open();
@@ -454,7 +444,7 @@ TEST_F(ComposeIntake, LeavingDuringAnExportOrAConversionLeavesNoFile) {
   ASSERT_TRUE(gone.expired());
   ASSERT_TRUE(h.runUntilAllIdle(60));
   EXPECT_EQ(alertCount(), 0u);
-  EXPECT_TRUE(inCache("audio_cache").empty());
+  EXPECT_TRUE(mediafolders::names("audio_cache").empty());
 }
 
 // A tip's media are kept while the tip may still use them, and go with it;
@@ -463,9 +453,9 @@ TEST_F(ComposeIntake, TheTipsMediaGoWithTheTip) {
   ASSERT_NO_FATAL_FAILURE(attachOneOfEach());
   ASSERT_TRUE(h.runUntilAllIdle());
   const auto held = [] {
-    std::vector<fs::path> files;
+    std::vector<std::string> files;
     for (const char* folder : {"image_cache", "video_cache", "audio_cache"}) {
-      for (const auto& file : inCache(folder)) files.push_back(file);
+      for (const auto& file : mediafolders::names(folder)) files.push_back(file);
     }
     return files;
   };
@@ -480,7 +470,7 @@ TEST_F(ComposeIntake, TheTipsMediaGoWithTheTip) {
   h.advance(1);
   strip()->deleteVideoWithIndex(0);
   ASSERT_TRUE(h.runUntilAllIdle());
-  EXPECT_TRUE(inCache("video_cache").empty());
+  EXPECT_TRUE(mediafolders::names("video_cache").empty());
 
   // The rest go when the reader leaves without sending.
   ASSERT_TRUE(tapBack());

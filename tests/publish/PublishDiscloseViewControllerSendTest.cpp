@@ -10,7 +10,6 @@
 
 #include "api/RequestHandler.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
@@ -23,6 +22,7 @@
 #include "publish/AudioView.h"
 #include "publish/ImageLoadCollectionViewCell.h"
 #include "publish/MediaCache.h"
+#include "publish/MediaFolders.h"
 #include "publish/PublishDiscloseViewControllerTest.h"
 #include "store/UserDataCache.h"
 #include "support/TestMedia.h"
@@ -304,9 +304,7 @@ TEST_F(ComposeUpload, EightPhotosAVideoAClipAndAPlaceGoOutAsTenUploadsThenTheSav
   ASSERT_TRUE(h.runUntilAllIdle());
   EXPECT_EQ(mediaCacheSize(), 0u);
   for (const char* folder : {"image_cache", "video_cache", "audio_cache"}) {
-    std::error_code ec;
-    EXPECT_TRUE(fs::is_empty(fs::path(foundation::documentsDirectory()) / "quillon_cache_data" / folder, ec) || ec)
-        << folder;
+    EXPECT_EQ(mediafolders::names(folder), std::vector<std::string>{}) << folder;
   }
 }
 

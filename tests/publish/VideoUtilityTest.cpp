@@ -21,6 +21,7 @@
 #include "platform/ui/Window.h"
 #include "platform/media/Asset.h"
 #include "publish/MediaFile.h"
+#include "publish/MediaFolders.h"
 #include "publish/VideoUtility.h"
 #include "support/AppHarness.h"
 #include "support/TestMedia.h"
@@ -70,14 +71,8 @@ class VideoUtilityTest : public ::testing::Test {
     delete folder_;
   }
   static std::string filmed() { return *folder_ + "/filmed.mov"; }
-  std::string cache() const { return foundation::documentsDirectory() + "/quillon_cache_data/video_cache"; }
-  std::vector<std::string> cacheFiles() const {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(cache(), ec)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::string cache() const { return mediafolders::path("video_cache"); }
+  std::vector<std::string> cacheFiles() const { return mediafolders::names("video_cache"); }
 
   bool waitForExports(std::size_t n) {
     return app.runUntil([&] { return owner->exports.size() >= n; }, 60);
