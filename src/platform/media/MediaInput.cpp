@@ -172,6 +172,17 @@ CodecContext openDecoder(const AVStream& stream, int threads) {
   return context;
 }
 
+Frame newPicture(int width, int height, AVPixelFormat format) {
+  Frame picture(ffmpeg().av_frame_alloc());
+  if (!picture) return nullptr;
+  picture->width = width;
+  picture->height = height;
+  picture->format = format;
+  // Alignment 0: the largest this processor's vector code uses.
+  if (ffmpeg().av_frame_get_buffer(picture.get(), 0) < 0) return nullptr;
+  return picture;
+}
+
 int displayRotation(const AVStream& stream) {
   const std::uint8_t* matrix = ffmpeg().av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
   if (!matrix) return 0;

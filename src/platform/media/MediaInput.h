@@ -55,6 +55,12 @@ struct PacketDeleter {
 };
 using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
 
+// A picture of the size and format in buffers FFmpeg lays out: each row
+// padded to the alignment its vector code wants, and rows to spare after
+// the last, since the scaler writes whole blocks of pixels past the end of
+// a small or odd picture. Null when memory fails.
+Frame newPicture(int width, int height, AVPixelFormat format);
+
 // A decoder for the stream, opened; null when FFmpeg has none for it, or
 // for a video whose pictures are past 4K: a movie's pictures are decoded
 // whole, several held at once by the decoder (its references, a picture

@@ -82,12 +82,8 @@ class Mp4VideoTrack final : public Mp4Track {
     // A faster source gives more pictures than the rate has places for.
     if (lastPts_ && pts <= *lastPts_) return true;
     lastPts_ = pts;
-    Frame picture(ffmpeg().av_frame_alloc());
+    Frame picture = newPicture(encoder_->width, encoder_->height, encoder_->pix_fmt);
     if (!picture) return false;
-    picture->width = encoder_->width;
-    picture->height = encoder_->height;
-    picture->format = encoder_->pix_fmt;
-    if (ffmpeg().av_frame_get_buffer(picture.get(), 0) < 0) return false;
     scaler_ = ffmpeg().sws_getCachedContext(scaler_, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
                                    picture->width, picture->height, encoder_->pix_fmt, SWS_BICUBIC, nullptr, nullptr,
                                    nullptr);
