@@ -13,6 +13,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/media/CaptureAuthorization.h"
 #include "platform/media/ImagePickerController.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ViewController.h"
 #include "support/AppHarness.h"
@@ -71,6 +72,18 @@ class ImagePickerTest : public ::testing::Test {
     return app_.find<ui::Button>([&](const ui::Button& b) { return b.currentTitle() == title; });
   }
   std::shared_ptr<ui::Button> captureButton() const { return button("拍摄"); }
+  // The alerts that tell of a file the camera cannot read.
+  static int unreadableAlerts() {
+    int count = 0;
+    for (const auto& alert : ui::AlertView::visibleAlerts()) {
+      EXPECT_EQ(alert->title(), "");
+      EXPECT_EQ(alert->message(), "该文件无法读取");
+      EXPECT_EQ(alert->numberOfButtons(), 1);
+      EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
+      ++count;
+    }
+    return count;
+  }
   std::string file(const std::string& name) const { return (fs::path(app_.home()) / name).string(); }
   // The camera's copies left in the data root's tmp folder.
   std::vector<fs::path> copiesLeft() const {
@@ -256,6 +269,9 @@ TEST_F(ImagePickerTest, TheFeedFolderGivesItsItemsInNameOrderOnceEachPassingOver
   std::vector<int> widths;
   for (int take = 0; take < 2; ++take) {
     present({media::kMediaTypeImage});
+    // The broken photo before the first is told of, once.
+    ASSERT_EQ(unreadableAlerts(), take == 0 ? 1 : 0);
+    if (take == 0) ASSERT_TRUE(app_.tapText("确定"));
     ASSERT_TRUE(shoot());
     app_.advance(1);
     widths.push_back(caller_->answers.back().image(media::kImagePickerOriginalImage).pixelWidth());
@@ -266,6 +282,35 @@ TEST_F(ImagePickerTest, TheFeedFolderGivesItsItemsInNameOrderOnceEachPassingOver
   EXPECT_FALSE(captureButton()->isEnabled());
   // Still a camera: the folder is there.
   EXPECT_TRUE(media::ImagePickerController::isSourceTypeAvailable(media::ImagePickerSourceType::camera));
+}
+
+TEST_F(ImagePickerTest, ABrokenMovieIsToldOfOnceAndPassedOver) {
+  testmedia::Movie movie;
+  movie.width = 160;
+  movie.height = 120;
+  movie.seconds = 1;
+  ASSERT_TRUE(testmedia::makeMovie(file("whole.mov"), movie));
+  const auto bytes = foundation::readWholeFile(file("whole.mov"));
+  ASSERT_TRUE(bytes);
+  // Cut off before the movie's index, which the container writes last.
+  std::ofstream(file("cut.mov"), std::ios::binary) << bytes->substr(0, bytes->size() / 2);
+  auto& feed = media::CameraFeed::shared();
+  ASSERT_TRUE(feed.queue(file("cut.mov")));
+  ASSERT_TRUE(feed.queue(file("whole.mov")));
+
+  auto picker = present({media::kMediaTypeMovie});
+  ASSERT_TRUE(picker->shownItem());
+  EXPECT_EQ(picker->shownItem()->path, file("whole.mov"));
+  EXPECT_EQ(unreadableAlerts(), 1);
+  ASSERT_TRUE(app_.tapText("确定"));
+  EXPECT_EQ(unreadableAlerts(), 0);
+  ASSERT_TRUE(shoot());
+  app_.advance(1);
+
+  // Used up: the next camera says nothing more of it.
+  picker = present({media::kMediaTypeMovie}, false);
+  EXPECT_FALSE(picker->shownItem());
+  EXPECT_EQ(unreadableAlerts(), 0);
 }
 
 }  // namespace

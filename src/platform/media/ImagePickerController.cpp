@@ -14,6 +14,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AssetRepresentation.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 constexpr double kBarHeight = 80;
 constexpr const char* kCopyPrefix = "capture-";
+constexpr const char* kUnreadableItem = "该文件无法读取";
 
 std::filesystem::path copiesFolder() { return std::filesystem::path(foundation::homeDirectory()) / "tmp"; }
 
@@ -154,9 +156,11 @@ void ImagePickerController::showNextItem() {
 
 void ImagePickerController::itemDecoded(const CameraItem& item, const graphics::Image& picture) {
   if (!picture) {
-    // An item that shows no picture (a broken file) is used up and passed over.
+    // An item that shows no picture (a broken file) is used up and passed
+    // over, and the reader is told, as the photo library's picker tells.
     foundation::log("camera: passed over an item without a picture: " + foundation::escapedForLog(item.path));
     CameraFeed::shared().take(item.path);
+    std::make_shared<ui::AlertView>("", kUnreadableItem, std::weak_ptr<ui::AlertViewDelegate>{}, "确定")->show();
     return showNextItem();
   }
   item_ = item;

@@ -48,9 +48,10 @@ class MediaInfo {
 // copy of its own in the data root's tmp folder (owner-only), which is the
 // caller's to move or remove once it has what it needs of it; a take that
 // ends after "取消", or with no caller left, removes its copy itself. The
-// limits for filming are kept for the caller to read. The decoding and the
-// copy run on a worker: "拍摄" is on only while an item is shown and no
-// take is under way. Main thread only.
+// limits for filming are kept for the caller to read. An item that gives
+// no picture is passed over with an alert. The decoding and the copy run
+// on a worker: "拍摄" is on only while an item is shown and no take is
+// under way. Main thread only.
 class ImagePickerController : public ui::ViewController {
  public:
   static bool isSourceTypeAvailable(ImagePickerSourceType type);
