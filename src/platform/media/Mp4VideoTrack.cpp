@@ -1,10 +1,10 @@
 // The picture track of the small MP4: scaled down, thinned to the frame
 // rate, encoded by libx264; the source's rotation rides along unapplied.
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 #include "platform/media/Ffmpeg.h"
+#include "platform/media/MediaOutput.h"
 #include "platform/media/Mp4Track.h"
 #include "platform/media/VideoFrameReader.h"
 
@@ -58,20 +58,10 @@ class Mp4VideoTrack final : public Mp4Track {
     ffmpeg().av_dict_set(&options, "preset", "veryfast", 0);
     bool opened = openEncoder(codec, &options);
     ffmpeg().av_dict_free(&options);
-    return opened && keepRotation();
+    return opened && keepRotation(source_, *stream_);
   }
 
  private:
-  bool keepRotation() {
-    std::size_t size = 0;
-    const std::uint8_t* matrix = ffmpeg().av_stream_get_side_data(&source_, AV_PKT_DATA_DISPLAYMATRIX, &size);
-    if (!matrix) return true;
-    std::uint8_t* copy = ffmpeg().av_stream_new_side_data(stream_, AV_PKT_DATA_DISPLAYMATRIX, size);
-    if (!copy) return false;
-    std::memcpy(copy, matrix, size);
-    return true;
-  }
-
   bool take(AVFrame& frame) override {
     std::int64_t when = frame.best_effort_timestamp;
     // The nearest place of the rate, a tie going to the earlier one, so a
