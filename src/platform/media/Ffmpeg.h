@@ -4,6 +4,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
 #include <libavutil/display.h>
+#include <libavutil/imgutils.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -17,7 +18,8 @@ namespace media {
   X(av_channel_layout_uninit) X(av_dict_free) X(av_dict_set) X(av_dict_set_int)                    \
   X(av_display_rotation_get)                                                                        \
   X(av_find_best_stream) X(av_frame_alloc) X(av_frame_free) X(av_frame_get_buffer) X(av_frame_unref) \
-  X(av_free) X(av_freep) X(av_interleaved_write_frame) X(av_log_set_level) X(av_malloc)             \
+  X(av_free) X(av_freep) X(av_image_get_buffer_size) X(av_interleaved_write_frame)                 \
+  X(av_log_set_level) X(av_malloc)                                                                  \
   X(av_packet_alloc) X(av_packet_free) X(av_packet_rescale_ts) X(av_packet_unref) X(av_read_frame)  \
   X(av_rescale_q) X(av_samples_alloc) X(av_seek_frame) X(av_stream_get_side_data)                   \
   X(av_stream_new_side_data) X(av_strerror) X(av_write_trailer) X(avcodec_alloc_context3)           \

@@ -157,7 +157,7 @@ AVStream* MediaInput::bestStream(AVMediaType type) const {
   return index < 0 ? nullptr : format_->streams[index];
 }
 
-CodecContext openDecoder(const AVStream& stream, int threads) {
+CodecContext openDecoder(const AVStream& stream, int threads, int threadTypes) {
   if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
       !acceptableMovieSize(stream.codecpar->width, stream.codecpar->height))
     return nullptr;
@@ -167,6 +167,7 @@ CodecContext openDecoder(const AVStream& stream, int threads) {
   if (!context || ffmpeg().avcodec_parameters_to_context(context.get(), stream.codecpar) < 0) return nullptr;
   context->pkt_timebase = stream.time_base;
   context->thread_count = threads;
+  context->thread_type = threadTypes;
   context->max_pixels = kMaxMoviePixels;
   if (ffmpeg().avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
   return context;

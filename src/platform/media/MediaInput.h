@@ -66,8 +66,12 @@ Frame newPicture(int width, int height, AVPixelFormat format);
 // whole, several held at once by the decoder (its references, a picture
 // per thread), whatever size they are shown at, so such a movie is one
 // that cannot be played. Pictures that grow past the cap later in the
-// stream fail to decode.
-CodecContext openDecoder(const AVStream& stream, int threads = 1);
+// stream fail to decode. It uses up to `threads` threads in the ways that
+// `threadTypes` lets it: FF_THREAD_FRAME decodes several pictures at once,
+// each thread holding pictures of its own; FF_THREAD_SLICE splits a picture
+// between them, where the stream cuts it in slices.
+CodecContext openDecoder(const AVStream& stream, int threads = 1,
+                         int threadTypes = FF_THREAD_FRAME | FF_THREAD_SLICE);
 
 // The clockwise turn, 0, 90, 180 or 270 degrees, that shows the stream's
 // pictures upright (its display matrix, as the phone's preferred transform).

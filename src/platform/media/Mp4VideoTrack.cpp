@@ -20,6 +20,14 @@ constexpr int kThreads = 2;
 constexpr graphics::Size kLimits{192, 144};
 constexpr AVRational kMaxFrameRate{15, 1};
 constexpr std::int64_t kBitRate = 128000;
+// A decoder's frame threads each hold pictures of their own at the movie's
+// size, whatever size it is exported at: for a 4K movie a second thread
+// costs some 40 MB. Past this size (1440p takes 5.5 MB a picture, 4K
+// 12.4 MB) the threads share each picture instead, where the movie cuts it
+// in slices, and the decoder holds no more than one thread does: a 4K
+// export then adds under 100 MB, at the price of decoding on one thread a
+// movie of one slice a picture.
+constexpr int kMaxFrameThreadedPictureBytes = 8 << 20;
 
 // Even sides, rounded down so a side never grows past the source's; the
 // slack keeps 640 × 0.3 from landing just under 192.
@@ -32,10 +40,17 @@ AVRational frameRateOf(const AVStream& source) {
   return rate;
 }
 
+int decoderThreadTypes(const AVStream& source) {
+  const AVCodecParameters& pictures = *source.codecpar;
+  const int bytes = ffmpeg().av_image_get_buffer_size(static_cast<AVPixelFormat>(pictures.format), pictures.width,
+                                                      pictures.height, 1);
+  return bytes > 0 && bytes <= kMaxFrameThreadedPictureBytes ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
+}
+
 class Mp4VideoTrack final : public Mp4Track {
  public:
   Mp4VideoTrack(AVStream& source, AVFormatContext& muxer, std::int64_t origin)
-      : Mp4Track(source, muxer, origin, kThreads) {}
+      : Mp4Track(source, muxer, origin, openDecoder(source, kThreads, decoderThreadTypes(source))) {}
   ~Mp4VideoTrack() override { ffmpeg().sws_freeContext(scaler_); }
 
   bool open() {
