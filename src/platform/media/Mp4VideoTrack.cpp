@@ -1,8 +1,11 @@
 // The picture track of the small MP4: scaled down, thinned to the frame
 // rate, encoded by libx264; the source's rotation rides along unapplied.
+#include <malloc.h>
+
 #include <cmath>
 #include <optional>
 
+#include "platform/foundation/Sanitizers.h"
 #include "platform/media/Ffmpeg.h"
 #include "platform/media/MediaOutput.h"
 #include "platform/media/Mp4Track.h"
@@ -40,17 +43,20 @@ AVRational frameRateOf(const AVStream& source) {
   return rate;
 }
 
-int decoderThreadTypes(const AVStream& source) {
+// Pictures too large for frame threads, or of a size not known.
+bool largePictures(const AVStream& source) {
   const AVCodecParameters& pictures = *source.codecpar;
   const int bytes = ffmpeg().av_image_get_buffer_size(static_cast<AVPixelFormat>(pictures.format), pictures.width,
                                                       pictures.height, 1);
-  return bytes > 0 && bytes <= kMaxFrameThreadedPictureBytes ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
+  return bytes <= 0 || bytes > kMaxFrameThreadedPictureBytes;
 }
 
 class Mp4VideoTrack final : public Mp4Track {
  public:
   Mp4VideoTrack(AVStream& source, AVFormatContext& muxer, std::int64_t origin)
-      : Mp4Track(source, muxer, origin, openDecoder(source, kThreads, decoderThreadTypes(source))) {}
+      : Mp4Track(source, muxer, origin,
+                 openDecoder(source, kThreads,
+                             largePictures(source) ? FF_THREAD_SLICE : FF_THREAD_FRAME | FF_THREAD_SLICE)) {}
   ~Mp4VideoTrack() override { ffmpeg().sws_freeContext(scaler_); }
 
   bool open() {
@@ -107,6 +113,13 @@ class Mp4VideoTrack final : public Mp4Track {
 }  // namespace
 
 std::unique_ptr<Mp4Track> makeMp4VideoTrack(AVStream& source, AVFormatContext& muxer, std::int64_t origin) {
+  // Opening the movie decoded and let go of its first pictures; their memory
+  // stays with this thread's heap, where the decoder's pictures, taken in
+  // another order, do not all fit again. Given back first, a 4K export
+  // peaks some 5 MB lower; smaller movies, far within the bound, are spared
+  // the pass over the heaps (some milliseconds). The sanitizers' allocators
+  // stand in for the C library's, whose heap is then never set up.
+  if (!foundation::kUnderSanitizer && largePictures(source)) ::malloc_trim(0);
   auto track = std::make_unique<Mp4VideoTrack>(source, muxer, origin);
   if (!track->open()) return nullptr;
   return track;
