@@ -76,7 +76,7 @@ void report(benchmark::State& state, const benchsupport::ChildRun& run, const Cl
 void ToMp3(benchmark::State& state) {
   const Clip& c = clip(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    report(state, benchsupport::runInChild([&c] {
+    report(state, benchsupport::runInChild([] {}, [&c] {
              std::atomic<bool> cancelled{false};
              std::atomic<double> done{0};
              return convertRecordingToMp3(c.recording, c.out, cancelled, done).empty();

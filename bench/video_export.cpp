@@ -2,9 +2,12 @@
 // the same work (rotation left unapplied, the same scaler, rates, encoder
 // settings and threads), each in a process of its own, so that time and
 // peak memory are paired: a minute of 640×480 at 30 frames a second, ten
-// minutes of it, and 30 s of 4K at 60 frames a second, all with stereo
-// sound. Goals: the export takes at most 1.1 times the program's time, and
-// adds at most 100 MB to the app whatever the movie.
+// minutes of it, and 8 s of 4K at 60 frames a second filmed as a phone
+// films it (High profile with B-pictures, which the decoder holds back to
+// put in order, and several references), all with stereo sound. Goals: the
+// export takes at most 1.1 times the program's time, and adds at most
+// 100 MB to a process that has FFmpeg loaded and the movie looked at, as
+// the compose screen has, whatever the movie.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -32,14 +35,17 @@ const Movie& movie(int which) {
   static std::vector<Movie> movies(3);
   Movie& m = movies.at(static_cast<std::size_t>(which));
   if (m.made) return m;
-  testmedia::Movie settings;
-  settings.seconds = which == 1 ? 600 : which == 2 ? 30 : 60;
-  if (which == 2) {
-    settings.width = 3840;
-    settings.height = 2160;
-    settings.fps = 60;
-  }
   m.path = home.path() + "/movie" + std::to_string(which) + ".mov";
+  if (which == 2) {
+    m.made = testmedia::run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                             "testsrc2=size=3840x2160:rate=60:duration=8", "-f", "lavfi", "-i",
+                             "sine=frequency=440:sample_rate=48000:duration=8", "-c:v", "libx264", "-preset",
+                             "veryfast", "-profile:v", "high", "-bf", "2", "-refs", "3", "-b:v", "40M", "-pix_fmt",
+                             "yuv420p", "-c:a", "aac", "-ac", "2", m.path});
+    return m;
+  }
+  testmedia::Movie settings;
+  settings.seconds = which == 1 ? 600 : 60;
   m.made = testmedia::makeMovie(m.path, settings);
   return m;
 }
@@ -55,7 +61,9 @@ void AssetExport(benchmark::State& state) {
   if (!source.made) return state.SkipWithError("ffmpeg could not make the movie");
   const std::string output = source.path + ".export.mp4";
   for (auto _ : state) {
-    report(state, benchsupport::runInChild([&] {
+    report(state, benchsupport::runInChild(
+                      [&] { media::canTranscodeToSmallMp4(foundation::fileUrlWithPath(source.path)); },
+                      [&] {
              std::atomic<bool> cancelled{false};
              std::atomic<double> done{0};
              std::string reason;

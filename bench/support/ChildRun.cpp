@@ -32,7 +32,7 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 }  // namespace
 
-ChildRun runInChild(const std::function<bool()>& work) {
+ChildRun runInChild(const std::function<void()>& ready, const std::function<bool()>& work) {
   ChildRun run;
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return run;
@@ -40,6 +40,7 @@ ChildRun runInChild(const std::function<bool()>& work) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(report[0]);
+    ready();
     const long before = statusKilobytes("VmRSS");
     const bool ok = work();
     const long added = statusKilobytes("VmHWM") - before;

@@ -16,9 +16,10 @@ struct ChildRun {
   double peakMegabytes = 0;
 };
 
-// Runs the work in a child forked from this process; ok when it returned
-// true. The work must need no thread of this process.
-ChildRun runInChild(const std::function<bool()>& work);
+// Runs the work in a child forked from this process, after what readies it
+// (its memory counts as the child's start); ok when the work returned true.
+// Neither may need a thread of this process.
+ChildRun runInChild(const std::function<void()>& ready, const std::function<bool()>& work);
 // Runs the program (no shell) to its end; ok when it exited with 0.
 ChildRun runProgram(const std::vector<std::string>& argv);
 

@@ -6,9 +6,11 @@
 #include "platform/foundation/FileUrl.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AssetExportSession.h"
+#include "platform/media/ImageGenerator.h"
 #include "platform/media/MediaInput.h"
 #include "support/TempHome.h"
 #include "support/TestMedia.h"
+#include "TinyMovie.h"
 
 namespace {
 
@@ -152,6 +154,26 @@ TEST_F(AssetExportSessionTest, PictureSizeAndRateFollowTheSourceWithoutEnlarging
     EXPECT_NEAR(out.seconds, settings.seconds, 0.1);
     EXPECT_EQ(out.hasSound, c.audioChannels > 0);
   }
+}
+
+// A movie of one pixel comes out at the encoder's smallest picture, whose
+// still the compose screen's strip then shows.
+TEST_F(AssetExportSessionTest, AMovieOfOnePixelBecomesTwoByTwoWithAStill) {
+  const std::string source = home.path() + "/一个像素.mov";
+  ASSERT_TRUE(testmedia::makeTinyMovie(source, 1, 1));
+  const std::string output = home.path() + "/一个像素.mp4";
+  auto session = exportMovie(source, output);
+  ASSERT_EQ(session->status(), ExportStatus::Completed);
+  Output out = read(output);
+  EXPECT_EQ(out.width, 2);
+  EXPECT_EQ(out.height, 2);
+
+  media::ImageGenerator generator(media::Asset::withUrl(foundation::fileUrlWithPath(output)));
+  generator.appliesPreferredTrackTransform = true;
+  generator.maximumSize = {375, 640};
+  const graphics::Image still = generator.copyImageAtTime(0);
+  EXPECT_EQ(still.pixelWidth(), 2);
+  EXPECT_EQ(still.pixelHeight(), 2);
 }
 
 TEST_F(AssetExportSessionTest, ANonMovieIsNotOfferedAndAForcedExportFailsLeavingNoFile) {

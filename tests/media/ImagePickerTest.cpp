@@ -11,8 +11,12 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/media/AssetRepresentation.h"
 #include "platform/media/CaptureAuthorization.h"
 #include "platform/media/ImagePickerController.h"
+#include "platform/media/MediaDuration.h"
+#include "platform/media/MediaInput.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ViewController.h"
 #include "support/AppHarness.h"
@@ -71,6 +75,22 @@ class ImagePickerTest : public ::testing::Test {
     return app_.find<ui::Button>([&](const ui::Button& b) { return b.currentTitle() == title; });
   }
   std::shared_ptr<ui::Button> captureButton() const { return button("拍摄"); }
+  // The alerts that tell of a file the camera cannot read.
+  static int unreadableAlerts() {
+    int count = 0;
+    for (const auto& alert : ui::AlertView::visibleAlerts()) {
+      EXPECT_EQ(alert->title(), "");
+      EXPECT_EQ(alert->message(), "该文件无法读取");
+      EXPECT_EQ(alert->numberOfButtons(), 1);
+      EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
+      ++count;
+    }
+    return count;
+  }
+  // The movie copy of the last answer.
+  std::string answeredCopy() const {
+    return foundation::pathOfFileUrl(caller_->answers.back().text(media::kImagePickerMediaUrl)).value_or("");
+  }
   std::string file(const std::string& name) const { return (fs::path(app_.home()) / name).string(); }
   // The camera's copies left in the data root's tmp folder.
   std::vector<fs::path> copiesLeft() const {
@@ -256,6 +276,9 @@ TEST_F(ImagePickerTest, TheFeedFolderGivesItsItemsInNameOrderOnceEachPassingOver
   std::vector<int> widths;
   for (int take = 0; take < 2; ++take) {
     present({media::kMediaTypeImage});
+    // The broken photo before the first is told of, once.
+    ASSERT_EQ(unreadableAlerts(), take == 0 ? 1 : 0);
+    if (take == 0) ASSERT_TRUE(app_.tapText("确定"));
     ASSERT_TRUE(shoot());
     app_.advance(1);
     widths.push_back(caller_->answers.back().image(media::kImagePickerOriginalImage).pixelWidth());
@@ -266,6 +289,96 @@ TEST_F(ImagePickerTest, TheFeedFolderGivesItsItemsInNameOrderOnceEachPassingOver
   EXPECT_FALSE(captureButton()->isEnabled());
   // Still a camera: the folder is there.
   EXPECT_TRUE(media::ImagePickerController::isSourceTypeAvailable(media::ImagePickerSourceType::camera));
+}
+
+TEST_F(ImagePickerTest, ABrokenMovieIsToldOfOnceAndPassedOver) {
+  testmedia::Movie movie;
+  movie.width = 160;
+  movie.height = 120;
+  movie.seconds = 1;
+  ASSERT_TRUE(testmedia::makeMovie(file("whole.mov"), movie));
+  const auto bytes = foundation::readWholeFile(file("whole.mov"));
+  ASSERT_TRUE(bytes);
+  // Cut off before the movie's index, which the container writes last.
+  std::ofstream(file("cut.mov"), std::ios::binary) << bytes->substr(0, bytes->size() / 2);
+  auto& feed = media::CameraFeed::shared();
+  ASSERT_TRUE(feed.queue(file("cut.mov")));
+  ASSERT_TRUE(feed.queue(file("whole.mov")));
+
+  auto picker = present({media::kMediaTypeMovie});
+  ASSERT_TRUE(picker->shownItem());
+  EXPECT_EQ(picker->shownItem()->path, file("whole.mov"));
+  EXPECT_EQ(unreadableAlerts(), 1);
+  ASSERT_TRUE(app_.tapText("确定"));
+  EXPECT_EQ(unreadableAlerts(), 0);
+  ASSERT_TRUE(shoot());
+  app_.advance(1);
+
+  // Used up: the next camera says nothing more of it.
+  picker = present({media::kMediaTypeMovie}, false);
+  EXPECT_FALSE(picker->shownItem());
+  EXPECT_EQ(unreadableAlerts(), 0);
+}
+
+// A camera stops filming at its maximum: a longer movie is answered as its
+// first seconds, in its own container, turned and with sound as it was; a
+// shorter one whole.
+TEST_F(ImagePickerTest, AMovieLongerThanTheMaximumIsCutThere) {
+  struct Case {
+    const char* name;
+    double seconds;
+    double maximum;
+  } cases[] = {{"longer.mov", 2, 1}, {"longer.mp4", 2, 0.5}, {"shorter.mov", 1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testmedia::Movie movie;
+    movie.width = 160;
+    movie.height = 120;
+    movie.seconds = c.seconds;
+    movie.rotation = 90;
+    movie.container = fs::path(c.name).extension().string().substr(1);
+    ASSERT_TRUE(testmedia::makeMovie(file(c.name), movie));
+    ASSERT_TRUE(media::CameraFeed::shared().queue(file(c.name)));
+    auto picker = present({media::kMediaTypeMovie});
+    picker->videoMaximumDuration = c.maximum;
+    ASSERT_TRUE(shoot());
+    app_.advance(1);
+
+    const std::string copy = answeredCopy();
+    EXPECT_EQ(fs::path(copy).extension(), fs::path(c.name).extension());
+    EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    if (c.seconds <= c.maximum) {
+      EXPECT_EQ(foundation::readWholeFile(copy), foundation::readWholeFile(file(c.name)));
+      continue;
+    }
+    const auto seconds = media::durationOfFile(copy);
+    ASSERT_TRUE(seconds);
+    EXPECT_NEAR(*seconds, c.maximum, 0.1);
+    auto input = media::MediaInput::openFile(copy);
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(input->bestStream(AVMEDIA_TYPE_VIDEO));
+    EXPECT_EQ(media::displayRotation(*input->bestStream(AVMEDIA_TYPE_VIDEO)), 90);
+    EXPECT_TRUE(input->bestStream(AVMEDIA_TYPE_AUDIO));
+    EXPECT_TRUE(media::AssetRepresentation(copy, media::AssetType::video).imageFittedWithin({64, 64}));
+  }
+}
+
+TEST_F(ImagePickerTest, ACutThatFailsLeavesNoCopyAndTheItemShown) {
+  // QuickTime's plain PCM sound in a file named .mp4: FFmpeg reads it, but
+  // an MP4 cannot hold that sound.
+  ASSERT_TRUE(testmedia::run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                              "testsrc2=size=160x120:rate=10:duration=3", "-f", "lavfi", "-i", "sine=duration=3",
+                              "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "pcm_s16le",
+                              "-f", "mov", file("pcm.mp4")}));
+  ASSERT_TRUE(media::CameraFeed::shared().queue(file("pcm.mp4")));
+  auto picker = present({media::kMediaTypeMovie});
+  picker->videoMaximumDuration = 1;
+  foundation::LogCapture log;
+  ASSERT_TRUE(app_.tapText("拍摄"));
+  ASSERT_TRUE(app_.runUntil([&] { return log.contains("camera: the item could not be taken"); }));
+  EXPECT_TRUE(caller_->answers.empty());
+  EXPECT_TRUE(copiesLeft().empty());
+  EXPECT_TRUE(captureButton()->isEnabled());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "portal-sim/PictureBombs.h"
 #include "support/TempHome.h"
 #include "support/TestMedia.h"
+#include "TinyMovie.h"
 
 namespace {
 
@@ -57,6 +58,40 @@ TEST(StillFrame, AClipShorterThanTheTimeGivesItsLastFrameAndANonMovieNone) {
   EXPECT_FALSE(generator.copyImageAtTime(1, &error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(stillOf(home.path() + "/missing.mov", 1, {}));
+}
+
+// The scaler's vector code writes pictures in blocks of pixels: a still of a
+// tiny or odd picture must not end past the rows it was given.
+TEST(StillFrame, MoviesOfTinyAndOddSizesGiveAStillOfTheirSize) {
+  TempHome home;
+  struct Case {
+    const char* codec;
+    const char* pixelFormat;
+    int width, height;
+    graphics::Size limits;
+    int stillWidth, stillHeight;
+  } cases[] = {
+      {"libx264", "yuv444p", 1, 1, {}, 1, 1},
+      {"libx264", "yuv420p", 2, 2, {120, 120}, 2, 2},  // as the export rounds a 1 × 1 movie
+      {"ffv1", "yuv420p", 1, 1, {}, 1, 1},
+      {"ffv1", "yuv420p", 1, 9, {120, 120}, 1, 9},
+      {"ffv1", "yuv420p", 1, 200, {120, 120}, 1, 120},
+      {"ffv1", "yuv420p", 9, 1, {}, 9, 1},
+      {"mpeg4", "yuv420p", 3, 5, {}, 3, 5},
+      {"ffv1", "yuv422p", 17, 3, {}, 17, 3},
+      {"libx264", "yuv444p", 35, 7, {6, 6}, 6, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.codec) + " " + c.pixelFormat + " " + std::to_string(c.width) + "x" +
+                             std::to_string(c.height);
+    SCOPED_TRACE(name);
+    const std::string path = home.path() + "/" + name + ".mov";
+    ASSERT_TRUE(testmedia::makeTinyMovie(path, c.width, c.height, c.codec, c.pixelFormat));
+    const graphics::Image still = stillOf(path, 0, c.limits);
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still.pixelWidth(), c.stillWidth);
+    EXPECT_EQ(still.pixelHeight(), c.stillHeight);
+  }
 }
 
 // A movie of 8192 × 8192 pictures gives no still, not even one picture

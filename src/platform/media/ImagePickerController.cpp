@@ -14,6 +14,9 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AssetRepresentation.h"
+#include "platform/media/MediaDuration.h"
+#include "platform/media/MovieCut.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 
@@ -23,6 +26,7 @@ namespace {
 
 constexpr double kBarHeight = 80;
 constexpr const char* kCopyPrefix = "capture-";
+constexpr const char* kUnreadableItem = "该文件无法读取";
 
 std::filesystem::path copiesFolder() { return std::filesystem::path(foundation::homeDirectory()) / "tmp"; }
 
@@ -44,17 +48,24 @@ bool copyInto(const std::string& path, int out) {
 }
 
 // A copy of the movie under an exclusively made name in the data root's
-// tmp folder, so two takes never share a file; nothing when it fails. The
-// bytes go through the descriptor that made the file, so the copy is the
-// reader's alone from its first byte, whatever the source's rights.
-std::optional<std::string> temporaryCopy(const std::string& path) {
+// tmp folder, so two takes never share a file; nothing when it fails. A
+// movie longer than the camera films is cut at that length, as a camera
+// stops there. The bytes of a whole copy go through the descriptor that
+// made the file, and a cut is written to the name that descriptor made, so
+// the copy is the reader's alone from its first byte, whatever the
+// source's rights.
+std::optional<std::string> temporaryCopy(const std::string& path, double maxSeconds) {
   const std::string folder = foundation::createdPrivateFolder(copiesFolder().string());
   const std::string extension = std::filesystem::path(path).extension().string();
   std::string copy = folder + "/" + kCopyPrefix + "XXXXXX" + extension;
   const int fd = ::mkstemps(copy.data(), static_cast<int>(extension.size()));
   if (fd < 0) return std::nullopt;
-  const bool copied = copyInto(path, fd);
-  if (::close(fd) == 0 && copied) return copy;
+  const std::optional<double> length = durationOfFile(path);
+  const bool cut = maxSeconds > 0 && length && *length > maxSeconds;
+  bool copied = cut || copyInto(path, fd);
+  copied = ::close(fd) == 0 && copied;
+  if (copied && cut) copied = copyMovieStart(path, copy, maxSeconds);
+  if (copied) return copy;
   std::error_code ec;
   std::filesystem::remove(copy, ec);
   return std::nullopt;
@@ -154,9 +165,11 @@ void ImagePickerController::showNextItem() {
 
 void ImagePickerController::itemDecoded(const CameraItem& item, const graphics::Image& picture) {
   if (!picture) {
-    // An item that shows no picture (a broken file) is used up and passed over.
+    // An item that shows no picture (a broken file) is used up and passed
+    // over, and the reader is told, as the photo library's picker tells.
     foundation::log("camera: passed over an item without a picture: " + foundation::escapedForLog(item.path));
     CameraFeed::shared().take(item.path);
+    std::make_shared<ui::AlertView>("", kUnreadableItem, std::weak_ptr<ui::AlertViewDelegate>{}, "确定")->show();
     return showNextItem();
   }
   item_ = item;
@@ -164,7 +177,7 @@ void ImagePickerController::itemDecoded(const CameraItem& item, const graphics::
   captureButton_->setEnabled(true);
 }
 
-std::optional<MediaInfo> ImagePickerController::takeItem(const CameraItem& item) {
+std::optional<MediaInfo> ImagePickerController::takeItem(const CameraItem& item, double maxSeconds) {
   MediaInfo info;
   if (item.type == AssetType::photo) {
     const AssetRepresentation representation(item.path, item.type);
@@ -174,7 +187,7 @@ std::optional<MediaInfo> ImagePickerController::takeItem(const CameraItem& item)
     info.set(kImagePickerOriginalImage, std::move(image));
     return info;
   }
-  const auto copy = temporaryCopy(item.path);
+  const auto copy = temporaryCopy(item.path, maxSeconds);
   if (!copy) return std::nullopt;
   info.set(kImagePickerMediaType, std::string(kMediaTypeMovie));
   info.set(kImagePickerMediaUrl, foundation::fileUrlWithPath(*copy));
@@ -188,8 +201,8 @@ void ImagePickerController::capture() {
   // The take holds the picker until its answer is handled on the main
   // loop, so a take that ends after the reader left still drops its copy.
   foundation::dispatchGlobal([picker = std::static_pointer_cast<ImagePickerController>(shared_from_this()),
-                              item = *item_]() mutable {
-    std::optional<MediaInfo> info = takeItem(item);
+                              item = *item_, maxSeconds = videoMaximumDuration]() mutable {
+    std::optional<MediaInfo> info = takeItem(item, maxSeconds);
     foundation::dispatchMain(
         [picker = std::move(picker), item, info = std::move(info)] { picker->itemTaken(item, info); });
   });

@@ -47,10 +47,13 @@ class MediaInfo {
 // "取消" to leave. A photo is answered decoded and upright; a movie as a
 // copy of its own in the data root's tmp folder (owner-only), which is the
 // caller's to move or remove once it has what it needs of it; a take that
-// ends after "取消", or with no caller left, removes its copy itself. The
-// limits for filming are kept for the caller to read. The decoding and the
-// copy run on a worker: "拍摄" is on only while an item is shown and no
-// take is under way. Main thread only.
+// ends after "取消", or with no caller left, removes its copy itself. A
+// movie longer than videoMaximumDuration (when above zero) is answered as
+// its first that many seconds, its packets copied, as a camera stops
+// filming there; the quality is kept for the caller to read. An item that
+// gives no picture is passed over with an alert. The decoding and the copy
+// run on a worker: "拍摄" is on only while an item is shown and no take is
+// under way. Main thread only.
 class ImagePickerController : public ui::ViewController {
  public:
   static bool isSourceTypeAvailable(ImagePickerSourceType type);
@@ -83,7 +86,7 @@ class ImagePickerController : public ui::ViewController {
   void itemTaken(const CameraItem& item, const std::optional<MediaInfo>& info);
   void cancel();
   // Any thread.
-  static std::optional<MediaInfo> takeItem(const CameraItem& item);
+  static std::optional<MediaInfo> takeItem(const CameraItem& item, double maxSeconds);
 
   std::weak_ptr<ImagePickerControllerDelegate> delegate_;
   std::optional<CameraItem> item_;

@@ -157,7 +157,7 @@ AVStream* MediaInput::bestStream(AVMediaType type) const {
   return index < 0 ? nullptr : format_->streams[index];
 }
 
-CodecContext openDecoder(const AVStream& stream, int threads) {
+CodecContext openDecoder(const AVStream& stream, int threads, int threadTypes) {
   if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
       !acceptableMovieSize(stream.codecpar->width, stream.codecpar->height))
     return nullptr;
@@ -167,9 +167,21 @@ CodecContext openDecoder(const AVStream& stream, int threads) {
   if (!context || ffmpeg().avcodec_parameters_to_context(context.get(), stream.codecpar) < 0) return nullptr;
   context->pkt_timebase = stream.time_base;
   context->thread_count = threads;
+  context->thread_type = threadTypes;
   context->max_pixels = kMaxMoviePixels;
   if (ffmpeg().avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
   return context;
+}
+
+Frame newPicture(int width, int height, AVPixelFormat format) {
+  Frame picture(ffmpeg().av_frame_alloc());
+  if (!picture) return nullptr;
+  picture->width = width;
+  picture->height = height;
+  picture->format = format;
+  // Alignment 0: the largest this processor's vector code uses.
+  if (ffmpeg().av_frame_get_buffer(picture.get(), 0) < 0) return nullptr;
+  return picture;
 }
 
 int displayRotation(const AVStream& stream) {

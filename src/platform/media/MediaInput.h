@@ -55,13 +55,23 @@ struct PacketDeleter {
 };
 using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
 
+// A picture of the size and format in buffers FFmpeg lays out: each row
+// padded to the alignment its vector code wants, and rows to spare after
+// the last, since the scaler writes whole blocks of pixels past the end of
+// a small or odd picture. Null when memory fails.
+Frame newPicture(int width, int height, AVPixelFormat format);
+
 // A decoder for the stream, opened; null when FFmpeg has none for it, or
 // for a video whose pictures are past 4K: a movie's pictures are decoded
 // whole, several held at once by the decoder (its references, a picture
 // per thread), whatever size they are shown at, so such a movie is one
 // that cannot be played. Pictures that grow past the cap later in the
-// stream fail to decode.
-CodecContext openDecoder(const AVStream& stream, int threads = 1);
+// stream fail to decode. It uses up to `threads` threads in the ways that
+// `threadTypes` lets it: FF_THREAD_FRAME decodes several pictures at once,
+// each thread holding pictures of its own; FF_THREAD_SLICE splits a picture
+// between them, where the stream cuts it in slices.
+CodecContext openDecoder(const AVStream& stream, int threads = 1,
+                         int threadTypes = FF_THREAD_FRAME | FF_THREAD_SLICE);
 
 // The clockwise turn, 0, 90, 180 or 270 degrees, that shows the stream's
 // pictures upright (its display matrix, as the phone's preferred transform).

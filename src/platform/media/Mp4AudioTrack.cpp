@@ -21,7 +21,8 @@ constexpr AVSampleFormat kSampleFormat = AV_SAMPLE_FMT_FLTP;
 
 class Mp4AudioTrack final : public Mp4Track {
  public:
-  Mp4AudioTrack(AVStream& source, AVFormatContext& muxer, std::int64_t origin) : Mp4Track(source, muxer, origin, 1) {}
+  Mp4AudioTrack(AVStream& source, AVFormatContext& muxer, std::int64_t origin)
+      : Mp4Track(source, muxer, origin, openDecoder(source)) {}
   ~Mp4AudioTrack() override {
     ffmpeg().swr_free(&resampler_);
     if (fifo_) ffmpeg().av_audio_fifo_free(fifo_);

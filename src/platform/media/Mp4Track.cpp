@@ -4,10 +4,10 @@
 
 namespace media {
 
-Mp4Track::Mp4Track(AVStream& source, AVFormatContext& muxer, std::int64_t origin, int decoderThreads)
+Mp4Track::Mp4Track(AVStream& source, AVFormatContext& muxer, std::int64_t origin, CodecContext decoder)
     : source_(source),
       muxer_(muxer),
-      decoder_(openDecoder(source, decoderThreads)),
+      decoder_(std::move(decoder)),
       origin_(origin),
       packet_(ffmpeg().av_packet_alloc()),
       decoded_(ffmpeg().av_frame_alloc()) {}

@@ -20,8 +20,9 @@ class Mp4Track {
 
  protected:
   // origin: the movie's start, in AV_TIME_BASE units, that output times
-  // count from.
-  Mp4Track(AVStream& source, AVFormatContext& muxer, std::int64_t origin, int decoderThreads);
+  // count from; decoder: the source track's, as the subclass opened it for
+  // its kind.
+  Mp4Track(AVStream& source, AVFormatContext& muxer, std::int64_t origin, CodecContext decoder);
   // Opens the encoder that the subclass configured and adds its stream.
   bool openEncoder(const AVCodec* codec, AVDictionary** options);
   // A frame time of the source, counted from the movie's start, in the

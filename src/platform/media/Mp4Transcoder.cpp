@@ -5,36 +5,17 @@
 #include <optional>
 
 #include "platform/media/Ffmpeg.h"
+#include "platform/media/MediaOutput.h"
 #include "platform/media/Mp4Track.h"
 
 namespace media {
 
 namespace {
 
-struct MuxerDeleter {
-  void operator()(AVFormatContext* muxer) const {
-    ffmpeg().avio_closep(&muxer->pb);
-    ffmpeg().avformat_free_context(muxer);
-  }
-};
-using Muxer = std::unique_ptr<AVFormatContext, MuxerDeleter>;
-
 // The movie's picture track; a sound file's cover picture is none.
 AVStream* movieVideoStream(const MediaInput& input) {
   AVStream* stream = input.bestStream(AVMEDIA_TYPE_VIDEO);
   return stream && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC) ? stream : nullptr;
-}
-
-// The output file, written through FFmpeg's file protocol only.
-Muxer openMuxer(const std::string& path) {
-  AVFormatContext* raw = nullptr;
-  if (ffmpeg().avformat_alloc_output_context2(&raw, nullptr, "mp4", nullptr) < 0) return nullptr;
-  Muxer muxer(raw);
-  AVDictionary* options = nullptr;
-  ffmpeg().av_dict_set(&options, "protocol_whitelist", "file", 0);
-  int opened = ffmpeg().avio_open2(&muxer->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE, nullptr, &options);
-  ffmpeg().av_dict_free(&options);
-  return opened < 0 ? nullptr : std::move(muxer);
 }
 
 // The share of the movie a packet reaches, by its time; nothing when the
@@ -57,7 +38,7 @@ TranscodeOutcome transcode(const std::string& inputUrl, const std::string& outpu
   AVStream* video = movieVideoStream(*input);
   if (!video) return fail("the movie has no picture track");
   AVStream* audio = input->bestStream(AVMEDIA_TYPE_AUDIO);
-  Muxer muxer = openMuxer(outputPath);
+  Muxer muxer = openMuxer(outputPath, "mp4");
   if (!muxer) return fail("the output file cannot be opened");
   const std::int64_t origin = input->format()->start_time == AV_NOPTS_VALUE ? 0 : input->format()->start_time;
   auto videoTrack = makeMp4VideoTrack(*video, *muxer, origin);

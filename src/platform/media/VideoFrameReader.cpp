@@ -106,14 +106,19 @@ graphics::Image VideoFrameReader::convert(const AVFrame& frame) {
   scaler_ = ffmpeg().sws_getCachedContext(scaler_, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
                                  outWidth, outHeight, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!scaler_) return {};
-  const int stride = outWidth * 4;
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(stride) * outHeight);
-  std::uint8_t* planes[4] = {pixels.data(), nullptr, nullptr, nullptr};
-  int strides[4] = {stride, 0, 0, 0};
-  ffmpeg().sws_scale(scaler_, frame.data, frame.linesize, 0, frame.height, planes, strides);
+  // Never a buffer of the bare size: the scaler writes past it.
+  Frame picture = newPicture(outWidth, outHeight, AV_PIX_FMT_BGRA);
+  if (!picture ||
+      ffmpeg().sws_scale(scaler_, frame.data, frame.linesize, 0, frame.height, picture->data, picture->linesize) !=
+          outHeight)
+    return {};
   // Video is opaque; the scaler leaves the alpha byte to the format.
-  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0xff;
-  return graphics::Image::fromPixels(outWidth, outHeight, pixels.data(), stride).oriented(exifOrientationOfTurn(turn));
+  for (int y = 0; y < outHeight; ++y) {
+    std::uint8_t* row = picture->data[0] + static_cast<std::ptrdiff_t>(y) * picture->linesize[0];
+    for (int x = 0; x < outWidth; ++x) row[x * 4 + 3] = 0xff;
+  }
+  return graphics::Image::fromPixels(outWidth, outHeight, picture->data[0], picture->linesize[0])
+      .oriented(exifOrientationOfTurn(turn));
 }
 
 }  // namespace media
