@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -85,9 +87,28 @@ std::string entryName(const std::string& extension, const std::vector<std::vecto
   return foundation::hexEncode({reinterpret_cast<const char*>(digest), length}) + extension;
 }
 
+// Held while an entry is made, so that another process asking for it then
+// (the shards of a program start together) waits for it rather than making
+// it too. The system lets go of it when its holder ends, killed or not.
+class EntryLock {
+ public:
+  explicit EntryLock(const fs::path& entry)
+      : fd_(::open((entry.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~EntryLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  EntryLock(const EntryLock&) = delete;
+  EntryLock& operator=(const EntryLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 // Made under names of this process's own and renamed into place once whole,
-// so that processes making the same entry at once, or one killed halfway,
-// leave only whole files under an entry's name.
+// so that a process killed halfway leaves nothing under the entry's name.
 bool makeEntry(const fs::path& entry, const std::vector<std::vector<std::string>>& runs) {
   static std::atomic<int> count{0};
   const std::string extension = entry.extension().string();
@@ -131,7 +152,8 @@ bool make(const std::string& path, const std::vector<std::vector<std::string>>& 
   std::error_code ec;
   if (!fs::exists(entry, ec)) {
     fs::create_directories(entry.parent_path(), ec);
-    if (!makeEntry(entry, runs)) return false;
+    const EntryLock lock(entry);
+    if (!fs::exists(entry, ec) && !makeEntry(entry, runs)) return false;
   }
   // A copy of the caller's own, which it may change or remove.
   return fs::copy_file(entry, path, fs::copy_options::overwrite_existing, ec);

@@ -15,9 +15,10 @@ bool run(const std::vector<std::string>& argv);
 // Makes the file at the path by running the programs, in order, each run
 // naming the file it writes kOut, or between(extension) for a file that a
 // later run reads. The first process to ask for a recipe makes it into the
-// build folder's media cache, keyed by the runs, the path's extension and
-// the programs' files (so an upgraded ffmpeg makes the entry anew); every
-// caller then gets a copy of its own, which it may change or remove.
+// build folder's media cache (others asking meanwhile wait for it), keyed
+// by the runs, the path's extension and the programs' files (so an
+// upgraded ffmpeg makes the entry anew); every caller then gets a copy of
+// its own, which it may change or remove.
 inline constexpr const char* kOut = "{out}";
 std::string between(const std::string& extension);
 bool make(const std::string& path, const std::vector<std::vector<std::string>>& runs);
