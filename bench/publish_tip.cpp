@@ -59,13 +59,15 @@ Media makeMedia() {
   std::filesystem::create_directories(mediaCacheFolder("video_cache"));
   std::filesystem::create_directories(mediaCacheFolder("audio_cache"));
   media.video = mediaCacheFolder("video_cache") + "/60s.mp4";
-  testmedia::run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                  "testsrc2=size=192x144:rate=15:duration=60", "-f", "lavfi", "-i",
-                  "sine=frequency=440:sample_rate=22050:duration=60", "-c:v", "libx264", "-profile:v", "baseline",
-                  "-preset", "veryfast", "-b:v", "128k", "-c:a", "aac", "-b:a", "32k", "-ac", "1", media.video});
+  testmedia::make(media.video, {{"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                  "testsrc2=size=192x144:rate=15:duration=60", "-f", "lavfi", "-i",
+                                  "sine=frequency=440:sample_rate=22050:duration=60", "-c:v", "libx264", "-profile:v",
+                                  "baseline", "-preset", "veryfast", "-b:v", "128k", "-c:a", "aac", "-b:a", "32k",
+                                  "-ac", "1", testmedia::kOut}});
   media.clip = mediaCacheFolder("audio_cache") + "/60s.mp3";
-  testmedia::run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                  "sine=frequency=440:sample_rate=8000:duration=60", "-c:a", "libmp3lame", "-ac", "1", media.clip});
+  testmedia::make(media.clip, {{"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                "sine=frequency=440:sample_rate=8000:duration=60", "-c:a", "libmp3lame", "-ac", "1",
+                                testmedia::kOut}});
   return media;
 }
 

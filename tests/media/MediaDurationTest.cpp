@@ -20,17 +20,20 @@ std::string bytesOf(const std::string& path) { return foundation::readWholeFile(
 
 // Four seconds of silence, then noise: a VBR encoder spends few bits and
 // then many, so a length guessed from the first frame's bit rate is far off.
-bool makeQuietThenLoud(const std::string& wav) {
-  return testmedia::run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                         "aevalsrc=if(gt(t\\,4)\\,random(0)-0.5\\,0):s=44100:d=12.7", "-c:a", "pcm_s16le", wav});
+std::vector<std::string> quietThenLoud(const std::string& wav) {
+  return {"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+          "aevalsrc=if(gt(t\\,4)\\,random(0)-0.5\\,0):s=44100:d=12.7", "-c:a", "pcm_s16le", wav};
 }
 
 TEST(MediaDuration, ReadsEachKindWithinAFrame) {
   TempHome home;
   const std::string dir = home.path() + "/";
-  ASSERT_TRUE(makeQuietThenLoud(dir + "clip.wav"));
-  ASSERT_TRUE(testmedia::run({"lame", "--quiet", "-V", "4", dir + "clip.wav", dir + "vbr.mp3"}));
-  ASSERT_TRUE(testmedia::run({"lame", "--quiet", "-t", "-V", "4", dir + "clip.wav", dir + "untagged.mp3"}));
+  const std::string wav = testmedia::between(".wav");
+  ASSERT_TRUE(testmedia::make(dir + "clip.wav", {quietThenLoud(testmedia::kOut)}));
+  ASSERT_TRUE(
+      testmedia::make(dir + "vbr.mp3", {quietThenLoud(wav), {"lame", "--quiet", "-V", "4", wav, testmedia::kOut}}));
+  ASSERT_TRUE(testmedia::make(dir + "untagged.mp3",
+                              {quietThenLoud(wav), {"lame", "--quiet", "-t", "-V", "4", wav, testmedia::kOut}}));
   testmedia::Movie movie;
   movie.seconds = 12.7;
   movie.width = 160;

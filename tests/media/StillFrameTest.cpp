@@ -27,6 +27,7 @@ TEST(StillFrame, TurnsARotatedMovieUprightWithinTheMaximumSize) {
   testmedia::Movie movie;
   movie.rotation = 90;
   movie.redTopBlueBottom = true;
+  movie.fps = 5;  // every picture up to the still is decoded, turned and scaled
   ASSERT_TRUE(testmedia::makeMovie(path, movie));
 
   graphics::Image still = stillOf(path, 1, {320, 640});

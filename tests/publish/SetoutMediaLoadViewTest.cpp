@@ -72,6 +72,9 @@ class SetoutMediaLoadViewTest : public ::testing::Test {
     movie.rotation = 90;
     movie.audioChannels = 0;
     movie.container = "mp4";
+    // Every picture up to a tile's still frame, a second in, is decoded,
+    // turned and scaled, and the lists show up to nine tiles.
+    movie.fps = 5;
     ASSERT_TRUE(testmedia::makeMovie(movies->exported, movie));
     std::ofstream(movies->broken) << "no movie in here";
   }

@@ -4,12 +4,24 @@
 
 // Media files for tests, made by the ffmpeg and lame programs (installed with
 // the build's packages) from generated tones and test patterns, so no test
-// depends on a shipped recording. Each returns whether the program made the
-// file.
+// depends on a shipped recording. Each returns whether the file was made.
+// A recipe's programs run once per build: what they make is kept in the
+// build folder and copied to each path asked for (see make).
 namespace testmedia {
 
 // Runs a program with its arguments (no shell); true when it exits with 0.
 bool run(const std::vector<std::string>& argv);
+
+// Makes the file at the path by running the programs, in order, each run
+// naming the file it writes kOut, or between(extension) for a file that a
+// later run reads. The first process to ask for a recipe makes it into the
+// build folder's media cache (others asking meanwhile wait for it), keyed
+// by the runs, the path's extension and the programs' files (so an
+// upgraded ffmpeg makes the entry anew); every caller then gets a copy of
+// its own, which it may change or remove.
+inline constexpr const char* kOut = "{out}";
+std::string between(const std::string& extension);
+bool make(const std::string& path, const std::vector<std::vector<std::string>>& runs);
 
 struct Movie {
   int width = 640;
