@@ -18,6 +18,7 @@
 #include "news/NewsItemKind.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kits/Analytics.h"
@@ -84,8 +85,12 @@ void AppDelegate::hiddenTabbar(bool, bool) {}
 // ---- Launch.
 
 void AppDelegate::removeFilesLeftBehind() {
-  media::ImagePickerController::removeCopiesLeftBehind();
-  removeMediaLeftBehind();
+  // A movie's file may be gigabytes, whose removal takes a while: on a
+  // worker, which is done long before a reader has filmed anything.
+  foundation::dispatchGlobal([] {
+    media::ImagePickerController::removeCopiesLeftBehind();
+    removeUnusedMedia();
+  });
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const foundation::Json& options) {

@@ -70,7 +70,8 @@ class AppDelegate : public ui::ApplicationDelegate,
 
   // Launch.
   // Removes what a run that ended during a take, a copy, an export or a
-  // conversion left behind; before the application launches.
+  // conversion left behind, and the media of the tips it left: nothing
+  // reads them any more. Started before the application launches.
   static void removeFilesLeftBehind();
   bool didFinishLaunchingWithOptions(ui::Application& app, const foundation::Json& options) override;
   std::shared_ptr<ui::Window> mainWindow() const override { return window_; }

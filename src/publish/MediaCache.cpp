@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
 #include "publish/MediaFile.h"
 
@@ -32,10 +31,6 @@ void forEachFile(const std::function<void(const fs::directory_entry&)>& visit) {
 }  // namespace
 
 std::string mediaCacheFolder(const std::string& name) { return foundation::createdPrivateFolder(folderPath(name)); }
-
-void removeMediaLeftBehind() {
-  for (const char* name : kFolders) foundation::sweepTemporaries(folderPath(name));
-}
 
 std::uintmax_t mediaCacheSize() {
   std::uintmax_t bytes = 0;

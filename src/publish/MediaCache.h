@@ -9,11 +9,10 @@
 // MediaFile) and goes with it.
 std::string mediaCacheFolder(const std::string& name);
 
-// Removes the files whose writing the app's end cut short; at launch,
-// before any media file is made.
-void removeMediaLeftBehind();
 // The bytes the media folders hold.
 std::uintmax_t mediaCacheSize();
 // Removes every file of the media folders that nothing uses (a tip's, a
-// send's, a conversion's); true when only those are left.
+// send's, a conversion's); true when only those are left. At launch nothing
+// does: what is there is what a run that ended during its work left, whole
+// or cut short. Any thread.
 bool removeUnusedMedia();

@@ -1,7 +1,9 @@
 #include "publish/MediaFile.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <mutex>
 #include <set>
 
@@ -23,27 +25,39 @@ Registry& registry() {
   return *shared;
 }
 
+// Names that another file has already: the random part makes a clash rare.
+constexpr int kAttempts = 100;
+
 }  // namespace
 
 std::shared_ptr<MediaFile> MediaFile::create(const std::string& folderName, const std::string& extension) {
   const std::string finalPath = mediaCacheFolder(folderName) + "/" + Tools::getCurrentTimeString() + extension;
-  auto temporary = foundation::createTemporaryFor(finalPath);
-  if (!temporary) return nullptr;
-  return std::shared_ptr<MediaFile>(new MediaFile(std::move(*temporary), finalPath));
-}
-
-std::shared_ptr<MediaFile> MediaFile::adopt(std::string path) {
-  return std::shared_ptr<MediaFile>(new MediaFile(std::move(path), {}));
+  auto& shared = registry();
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const std::string temporary = foundation::temporaryNameFor(finalPath);
+    {
+      std::lock_guard lock(shared.mutex);
+      if (shared.paths.contains(temporary)) continue;
+      shared.paths.insert(temporary);
+    }
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      return std::shared_ptr<MediaFile>(new MediaFile(temporary, finalPath));
+    }
+    const int error = errno;
+    {
+      std::lock_guard lock(shared.mutex);
+      shared.paths.erase(shared.paths.find(temporary));
+    }
+    if (error != EEXIST) break;
+  }
+  return nullptr;
 }
 
 bool MediaFile::isInUse(const std::string& path) {
   std::lock_guard lock(registry().mutex);
   return registry().paths.contains(path);
-}
-
-MediaFile::MediaFile(std::string path, std::string finalPath) : path_(std::move(path)), finalPath_(std::move(finalPath)) {
-  std::lock_guard lock(registry().mutex);
-  registry().paths.insert(path_);
 }
 
 MediaFile::~MediaFile() {

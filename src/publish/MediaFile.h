@@ -13,9 +13,8 @@ class MediaFile {
   // A new empty file of the media folder that will be named "<time
   // stamp><extension>" once whole; null when it cannot be made.
   static std::shared_ptr<MediaFile> create(const std::string& folderName, const std::string& extension);
-  // Takes charge of a whole file already at its own name.
-  static std::shared_ptr<MediaFile> adopt(std::string path);
-  // Whether a file of this process's lives at the path.
+  // Whether a file of this process's lives at the path. A file is in use
+  // from before it is made, so a file found and not in use is no file's.
   static bool isInUse(const std::string& path);
 
   ~MediaFile();
@@ -31,7 +30,8 @@ class MediaFile {
   bool giveOwnName();
 
  private:
-  MediaFile(std::string path, std::string finalPath);
+  // Of a path already in use.
+  MediaFile(std::string path, std::string finalPath) : path_(std::move(path)), finalPath_(std::move(finalPath)) {}
 
   std::string path_;
   // Empty once named.

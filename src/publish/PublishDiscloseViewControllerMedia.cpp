@@ -3,6 +3,7 @@
 // preview and the recorder, and what their results add to the tip.
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <utility>
 
 #include "platform/foundation/FileUrl.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "publish/AudioUtility.h"
-#include "publish/MediaCache.h"
 #include "publish/MediaFile.h"
 #include "publish/PlaceLabelLocator.h"
 #include "publish/PreviewViewController.h"
@@ -182,19 +182,22 @@ void PublishDiscloseViewController::dismissPicker(ui::ViewController& picker) {
 }
 
 void PublishDiscloseViewController::takeCameraPhoto(const graphics::Image& original) {
-  const std::string folder = mediaCacheFolder("image_cache");
-  const std::string name = "/" + Tools::getCurrentTimeString() + ".jpg";
-  attachPhoto([picture = original, folder, name, sizes = TipPhoto::shownSizes()]() mutable -> std::optional<TipPhoto> {
+  attachPhoto([picture = original, sizes = TipPhoto::shownSizes()]() mutable -> std::optional<TipPhoto> {
     // The kept picture is the reduced one, as it was stored; the full-size
     // one goes before it is decoded, so only one is ever in memory.
     const std::string jpeg = std::exchange(picture, graphics::Image()).jpegData(TipPhoto::kCameraQuality);
     if (jpeg.empty()) return std::nullopt;
-    const auto stored = Tools::saveFileWithFileData(jpeg, folder, name);
-    if (!stored) foundation::log("camera photo not stored");
     auto photo = TipPhoto::fromPicture(graphics::Image::decode(jpeg), sizes);
-    if (stored) {
-      auto file = MediaFile::adopt(*stored);
-      if (photo) photo->keepStoredFile(std::move(file));
+    auto stored = MediaFile::create("image_cache", ".jpg");
+    std::ofstream file;
+    if (stored) file.open(stored->path(), std::ios::binary);
+    file << jpeg;
+    file.close();
+    if (stored && file) {
+      stored->giveOwnName();
+      if (photo) photo->keepStoredFile(std::move(stored));
+    } else {
+      foundation::log("camera photo not stored");
     }
     return photo;
   });

@@ -20,9 +20,10 @@ class DriveStart : public harness::ReaderFixture {
 };
 
 // What a run killed during its media work left goes at the next launch:
-// the camera's copies, and the files of the media folders still under
-// their temporary names (a cut MP3, an export without its index); whole
-// files and what is not the app's stay.
+// the camera's copies, and the files of the media folders, whether cut
+// short under their temporary names (an MP3 cut, an export without its
+// index) or whole, since no tip of that run is there to use them any more;
+// what is not the app's stays.
 TEST_F(DriveStart, WhatARunCutShortLeftGoesAtLaunchAndNothingElse) {
   const fs::path tmp = fs::path(h.home()) / "tmp";
   const fs::path media = fs::path(h.home()) / "Documents" / "quillon_cache_data";
@@ -39,17 +40,19 @@ TEST_F(DriveStart, WhatARunCutShortLeftGoesAtLaunchAndNothingElse) {
       {tmp, "my-capture-1.mov", true},
       {media / "audio_cache", "20261216120000.mp3.tmp-Ab12Cd", false},
       {media / "audio_cache", "20261216120000.pcm.tmp-x9Y8z7", false},
-      {media / "audio_cache", "20261216110000.mp3", true},
+      {media / "audio_cache", "20261216110000.mp3", false},
       {media / "video_cache", "20261216120000.mp4.tmp-Qq11Ww", false},
       {media / "video_cache", "20261216120000.mov.tmp-Zz22Xx", false},
-      {media / "video_cache", "20261216110000.mp4", true},
-      {media / "image_cache", "20261216110000.jpg", true},
+      {media / "video_cache", "20261216110000.mp4", false},
+      {media / "image_cache", "20261216110000.jpg", false},
+      {media, "notes.txt", true},
   };
   for (const File& file : files) {
     fs::create_directories(file.folder);
     std::ofstream(file.folder / file.name) << "cut short";
   }
   startDriveApp(sim.baseUrl());
+  ASSERT_TRUE(h.runUntilAllIdle());
   for (const File& file : files) EXPECT_EQ(fs::exists(file.folder / file.name), file.stays) << file.name;
 }
 

@@ -104,10 +104,9 @@ TEST_F(AtomicWriteTest, AWholeFileTakesItsNameOrTheNextFreeOne) {
   const std::string name = folder + "/20261212101010.pcm";
   std::vector<std::string> named;
   for (const char* bytes : {"first", "second", "third"}) {
-    const auto temporary = foundation::createTemporaryFor(name);
-    ASSERT_TRUE(temporary);
-    writeRaw(*temporary, bytes);
-    named.push_back(foundation::renameToFreeName(*temporary, name).value_or(""));
+    const std::string temporary = foundation::temporaryNameFor(name);
+    writeRaw(temporary, bytes);
+    named.push_back(foundation::renameToFreeName(temporary, name).value_or(""));
   }
   EXPECT_EQ(named, (std::vector<std::string>{name, folder + "/20261212101010-1.pcm", folder + "/20261212101010-2.pcm"}));
   EXPECT_EQ(foundation::readWholeFile(name), "first");

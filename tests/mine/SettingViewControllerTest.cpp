@@ -111,8 +111,9 @@ TEST_F(Settings, ClearingReportsWhatReallyHappened) {
   writeFile(images.diskFolder() + "/a", 2048);
   ASSERT_TRUE(responses.store("http://portal.example/a", "text/plain", "answer"));
   // A tip's media that a screen still uses stay; what nothing uses goes.
-  const auto used = MediaFile::adopt(mediaCacheFolder("video_cache") + "/20261216120000.mp4");
+  const auto used = MediaFile::create("video_cache", ".mp4");
   writeFile(used->path(), 4096);
+  used->giveOwnName();
   writeFile(mediaCacheFolder("video_cache") + "/20261216110000.mov", 4096);
   writeFile(mediaCacheFolder("audio_cache") + "/20261216110000.mp3", 4096);
   open();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <system_error>
@@ -55,12 +56,15 @@ void sweepTemporaries(const std::string& folder) {
   }
 }
 
-std::optional<std::string> createTemporaryFor(const std::string& path) {
-  std::string temp = path + std::string(kTemporaryMark) + std::string(kRandomLength, 'X');
-  const int fd = ::mkstemp(temp.data());  // owner-only
-  if (fd < 0) return std::nullopt;
-  ::close(fd);
-  return temp;
+std::string temporaryNameFor(const std::string& path) {
+  // Only apart from the others, not secret: whoever makes the file makes it
+  // exclusively.
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+  std::string name = path + std::string(kTemporaryMark);
+  for (std::size_t i = 0; i < kRandomLength; ++i) name += kLetters[pick(random)];
+  return name;
 }
 
 std::optional<std::string> renameToFreeName(const std::string& from, const std::string& path) {

@@ -23,11 +23,10 @@ bool writeFileAtomically(const std::string& path, std::initializer_list<std::str
 // that no write of this process is in flight there.
 void sweepTemporaries(const std::string& folder);
 
-// An empty owner-only file named as writeFileAtomically's temporaries of
-// path are, so sweepTemporaries takes it if the process ends before the
-// file is whole; its path, or nothing when it cannot be made. The folder
-// must exist.
-std::optional<std::string> createTemporaryFor(const std::string& path);
+// A new name for a temporary of path, as writeFileAtomically names its
+// own, so that sweepTemporaries takes a file of that name which a process
+// left behind; the file is not made.
+std::string temporaryNameFor(const std::string& path);
 // Gives the file at `from` the name path, or the first free one of
 // "<stem>-1<ext>", "<stem>-2<ext>", ... when taken, never replacing a file;
 // the name it took, or nothing when it could not be renamed.
