@@ -121,8 +121,9 @@ class OwnThreads {
           it = next;
         }
         auto done = std::make_shared<std::atomic<bool>>(false);
-        running_.push_back({std::thread([this, task = std::move(task), done] {
+        running_.push_back({std::thread([this, task = std::move(task), done]() mutable {
                               task();
+                              task = nullptr;  // its captures go before the thread counts as ended
                               std::lock_guard lock(mutex_);
                               *done = true;
                               gone_.notify_all();
