@@ -92,6 +92,14 @@ class ImagePickerTest : public ::testing::Test {
     return foundation::pathOfFileUrl(caller_->answers.back().text(media::kImagePickerMediaUrl)).value_or("");
   }
   std::string file(const std::string& name) const { return (fs::path(app_.home()) / name).string(); }
+  // A second of 160 × 120, as the camera tests film it.
+  bool makeSmallMovie(const std::string& name) const {
+    testmedia::Movie movie;
+    movie.width = 160;
+    movie.height = 120;
+    movie.seconds = 1;
+    return testmedia::makeMovie(file(name), movie);
+  }
   // The camera's copies left in the data root's tmp folder.
   std::vector<fs::path> copiesLeft() const {
     std::vector<fs::path> left;
@@ -146,11 +154,7 @@ TEST_F(ImagePickerTest, TakingAPhotoAnswersTheImageUprightAndUsesItUp) {
   canvas.fillRect({0, 0, 60, 40}, graphics::Color::white());
   std::ofstream(file("turned.jpg"), std::ios::binary)
       << testmedia::withExifOrientation(canvas.takeImage().jpegData(0.9), 8);
-  testmedia::Movie movie;
-  movie.width = 160;
-  movie.height = 120;
-  movie.seconds = 1;
-  ASSERT_TRUE(testmedia::makeMovie(file("clip.mov"), movie));
+  ASSERT_TRUE(makeSmallMovie("clip.mov"));
   auto& feed = media::CameraFeed::shared();
   ASSERT_TRUE(feed.queue(file("clip.mov")));
   ASSERT_TRUE(feed.queue(file("turned.jpg")));
@@ -186,11 +190,7 @@ TEST_F(ImagePickerTest, TakingAPhotoAnswersTheImageUprightAndUsesItUp) {
 }
 
 TEST_F(ImagePickerTest, TakingAMovieAnswersTheUrlOfAnOwnCopyEachTime) {
-  testmedia::Movie movie;
-  movie.width = 160;
-  movie.height = 120;
-  movie.seconds = 1;
-  ASSERT_TRUE(testmedia::makeMovie(file("clip.mov"), movie));
+  ASSERT_TRUE(makeSmallMovie("clip.mov"));
   // A movie readable by all makes a copy for the reader alone.
   ::umask(022);
   fs::permissions(file("clip.mov"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
@@ -292,11 +292,7 @@ TEST_F(ImagePickerTest, TheFeedFolderGivesItsItemsInNameOrderOnceEachPassingOver
 }
 
 TEST_F(ImagePickerTest, ABrokenMovieIsToldOfOnceAndPassedOver) {
-  testmedia::Movie movie;
-  movie.width = 160;
-  movie.height = 120;
-  movie.seconds = 1;
-  ASSERT_TRUE(testmedia::makeMovie(file("whole.mov"), movie));
+  ASSERT_TRUE(makeSmallMovie("whole.mov"));
   const auto bytes = foundation::readWholeFile(file("whole.mov"));
   ASSERT_TRUE(bytes);
   // Cut off before the movie's index, which the container writes last.
