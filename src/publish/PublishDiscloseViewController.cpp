@@ -1,7 +1,10 @@
 #include "publish/PublishDiscloseViewController.h"
 
+#include <algorithm>
+
 #include "api/MemFacade.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -22,6 +25,16 @@ namespace {
 constexpr int kSaveDraft = 0;
 constexpr int kReplaceDraft = 0;
 constexpr double kStripStep = 85;
+constexpr std::size_t kNameLength = 12;
+
+// A tip as the reader knows it in a word about it: its title, else the
+// start of its text, on one line.
+std::string nameOf(const std::string& title, const std::string& content) {
+  std::string name = foundation::replaceAll(title.empty() ? content : title, "\n", " ");
+  if (name.empty()) return "（无标题）";
+  if (foundation::utf16Length(name) > kNameLength) name = foundation::utf16Prefix(name, kNameLength) + "…";
+  return "“" + name + "”";
+}
 
 }  // namespace
 
@@ -49,9 +62,11 @@ void PublishDiscloseViewController::viewDidLoad() {
 void PublishDiscloseViewController::initMainView() {
   const double W = screenWidth();
   auto& cache = UserDataCache::sharedInstance();
-  // A tip whose send the app's end cut short shows here as the draft.
-  cache.keepTipsOfSendsCutShort();
+  // A tip whose send the app's end cut short shows here as the draft, or
+  // is told of where a later draft stands.
+  const auto cutShort = cache.keepTipsOfSendsCutShort();
   draftGeneration_ = cache.discloseDraftGeneration();
+  tellOfSendsCutShort(cutShort);
 
   titleTextField_ = std::make_shared<ui::TextField>(graphics::Rect{20, 0, W - 40, 45});
   titleTextField_->setPlaceholder(" 标题");
@@ -150,6 +165,29 @@ void PublishDiscloseViewController::askAboutReplacingDraft() {
   alert->setTag(kReplaceDraftTag);
   question_ = alert;
   alert->show();
+}
+
+void PublishDiscloseViewController::tellOfSendsCutShort(const std::vector<UserDataCache::CutShortTip>& tips) {
+  if (tips.empty()) return;
+  auto& cache = UserDataCache::sharedInstance();
+  const std::string draft = nameOf(cache.discloseTitleStr().value_or(""), cache.discloseContentStr().value_or(""));
+  // What stands over a tip not kept: a tip of these begun later, else the
+  // reader's later draft or one that a failed send kept, as a send that
+  // fails after the reader left tells it.
+  const bool anyKept = std::any_of(tips.begin(), tips.end(), [](const auto& tip) { return tip.kept; });
+  const bool keptByFailure = !anyKept && cache.discloseDraftSource() == UserDataCache::DraftSource::send;
+  std::string word = kSendCutShortCheck;
+  for (const auto& tip : tips) {
+    word += "\n" + nameOf(tip.title, tip.content) + "：";
+    if (tip.kept) {
+      word += "标题和内容已存为草稿";
+    } else if (keptByFailure) {
+      word += "已有发布失败的报料" + draft + "存为草稿，本条未保存";
+    } else {
+      word += "已有更新的草稿" + draft + "，本条未保存";
+    }
+  }
+  showAlert(kSendCutShort, word);
 }
 
 void PublishDiscloseViewController::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {

@@ -80,6 +80,12 @@ class PublishDiscloseViewController : public BaseViewController,
   // Asked on "保存" where laterDraftStands(): "替换" saves and leaves,
   // "取消" stays on the screen.
   static constexpr const char* kReplaceKeptDraft = "已有发布失败的报料存为草稿，是否用本条替换";
+  // Told on the next compose screen of the tips whose send the app's end
+  // cut short: the portal may have saved one before the end, so the reader
+  // looks in 我的报料 before sending it again; then, tip by tip, whether it
+  // is the draft or which draft stands instead of it.
+  static constexpr const char* kSendCutShort = "报料可能已发布";
+  static constexpr const char* kSendCutShortCheck = "上次发布报料时应用已退出，请先在“我的报料”中查看，以免重复发布";
 
   ~PublishDiscloseViewController() override;
 
@@ -153,7 +159,8 @@ class PublishDiscloseViewController : public BaseViewController,
   // (kSendFailedLaterDraftKept, or kSendFailedOtherTipKept where another
   // failed send kept it). A success clears the draft unless a later one
   // stands. Until it ends, the draft store keeps the tip's texts, so that a
-  // send the app's end cuts short leaves them as the draft by the same rule.
+  // send the app's end cuts short leaves them as the draft by the same rule,
+  // which the next compose screen tells of (kSendCutShort).
   void publishBtnclick();
   void upLoadFileWithToken(const std::string& token, std::vector<DiscloseLogic::Item> uploadDataArray);
   // fileId: the attachment ids in item order.
@@ -180,6 +187,7 @@ class PublishDiscloseViewController : public BaseViewController,
   // write over a kept draft, which is asked about first.
   void askAboutDraft();
   void askAboutReplacingDraft();
+  void tellOfSendsCutShort(const std::vector<UserDataCache::CutShortTip>& tips);
   // The draft is the inputs' texts (keep) or two empty texts; endingSend:
   // the send whose end this is, whose kept texts go in the same write.
   void storeDraft(bool keep, UserDataCache::DraftSource source = UserDataCache::DraftSource::reader,

@@ -1,5 +1,6 @@
 #include "store/UserDataCache.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 #include <vector>
@@ -160,9 +161,9 @@ void UserDataCache::endSendingTip(std::uint64_t send) {
   if (dropSendingTip(send)) foundation::UserDefaults::standard().synchronize();
 }
 
-void UserDataCache::keepTipsOfSendsCutShort() {
+std::vector<UserDataCache::CutShortTip> UserDataCache::keepTipsOfSendsCutShort() {
   const auto stored = get(kSendingTipsKey);
-  if (!stored) return;
+  if (!stored) return {};
   const foundation::Json tips = foundation::parseJson(*stored);
   foundation::Json ours = foundation::Json::array();
   std::vector<const foundation::Json*> cutShort;
@@ -175,18 +176,23 @@ void UserDataCache::keepTipsOfSendsCutShort() {
       }
     }
     // Only this run's own sends are on their way.
-    if (cutShort.empty()) return;
+    if (cutShort.empty()) return {};
   }
+  std::vector<CutShortTip> told;
   for (auto tip = cutShort.rbegin(); tip != cutShort.rend(); ++tip) {
     const foundation::Json* title = foundation::member(**tip, "title");
     const foundation::Json* content = foundation::member(**tip, "content");
     // An entry that cannot be read keeps nothing.
     if (!title || !content || !title->is_string() || !content->is_string()) continue;
+    CutShortTip& readable = told.emplace_back(CutShortTip{title->get<std::string>(), content->get<std::string>()});
     // In memory, so that the draft and the tips that go are written as one.
-    if (!laterDiscloseDraftThan(generationOf(**tip), *title, *content)) putDraft(*title, *content, DraftSource::send);
+    readable.kept = !laterDiscloseDraftThan(generationOf(**tip), readable.title, readable.content);
+    if (readable.kept) putDraft(readable.title, readable.content, DraftSource::send);
   }
   putSendingTips(ours);
   foundation::UserDefaults::standard().synchronize();
+  std::reverse(told.begin(), told.end());
+  return told;
 }
 
 void UserDataCache::setDiscloseTitleStr(std::optional<std::string> value) {

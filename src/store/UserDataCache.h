@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The process-wide preference store: the draft of the tip being written, the
 // texts of tips on their way, and the font size of article and tip texts,
@@ -66,8 +67,15 @@ class UserDataCache {
   // become the draft where no later draft stands, as a send that failed
   // after the reader left keeps them; the send begun last goes first, so
   // that of two such tips the reader's latest stays. Then they all go.
-  // This run's own sends are left on their way.
-  void keepTipsOfSendsCutShort();
+  // This run's own sends are left on their way. Returns the readable ones,
+  // in the order their sends began, each with whether it became the draft:
+  // the reader is owed a word on every one, kept or not.
+  struct CutShortTip {
+    std::string title;
+    std::string content;
+    bool kept = false;
+  };
+  std::vector<CutShortTip> keepTipsOfSendsCutShort();
 
  private:
   UserDataCache() = default;

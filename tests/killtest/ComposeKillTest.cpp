@@ -74,6 +74,22 @@ class ComposeKill : public composetest::ComposeFixture {
       leave(1);
       compose(kTipB);
       sendHeld();
+    } else if (row == "cut short, replace question showing") {
+      // A's save fails after the reader left it, while B is being written:
+      // A's texts become the draft, which B's 保存 asks before replacing.
+      sim.script(kSavePath, {.status = 500, .delay = std::chrono::hours(1), .times = 1});
+      compose(kTipA);
+      sendHeld();
+      leave(1);
+      compose(kTipB);
+      sim.clearScripts();
+      ASSERT_TRUE(waitForAlert(PublishDiscloseViewController::kSendFailedDraftKept));
+      ASSERT_TRUE(answer(PublishDiscloseViewController::kSendFailedDraftKept, 0));
+      sim.script(kSavePath, {.delay = std::chrono::hours(1)});
+      sendHeld();
+      ASSERT_TRUE(tapBack());
+      ASSERT_TRUE(answer("是否保存草稿", 0));
+      ASSERT_TRUE(alert(PublishDiscloseViewController::kReplaceKeptDraft));
     } else if (row == "succeeded") {
       sim.clearScripts();
       compose(kTipA);
@@ -142,10 +158,18 @@ class ComposeKill : public composetest::ComposeFixture {
     return "the child was not ready:\n" + std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  // The next launch's compose screen, and the draft it leaves stored.
-  void expectNextLaunchShows(const Draft& draft) {
+  // The next launch's compose screen, the word it says first (none: no
+  // alert), and the draft it leaves stored.
+  void expectNextLaunchShows(const Draft& draft, const std::string& word = {}) {
     foundation::UserDefaults::standard().reload();
     open();
+    if (word.empty()) {
+      EXPECT_EQ(alertCount(), 0u);
+    } else {
+      EXPECT_EQ(alertCount(), 1u);
+      EXPECT_TRUE(alert(word, "报料可能已发布"));
+      EXPECT_TRUE(answer(word, 0));
+    }
     EXPECT_EQ(titleField()->text(), draft.first.value_or(""));
     EXPECT_EQ(contentBox()->text(), draft.second.value_or(""));
     stack->popToRootViewControllerAnimated(false);
@@ -155,25 +179,33 @@ class ComposeKill : public composetest::ComposeFixture {
 
 // The app killed with its tip on the way (the save held back) leaves the
 // tip as the draft at the next launch, unless the reader saved another
-// since; a send that ended before leaves what it left.
+// since; a send that ended before leaves what it left. The portal may have
+// saved a tip cut short, so the next compose screen says so, and which tip
+// it kept and which not: none goes without a word.
 TEST_F(ComposeKill, ATipOnItsWayWhenTheAppIsKilledIsTheNextLaunchsDraft) {
   if (std::getenv(kChildRow.data())) GTEST_SKIP();
   struct Row {
     const char* what;
     Draft draft;
+    std::string word;  // after the advice to look in 我的报料
   };
+  const std::string check = "上次发布报料时应用已退出，请先在“我的报料”中查看，以免重复发布";
+  const std::string aKept = "\n“路灯坏了”：标题和内容已存为草稿";
   for (const Row& row : {
-           Row{"cut short", kTipA},
-           Row{"cut short, left with 不保存", kTipA},
-           Row{"cut short, B saved since", kTipB},
-           Row{"two cut short", kTipB},
-           Row{"succeeded", kNone},
-           Row{"failed on screen", kNone},
+           Row{"cut short", kTipA, check + aKept},
+           Row{"cut short, left with 不保存", kTipA, check + aKept},
+           Row{"cut short, B saved since", kTipB, check + "\n“路灯坏了”：已有更新的草稿“井盖丢了”，本条未保存"},
+           Row{"two cut short", kTipB,
+               check + "\n“路灯坏了”：已有更新的草稿“井盖丢了”，本条未保存\n“井盖丢了”：标题和内容已存为草稿"},
+           Row{"cut short, replace question showing", kTipA,
+               check + "\n“井盖丢了”：已有发布失败的报料“路灯坏了”存为草稿，本条未保存"},
+           Row{"succeeded", kNone, ""},
+           Row{"failed on screen", kNone, ""},
        }) {
     SCOPED_TRACE(row.what);
     UserDataCache::sharedInstance().setDiscloseDraft(std::nullopt, std::nullopt);
     ASSERT_EQ(runChildAndKill(row.what), "");
-    expectNextLaunchShows(row.draft);
+    expectNextLaunchShows(row.draft, row.word);
     // Kept once: the reader who discards it does not find it again.
     UserDataCache::sharedInstance().setDiscloseDraft(std::nullopt, std::nullopt);
     expectNextLaunchShows(kNone);

@@ -215,6 +215,28 @@ TEST_F(ComposeScreen, ACancelledLoginLeavesTheReaderOnTheScreen) {
   EXPECT_TRUE(onTop());
 }
 
+// The tips that sends of an earlier run left on their way, each named in
+// the word about them on one short line: by its title, else by its text,
+// else as untitled; an entry that cannot be read is not named.
+TEST_F(ComposeScreen, TipsCutShortAreNamedByTitleElseTextOnOneShortLine) {
+  auto& defaults = foundation::UserDefaults::standard();
+  defaults.setString("discloseSendingTips", R"([
+      {"run":"x","send":1,"title":"","content":"","generation":0},
+      {"run":"x","send":2,"title":"","content":"第一行\n第二行","generation":0},
+      {"run":"x","send":3,"title":7,"content":"读不出","generation":0},
+      {"run":"x","send":4,"title":"一二三四五六七八九十一二三","content":"内容","generation":0}])");
+  defaults.synchronize();
+  open();
+  const std::string kept = "“一二三四五六七八九十一二…”";
+  const std::string word = "上次发布报料时应用已退出，请先在“我的报料”中查看，以免重复发布"
+                           "\n（无标题）：已有更新的草稿" + kept + "，本条未保存"
+                           "\n“第一行 第二行”：已有更新的草稿" + kept + "，本条未保存"
+                           "\n" + kept + "：标题和内容已存为草稿";
+  EXPECT_TRUE(alert(word, "报料可能已发布"));
+  EXPECT_EQ(alertCount(), 1u);
+  EXPECT_EQ(titleField()->text(), "一二三四五六七八九十一二三");
+}
+
 // The compose screen on a stack with the app's swipe back.
 class ComposeSwipe : public ComposeFixture {
  protected:

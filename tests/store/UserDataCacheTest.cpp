@@ -111,8 +111,10 @@ TEST(UserDataCache, TipsAnEarlierRunLeftOnTheirWayBecomeTheDraftOnlyWhenReadable
     defaults.removeObjectForKey("discloseDraftGeneration");
     defaults.setString("discloseSendingTips", row.stored);
     defaults.synchronize();
-    cache.keepTipsOfSendsCutShort();
+    const auto told = cache.keepTipsOfSendsCutShort();
     defaults.reload();
+    // Only a readable tip is told of.
+    EXPECT_EQ(told.size(), row.title == "新标题" ? 1u : 0u);
     EXPECT_EQ(cache.discloseTitleStr(), row.title);
     EXPECT_EQ(cache.discloseContentStr(), row.title == "旧标题" ? "旧内容" : "新内容");
     EXPECT_EQ(defaults.stringForKey("discloseSendingTips"), std::nullopt);
