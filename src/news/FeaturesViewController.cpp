@@ -12,7 +12,6 @@
 #include "news/NewsViewCell.h"
 #include "platform/kits/Analytics.h"
 #include "platform/ui/BarGeometry.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "store/MtSqlInterFace.h"
@@ -109,9 +108,10 @@ void FeaturesViewController::createAll() {
   auto header = std::make_shared<ui::View>();
   header->setBackgroundColor(graphics::Color::white());
 
-  auto head = std::make_shared<ui::ImageView>(graphics::Rect{0, 0, w, 65});
-  fillListThumbnail(head, iphone_head_pic_);
-  header->addSubview(head);
+  head_ = std::make_shared<ui::ImageView>(graphics::Rect{0, 0, w, 65});
+  headInView_ = true;
+  fillListThumbnail(head_, iphone_head_pic_);
+  header->addSubview(head_);
 
   const std::string summary = kSummaryIndent + content_;
   const graphics::Font font = graphics::Font::systemFont(14);
@@ -209,4 +209,13 @@ void FeaturesViewController::didSelectRowAtIndexPath(ui::TableView& tableView, c
   auto screen = NewsItemKind::screenFor(NewsItemKind::byStyle(*item), item, std::nullopt);
   screen->setHidesBottomBarWhenPushed(true);
   stack->pushViewController(std::move(screen), true);
+}
+
+// The head picture is filled again each time it comes back into view, as a
+// row's pictures are when their row does: one that failed is asked for
+// again, and one still in memory shows at once.
+void FeaturesViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+  const bool inView = head_ && scrollView.contentOffset().y < head_->frame().maxY();
+  if (inView && !headInView_) fillListThumbnail(head_, iphone_head_pic_);
+  headInView_ = inView;
 }

@@ -6,6 +6,7 @@
 
 #include "api/SrvResponseDelegate.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
 #include "shell/BaseViewController.h"
 
@@ -47,6 +48,7 @@ class FeaturesViewController : public BaseViewController,
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
                                                            const ui::IndexPath& indexPath) override;
   void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+  void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
   const std::string& content() const { return content_; }
   const std::string& iphone_head_pic() const { return iphone_head_pic_; }
@@ -62,6 +64,8 @@ class FeaturesViewController : public BaseViewController,
 
   std::string featureId_;
   std::shared_ptr<ui::TableView> tableView_;
+  std::shared_ptr<ui::ImageView> head_;
+  bool headInView_ = true;
   std::string content_;
   std::string iphone_head_pic_;
   Columns articles_;

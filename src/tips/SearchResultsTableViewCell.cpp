@@ -6,12 +6,12 @@
 #include "model/SrvDisCloseData.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/Text.h"
-#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "tips/ReviewState.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ListLook.h"
+#include "widgets/ListThumbnail.h"
 #include "widgets/ScreenSize.h"
 #include "widgets/StringCommon.h"
 
@@ -155,12 +155,8 @@ void SearchResultsTableViewCell::refreshViewWithData(const std::shared_ptr<SrvDi
   titleLab->setAttributedText(titleText(*record, keyword, width));
 
   iconImgView->setHidden(!layout.showsThumbnail);
-  if (layout.showsThumbnail) {
-    iconImgView->setFrame(layout.thumbnail);
-    ui::setImageWithURL(iconImgView, record->imgUrl, graphics::Image::named("placeImg"));
-  } else {
-    ui::ImageLoader::shared().cancel(*iconImgView);
-  }
+  iconImgView->setFrame(layout.thumbnail);
+  fillListThumbnail(iconImgView, record->imgUrl);
 
   contentLab->setFrame(layout.summary);
   contentLab->setAttributedText(summaryText(*record, width));

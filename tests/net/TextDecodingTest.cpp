@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/net/ContentTypes.h"
@@ -122,6 +124,32 @@ TEST(TextDecodingTest, PagesAreReadAsBrowsersReadThem) {
   expectPagesRead(cases);
 }
 
+// The text's characters as short paragraphs, each with a stray byte after
+// its first character, `perByte` characters to a paragraph on average:
+// the page as served, and as it reads.
+struct StrayPage {
+  std::string served, text;
+};
+StrayPage shortParagraphsWithStrayBytes(const std::string& prose, double perByte) {
+  std::vector<std::string> characters;
+  for (std::size_t at = 0; at < prose.size();) {
+    const auto lead = static_cast<unsigned char>(prose[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    characters.push_back(prose.substr(at, length));
+    at += length;
+  }
+  std::vector<std::string> served, text;
+  for (std::size_t paragraph = 0, from = 0; from < characters.size(); ++paragraph) {
+    const auto to = std::min(characters.size(), static_cast<std::size_t>((paragraph + 1) * perByte + 0.5));
+    std::string rest;
+    for (std::size_t i = from + 1; i < to; ++i) rest += characters[i];
+    served.push_back(characters[from] + "\xFF" + rest);
+    text.push_back(characters[from] + "\uFFFD" + rest);
+    from = to;
+  }
+  return {prosePage(served), prosePage(text)};
+}
+
 // A page nothing labels is UTF-8 when its multi-byte sequences nearly all
 // are, whatever few bytes are not: GB 18030 reads almost any pairs of high
 // bytes, so one character cut short must not make a UTF-8 page its nonsense.
@@ -147,6 +175,19 @@ TEST(TextDecodingTest, AnUnlabeledPageReadsInTheEncodingMostOfItsBytesFit) {
   }
   const std::string gbk = inGbk(clean);
   ASSERT_FALSE(gbk.empty());
+  // A stray byte to each 2.3 and each 2.9 characters, the page's title and
+  // its markup's ASCII counted in.
+  const std::string allProse = prose[0] + prose[1] + prose[2];
+  const StrayPage stray23 = shortParagraphsWithStrayBytes(allProse, 2.3);
+  const StrayPage stray29 = shortParagraphsWithStrayBytes(allProse, 2.9);
+  for (const auto& [page, ratio] : {std::pair{&stray23, 2.3}, std::pair{&stray29, 2.9}}) {
+    const net::Utf8Tally tally = net::tallyUtf8(page->served);
+    EXPECT_NEAR(static_cast<double>(tally.wellFormed) / tally.illFormed, ratio, 0.1);
+  }
+  // Headlines from the portal: in GBK the first makes eleven well-formed
+  // sequences to ten that are not, its first half six to three.
+  const std::string headline = "松溪古街灯会开幕 周边小区停车位告急", halfHeadline = "松溪古街灯会开幕";
+  const auto firstCharacters = [&](std::size_t count) { return allProse.substr(0, 3 * count); };
   const PageCase cases[] = {
       {"clean UTF-8", "text/html", clean, clean},
       {"one character cut short", "text/html", cut, cutText},
@@ -154,6 +195,12 @@ TEST(TextDecodingTest, AnUnlabeledPageReadsInTheEncodingMostOfItsBytesFit) {
       {"stray bytes in each paragraph", "text/html", prosePage(strayProse), prosePage(strayText)},
       {"GBK", "text/html", gbk, clean},
       {"GBK, its paragraphs alone", "text/html", inGbk(prose[0] + prose[1]), prose[0] + prose[1]},
+      {"stray bytes, 2.3 characters to each", "text/html", stray23.served, stray23.text},
+      {"stray bytes, 2.9 characters to each", "text/html", stray29.served, stray29.text},
+      {"GBK, four characters", "text/html", inGbk(firstCharacters(4)), firstCharacters(4)},
+      {"GBK, sixteen characters", "text/html", inGbk(firstCharacters(16)), firstCharacters(16)},
+      {"GBK, a headline", "text/html", inGbk(headline), headline},
+      {"GBK, half a headline", "text/html", inGbk(halfHeadline), halfHeadline},
       {"ASCII", "text/html", "<p><a href=\"one.html\">The first paragraph</a></p>",
        "<p><a href=\"one.html\">The first paragraph</a></p>"},
       // Labels rule over what the bytes look like.

@@ -12,9 +12,12 @@
 #include "news/NewsPicturesTableViewCell.h"
 #include "news/NewsTab.h"
 #include "news/NewsViewCell.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewFinder.h"
 #include "portal-sim/SimControl.h"
+#include "support/RequestRoad.h"
 #include "widgets/ColorExtend.h"
 #include "widgets/ListLook.h"
 #include "widgets/StringCommon.h"
@@ -111,6 +114,26 @@ class Topic : public harness::ReaderFixture {
       if (shown.intersects(topic->view()->bounds())) rows.push_back(path);
     }
     return rows;
+  }
+  // The pictures that show their placeholder: the head picture's and the
+  // rows' on the screen.
+  std::vector<std::shared_ptr<ui::View>> placeholders() {
+    const auto placeholder = [](const ui::View& view) {
+      const auto* picture = dynamic_cast<const ui::ImageView*>(&view);
+      return picture && picture->image().name() == "placeImg";
+    };
+    std::vector<std::shared_ptr<ui::View>> found = ui::ViewFinder().all(placeholder, table().tableHeaderView().get());
+    for (const ui::IndexPath& path : rowsOnScreen()) {
+      auto more = ui::ViewFinder().all(placeholder, table().cellForRowAtIndexPath(path).get());
+      found.insert(found.end(), more.begin(), more.end());
+    }
+    return found;
+  }
+  // The pictures of the rows that show, by their numbers.
+  std::set<std::string> picturesOnScreen() {
+    std::set<std::string> numbers;
+    for (const ui::IndexPath& path : rowsOnScreen()) numbers.merge(pictureNumbers(record(path)));
+    return numbers;
   }
   // The pictures the simulator was asked for, by their numbers.
   std::set<std::string> requestedPictures() const {
@@ -280,10 +303,7 @@ TEST_F(Topic, ALongTopicMakesAndFetchesOnlyTheRowsThatShow) {
         for (const std::string& n : pictureNumbers(record({s, r}))) passed.insert(n);
       }
     }
-    std::set<std::string> showing;
-    for (const ui::IndexPath& path : rowsOnScreen()) {
-      for (const std::string& n : pictureNumbers(record(path))) showing.insert(n);
-    }
+    const std::set<std::string> showing = picturesOnScreen();
     const std::set<std::string> requested = requestedPictures();
     EXPECT_TRUE(std::includes(passed.begin(), passed.end(), requested.begin(), requested.end()));
     EXPECT_TRUE(std::includes(requested.begin(), requested.end(), showing.begin(), showing.end()));
@@ -320,4 +340,36 @@ TEST_F(Topic, ATappedRowComesBackIntoViewStillGrey) {
   auto other = std::dynamic_pointer_cast<NewsViewCell>(table().cellForRowAtIndexPath({0, 2}));
   ASSERT_TRUE(other);
   EXPECT_EQ(other->titleLab()->textColor(), listTitleColor(false));
+}
+
+// Pictures whose downloads failed (the portal answered 500, then came
+// back) are asked for again as soon as they come back into view, the head
+// picture as the rows' are, and show.
+TEST_F(Topic, FailedPicturesAreAskedAgainWhenTheyComeBackIntoView) {
+  constexpr const char* kHeadPicture = "/media/topic_head.jpg";
+  sim.script(kTopicPath, *portalsim::failureAnswer({.kind = "longsections"}));
+  sim.script("/media/entry_480.jpg", *portalsim::failureAnswer({.kind = "status"}));
+  sim.script(kHeadPicture, *portalsim::failureAnswer({.kind = "status"}));
+  open("301");
+  ASSERT_TRUE(built());
+  ASSERT_TRUE(h.runUntilRoadIdle());
+  const std::set<std::string> first = picturesOnScreen();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(requestedPictures(), first);
+  EXPECT_EQ(sim.requestsTo(kHeadPicture).size(), 1u);
+  EXPECT_EQ(placeholders().size(), first.size() + 1);
+  sim.clearScripts();  // the portal is back
+  sim.script(kTopicPath, *portalsim::failureAnswer({.kind = "longsections"}));
+  sim.clearRequests();
+
+  for (int drag = 0; drag < 4; ++drag) dragUp(450);
+  ASSERT_TRUE(h.runUntilRoadIdle());
+  sim.clearRequests();
+  for (int drag = 0; drag < 4; ++drag) dragUp(-450);
+  ASSERT_TRUE(h.runUntilRoadIdle());
+  EXPECT_EQ(picturesOnScreen(), first);
+  const std::set<std::string> requested = requestedPictures();
+  EXPECT_TRUE(std::includes(requested.begin(), requested.end(), first.begin(), first.end()));
+  EXPECT_EQ(sim.requestsTo(kHeadPicture).size(), 1u);
+  EXPECT_TRUE(placeholders().empty());
 }

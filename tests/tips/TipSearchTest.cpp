@@ -423,6 +423,13 @@ TEST_F(TipSearchTest, AReusedRowShowsNothingOfItsLastHit) {
   EXPECT_EQ(cell.dateLab->text(), "");
   EXPECT_EQ(cell.replyStatusAndCommentCountLab->text(), "待处理");
   EXPECT_EQ(cell.data, bare);
+  // A picture that showed is let go of, not kept hidden under the row.
+  auto pictured = std::make_shared<SrvDisCloseData>(*full);
+  pictured->imgUrl = sim.baseUrl() + "media/focus_1.jpg";
+  cell.refreshViewWithData(pictured, "路灯");
+  ASSERT_TRUE(h.runUntil([&] { return cell.iconImgView->image().name() != "placeImg"; }));
+  cell.refreshViewWithData(bare, "路灯");
+  EXPECT_EQ(cell.iconImgView->image().name(), "placeImg");
 }
 
 // Heights by the screen's width: with a thumbnail, without one.

@@ -273,6 +273,7 @@ TEST_F(WebViewTest, APageOfBytesThatDoNotDecodeShowsItsText) {
        {"第一段：岚州地铁二号线东延段今日开通，沿线新增六座车站。",
         "第二段：市民王女士说，以前每天早上要换\uFFFD两次公交。",
         "第三段：东延段全长十二公里，是今年全市重点民生项目之一。"}},
+      {"strayhtml", "Stray bytes", {"要\uFFFD闻", "天\uFFFD气", "财\uFFFD经版"}},
   };
   for (const auto& page : pages) {
     SCOPED_TRACE(page.kind);

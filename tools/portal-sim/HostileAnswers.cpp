@@ -445,6 +445,18 @@ ScriptedAnswer cutHtml() {
   return withPageBytes(std::move(page), "text/html");
 }
 
+// Short paragraphs of Chinese in UTF-8 that nothing labels, a stray byte
+// in each: seven characters to three stray bytes, as a page whose bytes
+// were mangled in places may come.
+ScriptedAnswer strayHtml() {
+  return withPageBytes(
+      "<!DOCTYPE html><html><head><title>Stray bytes</title></head><body>"
+      "<p><a href=\"one.html\">要\xFF闻</a></p>"
+      "<p><a href=\"two.html\">天\xFF气</a></p>"
+      "<p><a href=\"three.html\">财\xFF经版</a></p></body></html>",
+      "text/html");
+}
+
 // A long text of its unit, and the two characters that follow where the
 // unit alone would be no text to read.
 struct LongText {
@@ -516,7 +528,7 @@ const std::vector<std::pair<std::string, std::string (*)()>>& htmlKinds() {
 const std::vector<std::pair<std::string, ScriptedAnswer (*)()>>& byteKinds() {
   static const std::vector<std::pair<std::string, ScriptedAnswer (*)()>> kinds = {
       {"badbytehtml", badByteHtml}, {"gbkhtml", gbkHtml},
-      {"cuthtml", cutHtml},
+      {"cuthtml", cutHtml}, {"strayhtml", strayHtml},
   };
   return kinds;
 }

@@ -73,6 +73,10 @@ namespace portalsim {
 //              UTF-8, each a link, one character of the second (乘) cut
 //              to its first two bytes, served as text/html with no charset
 //              and no meta
+//   strayhtml  a page (likewise) of three short paragraphs of Chinese in
+//              UTF-8, each a link with a 0xFF byte after its first
+//              character, seven characters to three such bytes, served as
+//              text/html with no charset and no meta
 //   longlist   each outermost list of entries in a JSON answer grows to
 //              10,000
 //   longsections each outermost list of entries that hold lists of

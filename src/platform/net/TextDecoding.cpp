@@ -85,13 +85,14 @@ std::optional<ByteOrderMark> byteOrderMark(std::string_view bytes) {
 
 // Whether bytes that are not all UTF-8 still read better as UTF-8 than in
 // a legacy set. GB 18030 reads almost any pair of high bytes, so it cannot
-// be what says no; UTF-8 can. A UTF-8 page cut mid-character or with a few
-// stray bytes keeps nearly all its sequences well-formed, where GBK text
-// makes one for every three or four that are not, and short GBK runs rarely
-// reach three well-formed to one ill-formed.
+// be what says no; UTF-8 can. A UTF-8 page cut mid-character or with a
+// stray byte in each short paragraph keeps well over two well-formed
+// sequences for each one that is not. GBK prose makes about one for every
+// four that are not, and a headline of a dozen characters can reach one
+// to one, or two to one, but rarely more.
 bool readsAsUtf8(std::string_view bytes) {
   const Utf8Tally tally = tallyUtf8(bytes);
-  return tally.wellFormed >= 3 * tally.illFormed;
+  return tally.wellFormed > 2 * tally.illFormed;
 }
 
 }  // namespace
