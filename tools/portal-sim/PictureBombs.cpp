@@ -56,30 +56,29 @@ int appendTo(GifFileType* gif, const GifByteType* bytes, int length) {
   return length;
 }
 
-std::string makeBombGif() {
-  constexpr int kSide = 2048, kFrames = 32;
+// A GIF of one frame encoded once and repeated: the frames are alike,
+// which is what makes the file small.
+std::string repeatedGif(int side, int frames) {
   std::string out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, appendTo, &error);
   GifColorType colours[2] = {{200, 40, 40}, {40, 40, 200}};
   ColorMapObject* map = GifMakeMapObject(2, colours);
   EGifSetGifVersion(gif, true);
-  EGifPutScreenDesc(gif, kSide, kSide, 1, 0, map);
+  EGifPutScreenDesc(gif, side, side, 1, 0, map);
   GifFreeMapObject(map);
   const std::size_t head = out.size();
-  // One frame encoded, then repeated: the frames are alike, which is
-  // what makes the file small.
   GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 10, NO_TRANSPARENT_COLOR};
   GifByteType extension[4];
   EGifGCBToExtension(&control, extension);
   EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
-  EGifPutImageDesc(gif, 0, 0, kSide, kSide, false, nullptr);
-  std::vector<GifByteType> line(kSide, 1);
-  for (int y = 0; y < kSide; ++y) EGifPutLine(gif, line.data(), kSide);
+  EGifPutImageDesc(gif, 0, 0, side, side, false, nullptr);
+  std::vector<GifByteType> line(side, 1);
+  for (int y = 0; y < side; ++y) EGifPutLine(gif, line.data(), side);
   EGifCloseFile(gif, &error);
   const std::string frame = out.substr(head, out.size() - head - 1);  // without the trailer
   std::string bomb = out.substr(0, head);
-  for (int i = 0; i < kFrames; ++i) bomb += frame;
+  for (int i = 0; i < frames; ++i) bomb += frame;
   return bomb + ";";
 }
 
@@ -434,7 +433,12 @@ const std::string& bombPng() {
 }
 
 const std::string& bombGif() {
-  static const std::string bytes = makeBombGif();
+  static const std::string bytes = repeatedGif(2048, 32);
+  return bytes;
+}
+
+const std::string& animatedGif() {
+  static const std::string bytes = repeatedGif(2400, 40);
   return bytes;
 }
 
@@ -467,6 +471,7 @@ struct Bomb {
 };
 constexpr Bomb kBombs[] = {{"bombpng", bombPng, "image/png"},
                            {"bombgif", bombGif, "image/gif"},
+                           {"animgif", animatedGif, "image/gif"},
                            {"bombjpeg", bombJpeg, "image/jpeg"},
                            {"bombmovie", bombMovie, "video/mp4"},
                            {"photojpeg", photoJpeg, "image/jpeg"}};

@@ -11,6 +11,8 @@ namespace portalsim {
 // hostile portal would serve them. Made once, then kept.
 //   bombpng: an 8192 × 8192 grey PNG (64 megapixels) of about 65 KB
 //   bombgif: a 2048 × 2048 GIF of 32 frames (128 megapixels in all), each a single colour
+//   animgif: a 2400 × 2400 GIF of 40 frames, each a single colour, as a
+//            page's animated picture (230 megapixels in all)
 //   bombjpeg: a progressive JPEG of under a KB whose frame claims 16384 × 4096
 //             (64 megapixels), its scans those of a 16 × 16 picture
 //   bombmovie: an MP4 of two seconds of H.264 pictures of 8192 × 8192, every
@@ -21,6 +23,7 @@ namespace portalsim {
 //              grain, in about 410 KB
 const std::string& bombPng();
 const std::string& bombGif();
+const std::string& animatedGif();
 const std::string& bombJpeg();
 const std::string& bombMovie();
 const std::string& photoJpeg();
@@ -41,8 +44,8 @@ std::string rescannedJpeg(const std::string& jpeg, JpegScans scans);
 // they are.
 std::string jpegClaiming(std::string jpeg, unsigned width, unsigned height);
 
-// The answer of the failure kind "bombpng", "bombgif", "bombjpeg",
-// "bombmovie" or "photojpeg"; nothing for any other kind.
+// The answer of the failure kind "bombpng", "bombgif", "animgif",
+// "bombjpeg", "bombmovie" or "photojpeg"; nothing for any other kind.
 std::optional<ScriptedAnswer> pictureBombAnswer(const std::string& kind);
 std::vector<std::string> pictureBombKinds();
 
