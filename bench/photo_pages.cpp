@@ -16,7 +16,8 @@
 // animgif). Each kind also gives what the app and its pages hold once the
 // reader has rested three seconds at the page's end ("<kind>_resting_MB").
 //
-// BM_PageReadBackUp reads the web page of 150 photos to its end and back
+// BM_PageReadBackUp reads the web page of 150 photos, each a phone's
+// 3264 × 2448 (phonejpeg), to its end and back
 // up a screen at a time, half a second a screen, as a reader reads: the
 // CPU time the app spends on the way down and on the way up
 // ("down_cpu_s", "up_cpu_s", its page processes aside), and the pictures
@@ -159,7 +160,7 @@ void BM_PageReadBackUp(benchmark::State& state) {
   drive.runFor(std::chrono::seconds(1));
   for (auto _ : state) {
     drive.step("fail /web/ad.html photoshtml");
-    drive.step("fail " + kPhotos);
+    drive.step("fail /media/photo.jpg phonejpeg");
     drive.step("open web {portal}web/ad.html");
     drive.harness().runUntil([] {
       const auto webView = shownWebView();

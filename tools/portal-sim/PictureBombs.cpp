@@ -142,15 +142,14 @@ std::string greyJpeg(int side) {
 
 }  // namespace
 
-std::string cameraJpeg(int grain) {
-  constexpr int kWidth = 1600, kHeight = 1200;
+std::string cameraJpeg(int grain, int width, int height) {
   std::uint32_t noise = 2463534242u;
   return compressedRows(
-      kWidth, kHeight, [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 85, TRUE); },
+      width, height, [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 85, TRUE); },
       [&](int y, JSAMPLE* row) {
-        const bool sky = y < kHeight * 11 / 20;
-        for (int x = 0; x < kWidth; ++x) {
-          const int shade = sky ? y * 80 / kHeight : (x + y) * 60 / (kWidth + kHeight);
+        const bool sky = y < height * 11 / 20;
+        for (int x = 0; x < width; ++x) {
+          const int shade = sky ? y * 80 / height : (x + y) * 60 / (width + height);
           const int rgb[3] = {sky ? 90 + shade : 70 + shade, sky ? 140 + shade : 120 - shade / 2, sky ? 210 - shade : 50};
           for (int c = 0; c < 3; ++c) {
             noise ^= noise << 13;
@@ -457,6 +456,11 @@ const std::string& photoJpeg() {
   return bytes;
 }
 
+const std::string& phoneJpeg() {
+  static const std::string bytes = cameraJpeg(16, 3264, 2448);
+  return bytes;
+}
+
 const std::string& largeJpeg() {
   static const std::string bytes = cameraJpeg(64);
   return bytes;
@@ -474,7 +478,8 @@ constexpr Bomb kBombs[] = {{"bombpng", bombPng, "image/png"},
                            {"animgif", animatedGif, "image/gif"},
                            {"bombjpeg", bombJpeg, "image/jpeg"},
                            {"bombmovie", bombMovie, "video/mp4"},
-                           {"photojpeg", photoJpeg, "image/jpeg"}};
+                           {"photojpeg", photoJpeg, "image/jpeg"},
+                           {"phonejpeg", phoneJpeg, "image/jpeg"}};
 
 }  // namespace
 

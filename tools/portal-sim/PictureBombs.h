@@ -21,19 +21,21 @@ namespace portalsim {
 // many is huge to hold decoded:
 //   photojpeg: a 1600 × 1200 JPEG of a sky over a field with the sensor's
 //              grain, in about 410 KB
+//   phonejpeg: the same at 3264 × 2448, as a phone's camera takes it
 const std::string& bombPng();
 const std::string& bombGif();
 const std::string& animatedGif();
 const std::string& bombJpeg();
 const std::string& bombMovie();
 const std::string& photoJpeg();
+const std::string& phoneJpeg();
 // A photo of about 1 MB, 1600 × 1200 under a coarser grain: large to send
 // and to keep.
 const std::string& largeJpeg();
-// A photo as a camera takes it, 1600 × 1200, a sky over a field under a
+// A photo as a camera takes it, 1600 × 1200 unless told, a sky over a field under a
 // sensor's grain of up to `grain` either way in each colour: the more
 // grain, the larger the file. The same bytes every time.
-std::string cameraJpeg(int grain);
+std::string cameraJpeg(int grain, int width = 1600, int height = 1200);
 
 // The same JPEG's coefficients in scans of another order: progressive (a
 // coarse picture first), or each component in a scan of its own; empty for
@@ -45,7 +47,7 @@ std::string rescannedJpeg(const std::string& jpeg, JpegScans scans);
 std::string jpegClaiming(std::string jpeg, unsigned width, unsigned height);
 
 // The answer of the failure kind "bombpng", "bombgif", "animgif",
-// "bombjpeg", "bombmovie" or "photojpeg"; nothing for any other kind.
+// "bombjpeg", "bombmovie", "photojpeg" or "phonejpeg"; nothing for any other kind.
 std::optional<ScriptedAnswer> pictureBombAnswer(const std::string& kind);
 std::vector<std::string> pictureBombKinds();
 
