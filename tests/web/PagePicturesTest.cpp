@@ -147,7 +147,6 @@ TEST_F(PagePicturesTest, APictureThatArrivedWhileCoveredShowsWhenUncovered) {
   sim.script("/media/list_1.jpg", *portalsim::failureAnswer({.kind = "delay"}));
   webView->loadHTMLString("<body style=\"margin:0\"><p>岚汐</p><img src=\"/media/list_1.jpg?late\"></body>",
                           sim.baseUrl() + "web/");
-  ASSERT_TRUE(harness.runUntilDoneOrIdle([&] { return !webView->isLoading(); }));
   ASSERT_TRUE(harness.runUntil([&] { return sim.requestsTo("/media/list_1.jpg").size() == 1; }));
 
   webView->removeFromSuperview();

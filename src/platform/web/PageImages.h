@@ -14,10 +14,11 @@ class PageDrawing;
 
 // The pictures of one page, loaded through the app's image loader (its
 // caches, size cap and http(s)-only rule). Only pictures near the part of
-// the page shown are fetched: within a screen's height of it, those in it
-// first, at most kNear of them from its top, and at most kAtOnce under
-// way; before the page's first layout places them, the first kNear in the
-// page's order. The rest wait until the reader scrolls near them, and a
+// the page shown are fetched: those in it first, then those within
+// kAheadScreens of it ahead of the scroll, then a screen behind, at most
+// kNear of them from its top, and at most kAtOnce under way; before the
+// page's first layout places them, the first kNear in the page's order.
+// The rest wait until the reader scrolls near them, and a
 // page that goes stops them: it fetches no more and cancels what is under
 // way. Decoded pixels are held only near what shows, as a page of camera
 // photos read to its end would otherwise hold them all. Those that show
@@ -46,7 +47,8 @@ class PageImages {
   // already may fill the rest.
   static constexpr double kWantedShare = 0.8;
   // The most pixels a page holds, in screenfuls at the screen's scale:
-  // where pictures fill the page, what shows and two screens either side.
+  // where pictures fill the page, what shows, two screens ahead and one or
+  // two behind.
   // Those that show are held whatever they cost.
   static constexpr std::size_t kBudgetScreens = 5;
   static std::size_t budgetBytes();
