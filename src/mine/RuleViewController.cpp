@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/web/WebView.h"
 #include "widgets/ColorExtend.h"
+#include "widgets/ListThumbnail.h"
 #include "widgets/ScreenSize.h"
 
 RuleViewController::RuleViewController() = default;
@@ -20,6 +21,7 @@ void RuleViewController::viewDidLoad() {
   webView_->setDelegate(std::static_pointer_cast<RuleViewController>(shared_from_this()));
   // The portal's page, and any it links to, is cleaned as its articles are.
   webView_->setPageFilter(sanitizeHtmlPage);
+  webView_->setPicturePlaceholder(listPlaceholder());
   view()->addSubview(webView_);
 
   failureLabel_ = std::make_shared<ui::Label>(page);

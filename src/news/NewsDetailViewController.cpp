@@ -26,6 +26,7 @@
 #include "reading/CommentListViewController.h"
 #include "reading/DetailPagerDriver.h"
 #include "platform/ui/TableView.h"
+#include "widgets/ListThumbnail.h"
 #include "widgets/ScreenSize.h"
 
 namespace {
@@ -182,6 +183,7 @@ void NewsDetailViewController::createWebView() {
   const int comments = data_->commentCount();
   mainWebView_ = std::make_shared<web::WebView>(graphics::Rect{0, 0, W, screenHeight() - kPageInset});
   mainWebView_->setBackgroundColor(graphics::Color::white());
+  mainWebView_->setPicturePlaceholder(listPlaceholder());
   mainWebView_->scrollView()->setBackgroundColor(graphics::Color::white());
   mainWebView_->setDelegate(std::static_pointer_cast<web::WebViewDelegate>(self()));
   const int fontSize = UserDataCache::sharedInstance().fontSize();

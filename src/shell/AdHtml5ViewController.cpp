@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/web/WebView.h"
+#include "widgets/ListThumbnail.h"
 #include "widgets/ScreenSize.h"
 
 namespace {
@@ -58,6 +59,7 @@ void AdHtml5ViewController::viewDidLoad() {
   const double H = screenHeight();
   webView_ = std::make_shared<web::WebView>(graphics::Rect{0, 0, W, H - ui::kTopBarsHeight});
   webView_->setScalesPageToFit(true);
+  webView_->setPicturePlaceholder(listPlaceholder());
   if (isWebAddress(url_)) webView_->loadRequest(foundation::escapeUrl(url_));
   view()->addSubview(webView_);
 }

@@ -2,7 +2,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/graphics/Image.h"
 #include "platform/ui/ImageView.h"
+
+// What a picture not there shows in the app's lists, and in its pages.
+graphics::Image listPlaceholder();
 
 // A row's thumbnail from its address, or the placeholder with any earlier
 // load dropped, so a reused row never shows the last row's picture.

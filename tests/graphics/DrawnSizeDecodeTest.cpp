@@ -189,3 +189,44 @@ TEST(DrawnSizeDecode, GifFramesAtTheBoxSize) {
   EXPECT_TRUE(colorNear(frames[1].pixelAt(20, 10), kBlue));
   EXPECT_TRUE(colorNear(frames[2].pixelAt(20, 10), kRed));
 }
+
+// The first frame alone, shrunk as it is read, is where the frame puts it
+// and as clear as it is, as the whole frame shrunk once decoded is: a
+// frame on part of the screen, interlaced, its left half red and its right
+// half the transparent colour.
+TEST(DrawnSizeDecode, GifFirstFrameShrunkAsReadKeepsItsPlaceAndItsClearPart) {
+  std::string out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(
+      &out,
+      [](GifFileType* g, const GifByteType* bytes, int length) {
+        static_cast<std::string*>(g->UserData)->append(reinterpret_cast<const char*>(bytes), length);
+        return length;
+      },
+      &error);
+  GifColorType colours[2] = {{255, 0, 0}, {0, 0, 255}};
+  ColorMapObject* map = GifMakeMapObject(2, colours);
+  EGifSetGifVersion(gif, true);
+  EGifPutScreenDesc(gif, 400, 400, 1, 0, map);
+  GifFreeMapObject(map);
+  GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, 1};
+  GifByteType extension[4];
+  EGifGCBToExtension(&control, extension);
+  EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
+  EGifPutImageDesc(gif, 0, 200, 400, 200, true, nullptr);  // the lower half, interlaced
+  std::vector<GifByteType> line(400, 1);
+  std::fill_n(line.begin(), 200, 0);
+  for (int y = 0; y < 200; ++y) EGifPutLine(gif, line.data(), 400);
+  ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+  const Image first = Image::decode(out, 1, {40, 40, false});
+  const std::vector<Image> frames = Image::decodeFrames(out, 1, {40, 40, false});
+  ASSERT_FALSE(first.isNull());
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(first.pixelWidth(), 40);
+  EXPECT_EQ(first.size(), (Size{400, 400}));
+  for (const Image& image : {first, frames[0]}) {
+    EXPECT_TRUE(colorNear(image.pixelAt(10, 30), kRed));
+    EXPECT_LT(image.pixelAt(10, 10).alpha, 0.01);  // above the frame
+    EXPECT_LT(image.pixelAt(30, 30).alpha, 0.01);  // its clear half
+  }
+}

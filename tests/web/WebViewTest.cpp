@@ -618,16 +618,16 @@ TEST_F(WebViewTest, APageFetchesThePicturesNearWhatShowsAFewAtOnce) {
   ASSERT_TRUE(harness.runUntil([&] { return pictures() == web::PageImages::kAtOnce; }));
   EXPECT_EQ(loader.loadsUnderWay(), web::PageImages::kAtOnce);
 
-  // What shows (600 pixels) and a screen below it.
+  // What shows (600 pixels) and two screens below it, ahead of the scroll.
   sim.clearScripts();
-  ASSERT_TRUE(harness.runUntil([&] { return settled() && pictures() == 12; }));
-  EXPECT_EQ(picturesAsked(sim), range(0, 12));
+  ASSERT_TRUE(harness.runUntil([&] { return settled() && pictures() == 18; }));
+  EXPECT_EQ(picturesAsked(sim), range(0, 18));
 
-  // Then what shows there, a screen below and a screen above.
+  // Then what shows there, two screens below and a screen above.
   webView->scrollView()->setContentOffset({0, 10000});
-  ASSERT_TRUE(harness.runUntil([&] { return settled() && pictures() == 12 + 18; }));
-  std::set<int> expected = range(0, 12);
-  expected.merge(range(94, 112));
+  ASSERT_TRUE(harness.runUntil([&] { return settled() && pictures() == 18 + 24; }));
+  std::set<int> expected = range(0, 18);
+  expected.merge(range(94, 118));
   EXPECT_EQ(picturesAsked(sim), expected);
 
   sim.script("/media/list_1.jpg", *portalsim::failureAnswer({.kind = "delay"}));

@@ -70,6 +70,16 @@ std::string photosHtml() {
   return html + linkAfter("照片之后");
 }
 
+std::string gifsHtml() {
+  constexpr int kGifs = 8;
+  std::string html;
+  for (int i = 0; i < kGifs; ++i) {
+    html += "<p>岚汐动图，第" + std::to_string(i + 1) + "张。</p><p><img src=\"{base}media/anim.gif?n=" +
+            std::to_string(i) + "\" style=\"width:100%\"></p>";
+  }
+  return html + linkAfter("动图之后");
+}
+
 // Text at a size no font can be built at.
 std::string hugeFontHtml() { return "<p style=\"font-size:100000px\">岚汐大字</p><p>大字之后</p>"; }
 
@@ -520,6 +530,7 @@ const std::vector<std::pair<std::string, std::string (*)()>>& htmlKinds() {
       {"densehtml", denseHtml}, {"widehtml", wideHtml},
       {"romanhtml", romanHtml},
       {"photoshtml", photosHtml},
+      {"gifshtml", gifsHtml},
   };
   return kinds;
 }

@@ -63,6 +63,10 @@ namespace portalsim {
 //              ({base}media/photo.jpg?n=<i>, which the picture kind
 //              photojpeg answers) under a line of words, then a link
 //              "照片之后"
+//   gifshtml   the HTML is 8 animated pictures at the page's width, each
+//              of an address of its own ({base}media/anim.gif?n=<i>, which
+//              the picture kind animgif answers) under a line of words,
+//              then a link "动图之后"
 //   badbytehtml a page (only: a JSON answer stays as it is) of three
 //              paragraphs, each a link, with one 0xFF byte in the second,
 //              served as text/html with no charset
@@ -111,7 +115,7 @@ namespace portalsim {
 //              followed by two characters
 // Nothing for another kind.
 std::optional<ScriptedAnswer> hostileAnswer(const std::string& kind);
-// The HTML of a kind of HTML above, deephtml to photoshtml, with "{base}"
+// The HTML of a kind of HTML above, deephtml to gifshtml, with "{base}"
 // standing for the simulator's address; nothing for another kind.
 std::optional<std::string> hostileHtml(const std::string& kind);
 // Every kind above, in this order.

@@ -56,30 +56,29 @@ int appendTo(GifFileType* gif, const GifByteType* bytes, int length) {
   return length;
 }
 
-std::string makeBombGif() {
-  constexpr int kSide = 2048, kFrames = 32;
+// A GIF of one frame encoded once and repeated: the frames are alike,
+// which is what makes the file small.
+std::string repeatedGif(int side, int frames) {
   std::string out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, appendTo, &error);
   GifColorType colours[2] = {{200, 40, 40}, {40, 40, 200}};
   ColorMapObject* map = GifMakeMapObject(2, colours);
   EGifSetGifVersion(gif, true);
-  EGifPutScreenDesc(gif, kSide, kSide, 1, 0, map);
+  EGifPutScreenDesc(gif, side, side, 1, 0, map);
   GifFreeMapObject(map);
   const std::size_t head = out.size();
-  // One frame encoded, then repeated: the frames are alike, which is
-  // what makes the file small.
   GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 10, NO_TRANSPARENT_COLOR};
   GifByteType extension[4];
   EGifGCBToExtension(&control, extension);
   EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
-  EGifPutImageDesc(gif, 0, 0, kSide, kSide, false, nullptr);
-  std::vector<GifByteType> line(kSide, 1);
-  for (int y = 0; y < kSide; ++y) EGifPutLine(gif, line.data(), kSide);
+  EGifPutImageDesc(gif, 0, 0, side, side, false, nullptr);
+  std::vector<GifByteType> line(side, 1);
+  for (int y = 0; y < side; ++y) EGifPutLine(gif, line.data(), side);
   EGifCloseFile(gif, &error);
   const std::string frame = out.substr(head, out.size() - head - 1);  // without the trailer
   std::string bomb = out.substr(0, head);
-  for (int i = 0; i < kFrames; ++i) bomb += frame;
+  for (int i = 0; i < frames; ++i) bomb += frame;
   return bomb + ";";
 }
 
@@ -143,15 +142,14 @@ std::string greyJpeg(int side) {
 
 }  // namespace
 
-std::string cameraJpeg(int grain) {
-  constexpr int kWidth = 1600, kHeight = 1200;
+std::string cameraJpeg(int grain, int width, int height) {
   std::uint32_t noise = 2463534242u;
   return compressedRows(
-      kWidth, kHeight, [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 85, TRUE); },
+      width, height, [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 85, TRUE); },
       [&](int y, JSAMPLE* row) {
-        const bool sky = y < kHeight * 11 / 20;
-        for (int x = 0; x < kWidth; ++x) {
-          const int shade = sky ? y * 80 / kHeight : (x + y) * 60 / (kWidth + kHeight);
+        const bool sky = y < height * 11 / 20;
+        for (int x = 0; x < width; ++x) {
+          const int shade = sky ? y * 80 / height : (x + y) * 60 / (width + height);
           const int rgb[3] = {sky ? 90 + shade : 70 + shade, sky ? 140 + shade : 120 - shade / 2, sky ? 210 - shade : 50};
           for (int c = 0; c < 3; ++c) {
             noise ^= noise << 13;
@@ -434,7 +432,12 @@ const std::string& bombPng() {
 }
 
 const std::string& bombGif() {
-  static const std::string bytes = makeBombGif();
+  static const std::string bytes = repeatedGif(2048, 32);
+  return bytes;
+}
+
+const std::string& animatedGif() {
+  static const std::string bytes = repeatedGif(2400, 40);
   return bytes;
 }
 
@@ -453,6 +456,11 @@ const std::string& photoJpeg() {
   return bytes;
 }
 
+const std::string& phoneJpeg() {
+  static const std::string bytes = cameraJpeg(16, 3264, 2448);
+  return bytes;
+}
+
 const std::string& largeJpeg() {
   static const std::string bytes = cameraJpeg(64);
   return bytes;
@@ -467,9 +475,11 @@ struct Bomb {
 };
 constexpr Bomb kBombs[] = {{"bombpng", bombPng, "image/png"},
                            {"bombgif", bombGif, "image/gif"},
+                           {"animgif", animatedGif, "image/gif"},
                            {"bombjpeg", bombJpeg, "image/jpeg"},
                            {"bombmovie", bombMovie, "video/mp4"},
-                           {"photojpeg", photoJpeg, "image/jpeg"}};
+                           {"photojpeg", photoJpeg, "image/jpeg"},
+                           {"phonejpeg", phoneJpeg, "image/jpeg"}};
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -60,8 +62,11 @@ struct Frame {
   int left, top, right, bottom;  // clipped to the logical screen
 };
 
-// Decodes the frame's lines one at a time straight onto the canvas.
-bool paintFrame(GifFileType* gif, int transparent, std::vector<std::uint32_t>& canvas, std::vector<GifByteType>& line) {
+// Reads the frame's lines one at a time, in the order they are stored,
+// and hands each pixel of the logical screen that the frame paints to
+// `paint` (x, y, its colour), skipping transparent ones.
+template <class Paint>
+bool readFrameLines(GifFileType* gif, int transparent, std::vector<GifByteType>& line, Paint paint) {
   const GifImageDesc& desc = gif->Image;
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
   const int width = gif->SWidth, height = gif->SHeight;
@@ -78,16 +83,71 @@ bool paintFrame(GifFileType* gif, int transparent, std::vector<std::uint32_t>& c
       if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK) return false;
       const int y = desc.Top + i;
       if (!map || y < f.top || y >= f.bottom) continue;
-      std::uint32_t* out = canvas.data() + static_cast<std::size_t>(y) * width;
       for (int x = f.left; x < f.right; ++x) {
         const int index = line[x - desc.Left];
         if (index == transparent || index >= map->ColorCount) continue;
-        const GifColorType& c = map->Colors[index];
-        out[x] = premultiplied(c.Red, c.Green, c.Blue, 255);
+        paint(x, y, map->Colors[index]);
       }
     }
   }
   return true;
+}
+
+// Decodes the frame straight onto the canvas.
+bool paintFrame(GifFileType* gif, int transparent, std::vector<std::uint32_t>& canvas, std::vector<GifByteType>& line) {
+  const auto width = static_cast<std::size_t>(gif->SWidth);
+  return readFrameLines(gif, transparent, line, [&](int x, int y, const GifColorType& c) {
+    canvas[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)] =
+        premultiplied(c.Red, c.Green, c.Blue, 255);
+  });
+}
+
+// The first frame alone, shrunk to the size as its lines are read, each
+// pixel of the size the mean of the box of the picture it covers: a page's
+// picture drawn at the screen's width holds no canvas of the picture's
+// whole size while it decodes (eight of 2400 × 2400 decoding at once held
+// 46 MB each, the canvas and a surface of it).
+cairo_surface_t* shrunkFirstFrame(GifFileType* gif, int transparent, PixelSize size, std::vector<GifByteType>& line) {
+  const int width = gif->SWidth, height = gif->SHeight;
+  const auto outWidth = static_cast<std::size_t>(size.width);
+  // Where each column and row of the picture lands, and how many land in
+  // each column and row of the size.
+  std::vector<int> column(static_cast<std::size_t>(width)), rowOf(static_cast<std::size_t>(height));
+  std::vector<std::uint32_t> columns(outWidth), rows(static_cast<std::size_t>(size.height));
+  for (int x = 0; x < width; ++x) ++columns[column[x] = static_cast<int>(std::int64_t{x} * size.width / width)];
+  for (int y = 0; y < height; ++y) ++rows[rowOf[y] = static_cast<int>(std::int64_t{y} * size.height / height)];
+  // Alpha, red, green and blue summed: a held picture's pixels times 255
+  // stay within 32 bits.
+  std::vector<std::array<std::uint32_t, 4>> sums(outWidth * static_cast<std::size_t>(size.height));
+  const bool read = readFrameLines(gif, transparent, line, [&](int x, int y, const GifColorType& c) {
+    auto& sum = sums[static_cast<std::size_t>(rowOf[y]) * outWidth + static_cast<std::size_t>(column[x])];
+    sum[0] += 255;
+    sum[1] += c.Red;
+    sum[2] += c.Green;
+    sum[3] += c.Blue;
+  });
+  if (!read) return nullptr;
+  cairo_surface_t* surface = newSurface(size.width, size.height);
+  if (!surface) return nullptr;
+  cairo_surface_flush(surface);
+  for (int y = 0; y < size.height; ++y) {
+    std::uint32_t* out = row(surface, y);
+    for (std::size_t x = 0; x < outWidth; ++x) {
+      const auto& sum = sums[static_cast<std::size_t>(y) * outWidth + x];
+      const std::uint32_t box = rows[static_cast<std::size_t>(y)] * columns[x];
+      const auto mean = [box](std::uint32_t total) { return (total + box / 2) / box; };
+      out[x] = (mean(sum[0]) << 24) | (mean(sum[1]) << 16) | (mean(sum[2]) << 8) | mean(sum[3]);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  return surface;
+}
+
+// Whether the picture drawn at the size is shrunk once decoded, as
+// shrunkTo does.
+bool shrinks(int width, int height, PixelSize size) {
+  return size.width > 0 && size.height > 0 &&
+         static_cast<double>(width) * height > 1.5 * size.width * size.height;
 }
 
 void dispose(const GifFileType* gif, const GraphicsControlBlock& control, const std::vector<std::uint32_t>& before,
@@ -120,7 +180,8 @@ cairo_surface_t* surfaceOf(const std::vector<std::uint32_t>& canvas, int width, 
 // decoded onto the canvas, kept at the size drawn, and its lines let go.
 bool readFrames(GifFileType* gif, bool allFrames, PixelSize size, std::vector<cairo_surface_t*>& frames) {
   const int width = gif->SWidth, height = gif->SHeight;
-  std::vector<std::uint32_t> canvas(static_cast<std::size_t>(width) * height, 0);
+  const bool firstShrunk = !allFrames && shrinks(width, height, size);
+  std::vector<std::uint32_t> canvas(firstShrunk ? 0 : static_cast<std::size_t>(width) * height, 0);
   std::vector<std::uint32_t> before;
   std::vector<GifByteType> line;
   GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
@@ -142,6 +203,11 @@ bool readFrames(GifFileType* gif, bool allFrames, PixelSize size, std::vector<ca
     if (DGifGetImageDesc(gif) != GIF_OK || gif->Image.Width <= 0 || gif->Image.Height <= 0 ||
         !acceptableHeldSize(static_cast<unsigned long>(gif->Image.Width), static_cast<unsigned long>(gif->Image.Height)))
       return false;
+    if (firstShrunk) {
+      cairo_surface_t* surface = shrunkFirstFrame(gif, control.TransparentColor, size, line);
+      if (surface) frames.push_back(surface);
+      return surface != nullptr;
+    }
     if (control.DisposalMode == DISPOSE_PREVIOUS) before = canvas;
     if (!paintFrame(gif, control.TransparentColor, canvas, line)) return false;
     cairo_surface_t* surface = surfaceOf(canvas, width, height, size);

@@ -55,6 +55,8 @@ struct PageImages::State : std::enable_shared_from_this<State> {
   double shownTop = 0;
   double shownHeight = 0;
   bool shown = false;
+  // Which way the reader last scrolled: pictures ahead come first.
+  bool down = true;
   bool outOfSight = false;
   bool stopped = false;
   std::size_t underWay = 0;
@@ -97,10 +99,14 @@ struct PageImages::State : std::enable_shared_from_this<State> {
     for (const std::size_t index : again) {
       if (entries[index].stage == Stage::waiting) return take(index);
     }
-    // New ones: what shows, then a screen below it, then a screen above.
-    const std::pair<double, double> bands[] = {{shownTop, shownTop + shownHeight},
-                                               {shownTop + shownHeight, shownTop + 2 * shownHeight},
-                                               {shownTop - shownHeight, shownTop}};
+    // New ones: what shows, then the screens ahead of the scroll, then a
+    // screen behind it.
+    const double ahead = kAheadScreens * shownHeight;
+    const double shownBottom = shownTop + shownHeight;
+    const std::pair<double, double> bands[] = {
+        {shownTop, shownBottom},
+        down ? std::pair{shownBottom, shownBottom + ahead} : std::pair{shownTop - ahead, shownTop},
+        down ? std::pair{shownTop - shownHeight, shownTop} : std::pair{shownBottom, shownBottom + shownHeight}};
     std::size_t seen = 0;
     for (const auto& [from, to] : bands) {
       for (auto at = placedFrom(from); at != places.end() && at->first < to; ++at) {
@@ -112,15 +118,24 @@ struct PageImages::State : std::enable_shared_from_this<State> {
     return std::nullopt;
   }
 
-  // Under the lock: reckons which pictures are held, nearest to what shows
-  // first, and lets go of the others' pixels, which it hands back to be
-  // freed outside the lock.
+  // Under the lock: reckons which pictures are held, those ahead of the
+  // scroll before those behind it, and lets go of the others' pixels,
+  // which it hands back to be freed outside the lock. Those wanted (near
+  // enough, within a share of the budget) are decoded again; one held
+  // already stays until it is farther or past the whole budget, so that a
+  // reader who turns back, or a glide that overshoots, finds it there.
   std::vector<graphics::Image> letGoOfFar() {
     again.clear();
     if (!placed) return {};
     const double shownBottom = shownTop + shownHeight;
-    const double reach = kKeptScreens * shownHeight;
-    std::vector<std::pair<double, std::size_t>> near;  // by distance from what shows
+    const double reach = kLetGoScreens * shownHeight;
+    struct Near {
+      double rank;  // the distance, behind the scroll weighed as farther
+      double distance;
+      std::size_t index;
+      auto operator<=>(const Near&) const = default;
+    };
+    std::vector<Near> near;
     const auto consider = [&](std::size_t index) {
       Entry& entry = entries[index];
       if (outOfSight) {
@@ -129,13 +144,19 @@ struct PageImages::State : std::enable_shared_from_this<State> {
       }
       if (entry.spans.empty()) return;  // not laid out: left as it is
       double distance = std::numeric_limits<double>::infinity();
-      for (const auto& [top, bottom] : entry.spans)
-        distance = std::min(distance, std::max({0.0, top - shownBottom, shownTop - bottom}));
+      double rank = distance;
+      for (const auto& [top, bottom] : entry.spans) {
+        const double below = top - shownBottom, above = shownTop - bottom;
+        const double gap = std::max({0.0, below, above});
+        const bool behind = down ? above > 0 : below > 0;
+        distance = std::min(distance, gap);
+        rank = std::min(rank, behind ? kBehindWeight * gap : gap);
+      }
       if (distance > reach) {
         entry.kept = false;
         return;
       }
-      near.emplace_back(distance, index);
+      near.push_back({rank, distance, index});
     };
     // A picture may cover the band from a top above it.
     for (auto at = placedFrom(shownTop - reach - tallest); at != places.end() && at->first <= shownBottom + reach; ++at)
@@ -144,12 +165,15 @@ struct PageImages::State : std::enable_shared_from_this<State> {
     std::sort(near.begin(), near.end());
     near.erase(std::unique(near.begin(), near.end()), near.end());
     const std::size_t budget = budgetBytes();
+    const auto wantedBytes = static_cast<std::size_t>(kWantedShare * static_cast<double>(budget));
+    const double wantedReach = kAheadScreens * shownHeight;
     std::size_t bytes = 0;
-    for (const auto& [distance, index] : near) {
+    for (const auto& [rank, distance, index] : near) {
       Entry& entry = entries[index];
-      entry.kept = distance <= 0 || bytes + entry.bytes <= budget;
+      const bool wanted = distance <= 0 || (rank <= wantedReach && bytes + entry.bytes <= wantedBytes);
+      entry.kept = wanted || (entry.image && bytes + entry.bytes <= budget);
       if (entry.kept) bytes += entry.bytes;
-      if (entry.kept && entry.arrived && distance < shownHeight) again.push_back(index);
+      if (wanted && entry.arrived) again.push_back(index);
     }
     std::vector<graphics::Image> gone;
     std::erase_if(held, [&](std::size_t index) {
@@ -328,6 +352,7 @@ void PageImages::setViewportHeight(double height) {
 void PageImages::show(double top, double height) {
   {
     std::lock_guard lock(state_->mutex);
+    if (state_->shown && top != state_->shownTop) state_->down = top > state_->shownTop;
     state_->shownTop = top;
     state_->shownHeight = height;
     state_->shown = true;

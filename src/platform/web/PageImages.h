@@ -14,28 +14,41 @@ class PageDrawing;
 
 // The pictures of one page, loaded through the app's image loader (its
 // caches, size cap and http(s)-only rule). Only pictures near the part of
-// the page shown are fetched: within a screen's height of it, those in it
-// first, at most kNear of them from its top, and at most kAtOnce under
-// way; before the page's first layout places them, the first kNear in the
-// page's order. The rest wait until the reader scrolls near them, and a
+// the page shown are fetched: those in it first, then those within
+// kAheadScreens of it ahead of the scroll, then a screen behind, at most
+// kNear of them from its top, and at most kAtOnce under way; before the
+// page's first layout places them, the first kNear in the page's order.
+// The rest wait until the reader scrolls near them, and a
 // page that goes stops them: it fetches no more and cancels what is under
 // way. Decoded pixels are held only near what shows, as a page of camera
-// photos read to its end would otherwise hold them all: those that show,
-// and those within kKeptScreens of it, nearest first, as long as all held
-// stay within budgetBytes(). The others are let go; their sizes stay, so
-// the layout stands, and they are decoded again from the loader's caches
-// once the reader comes back near them. The page's thread says which
-// pictures it holds, and its layout reads their sizes and places them
-// while the main loop takes them in; fetching is the main loop's.
+// photos read to its end would otherwise hold them all. Those that show
+// are held, and those ahead of the scroll (in the way the reader last
+// scrolled) within kAheadScreens, then those a screen behind it, nearest
+// first, within kWantedShare of budgetBytes(): these are decoded before
+// the reader reaches them. One held already is let go only once it is
+// past kLetGoScreens, or past the whole budget, so that a reader who
+// reads back finds what he left, and no picture is decoded, let go and
+// decoded again at the edge. Those let go of keep their sizes, so the
+// layout stands, and are decoded again from the loader's caches once the
+// reader comes near them again. The page's thread says which pictures it
+// holds, and its layout reads their sizes and places them while the main
+// loop takes them in; fetching is the main loop's.
 class PageImages {
  public:
   static constexpr std::size_t kAtOnce = 6;
   static constexpr std::size_t kNear = 48;
-  // How far from what shows pictures stay decoded, in heights of the part
-  // shown, either side.
-  static constexpr double kKeptScreens = 2;
+  // How far ahead of what shows pictures are decoded, in heights of the
+  // part shown; behind, a picture counts as kBehindWeight times farther.
+  static constexpr double kAheadScreens = 2;
+  static constexpr double kBehindWeight = 2;
+  // How far from what shows a picture held stays, either side.
+  static constexpr double kLetGoScreens = 3;
+  // The share of the budget that pictures are decoded into; those held
+  // already may fill the rest.
+  static constexpr double kWantedShare = 0.8;
   // The most pixels a page holds, in screenfuls at the screen's scale:
-  // where pictures fill the page, what shows and two screens either side.
+  // where pictures fill the page, what shows, two screens ahead and one or
+  // two behind.
   // Those that show are held whatever they cost.
   static constexpr std::size_t kBudgetScreens = 5;
   static std::size_t budgetBytes();

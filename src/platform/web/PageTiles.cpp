@@ -91,7 +91,11 @@ void PageTiles::draw(graphics::Canvas& canvas, const graphics::Rect& rect, const
     canvas.scaleBy(scale_, scale_);
     const PageDrawing::Drawn drawn = drawing_->draw(
         canvas, {wanted.x() / scale_, wanted.y() / scale_, wanted.width() / scale_, wanted.height() / scale_},
-        source.pictures, 0, workLeft);
+        [&](const std::string& url) {
+          graphics::Image picture = source.pictures(url);
+          return picture ? picture : source.placeholder;
+        },
+        0, workLeft);
     canvas.restore();
     workLeft -= drawn.work;
     if (drawn.next >= drawing_->items()) return;
@@ -128,7 +132,7 @@ void PageTiles::paint(Tile& tile, const Key& key, const Source& source, double& 
       [&](const std::string& url) {
         graphics::Image picture = source.pictures(url);
         missed = missed || picture.isNull();
-        return picture;
+        return picture ? picture : source.placeholder;
       },
       tile.next, workLeft);
   workLeft -= drawn.work;

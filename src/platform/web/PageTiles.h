@@ -40,6 +40,8 @@ class PageTiles {
     // again comes in again): a tile drawn without one is painted anew when
     // it rises.
     std::size_t arrivals = 0;
+    // Drawn where a picture is not there (yet, or any more, or ever).
+    graphics::Image placeholder;
   };
 
   // Draws the part of the page in the rect (points of a view showing the

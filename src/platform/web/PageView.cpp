@@ -33,6 +33,11 @@ void PageView::setScale(double scale) {
   setNeedsDisplay();
 }
 
+void PageView::setPicturePlaceholder(graphics::Image placeholder) {
+  placeholder_ = std::move(placeholder);
+  setNeedsDisplay();
+}
+
 void PageView::setShownPart(const graphics::Rect& shown) {
   shown_ = shown;
   tiles_.keepNear(shown);
@@ -42,7 +47,7 @@ void PageView::draw(graphics::Canvas& canvas, const graphics::Rect& rect) const 
   if (!page_) return;
   const Page& page = *page_;
   const PageTiles::Source source{page.drawing(), [&page](const std::string& url) { return page.picture(url); },
-                                 page.picturesArrived()};
+                                 page.picturesArrived(), placeholder_};
   canvas.save();
   canvas.clipToRect(rect);
   tiles_.draw(canvas, rect, source, scale_, frameWorkLeft());

@@ -23,6 +23,8 @@ class PageView : public ui::View {
   // The part of the view the reader sees (its bounds): what must be
   // painted whole, and what the tiles kept are near.
   void setShownPart(const graphics::Rect& shown);
+  // Shown in place of a picture not there, in what is drawn from now on.
+  void setPicturePlaceholder(graphics::Image placeholder);
 
   void draw(graphics::Canvas& canvas, const graphics::Rect& rect) const override;
   bool drawsInPart() const override;
@@ -30,6 +32,7 @@ class PageView : public ui::View {
  private:
   std::shared_ptr<Page> page_;
   double scale_ = 1;
+  graphics::Image placeholder_;
   graphics::Rect shown_{-1e9, -1e9, 2e9, 2e9};
   // Painted as the view is drawn.
   mutable PageTiles tiles_;

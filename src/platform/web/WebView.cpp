@@ -94,6 +94,10 @@ void WebView::setScalesPageToFit(bool scales) {
   if (pageView_->page()) placePage(pageView_->page()->size());
 }
 
+void WebView::setPicturePlaceholder(graphics::Image placeholder) {
+  pageView_->setPicturePlaceholder(std::move(placeholder));
+}
+
 double WebView::pageScale() const { return pageView_->scale(); }
 
 std::string WebView::url() const { return pageView_->page() ? pageView_->page()->url() : std::string(); }

@@ -74,6 +74,10 @@ class WebView : public ui::View {
   bool scalesPageToFit() const { return scalesPageToFit_; }
   void setScalesPageToFit(bool scales);
   double pageScale() const;
+  // Shown in place of a picture of the page that is not there: until it
+  // arrives, while it is decoded again, or when it cannot be had. Set
+  // before the first page shows.
+  void setPicturePlaceholder(graphics::Image placeholder);
 
   const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
   // The page shown: its address ("about:blank" for an HTML string without
