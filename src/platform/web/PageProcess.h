@@ -61,8 +61,8 @@ class PageProcess {
 
   // What one page may cost its process above what the process held and
   // had spent when the page took it: ten times an ordinary article's
-  // memory and some hundred times its time; and the most wall time it may
-  // sit idle while it owes the page an answer.
+  // memory and some hundred times its time; and the most time it may sit
+  // idle, counted while its watcher runs, while it owes the page an answer.
   struct Budget {
     std::chrono::milliseconds cpu;
     std::size_t memoryBytes;
@@ -131,7 +131,7 @@ class PageProcess {
   // counts from.
   void countFromNow();
   // Ends the process when its page has passed its budget, it has sat idle
-  // owing an answer past kAnswerWithin, or the app is ending.
+  // owing an answer past its budget's idle time, or the app is ending.
   void watch();
 
   const pid_t pid_;
