@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using harness::gone;
-using harness::IdleBudget;
 using harness::PageScreen;
 using harness::Stopped;
 
@@ -42,14 +42,24 @@ class PageComesBackTest : public harness::ReaderFixture {
   }
   void TearDown() override {
     web::Page::holdEngineForTests(nullptr);
+    web::PageProcess::setBudgetForTests(std::nullopt);
     stack->popToRootViewControllerAnimated(false);
     EXPECT_TRUE(h.runUntilAllIdle());
     ReaderFixture::TearDown();
   }
-  // The engine's next `count` processes are stopped as the page takes them.
+  // The engine's next `count` processes are stopped as the page takes
+  // them. Those alone owe their answers under a short deadline: under the
+  // sanitizers a process at work may wait longer than that on the
+  // sanitizer's own work (its reading of stacks in a process of its own).
   void stopEngines(std::size_t count) {
-    web::Page::holdEngineForTests([this, count](web::PageProcess* process) {
-      if (process && stopped.ids().size() < count) stopped.stop(process->pid());
+    auto budget = web::PageProcess::budget();
+    budget.idle = 100ms;
+    web::PageProcess::setBudgetForTests(budget);
+    auto left = std::make_shared<std::atomic<std::size_t>>(count);
+    web::Page::holdEngineForTests([this, left](web::PageProcess* process) {
+      if (!process || *left == 0) return;
+      stopped.stop(process->pid());
+      if (--*left == 0) web::PageProcess::setBudgetForTests(std::nullopt);
     });
   }
   bool laidOut(const PageScreen& screen) {
@@ -62,7 +72,6 @@ class PageComesBackTest : public harness::ReaderFixture {
     return screen;
   }
 
-  const IdleBudget idle{100ms};
   Stopped stopped;
   std::shared_ptr<ui::NavigationController> stack;
 };
@@ -78,7 +87,7 @@ TEST_F(PageComesBackTest, APageWhoseProcessStoppedAnsweringIsReadOnceMoreInAnoth
   for (const Case c : {Case{1, false}, Case{2, true}}) {
     SCOPED_TRACE(c.stops);
     const std::size_t before = stopped.ids().size();
-    stopEngines(before + c.stops);
+    stopEngines(c.stops);
     auto screen = push(static_cast<int>(c.stops));
     ASSERT_TRUE(h.runUntil([&] { return laidOut(*screen); }));
     EXPECT_EQ(stopped.ids().size(), before + c.stops);
@@ -96,15 +105,12 @@ TEST_F(PageComesBackTest, APageWhoseProcessStoppedAnsweringIsReadOnceMoreInAnoth
 // answering, is laid out in another meanwhile and shows the engine's
 // layout when uncovered, not a blank nor its plain reading.
 TEST_F(PageComesBackTest, APageCoveredInItsMakingWhoseProcessStopsShowsItsLayoutWhenUncovered) {
-  auto taken = std::make_shared<std::atomic<pid_t>>(0);
-  web::Page::holdEngineForTests([this, taken](web::PageProcess* process) {
-    pid_t none = 0;
-    if (process && taken->compare_exchange_strong(none, process->pid())) stopped.stop(process->pid());
-  });
+  stopEngines(1);
   auto below = push(1);
-  ASSERT_TRUE(h.runUntil([&] { return *taken != 0; }));
+  ASSERT_TRUE(h.runUntil([&] { return !stopped.ids().empty(); }));
   push(2);
-  ASSERT_TRUE(h.runUntil([&] { return gone(*taken) && laidOut(*below); }));
+  const pid_t taken = stopped.ids().front();
+  ASSERT_TRUE(h.runUntil([&] { return gone(taken) && laidOut(*below); }));
   stack->popViewControllerAnimated(false);
   ASSERT_EQ(below->webView->window(), h.window().get());
   EXPECT_FALSE(below->page()->isPlain());
@@ -128,12 +134,13 @@ TEST_F(PageComesBackTest, AnUncoveredPageShowsItsLastDrawingUntilTheNewOneIsIn) 
     ASSERT_TRUE(h.runUntil([&] { return laidOut(*below); }));
     web::Page* page = below->page();
     const auto drawing = page->drawing();
-    push(9);
-    ASSERT_TRUE(h.runUntil([&] { return page->processIdForTests() == 0; }));
+    // The one above is laid out first: only the page below's processes stop.
+    auto above = push(9);
+    ASSERT_TRUE(h.runUntil([&] { return laidOut(*above) && page->processIdForTests() == 0; }));
     below->webView->setFrame({0, 0, 300, 500});
     below->webView->layoutIfNeeded();
     const std::size_t stops = stopped.ids().size();
-    stopEngines(stops + c.stops);
+    stopEngines(c.stops);
 
     stack->popViewControllerAnimated(false);
     EXPECT_TRUE(page->isLayingOut());
