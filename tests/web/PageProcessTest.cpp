@@ -33,11 +33,17 @@
 #include "platform/web/PageView.h"
 #include "platform/web/WebView.h"
 #include "portal-sim/SimControl.h"
+#include "support/PageProcesses.h"
 #include "support/ReaderFixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using harness::gone;
+using harness::IdleBudget;
+using harness::PageScreen;
+using harness::Stopped;
+using harness::waitFor;
 
 const std::string kPage =
     "<html><head><title>岚汐</title><style>.box{border:2px solid #c00;background:#eef;overflow:hidden;height:60px}"
@@ -61,51 +67,6 @@ bool samePixels(const graphics::Image& a, const graphics::Image& b) {
   }
   return true;
 }
-
-// Whether the process is gone: ended and reaped.
-bool gone(pid_t pid) { return kill(pid, 0) != 0; }
-
-// Real time, for a process to do what it was asked.
-bool waitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(5ms);
-  return done();
-}
-
-// The pages that start meanwhile may owe an answer idle for this long.
-struct IdleBudget {
-  explicit IdleBudget(std::chrono::milliseconds idle) {
-    auto budget = web::PageProcess::budget();
-    budget.idle = idle;
-    web::PageProcess::setBudgetForTests(budget);
-  }
-  ~IdleBudget() { web::PageProcess::setBudgetForTests(std::nullopt); }
-};
-
-// Stops processes as a deadlock would hold them (from any thread), and
-// lets those still there go on at the end, so that a test that fails
-// holds nothing after.
-class Stopped {
- public:
-  Stopped() = default;
-  Stopped(const Stopped&) = delete;
-  Stopped& operator=(const Stopped&) = delete;
-  ~Stopped() { goOn(); }
-  void stop(pid_t id) {
-    std::lock_guard lock(mutex_);
-    if (kill(id, SIGSTOP) == 0) ids_.push_back(id);
-  }
-  void goOn() {
-    for (const pid_t id : ids()) kill(id, SIGCONT);
-  }
-  std::vector<pid_t> ids() const {
-    std::lock_guard lock(mutex_);
-    return ids_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<pid_t> ids_;
-};
 
 bool resting(pid_t id) {
   const auto ids = web::PageProcesses::restingForTests();
@@ -265,12 +226,7 @@ class PageProcessViewTest : public harness::ReaderFixture {
     webView.reset();
     ReaderFixture::TearDown();
   }
-  web::Page* page() const {
-    for (const auto& view : webView->scrollView()->subviews()) {
-      if (auto shown = std::dynamic_pointer_cast<web::PageView>(view)) return shown->page();
-    }
-    return nullptr;
-  }
+  web::Page* page() const { return harness::pageOf(*webView); }
   bool settle() {
     return h.runUntilDoneOrIdle([&] { return !webView->isLoading(); });
   }
@@ -437,29 +393,6 @@ TEST_F(PageProcessViewTest, APageLeftAtRestGivesItsProcessToTheNext) {
   EXPECT_FALSE(page()->isPlain());
   EXPECT_EQ(page()->processIdForTests(), first);
 }
-
-// A screen that shows a page, as an article's does.
-class PageScreen : public ui::ViewController {
- public:
-  PageScreen(std::string html, std::string base) : html_(std::move(html)), base_(std::move(base)) {}
-  void viewDidLoad() override {
-    webView = std::make_shared<web::WebView>(view()->bounds());
-    webView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
-    view()->addSubview(webView);
-    webView->loadHTMLString(html_, base_);
-  }
-  web::Page* page() const {
-    for (const auto& view : webView->scrollView()->subviews()) {
-      if (auto shown = std::dynamic_pointer_cast<web::PageView>(view)) return shown->page();
-    }
-    return nullptr;
-  }
-
-  std::shared_ptr<web::WebView> webView;
-
- private:
-  std::string html_, base_;
-};
 
 // Pages on a navigation stack: each screen pushed covers the one below,
 // whose view leaves the window.

@@ -105,26 +105,45 @@ struct Page::Engine {
   std::vector<std::pair<std::string, graphics::Size>> arrived;
   std::size_t arrivalsSent = 0;
   bool ended = false;
+  bool readAgain = false;
 
   // The page's thread: reads the page in a process taken for it.
   std::optional<PageReading> read() {
-    PageProcess* asked = held.take();
-    arrivalsSent = 0;
-    holdEngine(asked);
-    if (!asked) return std::nullopt;
-    return asked->read(url, *html);
+    for (;;) {
+      PageProcess* asked = held.take();
+      arrivalsSent = 0;
+      holdEngine(asked);
+      if (!asked) return std::nullopt;
+      auto reading = asked->read(url, *html);
+      if (reading || !readsAgain(*asked)) return reading;
+    }
   }
 
   // The page's thread: lays the page out in the process held, or in one
   // taken anew that reads the page first.
   std::optional<PageLayout> layOut(const PageImages& images, Width width) {
-    if (!held.process && !read()) return std::nullopt;
-    if (SerialThread::leftBehind()) return std::nullopt;
-    for (auto& picture : images.arrivedSince(arrived.size())) arrived.push_back(std::move(picture));
-    const std::vector<std::pair<std::string, graphics::Size>> unsent(
-        arrived.begin() + static_cast<std::ptrdiff_t>(arrivalsSent), arrived.end());
-    arrivalsSent = arrived.size();
-    return held.process->layOut(width.width, width.height, unsent);
+    for (;;) {
+      if (!held.process && !read()) return std::nullopt;
+      if (SerialThread::leftBehind()) return std::nullopt;
+      for (auto& picture : images.arrivedSince(arrived.size())) arrived.push_back(std::move(picture));
+      const std::vector<std::pair<std::string, graphics::Size>> unsent(
+          arrived.begin() + static_cast<std::ptrdiff_t>(arrivalsSent), arrived.end());
+      arrivalsSent = arrived.size();
+      PageProcess& process = *held.process;
+      auto layout = process.layOut(width.width, width.height, unsent);
+      if (layout || !readsAgain(process)) return layout;
+    }
+  }
+
+  // The page's thread, once the process asked has answered nothing: one
+  // that stopped answering may only have looked so on a machine busier
+  // than its watch allows for, so the page is read once more in another
+  // before it does without the engine.
+  bool readsAgain(const PageProcess& process) {
+    if (readAgain || !process.stoppedAnswering() || SerialThread::leftBehind()) return false;
+    readAgain = true;
+    held.giveBack();
+    return true;
   }
 
   // The page's thread, between its tasks: out of sight, the page gives its

@@ -26,10 +26,12 @@ class PageProcess;
 // (PageProcess) and waits there for a drawing and the links of each
 // layout, and the main loop shows those. The process is held to a budget
 // of memory, CPU time and an answer while it owes one, and ends with the
-// page. A page the engine has not laid out within kPlainAfter, or whose
-// process ended before its first layout, shows its text read in one pass
-// by PlainPage, on a second thread of the page's and in a second process
-// it holds, until the engine's layout replaces it. A page out of sight
+// page; one ended as it stopped answering is tried once more in another
+// process before the page does without the engine. A page the engine has
+// not laid out within kPlainAfter, or whose process ended before its first
+// layout, shows its text read in one pass by PlainPage, on a second
+// thread of the page's and in a second process it holds, until the
+// engine's layout replaces it. A page out of sight
 // gives its process back once at rest and keeps what it shows, and what
 // it needs to be read again in another. Main thread only.
 class Page : public std::enable_shared_from_this<Page> {

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,10 +64,9 @@ std::string programPath() {
   return error ? std::string() : (self.parent_path() / "lanxi-page").string();
 }
 
-// The process's state, CPU time and resident memory; nothing once it has
-// gone.
+// The process's CPU time (all its threads') and resident memory; nothing
+// once it has gone.
 struct Usage {
-  char state;
   std::chrono::milliseconds cpu;
   std::size_t memory;
   std::size_t data;
@@ -84,18 +84,40 @@ std::optional<Usage> usageOf(pid_t pid) {
   std::istringstream fields(stat.substr(close + 1));
   std::string field;
   unsigned long long user = 0, system = 0;
-  char state = '?';
   for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 3) state = field[0];
     if (i == 14) user = std::strtoull(field.c_str(), nullptr, 10);
     if (i == 15) system = std::strtoull(field.c_str(), nullptr, 10);
   }
   std::ifstream statm(proc + "/statm");
   unsigned long long size = 0, resident = 0, shared = 0, text = 0, lib = 0, data = 0;
   if (!(statm >> size >> resident >> shared >> text >> lib >> data)) return std::nullopt;
-  return Usage{state, std::chrono::milliseconds((user + system) * 1000 / static_cast<unsigned long long>(ticks)),
+  return Usage{std::chrono::milliseconds((user + system) * 1000 / static_cast<unsigned long long>(ticks)),
                static_cast<std::size_t>(resident * static_cast<unsigned long long>(page)),
                static_cast<std::size_t>(data * static_cast<unsigned long long>(page))};
+}
+
+// The state letter of each of the process's threads: the first alone
+// tells nothing of one that waits on another.
+std::string threadStates(pid_t pid) {
+  std::string states;
+  std::error_code error;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (std::filesystem::directory_iterator it(tasks, error), end; !error && it != end; it.increment(error)) {
+    std::ifstream statFile(it->path() / "stat");
+    std::string stat;
+    std::getline(statFile, stat);
+    const std::size_t close = stat.rfind(')');
+    if (close != std::string::npos && close + 2 < stat.size()) states += stat[close + 2];
+  }
+  return states;
+}
+
+// The CPU time the calling thread has had: a watcher given none saw
+// nothing of what it watches.
+std::chrono::nanoseconds ownCpu() {
+  timespec spent{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+  return std::chrono::seconds(spent.tv_sec) + std::chrono::nanoseconds(spent.tv_nsec);
 }
 
 }  // namespace
@@ -264,8 +286,8 @@ std::optional<std::string> PageProcess::ask(Kind kind, std::initializer_list<std
     ~Rest() { busy = false; }
   } rest{busy_};
   if (left_ || ended_ || !sendMessage(socket_, static_cast<std::uint32_t>(kind), pieces)) return std::nullopt;
-  workSeen_ = std::chrono::steady_clock::now();
-  cpuSeen_ = std::chrono::milliseconds(-1);
+  idle_ = IdleWatch(budget_.idle);
+  idle_.restart(std::chrono::steady_clock::now(), ownCpu());
   Kind answered{};
   std::string answer;
   while (receive(answered, answer)) {
@@ -310,7 +332,7 @@ bool PageProcess::receive(Kind& kind, std::string& payload) {
     const ssize_t got = ::recv(socket_, into, room, 0);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
-    workSeen_ = std::chrono::steady_clock::now();
+    idle_.restart(std::chrono::steady_clock::now(), ownCpu());
     if (headerRead < sizeof header) {
       headerRead += static_cast<std::size_t>(got);
       if (headerRead == sizeof header && header.size > most) return false;
@@ -328,22 +350,17 @@ void PageProcess::watch() {
   if (foundation::processEnding() || foundation::SerialThread::leftBehind()) return end();
   const auto usage = usageOf(pid_);
   if (!usage) return;
-  // Runnable but given little CPU on a busy machine, or waiting on the
-  // disk, it is at work; asleep or stopped while it owes an answer, it
-  // may never give one.
-  const auto now = std::chrono::steady_clock::now();
-  if (usage->state == 'R' || usage->state == 'D' || usage->cpu != cpuSeen_) {
-    workSeen_ = now;
-    cpuSeen_ = usage->cpu;
-  }
+  const bool idle =
+      idle_.look(std::chrono::steady_clock::now(), ownCpu(), IdleWatch::seen(threadStates(pid_), usage->cpu));
   if (usage->cpu - pageCpu_ > budget_.cpu) {
     foundation::log("page process: a page passed its CPU time");
     end();
   } else if (usage->memory > pageMemory_ + budget_.memoryBytes) {
     foundation::log("page process: a page passed its memory");
     end();
-  } else if (now - workSeen_ > budget_.idle) {
+  } else if (idle) {
     foundation::log("page process: a page's process stopped answering");
+    stoppedAnswering_ = !ended_;
     end();
   }
 }

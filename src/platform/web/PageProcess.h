@@ -19,6 +19,7 @@
 #include "platform/pagewire/PageLinks.h"
 #include "platform/pagewire/PagePictures.h"
 #include "platform/pagewire/PageWire.h"
+#include "platform/web/IdleWatch.h"
 
 namespace web {
 
@@ -53,14 +54,15 @@ struct PageLayout {
 class PageProcess {
  public:
   // How long a process may owe an answer while it does nothing towards it:
-  // asleep (a deadlock inside it looks so) or stopped, spending no CPU.
-  // One at work, however slowly a busy machine lets it run, is waited for.
-  static constexpr std::chrono::milliseconds kAnswerWithin{1000};
+  // every thread of it asleep (a deadlock inside it looks so) or stopped,
+  // spending no CPU, counted while its watcher runs (IdleWatch). One at
+  // work, however slowly a busy machine lets it run, is waited for.
+  static constexpr std::chrono::milliseconds kAnswerWithin{5000};
 
   // What one page may cost its process above what the process held and
   // had spent when the page took it: ten times an ordinary article's
-  // memory and some hundred times its time; and the most wall time it may
-  // sit idle while it owes the page an answer.
+  // memory and some hundred times its time; and the most time it may sit
+  // idle, counted while its watcher runs, while it owes the page an answer.
   struct Budget {
     std::chrono::milliseconds cpu;
     std::size_t memoryBytes;
@@ -112,6 +114,9 @@ class PageProcess {
   // nothing.
   void end();
   bool hasEnded() const { return ended_; }
+  // Whether it was ended as one that stopped answering: a page may try
+  // another before it does without.
+  bool stoppedAnswering() const { return stoppedAnswering_; }
   pid_t pid() const { return pid_; }
 
   // The kinds of message a page and its process hand each other.
@@ -126,7 +131,7 @@ class PageProcess {
   // counts from.
   void countFromNow();
   // Ends the process when its page has passed its budget, it has sat idle
-  // owing an answer past kAnswerWithin, or the app is ending.
+  // owing an answer past its budget's idle time, or the app is ending.
   void watch();
 
   const pid_t pid_;
@@ -139,11 +144,10 @@ class PageProcess {
   std::size_t pageMemory_ = 0;
   std::chrono::milliseconds pageCpu_{0};
   std::size_t readyMemory_ = 0;
-  // The asking thread's: when the process owing an answer was last seen at
-  // work (running, waiting on the disk, spending CPU or sending), and the
-  // CPU time it had spent then.
-  std::chrono::steady_clock::time_point workSeen_;
-  std::chrono::milliseconds cpuSeen_{-1};
+  // The asking thread's: how long the process owing an answer has sat
+  // idle.
+  IdleWatch idle_;
+  std::atomic<bool> stoppedAnswering_{false};
   std::atomic<bool> busy_{false};
   std::atomic<bool> left_{false};
   std::mutex endMutex_;  // over the kill, so that no other process gets it
