@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "Pixels.h"
@@ -35,6 +36,27 @@ void expectQuadrantsAt(const Image& image, double tolerance, bool withAlpha = tr
   EXPECT_TRUE(colorNear(image.pixelAt(3 * w / 4, h / 4), kGreen, tolerance));
   EXPECT_TRUE(colorNear(image.pixelAt(w / 4, 3 * h / 4), kBlue, tolerance));
   if (withAlpha) EXPECT_TRUE(colorNear(image.pixelAt(3 * w / 4, 3 * h / 4), kHalfWhite, tolerance));
+}
+
+// A GIF of the two colours red (0) and blue (1), its frames written by
+// `frames`; empty when the library refuses it.
+std::string writeGif(int width, int height, const std::function<void(GifFileType*)>& frames) {
+  std::string out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(
+      &out,
+      [](GifFileType* g, const GifByteType* bytes, int length) {
+        static_cast<std::string*>(g->UserData)->append(reinterpret_cast<const char*>(bytes), length);
+        return length;
+      },
+      &error);
+  GifColorType colours[2] = {{255, 0, 0}, {0, 0, 255}};
+  ColorMapObject* map = GifMakeMapObject(2, colours);
+  EGifSetGifVersion(gif, true);
+  EGifPutScreenDesc(gif, width, height, 1, 0, map);
+  GifFreeMapObject(map);
+  frames(gif);
+  return EGifCloseFile(gif, &error) == GIF_OK ? out : std::string();
 }
 
 }  // namespace
@@ -135,7 +157,8 @@ TEST(DrawnSizeDecode, MultiScanJpegsAreRefusedWhenTheirWholePictureWouldNotFit) 
 // bytes each held a decoder for minutes. Real files have about ten; one of
 // hundreds is refused as a bad picture.
 TEST(DrawnSizeDecode, AProgressiveJpegOfHundredsOfScansIsRefused) {
-  const std::string jpeg = portalsim::rescannedJpeg(bigQuadrants(64, 64).jpegData(0.9), portalsim::JpegScans::progressive);
+  const std::string jpeg =
+      portalsim::rescannedJpeg(bigQuadrants(64, 64).jpegData(0.9), portalsim::JpegScans::progressive);
   ASSERT_FALSE(Image::decode(jpeg).isNull());
   // The first component's coefficients sent again, a scan of one byte each.
   const std::string scan("\xff\xda\x00\x08\x01\x01\x00\x00\x00\x00\x00", 11);
@@ -159,26 +182,14 @@ TEST(DrawnSizeDecode, GifBombGivesItsFirstFrameAndRefusesTheAnimation) {
 
 // A short animation's frames each come at the box's size.
 TEST(DrawnSizeDecode, GifFramesAtTheBoxSize) {
-  std::string out;
-  int error = 0;
-  GifFileType* gif = EGifOpen(
-      &out,
-      [](GifFileType* g, const GifByteType* bytes, int length) {
-        static_cast<std::string*>(g->UserData)->append(reinterpret_cast<const char*>(bytes), length);
-        return length;
-      },
-      &error);
-  GifColorType colours[2] = {{255, 0, 0}, {0, 0, 255}};
-  ColorMapObject* map = GifMakeMapObject(2, colours);
-  EGifSetGifVersion(gif, true);
-  EGifPutScreenDesc(gif, 400, 200, 1, 0, map);
-  GifFreeMapObject(map);
-  for (GifByteType colour : {0, 1, 0}) {
-    EGifPutImageDesc(gif, 0, 0, 400, 200, colour == 1, nullptr);  // the blue one interlaced
-    std::vector<GifByteType> line(400, colour);
-    for (int y = 0; y < 200; ++y) EGifPutLine(gif, line.data(), 400);
-  }
-  ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+  const std::string out = writeGif(400, 200, [](GifFileType* gif) {
+    for (GifByteType colour : {0, 1, 0}) {
+      EGifPutImageDesc(gif, 0, 0, 400, 200, colour == 1, nullptr);  // the blue one interlaced
+      std::vector<GifByteType> line(400, colour);
+      for (int y = 0; y < 200; ++y) EGifPutLine(gif, line.data(), 400);
+    }
+  });
+  ASSERT_FALSE(out.empty());
   const std::vector<Image> frames = Image::decodeFrames(out, 1, {40, 40, false});
   ASSERT_EQ(frames.size(), 3u);
   for (const Image& frame : frames) {
@@ -195,29 +206,17 @@ TEST(DrawnSizeDecode, GifFramesAtTheBoxSize) {
 // frame on part of the screen, interlaced, its left half red and its right
 // half the transparent colour.
 TEST(DrawnSizeDecode, GifFirstFrameShrunkAsReadKeepsItsPlaceAndItsClearPart) {
-  std::string out;
-  int error = 0;
-  GifFileType* gif = EGifOpen(
-      &out,
-      [](GifFileType* g, const GifByteType* bytes, int length) {
-        static_cast<std::string*>(g->UserData)->append(reinterpret_cast<const char*>(bytes), length);
-        return length;
-      },
-      &error);
-  GifColorType colours[2] = {{255, 0, 0}, {0, 0, 255}};
-  ColorMapObject* map = GifMakeMapObject(2, colours);
-  EGifSetGifVersion(gif, true);
-  EGifPutScreenDesc(gif, 400, 400, 1, 0, map);
-  GifFreeMapObject(map);
-  GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, 1};
-  GifByteType extension[4];
-  EGifGCBToExtension(&control, extension);
-  EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
-  EGifPutImageDesc(gif, 0, 200, 400, 200, true, nullptr);  // the lower half, interlaced
-  std::vector<GifByteType> line(400, 1);
-  std::fill_n(line.begin(), 200, 0);
-  for (int y = 0; y < 200; ++y) EGifPutLine(gif, line.data(), 400);
-  ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+  const std::string out = writeGif(400, 400, [](GifFileType* gif) {
+    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, 1};
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
+    EGifPutImageDesc(gif, 0, 200, 400, 200, true, nullptr);  // the lower half, interlaced
+    std::vector<GifByteType> line(400, 1);
+    std::fill_n(line.begin(), 200, 0);
+    for (int y = 0; y < 200; ++y) EGifPutLine(gif, line.data(), 400);
+  });
+  ASSERT_FALSE(out.empty());
   const Image first = Image::decode(out, 1, {40, 40, false});
   const std::vector<Image> frames = Image::decodeFrames(out, 1, {40, 40, false});
   ASSERT_FALSE(first.isNull());

@@ -11,10 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
+#include "platform/web/Page.h"
 #include "platform/web/PageProcess.h"
 #include "platform/web/PageView.h"
 #include "platform/web/WebView.h"
+#include "support/ReaderFixture.h"
 
 // What the tests of pages' processes share: their processes stopped and
 // given short budgets, and a screen that shows a page.
@@ -91,6 +94,26 @@ class PageScreen : public ui::ViewController {
 
  private:
   std::string html_, base_;
+};
+
+// Pages on a navigation stack: each screen pushed covers the one below,
+// whose view leaves the window. What a test held of the pages' engines
+// and their budgets goes with it.
+class PageStackFixture : public ReaderFixture {
+ protected:
+  void SetUp() override {
+    ReaderFixture::SetUp();
+    stack = h.start(std::make_shared<ui::ViewController>());
+  }
+  void TearDown() override {
+    web::Page::holdEngineForTests(nullptr);
+    web::PageProcess::setBudgetForTests(std::nullopt);
+    stack->popToRootViewControllerAnimated(false);
+    EXPECT_TRUE(h.runUntilAllIdle());
+    ReaderFixture::TearDown();
+  }
+
+  std::shared_ptr<ui::NavigationController> stack;
 };
 
 }  // namespace harness

@@ -34,19 +34,8 @@ std::string article(int n) {
 // Pages on a navigation stack whose processes stop answering: the first
 // (or the first two) a page's engine takes are stopped as a deadlock would
 // hold them, and are ended past a short deadline.
-class PageComesBackTest : public harness::ReaderFixture {
+class PageComesBackTest : public harness::PageStackFixture {
  protected:
-  void SetUp() override {
-    ReaderFixture::SetUp();
-    stack = h.start(std::make_shared<ui::ViewController>());
-  }
-  void TearDown() override {
-    web::Page::holdEngineForTests(nullptr);
-    web::PageProcess::setBudgetForTests(std::nullopt);
-    stack->popToRootViewControllerAnimated(false);
-    EXPECT_TRUE(h.runUntilAllIdle());
-    ReaderFixture::TearDown();
-  }
   // The engine's next `count` processes are stopped as the page takes
   // them. Those alone owe their answers under a short deadline: under the
   // sanitizers a process at work may wait longer than that on the
@@ -73,7 +62,6 @@ class PageComesBackTest : public harness::ReaderFixture {
   }
 
   Stopped stopped;
-  std::shared_ptr<ui::NavigationController> stack;
 };
 
 // A page whose process stopped answering is read again in another before

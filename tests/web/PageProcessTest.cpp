@@ -394,20 +394,9 @@ TEST_F(PageProcessViewTest, APageLeftAtRestGivesItsProcessToTheNext) {
   EXPECT_EQ(page()->processIdForTests(), first);
 }
 
-// Pages on a navigation stack: each screen pushed covers the one below,
-// whose view leaves the window.
-class PagesOutOfSightTest : public harness::ReaderFixture {
+// Pages on a navigation stack: each screen pushed covers the one below.
+class PagesOutOfSightTest : public harness::PageStackFixture {
  protected:
-  void SetUp() override {
-    ReaderFixture::SetUp();
-    stack = h.start(std::make_shared<ui::ViewController>());
-  }
-  void TearDown() override {
-    web::Page::holdEngineForTests(nullptr);
-    stack->popToRootViewControllerAnimated(false);
-    EXPECT_TRUE(h.runUntilAllIdle());
-    ReaderFixture::TearDown();
-  }
   static std::string article(int n) {
     return "<html><head><title>第" + std::to_string(n) + "篇</title></head><body style=\"margin:0\"><h1>岚汐报事 " +
            std::to_string(n) + "</h1><p>正文 words <a href=\"next.html\">Next page</a></p>" +
@@ -424,8 +413,6 @@ class PagesOutOfSightTest : public harness::ReaderFixture {
     const web::Page* page = screen.page();
     return page && !screen.webView->isLoading() && !page->isPlain() && !page->isLayingOut();
   }
-
-  std::shared_ptr<ui::NavigationController> stack;
 };
 
 // Twenty pages pushed one on another: each covered page gives its process
