@@ -143,13 +143,6 @@ cairo_surface_t* shrunkFirstFrame(GifFileType* gif, int transparent, PixelSize s
   return surface;
 }
 
-// Whether the picture drawn at the size is shrunk once decoded, as
-// shrunkTo does.
-bool shrinks(int width, int height, PixelSize size) {
-  return size.width > 0 && size.height > 0 &&
-         static_cast<double>(width) * height > 1.5 * size.width * size.height;
-}
-
 void dispose(const GifFileType* gif, const GraphicsControlBlock& control, const std::vector<std::uint32_t>& before,
              std::vector<std::uint32_t>& canvas) {
   const GifImageDesc& desc = gif->Image;

@@ -39,13 +39,15 @@ PixelSize neededSize(PixelSize whole, const DrawnSize& drawn) {
   return {side(whole.width), side(whole.height)};
 }
 
+bool shrinks(int width, int height, PixelSize size) {
+  return size.width > 0 && size.height > 0 &&
+         static_cast<double>(width) * height > 1.5 * size.width * size.height;
+}
+
 cairo_surface_t* shrunkTo(cairo_surface_t* surface, PixelSize size) {
   if (!surface) return nullptr;
   const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
-  // Within half again as many pixels it is drawn as it is: another pass
-  // would cost more time than it saves memory.
-  const double pixels = static_cast<double>(width) * height;
-  if (size.width <= 0 || size.height <= 0 || pixels <= 1.5 * size.width * size.height) return surface;
+  if (!shrinks(width, height, size)) return surface;
   cairo_surface_t* small = newSurface(size.width, size.height);
   if (!small) return surface;
   cairo_t* cr = cairo_create(small);

@@ -32,8 +32,12 @@ struct PixelSize {
 // its aspect kept, never more than the whole.
 PixelSize neededSize(PixelSize whole, const DrawnSize& drawn);
 
-// The surface shrunk once to the size, when it has clearly more pixels
-// than that; takes over the reference it is given.
+// Whether a picture of the width and height has clearly more pixels than
+// the size: within half again as many it is drawn as it is, as another
+// pass would cost more time than it saves memory.
+bool shrinks(int width, int height, PixelSize size);
+// The surface shrunk once to the size where it shrinks; takes over the
+// reference it is given.
 cairo_surface_t* shrunkTo(cairo_surface_t* surface, PixelSize size);
 
 struct Decoded {
