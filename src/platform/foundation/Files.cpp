@@ -39,6 +39,19 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// How many numbered names a free name is sought among: enough for any
+// burst of captures within one second.
+constexpr int kMaxNumberSuffix = 10000;
+
+// "<stem>-n<ext>", the extension being the last dot of the last path piece.
+std::string withNumberSuffix(const std::string& path, int n) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dot = path.rfind('.');
+  const std::size_t cut = dot != std::string::npos && dot > nameStart ? dot : path.size();
+  return path.substr(0, cut) + "-" + std::to_string(n) + path.substr(cut);
+}
+
 }  // namespace
 
 void sweepTemporaries(const std::string& folder) {
@@ -76,13 +89,6 @@ std::optional<std::string> renameToFreeName(const std::string& from, const std::
   return std::nullopt;
 }
 
-std::string withNumberSuffix(const std::string& path, int n) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  const std::size_t dot = path.rfind('.');
-  const std::size_t cut = dot != std::string::npos && dot > nameStart ? dot : path.size();
-  return path.substr(0, cut) + "-" + std::to_string(n) + path.substr(cut);
-}
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, unsigned permissions) {
   return writeFileAtomically(path, {bytes}, permissions);

@@ -31,11 +31,6 @@ std::string temporaryNameFor(const std::string& path);
 // "<stem>-1<ext>", "<stem>-2<ext>", ... when taken, never replacing a file;
 // the name it took, or nothing when it could not be renamed.
 std::optional<std::string> renameToFreeName(const std::string& from, const std::string& path);
-// "<stem>-n<ext>", the extension being the last dot of the last path piece.
-std::string withNumberSuffix(const std::string& path, int n);
-// How many numbered names the free-name rules try: enough for any burst of
-// captures within one second.
-inline constexpr int kMaxNumberSuffix = 10000;
 
 // Copies the bytes of the file at `from` over those of the existing file at
 // `to`, a chunk at a time and in the kernel where it can, so a movie of
